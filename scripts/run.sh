@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the client and runs it. Without a display it runs under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target quorvin-pos
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1366x768x24" build/bin/quorvin-pos "$@"
+fi
+exec build/bin/quorvin-pos "$@"

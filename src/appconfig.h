@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+
+// The client's fixed configuration: build defaults, which environment
+// variables read at start may replace (tests and the demo point the client at
+// a local vendor simulator this way).
+struct AppConfig {
+    std::string old_base_url;  // QV_OLD_BASE_URL
+    std::string new_base_url;  // QV_NEW_BASE_URL
+    std::string push_host;     // QV_PUSH_HOST
+    std::string push_port;     // QV_PUSH_PORT
+    std::string ca_bundle;     // QV_CA_BUNDLE: extra trust anchors; empty = system store
+    std::string website_url;   // QV_WEBSITE_URL
+    std::string machine_code;
+    std::string app_id;
+    std::string sign_salt;
+    std::string nonce;
+};
+
+// Rebuilds the configuration from the defaults and the environment. Called by
+// the entry routine before any thread exists, and by tests after setenv().
+void LoadAppConfig();
+
+// The current configuration; loaded on first use if nobody loaded it yet.
+const AppConfig& GetAppConfig();

@@ -1,0 +1,43 @@
+#include "loginit.h"
+
+#include <log4cplus/fileappender.h>
+#include <log4cplus/helpers/loglog.h>
+#include <log4cplus/initializer.h>
+#include <log4cplus/layout.h>
+#include <log4cplus/log4cplus.h>
+
+#include <memory>
+
+#include "platform/os/paths.h"
+
+namespace {
+
+const char* const kPattern = "%D{%Y-%m-%d %H:%M:%S}[%p] - %m [%l]%n";
+const long kMaxFileSize = 209715200;
+const int kMaxBackups = 100;
+
+void AttachRollingFile(const std::string& logger_name, const std::string& file,
+                       log4cplus::LogLevel level) {
+    log4cplus::SharedAppenderPtr appender(new log4cplus::RollingFileAppender(
+        file, kMaxFileSize, kMaxBackups, /*immediateFlush=*/true, /*createDirs=*/true));
+    appender->setName(logger_name);
+    appender->setLayout(std::unique_ptr<log4cplus::Layout>(new log4cplus::PatternLayout(kPattern)));
+    log4cplus::Logger logger = log4cplus::Logger::getInstance(logger_name);
+    logger.addAppender(appender);
+    logger.setLogLevel(level);
+}
+
+}  // namespace
+
+std::string GetModuleDir() { return qv::os::ExecutableDir(); }
+
+void CLogInit::Init() {
+    log4cplus::initialize();
+    log4cplus::helpers::LogLog::getLogLog()->setInternalDebugging(false);
+    const std::string base = GetModuleDir();
+    AttachRollingFile("dovatrek_dispatch", base + "/log/pos.log", log4cplus::INFO_LOG_LEVEL);
+    AttachRollingFile("dovatrek_dispatch_error", base + "/log/pos_error.log",
+                      log4cplus::ERROR_LOG_LEVEL);
+}
+
+CLogInit::~CLogInit() { log4cplus::Logger::shutdown(); }

@@ -1,0 +1,189 @@
+#include "tool/csqlite3.h"
+
+#include <sqlite3.h>
+
+#include "helper/base64.h"
+#include "loginit.h"
+#include "params.h"
+#include "platform/os/paths.h"
+#include "platform/os/secret.h"
+
+namespace {
+
+const char* const kCreateConfig =
+    "CREATE TABLE pos_config(name  CHAR(100)  UNIQUE       NOT NULL,value CHAR(2000)              NOT NULL);";
+const char* const kCreatePrinter =
+    "CREATE TABLE pos_chufang_printer(id         INTEGER          PRIMARY KEY AUTOINCREMENT,date       "
+    "CHAR(100)        NOT NULL,name       CHAR(100)        NOT NULL,ip         CHAR(100)        NOT NULL,"
+    "guige      CHAR(100)        NOT NULL,fendan     CHAR(100)        NOT NULL,fenlei     CHAR(100)        "
+    "NOT NULL,fenlei_ids CHAR(2000)              );";
+const char* const kCreateUser =
+    "CREATE TABLE pos_user(id         INTEGER          PRIMARY KEY AUTOINCREMENT,username       CHAR(100)  "
+    "      NOT NULL,password         CHAR(100)        NOT NULL);";
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+void LoadConfigRow(const std::vector<std::string>& row) { SetParam(row[0], row[1], false); }
+
+void LoadPrinterRow(const std::vector<std::string>& row) {
+    AddChufangPrinter(row[1], row[2], row[3], row[4], row[5], row[6], row[7], false);
+}
+
+void LoadUserRow(const std::vector<std::string>& row) {
+    std::string password = row[2];
+    std::string decoded;
+    if (Base64Decode(row[2], decoded)) {
+        std::string plain;
+        switch (qv::os::UnprotectData(decoded, plain)) {
+            case qv::os::UnprotectResult::kOk:
+                password = plain;
+                break;
+            case qv::os::UnprotectResult::kFailed:
+                // Never hand ciphertext to the login form as if it were the password.
+                LOG_INFO("remembered password of " << row[1] << " can't be unprotected");
+                password.clear();
+                break;
+            case qv::os::UnprotectResult::kNotProtected:
+                break;
+        }
+    }
+    SetUser(row[1], password, false);
+}
+
+std::string ProtectPassword(const std::string& password) {
+    std::string protected_data;
+    if (!qv::os::ProtectData(password, protected_data)) return std::string();
+    return Base64Encode(protected_data);
+}
+
+}  // namespace
+
+CSqlite3::CSqlite3() {
+    const std::string dir = qv::os::ExecutableDir() + "/db";
+    qv::os::EnsureDirectory(dir);
+    m_rc = sqlite3_open((dir + "/pos.db").c_str(), &m_db);
+    if (m_rc == SQLITE_OK) {
+        // sqlite3_open succeeds on any file; a file that is not a database only shows on first read.
+        m_rc = sqlite3_exec(m_db, "SELECT COUNT(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    }
+    if (m_rc != SQLITE_OK) {
+        LOG_INFO("Can't open database: " << sqlite3_errmsg(m_db));
+    } else {
+        LOG_INFO("Opened database successfully");
+    }
+}
+
+CSqlite3::~CSqlite3() {
+    if (m_db) sqlite3_close(m_db);
+}
+
+int CSqlite3::CountTable(const std::string& table) {
+    const std::string sql = "SELECT COUNT(*) FROM sqlite_master where type = 'table' and name = '" + table + "';";
+    sqlite3_stmt* stmt = nullptr;
+    if (m_rc != SQLITE_OK || sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return -1;
+    }
+    int count = -1;
+    if (sqlite3_step(stmt) == SQLITE_ROW) count = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return count;
+}
+
+bool CSqlite3::CreateTable(const char* create_sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, create_sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        LOG_INFO("create table prepare fail: " << sqlite3_errmsg(m_db));
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        LOG_INFO("create table fail: " << sqlite3_errmsg(m_db));
+        return false;
+    }
+    LOG_INFO("create table success");
+    return true;
+}
+
+bool CSqlite3::LoadRows(const char* select_sql, int columns,
+                        void (*handle)(const std::vector<std::string>&)) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, select_sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    std::vector<std::string> row(static_cast<size_t>(columns));
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) row[static_cast<size_t>(i)] = ColumnText(stmt, i);
+        handle(row);
+    }
+    sqlite3_finalize(stmt);
+    return true;
+}
+
+bool CSqlite3::InitConfig() {
+    int count = CountTable("pos_config");
+    if (count < 0) return false;
+    if (count == 0 && !CreateTable(kCreateConfig)) return false;
+    if (!LoadRows("SELECT * FROM pos_config;", 2, LoadConfigRow)) return false;
+
+    count = CountTable("pos_chufang_printer");
+    if (count >= 0) {
+        if (count == 0 && !CreateTable(kCreatePrinter)) return false;
+        if (!LoadRows("SELECT * FROM pos_chufang_printer;", 8, LoadPrinterRow)) return false;
+    }
+
+    count = CountTable("pos_user");
+    if (count < 0) return true;
+    if (count == 0 && !CreateTable(kCreateUser)) return false;
+    return LoadRows("SELECT * FROM pos_user;", 3, LoadUserRow);
+}
+
+bool CSqlite3::SaveRows(const char* delete_sql, const char* insert_sql,
+                        const std::vector<std::vector<std::string>>& rows) {
+    sqlite3_exec(m_db, "BEGIN;", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, delete_sql, nullptr, nullptr, nullptr);
+    for (const auto& row : rows) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, insert_sql, -1, &stmt, nullptr) == SQLITE_OK) {
+            for (size_t i = 0; i < row.size(); ++i) {
+                sqlite3_bind_text(stmt, static_cast<int>(i + 1), row[i].c_str(), static_cast<int>(row[i].size()),
+                                  SQLITE_TRANSIENT);
+            }
+            sqlite3_step(stmt);
+        }
+        sqlite3_finalize(stmt);
+    }
+    if (sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        LOG_INFO("save params fail");
+        return false;
+    }
+    LOG_INFO("save params success");
+    return true;
+}
+
+bool CSqlite3::SaveParams(std::map<std::string, std::string>& params) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& entry : params) rows.push_back({entry.first, entry.second});
+    return SaveRows("delete from pos_config;", "insert into pos_config(name, value) values(?, ?);", rows);
+}
+
+bool CSqlite3::SaveChufangPrinter(std::vector<ChufangPrinter>& printers) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& p : printers) rows.push_back({p.date, p.name, p.ip, p.guige, p.fendan, p.fenlei, p.fenlei_ids});
+    return SaveRows("delete from pos_chufang_printer;",
+                    "insert into pos_chufang_printer(date, name, ip, guige, fendan, fenlei, fenlei_ids) "
+                    "values(?, ?, ?, ?, ?, ?, ?);",
+                    rows);
+}
+
+bool CSqlite3::SaveUsers(std::map<std::string, std::string> users) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& entry : users) rows.push_back({entry.first, ProtectPassword(entry.second)});
+    return SaveRows("delete from pos_user;", "insert into pos_user(username, password) values(?, ?);", rows);
+}

@@ -1,0 +1,31 @@
+#include "support/temp_base_dir.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/os/paths.h"
+
+TempBaseDir::TempBaseDir() {
+    char pattern[] = "/tmp/qv-test-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+    qv::os::OverrideExecutableDir(m_path);
+    setenv("XDG_DATA_HOME", (m_path + "/userdata").c_str(), 1);
+}
+
+TempBaseDir::~TempBaseDir() {
+    qv::os::OverrideExecutableDir("");
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
