@@ -146,6 +146,10 @@ bool CSqlite3::InitConfig() {
 
 bool CSqlite3::SaveRows(const char* delete_sql, const char* insert_sql,
                         const std::vector<std::vector<std::string>>& rows) {
+    if (m_rc != SQLITE_OK) {
+        LOG_INFO("save params fail");
+        return false;
+    }
     sqlite3_exec(m_db, "BEGIN;", nullptr, nullptr, nullptr);
     sqlite3_exec(m_db, delete_sql, nullptr, nullptr, nullptr);
     for (const auto& row : rows) {

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "base/sqlite_fixture.h"
+#include "params.h"
+#include "platform/os/paths.h"
+#include "support/log_capture.h"
+
+namespace {
+
+const char kPassword[] = "Secret-Pa55word";
+
+class PasswordProtectionTest : public ::testing::Test {
+protected:
+    std::string DbPath() const { return log.base().File("db/pos.db"); }
+    std::string StoredPassword() {
+        RawDb db(DbPath());
+        auto rows = db.Query("SELECT password FROM pos_user;");
+        return rows.empty() ? std::string() : rows[0][0];
+    }
+    LogCapture log;
+};
+
+TEST_F(PasswordProtectionTest, TheDatabaseFileNeverHoldsThePasswordReadably) {
+    LoadParams();
+    SetUser("shop01", kPassword, true);
+
+    EXPECT_EQ(ReadFileText(DbPath()).find(kPassword), std::string::npos);
+    EXPECT_EQ(StoredPassword().find(kPassword), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat((qv::os::UserDataDir() + "/secret.key").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(PasswordProtectionTest, AProtectedPasswordLoadsBack) {
+    LoadParams();
+    SetUser("shop01", kPassword, true);
+    const std::string stored = StoredPassword();
+
+    // A second start: load the rows written above into a fresh account map.
+    SetUser("shop01", "", false);
+    LoadParams();
+    EXPECT_EQ(GetUserPassword("shop01"), kPassword);
+    EXPECT_EQ(StoredPassword(), stored);
+}
+
+TEST_F(PasswordProtectionTest, AReadableLegacyPasswordLoadsAsItselfAndIsProtectedAtTheNextSave) {
+    LoadParams();
+    {
+        RawDb db(DbPath());
+        ASSERT_TRUE(db.Exec("INSERT INTO pos_user(username,password) VALUES('legacy','plain-old');"));
+    }
+    LoadParams();
+    EXPECT_EQ(GetUserPassword("legacy"), "plain-old");
+
+    SaveUsers();
+    EXPECT_EQ(StoredPassword().find("plain-old"), std::string::npos);
+    EXPECT_EQ(ReadFileText(DbPath()).find("plain-old"), std::string::npos);
+}
+
+TEST_F(PasswordProtectionTest, APasswordWhoseKeyIsLostLoadsEmptyAndIsLogged) {
+    LoadParams();
+    SetUser("shop01", kPassword, true);
+    std::filesystem::remove(qv::os::UserDataDir() + "/secret.key");
+    SetUser("shop01", "stale", false);
+
+    LoadParams();
+
+    EXPECT_EQ(GetUserPassword("shop01"), "");
+    EXPECT_EQ(log.Count("remembered password of shop01 can't be unprotected"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/sqlite_fixture.h"
+#include "params.h"
+#include "support/log_capture.h"
+#include "tool/csqlite3.h"
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>> kDefaults = {
+    {"setting_is_auto_login", "1"},
+    {"setting_is_auto_start", "1"},
+    {"setting_is_close_min", "1"},
+    {"setting_is_new_waimai_autoconfirm", "1"},
+    {"setting_is_new_waimai_chufang_printer", "1"},
+    {"setting_is_new_waimai_dialog", "1"},
+    {"setting_is_new_waimai_printer", "1"},
+    {"setting_is_new_waimai_voice", "1"},
+    {"setting_is_remember_password", "1"},
+    {"setting_printer_guige", "58"},
+    {"setting_printer_lianshu", "1"},
+};
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    std::string DbPath() const { return log.base().File("db/pos.db"); }
+
+    // A database made before the program's first start.
+    void Seed(const std::string& sql) {
+        std::filesystem::create_directories(log.base().File("db"));
+        RawDb db(DbPath());
+        ASSERT_TRUE(db.Exec(
+            "CREATE TABLE pos_config(name  CHAR(100)  UNIQUE       NOT NULL,value CHAR(2000)              NOT NULL);"
+            "CREATE TABLE pos_chufang_printer(id INTEGER PRIMARY KEY AUTOINCREMENT,date CHAR(100) NOT NULL,"
+            "name CHAR(100) NOT NULL,ip CHAR(100) NOT NULL,guige CHAR(100) NOT NULL,fendan CHAR(100) NOT NULL,"
+            "fenlei CHAR(100) NOT NULL,fenlei_ids CHAR(2000));"
+            "CREATE TABLE pos_user(id INTEGER PRIMARY KEY AUTOINCREMENT,username CHAR(100) NOT NULL,"
+            "password CHAR(100) NOT NULL);"));
+        ASSERT_TRUE(db.Exec(sql));
+    }
+
+    LogCapture log;
+};
+
+TEST_F(SettingsStoreTest, FreshStartCreatesTablesAndSavesTheDefaults) {
+    LoadParams();
+
+    EXPECT_TRUE(std::filesystem::is_regular_file(DbPath()));
+    EXPECT_EQ(log.Count("create table success"), 3);
+    EXPECT_EQ(log.Count("save params success"), 1);
+    RawDb db(DbPath());
+    std::vector<std::vector<std::string>> expected;
+    for (const auto& entry : kDefaults) expected.push_back({entry.first, entry.second});
+    EXPECT_EQ(db.Query("SELECT name, value FROM pos_config ORDER BY name;"), expected);
+    EXPECT_TRUE(db.Query("SELECT * FROM pos_chufang_printer;").empty());
+    EXPECT_TRUE(db.Query("SELECT * FROM pos_user;").empty());
+    EXPECT_EQ(GetParam("last_login_username"), "");
+    ASSERT_TRUE(std::filesystem::exists(log.base().File("log/pos_error.log")));
+    EXPECT_EQ(std::filesystem::file_size(log.base().File("log/pos_error.log")), 0u);
+}
+
+TEST_F(SettingsStoreTest, StoredValuesWinOverDefaultsAndUnknownKeysAreKept) {
+    Seed("INSERT INTO pos_config VALUES('setting_printer_guige','80');"
+         "INSERT INTO pos_config VALUES('setting_is_close_min','');"
+         "INSERT INTO pos_config VALUES('shop_note','it''s, a; 测试');");
+    LoadParams();
+
+    EXPECT_EQ(GetParam("setting_printer_guige"), "80");
+    EXPECT_EQ(GetParam("setting_is_close_min"), "");
+    EXPECT_EQ(GetParam("setting_printer_lianshu"), "1");
+    EXPECT_EQ(log.Count("create table success"), 0);
+    RawDb db(DbPath());
+    EXPECT_EQ(db.Query("SELECT value FROM pos_config WHERE name='shop_note';"),
+              (std::vector<std::vector<std::string>>{{"it's, a; 测试"}}));
+    EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_config;")[0][0], "12");
+}
+
+TEST_F(SettingsStoreTest, PrinterRowsLoadInOrderAndNullCategoryIdsReadEmpty) {
+    Seed("INSERT INTO pos_chufang_printer(date,name,ip,guige,fendan,fenlei,fenlei_ids) "
+         "VALUES('100','热菜','192.168.1.20','80','1','1',NULL);"
+         "INSERT INTO pos_chufang_printer(date,name,ip,guige,fendan,fenlei,fenlei_ids) "
+         "VALUES('200','凉菜','192.168.1.21','58','0','0','3,7');");
+    LoadParams();
+
+    std::vector<ChufangPrinter> printers = GetChufangPrinterList();
+    ASSERT_EQ(printers.size(), 2u);
+    EXPECT_EQ(printers[0].name, "热菜");
+    EXPECT_EQ(printers[0].fenlei_ids, "");
+    EXPECT_EQ(printers[1].fenlei_ids, "3,7");
+}
+
+TEST_F(SettingsStoreTest, GetParamOfAnAbsentKeyAddsItEmpty) {
+    LoadParams();
+    EXPECT_EQ(GetParam("never_set"), "");
+    SaveParams();
+    RawDb db(DbPath());
+    EXPECT_EQ(db.Query("SELECT value FROM pos_config WHERE name='never_set';"),
+              (std::vector<std::vector<std::string>>{{""}}));
+}
+
+TEST_F(SettingsStoreTest, UnreadableDatabaseLeavesDefaultsInMemory) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"directory", [](const std::string& path) { std::filesystem::create_directories(path); }},
+        {"not a database",
+         [](const std::string& path) {
+             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+             std::ofstream(path) << "this is not an SQLite file, just some text that is long enough";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(DbPath());
+        c.make(DbPath());
+        LoadParams();
+        EXPECT_GE(log.Count("Can't open database: "), 1);
+        EXPECT_EQ(GetParam("setting_printer_guige"), "58");
+        EXPECT_GE(log.Count("save params fail"), 1);
+    }
+}
+
+TEST_F(SettingsStoreTest, SaveIntoALockedDatabaseFailsAndMemoryKeepsTheChange) {
+    LoadParams();
+    RawDb other(DbPath());
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE;"));
+
+    SetParam("setting_printer_lianshu", "3", true);
+
+    EXPECT_EQ(log.Count("save params fail"), 1);
+    EXPECT_EQ(GetParam("setting_printer_lianshu"), "3");
+    ASSERT_TRUE(other.Exec("ROLLBACK;"));
+    EXPECT_EQ(other.Query("SELECT value FROM pos_config WHERE name='setting_printer_lianshu';")[0][0], "1");
+}
+
+TEST_F(SettingsStoreTest, PrinterChangesFindTheFirstMatchingDateAndAlwaysRewriteTheTable) {
+    LoadParams();
+    AddChufangPrinter("1", "a", "10.0.0.1", "58", "0", "0", "", false);
+    AddChufangPrinter("2", "b", "10.0.0.2", "58", "0", "0", "", false);
+    AddChufangPrinter("2", "c", "10.0.0.3", "80", "1", "1", "4", false);
+
+    UpdateChufangPrinter("2", "b2", "10.0.0.9", "80", "1", "0", "", true);
+    EXPECT_EQ(GetChufangPrinter("2").name, "b2");
+    EXPECT_EQ(GetChufangPrinterList()[2].name, "c");
+
+    UpdateChufangPrinter("missing", "x", "x", "x", "x", "x", "x", true);
+    DeleteChufangPrinter("missing");
+    DeleteChufangPrinter("2");
+    std::vector<ChufangPrinter> printers = GetChufangPrinterList();
+    ASSERT_EQ(printers.size(), 2u);
+    EXPECT_EQ(printers[1].name, "c");
+    EXPECT_EQ(GetChufangPrinter("missing").date, "");
+    EXPECT_EQ(GetLastChufangPrinter().name, "c");
+
+    RawDb db(DbPath());
+    EXPECT_EQ(db.Query("SELECT date,name FROM pos_chufang_printer ORDER BY id;"),
+              (std::vector<std::vector<std::string>>{{"1", "a"}, {"2", "c"}}));
+    EXPECT_EQ(log.Count("save params success"), 1 + 4);
+}
+
+TEST_F(SettingsStoreTest, TextsWithQuotesAndSeparatorsRoundTrip) {
+    const std::string tricky = "O'Brien\", 1; DROP TABLE pos_user; -- 张三";
+    LoadParams();
+    AddChufangPrinter(tricky, tricky, tricky, tricky, tricky, tricky, tricky, true);
+    SetParam(tricky, tricky, true);
+
+    RawDb db(DbPath());
+    EXPECT_EQ(db.Query("SELECT name, fenlei_ids FROM pos_chufang_printer;"),
+              (std::vector<std::vector<std::string>>{{tricky, tricky}}));
+    EXPECT_EQ(db.Query("SELECT value FROM pos_config WHERE name='" + std::string("O''Brien\", 1; DROP TABLE "
+                                                                                  "pos_user; -- 张三") +
+                       "';"),
+              (std::vector<std::vector<std::string>>{{tricky}}));
+    EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_user;")[0][0], "0");
+}
+
+TEST_F(SettingsStoreTest, RememberedAccounts) {
+    LoadParams();
+    SetUser("shop02", "pw2", false);
+    SetUser("shop01", "", true);
+
+    EXPECT_EQ(GetUserPassword("shop02"), "pw2");
+    EXPECT_EQ(GetUserPassword("nobody"), "");
+    EXPECT_EQ(GetUsers().size(), 2u);
+    EXPECT_EQ(GetUsers().begin()->first, "shop01");
+    RawDb db(DbPath());
+    EXPECT_EQ(db.Query("SELECT username FROM pos_user ORDER BY id;"),
+              (std::vector<std::vector<std::string>>{{"shop01"}, {"shop02"}}));
+}
+
+}  // namespace
