@@ -7,7 +7,8 @@ namespace qv::escposview {
 
 // Decodes an ESC/POS byte stream as a GBK receipt printer would print it.
 //
-// Understood: ESC @ (reset: size normal, left, pending text dropped),
+// Understood: ESC @ (reset to normal size and left alignment; content not
+// yet fed shows as a line not fed, since the printer drops it),
 // ESC ! n (single-byte size: 0x10 double height, 0x20 double width),
 // FS ! n (double-byte size: 0x04 double width, 0x08 double height),
 // FS W n (double-byte quadruple size on/off), ESC a n (0/1/2 or '0'/'1'/'2',

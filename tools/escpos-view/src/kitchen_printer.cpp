@@ -1,0 +1,171 @@
+#include "escposview/kitchen_printer.h"
+
+#include <algorithm>
+#include <array>
+#include <boost/asio.hpp>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace qv::escposview {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+class KitchenPrinter::Server {
+public:
+    Server(const std::string& address, std::uint16_t port) : acceptor_(io_) {
+        boost::system::error_code ec;
+        const asio::ip::address ip = asio::ip::make_address(address, ec);
+        if (ec) throw std::invalid_argument("not an IP address: " + address);
+        if (!ip.is_loopback()) throw std::invalid_argument("not a loopback address: " + address);
+        const tcp::endpoint endpoint(ip, port);
+        acceptor_.open(endpoint.protocol());
+        acceptor_.set_option(asio::socket_base::reuse_address(true));
+        acceptor_.bind(endpoint);
+        acceptor_.listen();
+        endpoint_ = acceptor_.local_endpoint();
+        Accept();
+        thread_ = std::thread([this] { io_.run(); });
+    }
+
+    ~Server() { Stop(); }
+
+    void Stop() {
+        if (!thread_.joinable()) return;
+        io_.stop();
+        thread_.join();
+        // The I/O thread is gone: what it owned can be released here.
+        jammed_.clear();
+        boost::system::error_code ignored;
+        acceptor_.close(ignored);
+    }
+
+    const tcp::endpoint& Endpoint() const { return endpoint_; }
+
+    void SetBehaviour(Behaviour behaviour) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        behaviour_ = behaviour;
+    }
+
+    std::size_t Connections() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return connections_;
+    }
+
+    bool WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) const {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return accepted_.wait_for(lock, timeout, [&] { return connections_ >= count; });
+    }
+
+    const JobLog& Log() const { return log_; }
+
+private:
+    class Session : public std::enable_shared_from_this<Session> {
+    public:
+        Session(Server& server, tcp::socket socket, Behaviour behaviour)
+            : server_(server), socket_(std::move(socket)), behaviour_(behaviour) {}
+
+        void Read() {
+            std::size_t want = buffer_.size();
+            if (behaviour_.mode != Behaviour::Mode::kNormal) {
+                const std::size_t left = behaviour_.bytes - std::min(behaviour_.bytes, bytes_.size());
+                if (left == 0) {
+                    LimitReached();
+                    return;
+                }
+                want = std::min(want, left);
+            }
+            socket_.async_read_some(asio::buffer(buffer_.data(), want),
+                                    [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
+                                        self->bytes_.append(self->buffer_.data(), n);
+                                        if (ec == asio::error::eof) {
+                                            self->Finish(JobEnd::kSenderClosed);
+                                        } else if (ec) {
+                                            self->Finish(JobEnd::kBroken);
+                                        } else {
+                                            self->Read();
+                                        }
+                                    });
+        }
+
+    private:
+        void LimitReached() {
+            if (behaviour_.mode == Behaviour::Mode::kStopReadingAfter) {
+                server_.jammed_.push_back(shared_from_this());
+                return;
+            }
+            boost::system::error_code ignored;
+            socket_.close(ignored);
+            Finish(JobEnd::kPrinterClosed);
+        }
+
+        void Finish(JobEnd end) { server_.log_.Add(Job{std::move(bytes_), end}); }
+
+        Server& server_;
+        tcp::socket socket_;
+        Behaviour behaviour_;
+        std::string bytes_;
+        std::array<char, 4096> buffer_{};
+    };
+
+    void Accept() {
+        acceptor_.async_accept([this](const boost::system::error_code& ec, tcp::socket socket) {
+            if (ec == asio::error::operation_aborted) return;
+            if (!ec) {
+                Behaviour behaviour;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    behaviour = behaviour_;
+                    ++connections_;
+                }
+                accepted_.notify_all();
+                std::make_shared<Session>(*this, std::move(socket), behaviour)->Read();
+            }
+            Accept();
+        });
+    }
+
+    // Destroyed last: sessions kept alive by pending handlers die with it.
+    asio::io_context io_;
+    tcp::acceptor acceptor_;
+    tcp::endpoint endpoint_;
+    std::thread thread_;
+    JobLog log_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable accepted_;
+    Behaviour behaviour_;
+    std::size_t connections_ = 0;
+    // Jammed connections, held open by nobody's handler; I/O thread only.
+    std::vector<std::shared_ptr<Session>> jammed_;
+};
+
+KitchenPrinter::KitchenPrinter(const std::string& address, std::uint16_t port)
+    : server_(std::make_unique<Server>(address, port)) {}
+
+KitchenPrinter::~KitchenPrinter() = default;
+
+void KitchenPrinter::Stop() { server_->Stop(); }
+
+std::string KitchenPrinter::Address() const { return server_->Endpoint().address().to_string(); }
+
+std::uint16_t KitchenPrinter::Port() const { return server_->Endpoint().port(); }
+
+void KitchenPrinter::SetBehaviour(Behaviour behaviour) { server_->SetBehaviour(behaviour); }
+
+std::vector<Job> KitchenPrinter::Jobs() const { return server_->Log().Jobs(); }
+
+std::size_t KitchenPrinter::JobCount() const { return server_->Log().Count(); }
+
+bool KitchenPrinter::WaitForJobs(std::size_t count, std::chrono::milliseconds timeout) const {
+    return server_->Log().WaitForJobs(count, timeout);
+}
+
+std::size_t KitchenPrinter::Connections() const { return server_->Connections(); }
+
+bool KitchenPrinter::WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) const {
+    return server_->WaitForConnections(count, timeout);
+}
+
+}  // namespace qv::escposview
