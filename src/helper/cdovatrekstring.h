@@ -15,9 +15,14 @@ public:
     // For printed texts: converts character by character, "?" for each
     // character with no GBK form and for each invalid UTF-8 byte.
     static std::string Utf8ToAnsiLossy(const std::string& text);
+    // Fixed point with `digits` decimals and a point as separator, in any locale.
     static std::string DoubleToString(double value, int digits);
+    // Pieces between the matches of an ECMAScript regular expression; empty
+    // for a malformed pattern.
     static std::vector<std::string> Split(const std::string& text, const std::string& pattern);
+    // Removes blanks (not tabs or line ends) at both ends.
     static void Trim(std::string& text);
+    // A dotted IPv4 address, blanks around it allowed.
     static bool IsValidIp(const char* text);
 };
 

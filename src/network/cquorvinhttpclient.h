@@ -10,10 +10,17 @@ public:
     static void GlobalInit();
     static void GlobalCleanup();
 
+    // Sign `params` (plus the fields the client adds) and post them to the
+    // login API or the order API below `path`. True when the exchange
+    // completed, whatever the HTTP status; `response` holds the answer body.
     static bool RequestNew(std::string path, std::map<std::string, std::string> params,
                            std::string& response);
     static bool RequestOld(std::string path, std::map<std::string, std::string> params,
                            std::string& response);
+    // The account every later request signs with.
     static void SetAccount(std::string username, std::string password);
+    // True when the vendor accepted the account; otherwise `errmsg` holds the
+    // reason as UTF-8 text ("network failed!", "message 非法！" or the
+    // vendor's message).
     static bool Login(std::string& errmsg);
 };

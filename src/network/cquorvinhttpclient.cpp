@@ -1,0 +1,95 @@
+#include "network/cquorvinhttpclient.h"
+
+#include <curl/curl.h>
+
+#include <ctime>
+#include <mutex>
+
+#include "appconfig.h"
+#include "helper/cdovatrekstring.h"
+#include "loginit.h"
+#include "network/cquorvinhttpclient_form.h"
+#include "network/cquorvinhttpclient_transport.h"
+
+namespace {
+
+struct Account {
+    std::string username;
+    std::string password;
+};
+
+std::mutex g_account_mutex;
+Account g_account;
+std::once_flag g_curl_init;
+
+Account CurrentAccount() {
+    std::lock_guard<std::mutex> lock(g_account_mutex);
+    return g_account;
+}
+
+std::string Timestamp() { return std::to_string(static_cast<long long>(std::time(nullptr))); }
+
+bool Post(const std::string& url, const std::string& body, std::string& response) {
+    const int result = PostForm(url, body, response);
+    LOG_INFO("response:" << response);
+    return result == 0;
+}
+
+}  // namespace
+
+void CQuorvinHttpClient::GlobalInit() {
+    std::call_once(g_curl_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void CQuorvinHttpClient::GlobalCleanup() { curl_global_cleanup(); }
+
+void CQuorvinHttpClient::SetAccount(std::string username, std::string password) {
+    std::lock_guard<std::mutex> lock(g_account_mutex);
+    g_account.username = std::move(username);
+    g_account.password = std::move(password);
+}
+
+bool CQuorvinHttpClient::RequestNew(std::string path, std::map<std::string, std::string> params,
+                                    std::string& response) {
+    const AppConfig& config = GetAppConfig();
+    const Account account = CurrentAccount();
+    params["machinecode"] = config.machine_code;
+    params["username"] = account.username;
+    params["password"] = Md5Hex(account.password);
+    params["dvt_appid"] = config.app_id;
+    params["nonce"] = config.nonce;
+    params["timestamp"] = Timestamp();
+
+    const std::string body = BuildFormBody(params);
+    LOG_INFO("postString:" << BuildLoggedFormBody(params));
+    const std::string sign = ToUpperAscii(Md5Hex(Md5Hex(body) + config.sign_salt));
+    LOG_INFO("sign:" << sign);
+
+    params["sign"] = sign;
+    LOG_INFO("postString:" << BuildLoggedFormBody(params));
+    return Post(config.new_base_url + path, BuildFormBody(params), response);
+}
+
+bool CQuorvinHttpClient::RequestOld(std::string path, std::map<std::string, std::string> params,
+                                    std::string& response) {
+    const AppConfig& config = GetAppConfig();
+    const Account account = CurrentAccount();
+    const std::string url = config.old_base_url + path;
+    params["machinecode"] = config.machine_code;
+    params["username"] = account.username;
+    params["nonce"] = config.nonce;
+    params["timestamp"] = Timestamp();
+    // The full URL is signed but not sent.
+    params["url"] = url;
+
+    const std::string body = BuildFormBody(params);
+    LOG_INFO("postString:" << BuildLoggedFormBody(params));
+    const std::string key = ToUpperAscii(Md5Hex(account.password));
+    const std::string sign = ToUpperAscii(Md5Hex(body + key));
+    LOG_INFO("sign:" << sign);
+
+    params["sign"] = sign;
+    params.erase("url");
+    LOG_INFO("postString:" << BuildLoggedFormBody(params));
+    return Post(url, BuildFormBody(params), response);
+}

@@ -1,0 +1,58 @@
+#include "network/cquorvinhttpclient_transport.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+
+#include "appconfig.h"
+
+namespace {
+
+std::atomic<long> g_connect_timeout_ms{8000};
+std::atomic<long> g_total_timeout_ms{10000};
+
+size_t AppendChunk(char* data, size_t size, size_t count, void* response) {
+    static_cast<std::string*>(response)->append(data, size * count);
+    return size * count;
+}
+
+}  // namespace
+
+void SetTransportTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
+    g_connect_timeout_ms = static_cast<long>(connect.count());
+    g_total_timeout_ms = static_cast<long>(total.count());
+}
+
+int PostForm(const std::string& url, const std::string& body, std::string& response) {
+    response.clear();
+    CURL* curl = curl_easy_init();
+    if (!curl) return CURLE_FAILED_INIT;
+
+    // The first failing option ends the request before anything is sent, so
+    // it never goes out with weaker settings than these.
+    CURLcode result = CURLE_OK;
+    auto apply = [&result](CURLcode option_result) {
+        if (result == CURLE_OK) result = option_result;
+    };
+    apply(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
+    apply(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https"));
+    apply(curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L));
+    apply(curl_easy_setopt(curl, CURLOPT_POST, 1L));
+    apply(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str()));
+    apply(curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size())));
+    apply(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendChunk));
+    apply(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response));
+    // Worker threads call this too; signals would reach the wrong thread.
+    apply(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+    apply(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, g_connect_timeout_ms.load()));
+    apply(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, g_total_timeout_ms.load()));
+    apply(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
+    apply(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
+    const std::string& ca_bundle = GetAppConfig().ca_bundle;
+    if (!ca_bundle.empty()) apply(curl_easy_setopt(curl, CURLOPT_CAINFO, ca_bundle.c_str()));
+
+    if (result == CURLE_OK) result = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (result != CURLE_OK) response.clear();
+    return result;
+}

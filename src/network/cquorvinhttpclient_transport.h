@@ -1,0 +1,12 @@
+#pragma once
+#include <chrono>
+#include <string>
+
+// One HTTPS POST of a form body on a fresh libcurl handle. Returns libcurl's
+// result code: 0 when the exchange completed, whatever the HTTP status.
+// `response` receives the answer body, and is empty after a failure.
+int PostForm(const std::string& url, const std::string& body, std::string& response);
+
+// Time-outs of the requests that start afterwards. The client runs with
+// 8 s to connect and 10 s in all; tests shorten them.
+void SetTransportTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
