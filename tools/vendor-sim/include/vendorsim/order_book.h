@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vendorsim/order.h"
+
+namespace vendorsim {
+
+// The outcome of an order action: errmsg tells why it was refused.
+struct ActionResult {
+    bool ok = false;
+    std::string errmsg;
+};
+
+// The shop's goods categories and orders. Safe for use from several threads;
+// every read returns a copy.
+class OrderBook {
+public:
+    // Filled with the demo shop: categories and orders in all seven states.
+    OrderBook();
+
+    std::vector<GoodsType> GoodsTypes() const;
+    void SetGoodsTypes(std::vector<GoodsType> types);
+
+    std::optional<Order> Find(const std::string& id) const;
+    // The orders of one list, newest first, as the list paths page them.
+    std::vector<Order> List(OrderState state) const;
+    std::size_t Count(OrderState state) const;
+
+    // Adds the order, or replaces the one with the same "id" in its place.
+    void Put(Order order);
+    // A newly placed order of the demo shop, in state kOpen, added and returned.
+    Order CreateNewOrder();
+    // Removes every order (the categories stay).
+    void Clear();
+
+    // The five actions, refused for unknown ids and orders in another state.
+    ActionResult Confirm(const std::string& id);
+    ActionResult Succeed(const std::string& id);
+    ActionResult Fail(const std::string& id, const std::string& failed_reason);
+    ActionResult AgreeRefund(const std::string& id);
+    ActionResult DisagreeRefund(const std::string& id);
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<GoodsType> m_goods_types;
+    std::vector<Order> m_orders;  // oldest first
+    int m_next_serial = 1;
+};
+
+}  // namespace vendorsim

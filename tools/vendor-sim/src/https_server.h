@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "certificates.h"
+#include "http_message.h"
+
+namespace vendorsim {
+
+// HTTP/1.1 over TLS on 127.0.0.1, one request per connection. The handler
+// runs on the server's threads, possibly on several at once.
+class HttpsServer {
+public:
+    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+
+    // Listens at once; port 0 takes a free port. Throws std::runtime_error.
+    HttpsServer(std::uint16_t port, const Certificates& certificates, Handler handler);
+    ~HttpsServer();  // Stop()
+    HttpsServer(const HttpsServer&) = delete;
+    HttpsServer& operator=(const HttpsServer&) = delete;
+
+    // Closes every connection and joins the threads; idempotent.
+    void Stop();
+    std::uint16_t port() const;
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace vendorsim

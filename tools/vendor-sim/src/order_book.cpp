@@ -1,0 +1,170 @@
+#include "vendorsim/order_book.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "demo_shop.h"
+
+namespace vendorsim {
+namespace {
+
+const char* const kUnknownOrder = "订单不存在";
+const char* const kWrongState = "订单当前状态不能执行该操作";
+
+void MoveTo(Order& order, OrderState state) {
+    order.state = state;
+    order.text["order_status"] = StatusText(state);
+}
+
+// Order* or const Order* into the orders, nullptr when no order has this id.
+template <typename Orders>
+auto FindIn(Orders& orders, const std::string& id) -> decltype(&*orders.begin()) {
+    auto it = std::find_if(orders.begin(), orders.end(), [&](const Order& order) { return order.Text("id") == id; });
+    return it == orders.end() ? nullptr : &*it;
+}
+
+bool OneOf(OrderState state, std::initializer_list<OrderState> allowed) {
+    return std::find(allowed.begin(), allowed.end(), state) != allowed.end();
+}
+
+}  // namespace
+
+OrderBook::OrderBook() : m_goods_types(DemoGoodsTypes()), m_orders(DemoOrders()) {
+    m_next_serial = static_cast<int>(m_orders.size()) + 1;
+}
+
+std::vector<GoodsType> OrderBook::GoodsTypes() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_goods_types;
+}
+
+void OrderBook::SetGoodsTypes(std::vector<GoodsType> types) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_goods_types = std::move(types);
+}
+
+std::optional<Order> OrderBook::Find(const std::string& id) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Order* order = FindIn(m_orders, id);
+    if (order == nullptr) {
+        return std::nullopt;
+    }
+    return *order;
+}
+
+std::vector<Order> OrderBook::List(OrderState state) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<Order> list;
+    for (auto it = m_orders.rbegin(); it != m_orders.rend(); ++it) {
+        if (it->state == state) {
+            list.push_back(*it);
+        }
+    }
+    return list;
+}
+
+std::size_t OrderBook::Count(OrderState state) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<std::size_t>(
+        std::count_if(m_orders.begin(), m_orders.end(), [&](const Order& order) { return order.state == state; }));
+}
+
+void OrderBook::Put(Order order) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (Order* existing = FindIn(m_orders, order.Text("id"))) {
+        *existing = std::move(order);
+    } else {
+        m_orders.push_back(std::move(order));
+    }
+}
+
+Order OrderBook::CreateNewOrder() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Order order = DemoNewOrder(m_next_serial++, local);
+    while (FindIn(m_orders, order.Text("id")) != nullptr) {
+        order = DemoNewOrder(m_next_serial++, local);
+    }
+    m_orders.push_back(order);
+    return order;
+}
+
+void OrderBook::Clear() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_orders.clear();
+}
+
+ActionResult OrderBook::Confirm(const std::string& id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Order* order = FindIn(m_orders, id);
+    if (order == nullptr) {
+        return {false, kUnknownOrder};
+    }
+    if (order->state != OrderState::kOpen) {
+        return {false, kWrongState};
+    }
+    MoveTo(*order, OrderState::kConfirmed);
+    return {true, ""};
+}
+
+ActionResult OrderBook::Succeed(const std::string& id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Order* order = FindIn(m_orders, id);
+    if (order == nullptr) {
+        return {false, kUnknownOrder};
+    }
+    if (!OneOf(order->state, {OrderState::kConfirmed, OrderState::kDelivery})) {
+        return {false, kWrongState};
+    }
+    MoveTo(*order, OrderState::kSucceeded);
+    return {true, ""};
+}
+
+ActionResult OrderBook::Fail(const std::string& id, const std::string& failed_reason) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Order* order = FindIn(m_orders, id);
+    if (order == nullptr) {
+        return {false, kUnknownOrder};
+    }
+    if (!OneOf(order->state, {OrderState::kOpen, OrderState::kConfirmed, OrderState::kDelivery})) {
+        return {false, kWrongState};
+    }
+    MoveTo(*order, OrderState::kFailed);
+    order->text["failed_reason"] = failed_reason;
+    return {true, ""};
+}
+
+ActionResult OrderBook::AgreeRefund(const std::string& id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Order* order = FindIn(m_orders, id);
+    if (order == nullptr) {
+        return {false, kUnknownOrder};
+    }
+    const std::string refund_status = order->Text("refund_status");
+    if (order->state != OrderState::kRefund || (refund_status != "1" && refund_status != "5")) {
+        return {false, kWrongState};
+    }
+    MoveTo(*order, OrderState::kFailed);
+    order->text["refund_status"] = "2";
+    order->text["need_to_refund"] = "0";
+    return {true, ""};
+}
+
+ActionResult OrderBook::DisagreeRefund(const std::string& id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Order* order = FindIn(m_orders, id);
+    if (order == nullptr) {
+        return {false, kUnknownOrder};
+    }
+    // A repeated request ("5") is up to the vendor's staff, not the shop.
+    if (order->state != OrderState::kRefund || order->Text("refund_status") != "1") {
+        return {false, kWrongState};
+    }
+    order->text["refund_status"] = "3";
+    order->text["need_to_refund"] = "0";
+    return {true, ""};
+}
+
+}  // namespace vendorsim
