@@ -26,12 +26,17 @@ public:
 };
 
 // One takeout order as the API describes it; a plain value, copied whole
-// between threads. Members are named after their JSON keys.
+// between threads. Members are named after their JSON keys. Until filled,
+// texts and lists are empty and the numbers 0, which shows and prints as no fee.
 class CWaimaiOrder {
 public:
     // Fetches the order's detail and fills this (freshly constructed) order.
-    void InitData(std::string id, std::string order_no);
+    // A failed fetch shows in the log and in the members left as they were;
+    // the result tells the print path not to print an order that never came.
+    bool InitData(std::string id, std::string order_no);
 
+    // The order actions: each posts one request with the order's id and is
+    // true when the server accepted it. They use their arguments only.
     bool ConfirmeOrder(std::string id);
     bool SuccessOrder(std::string id);
     bool FailOrder(std::string id, std::string failed_reason);

@@ -1,0 +1,69 @@
+#include "order/answerenvelope.h"
+
+#include <log4cplus/logger.h>
+
+namespace {
+
+void LogAt(const AnswerCallSite& site, const std::string& text) {
+    log4cplus::Logger logger = log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("dovatrek_dispatch"));
+    if (logger.isEnabledFor(log4cplus::INFO_LOG_LEVEL)) {
+        logger.forcedLog(log4cplus::INFO_LOG_LEVEL, text, site.file, site.line, site.function);
+    }
+}
+
+bool IsInteger(const rapidjson::Value& value) { return value.IsInt64() || value.IsUint64(); }
+
+}  // namespace
+
+bool ParseAnswer(const std::string& response, rapidjson::Document& doc, const AnswerCallSite& site) {
+    doc.Parse<rapidjson::kParseIterativeFlag>(response.data(), response.size());
+    if (doc.HasParseError()) {
+        LogAt(site, "parse response error!");
+        return false;
+    }
+    return true;
+}
+
+bool HasEnvelope(const rapidjson::Document& doc, const AnswerCallSite& site) {
+    if (doc.IsObject()) {
+        const auto errcode = doc.FindMember("errcode");
+        const auto errmsg = doc.FindMember("errmsg");
+        if (errcode != doc.MemberEnd() && IsInteger(errcode->value) && errmsg != doc.MemberEnd() &&
+            errmsg->value.IsString() && doc.HasMember("data")) {
+            return true;
+        }
+    }
+    LogAt(site, "json error!");
+    return false;
+}
+
+bool IsAccepted(const rapidjson::Document& doc, const AnswerCallSite& site) {
+    if (!doc.IsObject()) {
+        return false;
+    }
+    const auto errcode = doc.FindMember("errcode");
+    if (errcode == doc.MemberEnd() || !IsInteger(errcode->value)) {
+        return false;
+    }
+    if (errcode->value.IsInt64() && errcode->value.GetInt64() == 0) {
+        return true;
+    }
+    std::string message;
+    const auto errmsg = doc.FindMember("errmsg");
+    if (errmsg != doc.MemberEnd() && errmsg->value.IsString()) {
+        message.assign(errmsg->value.GetString(), errmsg->value.GetStringLength());
+    }
+    LogAt(site, "response failed! message:" + message);
+    return false;
+}
+
+const rapidjson::Value* AnswerData(const rapidjson::Document& doc) {
+    if (!doc.IsObject()) {
+        return nullptr;
+    }
+    const auto data = doc.FindMember("data");
+    if (data == doc.MemberEnd() || !data->value.IsObject()) {
+        return nullptr;
+    }
+    return &data->value;
+}

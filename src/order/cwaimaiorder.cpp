@@ -1,0 +1,19 @@
+#include "order/cwaimaiorder.h"
+
+#include <map>
+
+#include "loginit.h"
+#include "network/cquorvinhttpclient.h"
+#include "order/orderdetailanswer.h"
+
+bool CWaimaiOrder::InitData(std::string id, std::string order_no) {
+    std::map<std::string, std::string> params;
+    params["id"] = id;
+    params["order_no"] = order_no;
+    std::string response;
+    const bool sent = CQuorvinHttpClient::RequestOld("/waimaiorder/getorderdetail", params, response);
+    if (!sent) {
+        LOG_INFO("网络请求出错");
+    }
+    return ReadOrderDetailAnswer(response, *this) && sent;
+}
