@@ -1,0 +1,241 @@
+// Push-to-paper figures of the dispatcher against vendor-sim and escpos-view:
+// latency from a pushed new-order frame to the last byte of the receipt at
+// the FIFO "USB" printer and of the ticket at a loopback kitchen printer, and
+// a burst of orders checked for loss, duplicates and order. Production
+// intervals and settings; the detail fetch is measured on its own, since the
+// goal is stated on top of it.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "appconfig.h"
+#include "escposview/decoder.h"
+#include "escposview/fifo_printer.h"
+#include "escposview/kitchen_printer.h"
+#include "escposview/text_format.h"
+#include "loginit.h"
+#include "network/cmessagepush.h"
+#include "network/cmessagepush_registry.h"
+#include "network/cquorvinhttpclient.h"
+#include "order/cwaimaiorder.h"
+#include "params.h"
+#include "platform/os/paths.h"
+#include "platform/os/usb_printer.h"
+#include "tool/cposprinter.h"
+#include "vendorsim/vendor_sim.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kLatencyOrders = 100;
+constexpr int kBurstOrders = 200;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const std::size_t index = static_cast<std::size_t>(p * (values.size() - 1) + 0.5);
+    return values[index];
+}
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+std::string NewOrderText(const std::string& id, const std::string& order_no) {
+    return R"({"msg_type":1,"waimai_order_id":")" + id + R"(","waimai_order_no":")" + order_no +
+           R"("})";
+}
+
+// Time at which a printer has ended `count` jobs, measured on its own thread.
+template <typename Printer>
+std::future<Clock::time_point> JobsDoneAt(const Printer& printer, std::size_t count) {
+    return std::async(std::launch::async, [&printer, count] {
+        printer.WaitForJobs(count, 30s);
+        return Clock::now();
+    });
+}
+
+// Every "burst-NNN" marker the printer's jobs carry, in print order. The
+// FIFO printer may join receipts written back to back into one job, so
+// markers are counted, not jobs.
+template <typename Printer>
+std::vector<int> BurstMarkers(const Printer& printer) {
+    std::vector<int> markers;
+    for (const auto& job : printer.Jobs()) {
+        const std::string text = qv::escposview::FormatText(qv::escposview::Decode(job.bytes));
+        for (std::size_t at = text.find("burst-"); at != std::string::npos;
+             at = text.find("burst-", at + 1)) {
+            markers.push_back(std::atoi(text.c_str() + at + 6));
+        }
+    }
+    return markers;
+}
+
+template <typename Printer>
+std::vector<int> WaitForMarkers(const Printer& printer, Clock::time_point deadline) {
+    std::vector<int> markers = BurstMarkers(printer);
+    while (markers.size() < static_cast<std::size_t>(kBurstOrders) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(50ms);
+        markers = BurstMarkers(printer);
+    }
+    return markers;
+}
+
+bool EachOnceInOrder(const std::vector<int>& markers) {
+    if (markers.size() != static_cast<std::size_t>(kBurstOrders)) return false;
+    for (int i = 0; i < kBurstOrders; ++i) {
+        if (markers[i] != i) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    // The figures go to the real standard output; what the printer code
+    // writes there while it runs goes nowhere.
+    FILE* report = fdopen(dup(STDOUT_FILENO), "w");
+    const int null_fd = open("/dev/null", O_WRONLY);
+    if (!report || null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0) return 1;
+    close(null_fd);
+
+    bool ok = false;
+    char pattern[] = "/tmp/qv-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const std::string base = pattern;
+    qv::os::OverrideExecutableDir(base);
+    setenv("XDG_DATA_HOME", (base + "/userdata").c_str(), 1);
+    {
+        CLogInit log;
+        log.Init();
+        vendorsim::VendorSim sim;
+        setenv("QV_PUSH_HOST", "127.0.0.1", 1);
+        setenv("QV_PUSH_PORT", std::to_string(sim.push_port()).c_str(), 1);
+        setenv("QV_OLD_BASE_URL", sim.base_url().c_str(), 1);
+        setenv("QV_NEW_BASE_URL", sim.base_url().c_str(), 1);
+        setenv("QV_CA_BUNDLE", sim.ca_file().c_str(), 1);
+        LoadAppConfig();
+        LoadParams();  // every switch of the dispatch path defaults to "1"
+        CQuorvinHttpClient::GlobalInit();
+        CQuorvinHttpClient::SetAccount(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
+        SetCurrentUser(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
+
+        std::filesystem::create_directories(base + "/sys/lp0");
+        std::filesystem::create_directories(base + "/dev");
+        qv::os::OverrideUsbPaths(base + "/sys", base + "/dev");
+        qv::escposview::FifoPrinter usb(base + "/dev/lp0");
+        qv::escposview::KitchenPrinter kitchen("127.0.0.2", 0);
+        CPosPrinter::SetChufangPort(kitchen.Port());
+        AddChufangPrinter("1700000000", "热菜", "127.0.0.2", "80", "0", "0", "", false);
+
+        // The detail fetch alone: what the goal allows on top of 50 ms.
+        std::vector<double> fetch_ms;
+        for (int i = 0; i < kLatencyOrders; ++i) {
+            const vendorsim::Order order = sim.book().CreateNewOrder();
+            CWaimaiOrder fetched;
+            const auto start = Clock::now();
+            fetched.InitData(order.Text("id"), order.Text("order_no"));
+            fetch_ms.push_back(Ms(Clock::now() - start));
+        }
+
+        auto freed = std::make_shared<std::promise<void>>();
+        std::future<void> freed_future = freed->get_future();
+        MessagePushOptions options;
+        options.on_freed = [freed] { freed->set_value(); };
+        CMessagePush* push = new CMessagePush(std::move(options));
+        push->Start();
+        sim.push().WaitForClients(1, 10s);
+        // One order first: the receive worker may still sit in its pause
+        // after a first read that came before the connection.
+        std::size_t printed = 1;
+        {
+            const vendorsim::Order order = sim.book().CreateNewOrder();
+            sim.push().PushText(NewOrderText(order.Text("id"), order.Text("order_no")));
+            usb.WaitForJobs(printed, 30s);
+            kitchen.WaitForJobs(printed, 30s);
+        }
+
+        std::vector<double> receipt_ms;
+        std::vector<double> ticket_ms;
+        for (int i = 0; i < kLatencyOrders; ++i) {
+            const vendorsim::Order order = sim.book().CreateNewOrder();
+            ++printed;
+            auto receipt_done = JobsDoneAt(usb, printed);
+            auto ticket_done = JobsDoneAt(kitchen, printed);
+            const auto start = Clock::now();
+            sim.push().PushText(NewOrderText(order.Text("id"), order.Text("order_no")));
+            receipt_ms.push_back(Ms(receipt_done.get() - start));
+            ticket_ms.push_back(Ms(ticket_done.get() - start));
+        }
+        const bool latency_complete = usb.JobCount() == printed && kitchen.JobCount() == printed;
+
+        // The burst: every order carries its number in the remark, which
+        // both the receipt and the ticket print.
+        std::vector<vendorsim::Order> burst;
+        for (int i = 0; i < kBurstOrders; ++i) {
+            vendorsim::Order order = sim.book().CreateNewOrder();
+            char marker[16];
+            std::snprintf(marker, sizeof marker, "burst-%03d", i);
+            order.text["memo"] = marker;
+            sim.book().Put(order);
+            burst.push_back(order);
+        }
+        const long rss_before = ResidentKiB();
+        const auto burst_start = Clock::now();
+        for (int i = 0; i < kBurstOrders; ++i) {
+            sim.push().PushText(NewOrderText(burst[i].Text("id"), burst[i].Text("order_no")));
+            std::this_thread::sleep_until(burst_start + (i + 1) * 1000ms / kBurstOrders);
+        }
+        const double pushed_in = Ms(Clock::now() - burst_start);
+        const auto deadline = burst_start + 120s;
+        const std::vector<int> tickets = WaitForMarkers(kitchen, deadline);
+        const std::vector<int> receipts = WaitForMarkers(usb, deadline);
+        const double printed_in = Ms(Clock::now() - burst_start);
+        const long rss_after = ResidentKiB();
+
+        push->Stop();
+        freed_future.wait_for(10s);
+        StopAllMessagePush(1s);
+        usb.Stop();
+        kitchen.Stop();
+
+        ok = latency_complete && EachOnceInOrder(receipts) && EachOnceInOrder(tickets);
+        std::fprintf(report, "detail fetch alone (%d fetches): median %.1f ms, p99 %.1f ms\n", kLatencyOrders,
+                    Percentile(fetch_ms, 0.5), Percentile(fetch_ms, 0.99));
+        std::fprintf(report, "push to last receipt byte (%d orders): median %.1f ms, p99 %.1f ms\n",
+                    kLatencyOrders, Percentile(receipt_ms, 0.5), Percentile(receipt_ms, 0.99));
+        std::fprintf(report, "push to last ticket byte (%d orders):  median %.1f ms, p99 %.1f ms\n",
+                    kLatencyOrders, Percentile(ticket_ms, 0.5), Percentile(ticket_ms, 0.99));
+        std::fprintf(report, "  every latency order printed on both printers: %s\n", latency_complete ? "yes" : "NO");
+        std::fprintf(report, "burst: %d orders pushed in %.0f ms, printing over after %.0f ms\n", kBurstOrders,
+                    pushed_in, printed_in);
+        std::fprintf(report, "  receipts: %zu, each once and in push order: %s\n", receipts.size(),
+                    EachOnceInOrder(receipts) ? "yes" : "NO");
+        std::fprintf(report, "  tickets:  %zu, each once and in push order: %s\n", tickets.size(),
+                    EachOnceInOrder(tickets) ? "yes" : "NO");
+        std::fprintf(report, "  resident memory: %ld KiB before, %ld KiB after\n", rss_before, rss_after);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+    std::fclose(report);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,108 @@
+#include "network/cmessagepush.h"
+
+#include <thread>
+
+#include "appconfig.h"
+#include "network/cmessagepush_queue.h"
+#include "network/cmessagepush_registry.h"
+
+namespace {
+
+constexpr int kWorkerCount = 7;
+
+}  // namespace
+
+CMessagePush::CMessagePush(MessagePushOptions options)
+    : m_intervals(options.intervals),
+      m_sound(options.sound ? std::move(options.sound) : qv::os::DesktopSoundPlayer()),
+      m_on_freed(std::move(options.on_freed)),
+      m_host(GetAppConfig().push_host),
+      m_port(GetAppConfig().push_port) {}
+
+CMessagePush::~CMessagePush() = default;
+
+void CMessagePush::Start() {
+    m_running = true;
+    {
+        std::lock_guard<std::mutex> lock(m_exit_mutex);
+        m_exit_count = 0;
+    }
+    m_registry_id = RegisterMessagePush(this);
+    std::thread(&CMessagePush::KeepAlive, this).detach();
+    std::thread(&CMessagePush::ReceiveMessage, this).detach();
+    std::thread(&CMessagePush::VoiceWorker, this).detach();
+    std::thread(&CMessagePush::ConfirmWorker, this).detach();
+    std::thread(&CMessagePush::PrintWorker, this).detach();
+    std::thread(&CMessagePush::ShouyinWorker, this).detach();
+    std::thread(&CMessagePush::ChufangWorker, this).detach();
+}
+
+void CMessagePush::Stop() {
+    RequestStop(true);
+    Release();
+}
+
+void CMessagePush::RequestStop(bool drop_jobs) {
+    m_running = false;
+    DropSocket();
+    WakeQueue(m_voice_queue, m_voice_mutex, m_voice_cv, drop_jobs);
+    WakeQueue(m_confirm_queue, m_confirm_mutex, m_confirm_cv, drop_jobs);
+    WakeQueue(m_print_queue, m_print_mutex, m_print_cv, drop_jobs);
+    WakeQueue(m_shouyin_queue, m_shouyin_mutex, m_shouyin_cv, drop_jobs);
+    WakeQueue(m_chufang_queue, m_chufang_mutex, m_chufang_cv, drop_jobs);
+    WakeWaits();
+}
+
+void CMessagePush::WakeWaits() {
+    { std::lock_guard<std::mutex> lock(m_wait_mutex); }
+    m_wait_cv.notify_all();
+}
+
+bool CMessagePush::WaitWhileRunning(std::chrono::milliseconds interval) {
+    std::unique_lock<std::mutex> lock(m_wait_mutex);
+    return !m_wait_cv.wait_for(lock, interval, [this] { return !m_running; });
+}
+
+void CMessagePush::OnThreadExit() {
+    bool last_worker;
+    {
+        std::lock_guard<std::mutex> lock(m_exit_mutex);
+        last_worker = ++m_exit_count == kWorkerCount;
+    }
+    if (!last_worker) return;
+    UnregisterMessagePush(m_registry_id);
+    Release();
+}
+
+void CMessagePush::Release() {
+    bool last;
+    {
+        std::lock_guard<std::mutex> lock(m_exit_mutex);
+        last = ++m_releases == 2;
+    }
+    if (!last) return;
+    std::function<void()> on_freed = std::move(m_on_freed);
+    delete this;
+    if (on_freed) on_freed();
+}
+
+void CMessagePush::AddVoiceTask(std::string order_id) {
+    PushJob(m_voice_queue, m_voice_mutex, m_voice_cv, std::move(order_id));
+}
+
+void CMessagePush::AddConfirmTask(std::string order_id) {
+    PushJob(m_confirm_queue, m_confirm_mutex, m_confirm_cv, std::move(order_id));
+}
+
+void CMessagePush::AddPrintTask(std::string order_id, std::string order_no) {
+    PushJob(m_print_queue, m_print_mutex, m_print_cv,
+            WaimaiPinterInfo{std::move(order_id), std::move(order_no)});
+}
+
+void CMessagePush::AddShouyinTask(CWaimaiOrder order) {
+    PushJob(m_shouyin_queue, m_shouyin_mutex, m_shouyin_cv, std::move(order));
+}
+
+void CMessagePush::AddChufangTask(CWaimaiOrder order) {
+    PushJob(m_chufang_queue, m_chufang_mutex, m_chufang_cv, std::move(order));
+}

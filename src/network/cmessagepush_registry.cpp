@@ -1,0 +1,51 @@
+#include "network/cmessagepush_registry.h"
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+#include "network/cmessagepush.h"
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::uint64_t, CMessagePush*> running;
+    std::uint64_t next_id = 1;
+};
+
+// Never destroyed: workers may still leave while the process runs its exit.
+Registry& TheRegistry() {
+    static Registry* const registry = new Registry;
+    return *registry;
+}
+
+}  // namespace
+
+std::uint64_t RegisterMessagePush(CMessagePush* push) {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    const std::uint64_t id = registry.next_id++;
+    registry.running[id] = push;
+    return id;
+}
+
+void UnregisterMessagePush(std::uint64_t id) {
+    Registry& registry = TheRegistry();
+    {
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        registry.running.erase(id);
+    }
+    registry.changed.notify_all();
+}
+
+bool StopAllMessagePush(std::chrono::milliseconds wait) {
+    Registry& registry = TheRegistry();
+    std::unique_lock<std::mutex> lock(registry.mutex);
+    // A dispatcher cannot be freed while it is listed here, and it leaves the
+    // list only under this lock, so each pointer is valid for RequestStop.
+    // Lock order: the registry's lock, then a dispatcher's own locks.
+    for (const auto& entry : registry.running) entry.second->RequestStop(false);
+    return registry.changed.wait_for(lock, wait, [&] { return registry.running.empty(); });
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+
+class CMessagePush;
+
+// Asks every running dispatcher to stop and waits up to `wait` for all their
+// workers to leave; true when none is left. For the entry routine before the
+// process exits: detached workers must not outlive the logger and settings
+// store they use. Owners still call Stop on their dispatcher afterwards.
+bool StopAllMessagePush(std::chrono::milliseconds wait);
+
+// The dispatchers whose workers run: entered by Start, left by the seventh
+// worker before the object can be freed.
+std::uint64_t RegisterMessagePush(CMessagePush* push);
+void UnregisterMessagePush(std::uint64_t id);

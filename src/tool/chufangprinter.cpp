@@ -1,0 +1,98 @@
+#include "tool/chufangprinter.h"
+
+#include <rapidjson/document.h>
+
+#include <mutex>
+
+#include "helper/cdovatrekstring.h"
+#include "loginit.h"
+#include "network/cquorvinhttpclient.h"
+
+namespace {
+
+const char kNotFound[] = "quorvin_not_found_xxx";
+
+// Filled and read on the UI thread; the lock only keeps a stray reader safe.
+std::mutex g_food_types_mutex;
+std::vector<FoodType> g_food_type_list;
+std::map<std::string, std::string> g_food_type_map;
+
+}  // namespace
+
+void AddFoodType(std::string name, std::string type_id) {
+    std::lock_guard<std::mutex> lock(g_food_types_mutex);
+    g_food_type_map[type_id] = name;
+    g_food_type_list.push_back(FoodType{std::move(name), std::move(type_id)});
+}
+
+std::string GetFoodTypeName(const std::string& type_id) {
+    std::lock_guard<std::mutex> lock(g_food_types_mutex);
+    auto found = g_food_type_map.find(type_id);
+    return found == g_food_type_map.end() ? kNotFound : found->second;
+}
+
+std::vector<FoodType> GetFoodTypeList() {
+    std::lock_guard<std::mutex> lock(g_food_types_mutex);
+    return g_food_type_list;
+}
+
+void ClearFoodTypes() {
+    std::lock_guard<std::mutex> lock(g_food_types_mutex);
+    g_food_type_list.clear();
+    g_food_type_map.clear();
+}
+
+std::pair<std::string, std::string> ResolveFenleiIds(const std::string& fenlei_ids) {
+    std::string names;
+    std::string ids;
+    for (const std::string& piece : CDovatrekString::Split(fenlei_ids, ",")) {
+        const std::string name = GetFoodTypeName(piece);
+        if (name == kNotFound) continue;
+        names += name + "  ";
+        ids += piece + ",";
+    }
+    if (!names.empty()) names.pop_back();
+    if (!ids.empty()) ids.pop_back();
+    return {names, ids};
+}
+
+bool FetchFoodTypes() {
+    // The answer replaces what an earlier sign-in fetched; an unusable one leaves none.
+    ClearFoodTypes();
+    std::string response;
+    CQuorvinHttpClient::RequestOld("/goodstype/getgoodstypelist", {}, response);
+
+    rapidjson::Document document;
+    if (document.Parse(response.c_str()).HasParseError()) {
+        LOG_INFO("parse response error!");
+        return false;
+    }
+    if (!document.IsObject() || !document.HasMember("errcode") || !document.HasMember("errmsg") ||
+        !document.HasMember("data") || !document["errcode"].IsInt()) {
+        LOG_INFO("json error!");
+        return false;
+    }
+    if (document["errcode"].GetInt() != 0) {
+        const rapidjson::Value& errmsg = document["errmsg"];
+        LOG_INFO("response failed! message:" << (errmsg.IsString() ? errmsg.GetString() : ""));
+        return false;
+    }
+    const rapidjson::Value& data = document["data"];
+    if (!data.IsObject() || !data.HasMember("goods_types") || !data["goods_types"].IsArray()) {
+        LOG_INFO("json error!");
+        return false;
+    }
+    for (const rapidjson::Value& element : data["goods_types"].GetArray()) {
+        // An element without both texts names no usable category.
+        if (!element.IsObject()) continue;
+        auto type_id = element.FindMember("type_id");
+        auto name = element.FindMember("name");
+        if (type_id == element.MemberEnd() || name == element.MemberEnd() ||
+            !type_id->value.IsString() || !name->value.IsString()) {
+            continue;
+        }
+        AddFoodType(std::string(name->value.GetString(), name->value.GetStringLength()),
+                    std::string(type_id->value.GetString(), type_id->value.GetStringLength()));
+    }
+    return true;
+}

@@ -1,0 +1,57 @@
+#include "tool/cposprinter.h"
+
+#include <string>
+
+CPosPrinter::CPosPrinter() : m_socket(m_io_context) {}
+
+CPosPrinter::~CPosPrinter() {
+    boost::system::error_code ignored;
+    m_socket.close(ignored);
+}
+
+int CPosPrinter::WriteBuf(const char* buf, int len) {
+    if (m_mode == 1) return m_port.Write(buf, len < 0 ? 0 : static_cast<std::size_t>(len)) ? 1 : 0;
+    return WriteSocket(buf, len);
+}
+
+int CPosPrinter::WriteData(std::string data) {
+    return WriteBuf(data.c_str(), static_cast<int>(data.size()));
+}
+
+int CPosPrinter::InitPrinter() {
+    WriteBuf("\x1b\x40", 2);
+    return 0;
+}
+
+int CPosPrinter::FeedLine() {
+    WriteBuf("\x0a", 1);
+    return 0;
+}
+
+int CPosPrinter::CutPaper() {
+    WriteBuf("\x1d\x56\x41\x00", 4);
+    return 0;
+}
+
+int CPosPrinter::PrintText(std::string text, bool large, int align) {
+    if (large) {
+        WriteBuf("\x1b\x21\x30", 3);
+        WriteBuf("\x1c\x21\x0c", 3);
+    } else {
+        WriteBuf("\x1b\x21\x00", 3);
+        WriteBuf("\x1c\x57\x00", 3);
+    }
+    switch (align) {
+        case 0: WriteBuf("\x1b\x61\x00", 3); break;
+        case 1: WriteBuf("\x1b\x61\x01", 3); break;
+        case 2: WriteBuf("\x1b\x61\x02", 3); break;
+        default: break;  // the printer keeps its alignment
+    }
+    WriteData(text);
+    return 0;
+}
+
+void CPosPrinter::PrintLine(const std::string& text, bool large, int align, int feeds) {
+    PrintText(text, large, align);
+    for (int i = 0; i < feeds; ++i) FeedLine();
+}

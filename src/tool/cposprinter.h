@@ -1,0 +1,86 @@
+#pragma once
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/os/usb_printer.h"
+
+class CWaimaiOrder;
+class CWaimaiOrderItem;
+
+// The one class that talks to printers: the USB receipt printer at the counter
+// (m_mode 1) and the network kitchen printers (any other m_mode), behind the
+// raw writes WriteBuf/WriteData and a handful of ESC/POS commands. One
+// instance per print job, used by one thread, destroyed when the job returns.
+// Texts handed to the commands are GBK bytes.
+class CPosPrinter {
+public:
+    CPosPrinter();
+    ~CPosPrinter();
+    CPosPrinter(const CPosPrinter&) = delete;
+    CPosPrinter& operator=(const CPosPrinter&) = delete;
+
+    // Finds the USB receipt printer and opens it exclusively; true when open.
+    bool InitShouyin();
+
+    // Raw writes, bytes unchanged. USB: nonzero on success. Socket: always 0;
+    // a failure is logged.
+    int WriteBuf(const char* buf, int len);
+    int WriteData(std::string data);
+
+    int InitPrinter();  // ESC @
+    int FeedLine();     // LF
+    int CutPaper();     // GS V 65 0
+    // Size commands, the alignment command (align 0 left, 1 centre, 2 right;
+    // none for other values), then the text. No line feed.
+    int PrintText(std::string text, bool large, int align);
+
+    // The customer receipt on the USB printer, as many copies as the settings ask.
+    void PrintWaimaiOrderShouyin(CWaimaiOrder& order);
+    // The dispatch tickets on every configured kitchen printer.
+    void PrintWaimaiOrderChufang(CWaimaiOrder& order);
+
+    // Item-line columns; paper 1 = 58 mm, 2 = 80 mm. WrapName's lines are each
+    // exactly the name column wide and never split a double-byte character.
+    static std::vector<std::string> WrapName(std::string name, int paper);
+    static std::string PadPrice(std::string text, int paper);
+    static std::string PadQuantity(std::string text, int paper);
+    static std::string PadAmount(std::string text, int paper);
+
+    // Kitchen printers listen on TCP 9100; connecting gives up after 5 s and
+    // each write after 10 s. Process-wide; tests point them elsewhere.
+    static void SetChufangPort(unsigned short port);
+    static void SetChufangTimeouts(std::chrono::milliseconds connect,
+                                   std::chrono::milliseconds write);
+
+    int m_mode = 0;  // 1: USB port; anything else: the kitchen socket
+
+private:
+    static int FindUsbPrinters(std::vector<std::string>& paths);
+
+    // One ticket or receipt body line: PrintText(text, large, align), then `feeds` LFs.
+    void PrintLine(const std::string& text, bool large, int align, int feeds);
+    // The lines of one dish: wrapped name with price, quantity and amount columns.
+    void PrintItemLines(const CWaimaiOrderItem& item, int paper);
+    // Lines the receipt and the ticket share: the order's extra fields (only
+    // when there are two or more) and the customer's remark.
+    void PrintOrderFields(const CWaimaiOrder& order);
+    void PrintMemo(const CWaimaiOrder& order);
+    void PrintShouyinCopy(const CWaimaiOrder& order, int paper);
+
+    // Socket side of WriteBuf: one bounded write of the whole buffer.
+    int WriteSocket(const char* buf, int len);
+    bool ConnectChufang(const std::string& ip, std::string& error);
+    void PrintChufangTicket(const CWaimaiOrder& order,
+                            const std::vector<const CWaimaiOrderItem*>& dishes, int paper);
+    // Runs the private I/O context until `done` is set or `limit` passes; on
+    // expiry closes the socket (ending the pending operation) and returns false.
+    bool RunUntil(const bool& done, std::chrono::milliseconds limit);
+
+    qv::os::UsbPrinterPort m_port;
+    boost::asio::io_context m_io_context;
+    boost::asio::ip::tcp::socket m_socket;
+};

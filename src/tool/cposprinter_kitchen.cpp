@@ -1,0 +1,70 @@
+#include <set>
+#include <string>
+#include <vector>
+
+#include "helper/cdovatrekstring.h"
+#include "loginit.h"
+#include "order/cwaimaiorder.h"
+#include "params.h"
+#include "tool/cposprinter.h"
+#include "tool/cposprinter_captions.h"
+#include "tool/cposprinter_columns.h"
+
+using namespace posprinter;
+
+namespace {
+
+// The dishes a printer is configured for, in order-item order.
+std::vector<const CWaimaiOrderItem*> SelectDishes(const CWaimaiOrder& order,
+                                                  const ChufangPrinter& printer) {
+    std::vector<const CWaimaiOrderItem*> dishes;
+    if (printer.fenlei == "0") {
+        for (const CWaimaiOrderItem& item : order.order_item) dishes.push_back(&item);
+        return dishes;
+    }
+    std::set<std::string> ids;
+    for (const std::string& id : CDovatrekString::Split(printer.fenlei_ids, ",")) {
+        // An empty piece names no category; it must not pick dishes without one.
+        if (!id.empty()) ids.insert(id);
+    }
+    for (const CWaimaiOrderItem& item : order.order_item) {
+        if (ids.count(item.type_id)) dishes.push_back(&item);
+    }
+    return dishes;
+}
+
+}  // namespace
+
+void CPosPrinter::PrintWaimaiOrderChufang(CWaimaiOrder& order) {
+    m_mode = 2;
+    const std::vector<ChufangPrinter> printers = GetChufangPrinterList();
+    for (const ChufangPrinter& printer : printers) {
+        std::string error;
+        if (!ConnectChufang(printer.ip, error)) {
+            LOG_INFO("连接厨房打印机失败，IP地址：" << printer.ip << "，错误信息：" << error);
+            continue;
+        }
+        const std::vector<const CWaimaiOrderItem*> dishes = SelectDishes(order, printer);
+        const int paper = PaperFromGuige(printer.guige);
+        InitPrinter();
+        if (printer.fendan == "0") {
+            PrintChufangTicket(order, dishes, paper);
+        } else {
+            for (const CWaimaiOrderItem* dish : dishes) PrintChufangTicket(order, {dish}, paper);
+        }
+        boost::system::error_code ignored;
+        m_socket.close(ignored);
+    }
+}
+
+void CPosPrinter::PrintChufangTicket(const CWaimaiOrder& order,
+                                     const std::vector<const CWaimaiOrderItem*>& dishes, int paper) {
+    PrintLine(kTicketTitle, kLarge, kCentre, 2);
+    PrintOrderFields(order);
+    PrintLine(Rule(paper), kNormal, kLeft, 1);
+    PrintLine(ColumnHeader(paper), kNormal, kLeft, 1);
+    for (const CWaimaiOrderItem* dish : dishes) PrintItemLines(*dish, paper);
+    PrintMemo(order);
+    PrintLine(Rule(paper), kNormal, kLeft, 2);
+    CutPaper();
+}

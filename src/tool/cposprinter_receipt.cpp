@@ -1,0 +1,102 @@
+#include <string>
+
+#include "helper/cdovatrekstring.h"
+#include "loginit.h"
+#include "order/cwaimaiorder.h"
+#include "params.h"
+#include "tool/cposprinter.h"
+#include "tool/cposprinter_captions.h"
+#include "tool/cposprinter_columns.h"
+
+using namespace posprinter;
+
+namespace {
+
+std::string TwoDecimals(double value) { return CDovatrekString::DoubleToString(value, 2); }
+
+}  // namespace
+
+void CPosPrinter::PrintItemLines(const CWaimaiOrderItem& item, int paper) {
+    const double amount = ReadNumber(item.item_price) * ReadNumber(item.quantity);
+    const std::vector<std::string> lines = WrapName(PrintedText(item.food_name), paper);
+    PrintLine(lines[0] + PadPrice(item.item_price, paper) + PadQuantity(item.quantity, paper) +
+                  PadAmount(TwoDecimals(amount), paper),
+              kNormal, kLeft, 1);
+    for (std::size_t i = 1; i < lines.size(); ++i) PrintLine(lines[i], kNormal, kLeft, 1);
+}
+
+void CPosPrinter::PrintOrderFields(const CWaimaiOrder& order) {
+    // A single extra field is not printed.
+    if (order.order_field.size() < 2) return;
+    for (const CWaimaiOrderField& field : order.order_field) {
+        PrintLine(PrintedText(field.name) + kColon + PrintedText(field.value), kNormal, kLeft, 1);
+    }
+}
+
+void CPosPrinter::PrintMemo(const CWaimaiOrder& order) {
+    if (order.memo.empty()) return;
+    FeedLine();
+    PrintLine(kMemo + PrintedText(order.memo), kNormal, kLeft, 1);
+}
+
+void CPosPrinter::PrintWaimaiOrderShouyin(CWaimaiOrder& order) {
+    m_mode = 1;
+    if (!InitShouyin()) {
+        LOG_INFO("打开收银打印机端口失败！");
+        return;
+    }
+    const int paper = PaperFromGuige(GetParam("setting_printer_guige"));
+    const long copies = ReadInteger(GetParam("setting_printer_lianshu"));
+    for (long i = 0; i < copies; ++i) PrintShouyinCopy(order, paper);
+}
+
+void CPosPrinter::PrintShouyinCopy(const CWaimaiOrder& order, int paper) {
+    const bool selftake = order.is_selftake == "1";
+    InitPrinter();
+    PrintLine("#" + order.restaurant_number + "  " + PrintedText(order.shop_name), kLarge, kCentre, 2);
+    if (selftake) {
+        PrintLine(kSelftakeOrder, kNormal, kCentre, 2);
+        PrintLine(kTakeFoodCode + PrintedText(order.take_food_code), kLarge, kCentre, 2);
+    } else {
+        PrintLine(kWaimaiOrder, kNormal, kCentre, 2);
+    }
+    PrintLine(kFromType + PrintedText(order.from_type), kNormal, kLeft, 1);
+    PrintLine(kOrderNo + PrintedText(order.order_no), kNormal, kLeft, 1);
+    if (!selftake) PrintLine(kCustomerName + PrintedText(order.customer_name), kNormal, kLeft, 1);
+    PrintLine(kPhone + PrintedText(order.phone), kNormal, kLeft, 1);
+    if (!selftake) PrintLine(kAddress + PrintedText(order.address), kNormal, kLeft, 1);
+    PrintOrderFields(order);
+    PrintLine(kOrderDate + PrintedText(order.order_date), kNormal, kLeft, 1);
+    PrintLine((selftake ? kSelftakeDate : kDeliveryDate) + PrintedText(order.delivery_date), kNormal,
+              kLeft, 1);
+    PrintLine(Rule(paper), kNormal, kLeft, 1);
+    PrintLine(ColumnHeader(paper), kNormal, kLeft, 1);
+    for (const CWaimaiOrderItem& item : order.order_item) PrintItemLines(item, paper);
+    PrintMemo(order);
+    PrintLine(Rule(paper), kNormal, kLeft, 1);
+
+    bool fees = false;  // a line of fees or reductions gets a rule under them
+    auto fee = [&](const std::string& text) {
+        PrintLine(text, kNormal, kLeft, 1);
+        fees = true;
+    };
+    if (order.delivery > 0) fee(kDelivery + TwoDecimals(order.delivery));
+    if (order.is_dabao == "1") fee(kDabao + PrintedText(order.dabao_money));
+    for (const CWaimaiOrderField& service : order.addservice) {
+        fee(PrintedText(service.name) + kColon + TwoDecimals(ReadNumber(service.value)));
+    }
+    if (order.discount < 10) fee(kDiscount + TwoDecimals(order.discount) + kDiscountUnit);
+    if (order.is_member_discount == "1") fee(kMemberDiscount + order.member_discount);
+    if (order.is_firstcut == "1") fee(kFirstcut + order.firstcut_value);
+    const std::size_t colon = order.promotion.find(':');
+    if (colon != std::string::npos) {
+        fee(kPromotion + TwoDecimals(ReadNumber(order.promotion.substr(colon + 1))));
+    }
+    if (order.coupon > 0) fee(kCoupon + TwoDecimals(order.coupon));
+    if (ReadNumber(order.goods_coupon_value) > 0.0001) fee(kGoodsCoupon + order.goods_coupon_value);
+    if (fees) PrintLine(Rule(paper), kNormal, kLeft, 1);
+
+    PrintLine(kTotal + TwoDecimals(order.price), kNormal, kRight, 1);
+    PrintLine(kPayType + PrintedText(order.pay_type), kNormal, kRight, 2);
+    CutPaper();
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "escposview/fifo_printer.h"
+#include "escposview/kitchen_printer.h"
+#include "network/cmessagepush.h"
+#include "recording_sound.h"
+#include "support/log_capture.h"
+#include "vendorsim/vendor_sim.h"
+
+using namespace std::chrono_literals;
+
+// Short pauses so that reconnects, read errors and retries happen within a test.
+MessagePushIntervals FastIntervals();
+
+// Polls `done` every few milliseconds; false when `timeout` passes first.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+// A signed-in client against vendor-sim, with a FIFO standing in for the USB
+// receipt printer and one kitchen printer on 127.0.0.2. TearDown stops the
+// dispatcher and waits until it has freed itself.
+class DispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates and starts the dispatcher. `sound` null: a recording sound.
+    void StartDispatcher(MessagePushIntervals intervals = FastIntervals(),
+                         std::shared_ptr<qv::os::SoundPlayer> sound = nullptr);
+    // Stop, then a bounded wait for the dispatcher to free itself.
+    void StopDispatcher();
+    bool WaitFreed(std::chrono::milliseconds timeout);
+
+    void SetFlags(bool voice, bool autoconfirm, bool printer, bool chufang);
+    bool WaitForLog(const std::string& needle, int count, std::chrono::milliseconds timeout);
+
+    // The "id" fields of the requests vendor-sim received on one path.
+    std::vector<std::string> RequestedIds(const std::string& path);
+    // Places a new order in the book without pushing it.
+    vendorsim::Order PlaceOrder();
+    static std::string NewOrderText(const std::string& id, const std::string& order_no);
+
+    static constexpr const char* kDetailPath = "/waimaiorder/getorderdetail";
+    static constexpr const char* kConfirmPath = "/waimaiorder/orderconfirm";
+
+    LogCapture m_log;
+    vendorsim::VendorSim m_sim;
+    std::unique_ptr<qv::escposview::FifoPrinter> m_usb;
+    std::unique_ptr<qv::escposview::KitchenPrinter> m_kitchen;
+    std::shared_ptr<RecordingSound> m_sound = std::make_shared<RecordingSound>();
+    CMessagePush* m_push = nullptr;
+
+private:
+    std::future<void> m_freed_future;
+};

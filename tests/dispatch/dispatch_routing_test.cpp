@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dispatch_fixture.h"
+#include "loginit.h"
+#include "vendorsim/fault_plan.h"
+
+namespace {
+
+using DispatchRoutingTest = DispatchTest;
+
+TEST_F(DispatchRoutingTest, VoiceAndConfirmFollowTheirSettingsAndPrintingAlwaysQueues) {
+    struct Case {
+        bool voice;
+        bool autoconfirm;
+    };
+    const Case cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+    StartDispatcher();
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+
+    std::size_t plays = 0;
+    std::vector<std::string> confirmed;
+    std::size_t tickets = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "voice " << c.voice << ", auto-confirm " << c.autoconfirm);
+        // The kitchen ticket shows that the print job was queued and done.
+        SetFlags(c.voice, c.autoconfirm, false, true);
+        const vendorsim::PushedOrder order = m_sim.PushNewOrder();
+        ASSERT_EQ(order.clients, 1u);
+        if (c.voice) ++plays;
+        if (c.autoconfirm) confirmed.push_back(order.id);
+        ++tickets;
+        ASSERT_TRUE(m_kitchen->WaitForJobs(tickets, 5s));
+        ASSERT_TRUE(m_sound->WaitForPlays(plays, 5s));
+        ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() >= confirmed.size(); }, 5s));
+        EXPECT_EQ(m_sound->Plays().size(), plays);
+        EXPECT_EQ(RequestedIds(kConfirmPath), confirmed);
+    }
+    for (const auto& play : m_sound->Plays()) {
+        EXPECT_EQ(play.path, GetModuleDir() + "/music/new_wamai_order.wav");
+    }
+    EXPECT_EQ(m_usb->JobCount(), 0u);
+}
+
+TEST_F(DispatchRoutingTest, PrintJobsGoToThePrintersThatAreOn) {
+    struct Case {
+        bool printer;
+        bool chufang;
+    };
+    const Case cases[] = {{true, false}, {false, true}, {true, true}};
+    StartDispatcher();
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+
+    std::size_t receipts = 0;
+    std::size_t tickets = 0;
+    std::size_t fetches = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "printer " << c.printer << ", kitchen " << c.chufang);
+        SetFlags(false, false, c.printer, c.chufang);
+        const vendorsim::PushedOrder order = m_sim.PushNewOrder();
+        receipts += c.printer;
+        tickets += c.chufang;
+        ++fetches;
+        ASSERT_TRUE(m_usb->WaitForJobs(receipts, 5s));
+        ASSERT_TRUE(m_kitchen->WaitForJobs(tickets, 5s));
+        EXPECT_EQ(m_usb->JobCount(), receipts);
+        EXPECT_EQ(m_kitchen->JobCount(), tickets);
+        // One fetch serves both printers.
+        EXPECT_EQ(RequestedIds(kDetailPath).size(), fetches);
+        EXPECT_EQ(RequestedIds(kDetailPath).back(), order.id);
+    }
+}
+
+TEST_F(DispatchRoutingTest, BothPrintersOffFetchesAndPrintsNothing) {
+    SetFlags(true, false, false, false);
+    StartDispatcher();
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    m_sim.PushNewOrder();
+    m_push->AddPrintTask("from-a-print-button", "1");
+
+    // Nothing shows that the print worker has taken the jobs; the sound
+    // (queued with the first) and a grace period must do.
+    ASSERT_TRUE(m_sound->WaitForPlays(1, 5s));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(m_sim.requests().To(kDetailPath).empty());
+    EXPECT_EQ(m_usb->JobCount(), 0u);
+    EXPECT_EQ(m_kitchen->JobCount(), 0u);
+}
+
+TEST_F(DispatchRoutingTest, FailedDetailFetchIsRetriedThenLoggedAndNothingPrinted) {
+    m_sim.faults().Set(kDetailPath, {0ms, vendorsim::FaultAnswer::kBody, "not json"});
+    SetFlags(false, false, true, true);
+    StartDispatcher();
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    const vendorsim::PushedOrder failed = m_sim.PushNewOrder();
+
+    ASSERT_TRUE(WaitForLog("order detail fetch failed 3 times, not printed, order id:" + failed.id, 1, 5s));
+    EXPECT_EQ(RequestedIds(kDetailPath), std::vector<std::string>(3, failed.id));
+
+    // The next order prints, and alone: the failed one left no blank receipt
+    // or ticket before it.
+    m_sim.faults().Clear(kDetailPath);
+    const vendorsim::PushedOrder next = m_sim.PushNewOrder();
+    ASSERT_TRUE(m_usb->WaitForJobs(1, 5s));
+    ASSERT_TRUE(m_kitchen->WaitForJobs(1, 5s));
+    EXPECT_EQ(m_usb->JobCount(), 1u);
+    EXPECT_EQ(m_kitchen->JobCount(), 1u);
+    EXPECT_EQ(RequestedIds(kDetailPath).back(), next.id);
+}
+
+TEST_F(DispatchRoutingTest, FetchThatSucceedsOnRetryPrintsOnce) {
+    m_sim.faults().Set(kDetailPath, {0ms, vendorsim::FaultAnswer::kHttp500, ""});
+    MessagePushIntervals intervals = FastIntervals();
+    intervals.fetch_retry = 300ms;
+    SetFlags(false, false, true, false);
+    StartDispatcher(intervals);
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    const vendorsim::PushedOrder order = m_sim.PushNewOrder();
+
+    // Cleared once the client has its failed answer, well before the retry.
+    ASSERT_TRUE(WaitForLog("response:", 1, 5s));
+    m_sim.faults().Clear(kDetailPath);
+    ASSERT_TRUE(m_usb->WaitForJobs(1, 5s));
+    EXPECT_EQ(RequestedIds(kDetailPath), std::vector<std::string>(2, order.id));
+    EXPECT_EQ(m_log.Count("order detail fetch failed"), 0);
+}
+
+TEST_F(DispatchRoutingTest, SoundsOfOrdersArrivingTogetherAreSpacedOut) {
+    MessagePushIntervals intervals = FastIntervals();
+    intervals.voice_spacing = 150ms;
+    SetFlags(true, false, false, false);
+    StartDispatcher(intervals);
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    for (int i = 0; i < 3; ++i) m_sim.push().PushText(NewOrderText(std::to_string(i), "1"));
+
+    ASSERT_TRUE(m_sound->WaitForPlays(3, 5s));
+    const auto plays = m_sound->Plays();
+    ASSERT_EQ(plays.size(), 3u);
+    EXPECT_GE(plays[1].at - plays[0].at, intervals.voice_spacing);
+    EXPECT_GE(plays[2].at - plays[1].at, intervals.voice_spacing);
+}
+
+TEST_F(DispatchRoutingTest, SoundFailureIsLoggedOnceNotForEveryOrder) {
+    auto failing = std::make_shared<RecordingSound>(true);
+    SetFlags(true, false, false, false);
+    StartDispatcher(FastIntervals(), failing);
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    for (int i = 0; i < 3; ++i) m_sim.push().PushText(NewOrderText(std::to_string(i), "1"));
+
+    ASSERT_TRUE(failing->WaitForPlays(3, 5s));
+    EXPECT_EQ(m_log.Count("new order sound failed: Not available"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// Kitchen tickets sent to emulated network printers on loopback addresses.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "escposview/decoder.h"
+#include "escposview/kitchen_printer.h"
+#include "golden.h"
+#include "params.h"
+#include "sample_orders.h"
+#include "support/log_capture.h"
+#include "tool/cposprinter.h"
+
+namespace {
+
+using qv::escposview::Behaviour;
+using qv::escposview::JobEnd;
+using qv::escposview::KitchenPrinter;
+using namespace std::chrono_literals;
+
+constexpr auto kWait = 5s;
+const char kFailure[] = "连接厨房打印机失败，IP地址：";
+
+// Two kitchen printers, on 127.0.0.2 and 127.0.0.3 at one free port.
+class KitchenTicket : public ::testing::Test {
+protected:
+    void SetUp() override {
+        first = std::make_unique<KitchenPrinter>("127.0.0.2", 0);
+        port = first->Port();
+        second = std::make_unique<KitchenPrinter>("127.0.0.3", port);
+        CPosPrinter::SetChufangPort(port);
+        CPosPrinter::SetChufangTimeouts(2s, 2s);
+    }
+
+    void AddPrinter(const std::string& ip, const std::string& guige, const std::string& fendan,
+                    const std::string& fenlei, const std::string& fenlei_ids) {
+        const std::string date = std::to_string(++dates);
+        AddChufangPrinter(date, "printer " + date, ip, guige, fendan, fenlei, fenlei_ids, false);
+    }
+
+    void Print(CWaimaiOrder order) {
+        CPosPrinter printer;
+        printer.PrintWaimaiOrderChufang(order);
+    }
+
+    std::string OnlyJob(KitchenPrinter& printer) {
+        EXPECT_TRUE(printer.WaitForJobs(1, kWait));
+        EXPECT_EQ(printer.JobCount(), 1u);
+        return printer.Jobs().empty() ? "" : printer.Jobs()[0].bytes;
+    }
+
+    LogCapture log;
+    std::unique_ptr<KitchenPrinter> first;
+    std::unique_ptr<KitchenPrinter> second;
+    unsigned short port = 0;
+    int dates = 1716000000;
+};
+
+TEST_F(KitchenTicket, EachPrinterGetsItsDishesOnItsPaper) {
+    AddPrinter("127.0.0.2", "58", "0", "1", "3,7");
+    // A stored empty fendan counts as one ticket per dish; fenlei "0" ignores the ids.
+    AddPrinter("127.0.0.3", "80", "", "0", "5");
+    Print(KitchenOrder());
+
+    EXPECT_TRUE(MatchesGolden("ticket_categories_3_7_58", RenderJob(OnlyJob(*first))));
+    const std::string per_dish = OnlyJob(*second);
+    EXPECT_TRUE(MatchesGolden("ticket_per_dish_80", RenderJob(per_dish)));
+    const auto document = qv::escposview::Decode(per_dish);
+    EXPECT_EQ(document.InitCount(), 1);
+    EXPECT_EQ(document.CutCount(), 3);
+    EXPECT_EQ(log.Count(kFailure), 0);
+}
+
+TEST_F(KitchenTicket, NoDishOfTheChosenCategories) {
+    AddPrinter("127.0.0.2", "58", "0", "1", "9");
+    AddPrinter("127.0.0.3", "58", "1", "1", "9,");
+    Print(KitchenOrder());
+
+    // One ticket per order still prints its frame; one per dish prints nothing but the reset.
+    EXPECT_TRUE(MatchesGolden("ticket_no_dish_58", RenderJob(OnlyJob(*first))));
+    EXPECT_EQ(OnlyJob(*second), "\x1b\x40");
+}
+
+TEST_F(KitchenTicket, AnEmptyCategoryIdPicksNoDishWithoutCategory) {
+    CWaimaiOrder order = KitchenOrder();
+    order.order_item[1].type_id = "";
+    AddPrinter("127.0.0.2", "58", "1", "1", "");
+    Print(order);
+    EXPECT_EQ(OnlyJob(*first), "\x1b\x40");
+}
+
+TEST_F(KitchenTicket, UnreachablePrintersAreLoggedAndTheOthersServed) {
+    AddPrinter("127.0.0.4", "58", "0", "0", "");   // nobody listens there
+    AddPrinter(" 127.0.0.2", "58", "0", "0", "");  // not an address
+    AddPrinter("127.0.0.3", "58", "0", "0", "");
+    Print(KitchenOrder());
+
+    EXPECT_EQ(qv::escposview::Decode(OnlyJob(*second)).CutCount(), 1);
+    EXPECT_EQ(first->Connections(), 0u);
+    EXPECT_EQ(log.Count(kFailure), 2);
+    EXPECT_EQ(log.Count(std::string(kFailure) + "127.0.0.4，错误信息：connect: Connection refused"), 1);
+    EXPECT_EQ(log.Count(std::string(kFailure) + " 127.0.0.2，错误信息：make_address: "), 1);
+}
+
+TEST_F(KitchenTicket, NoPrinterConfiguredSendsAndLogsNothing) {
+    Print(KitchenOrder());
+    EXPECT_EQ(first->Connections() + second->Connections(), 0u);
+    EXPECT_EQ(log.Count(kFailure), 0);
+}
+
+// An item line far larger than the socket buffers keeps the sender writing
+// while the printer misbehaves. The price is sent as stored, unconverted; the
+// dish is of category 3, which the well-behaved printers below leave out.
+CWaimaiOrder OrderWithHugeItemLine() {
+    CWaimaiOrder order = KitchenOrder();
+    order.order_item[0].item_price = "1" + std::string(8 << 20, ' ');
+    return order;
+}
+
+TEST_F(KitchenTicket, APrinterSwitchedOffMidTicketDoesNotStopTheNext) {
+    first->SetBehaviour(Behaviour::CloseAfter(10));
+    AddPrinter("127.0.0.2", "58", "0", "0", "");
+    AddPrinter("127.0.0.3", "58", "0", "1", "5,7");
+    Print(OrderWithHugeItemLine());
+
+    ASSERT_TRUE(first->WaitForJobs(1, kWait));
+    EXPECT_EQ(first->Jobs()[0].bytes.size(), 10u);
+    EXPECT_EQ(first->Jobs()[0].end, JobEnd::kPrinterClosed);
+    EXPECT_GE(log.Count("write: "), 1);
+    // The first failure ends the connection; no later write waits out its limit.
+    EXPECT_EQ(log.Count("timed out"), 0);
+    EXPECT_EQ(qv::escposview::Decode(OnlyJob(*second)).CutCount(), 1);
+}
+
+TEST_F(KitchenTicket, AJammedPrinterIsGivenUpAfterTheWriteTimeLimit) {
+    CPosPrinter::SetChufangTimeouts(2s, 200ms);
+    first->SetBehaviour(Behaviour::Jam());
+    AddPrinter("127.0.0.2", "58", "0", "0", "");
+    AddPrinter("127.0.0.3", "58", "0", "1", "5,7");
+    Print(OrderWithHugeItemLine());
+
+    EXPECT_EQ(log.Count("write: Connection timed out"), 1);
+    EXPECT_EQ(qv::escposview::Decode(OnlyJob(*second)).CutCount(), 1);
+}
+
+// A listener whose accept queue is full drops further connection attempts
+// unanswered, as a configured address with no host behind it would.
+TEST_F(KitchenTicket, AnAddressThatNeverAnswersIsGivenUpAfterTheConnectTimeLimit) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    const int queued = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.5", &address.sin_addr);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    ASSERT_EQ(connect(queued, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    CPosPrinter::SetChufangTimeouts(200ms, 2s);
+    AddPrinter("127.0.0.5", "58", "0", "0", "");
+    AddPrinter("127.0.0.3", "58", "0", "0", "");
+    Print(KitchenOrder());
+
+    EXPECT_EQ(log.Count(std::string(kFailure) + "127.0.0.5，错误信息：connect: Connection timed out"), 1);
+    EXPECT_EQ(qv::escposview::Decode(OnlyJob(*second)).CutCount(), 1);
+    close(queued);
+    close(listener);
+}
+
+}  // namespace

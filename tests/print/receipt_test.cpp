@@ -1,0 +1,156 @@
+// The customer receipt on the USB printer: golden layouts, copies and paper widths.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "escposview/decoder.h"
+#include "golden.h"
+#include "params.h"
+#include "sample_orders.h"
+#include "support/log_capture.h"
+#include "tool/cposprinter.h"
+#include "usb_fixture.h"
+
+namespace {
+
+// Prints `order` as the receipt worker does and returns the bytes the USB printer got.
+std::string PrintReceipt(CWaimaiOrder order, const std::string& guige, const std::string& lianshu) {
+    UsbFixture usb("one");
+    SetParam("setting_printer_guige", guige, false);
+    SetParam("setting_printer_lianshu", lianshu, false);
+    CPosPrinter printer;
+    printer.PrintWaimaiOrderShouyin(order);
+    return usb.Written("lp0");
+}
+
+struct GoldenCase {
+    const char* golden;
+    CWaimaiOrder (*order)();
+    const char* guige;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.golden; }
+
+class ReceiptGolden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(ReceiptGolden, MatchesTheGoldenFile) {
+    const GoldenCase& c = GetParam();
+    EXPECT_TRUE(MatchesGolden(c.golden, RenderJob(PrintReceipt(c.order(), c.guige, "1"))));
+}
+
+CWaimaiOrder DeliveryWithOddCharacters() {
+    CWaimaiOrder order = DeliveryOrder();
+    order.order_item = {Dish("🍜牛肉面", "18.00", "1")};
+    order.memo = "不要辣🌶️，谢谢😀";
+    order.address = "和平路88号\xff";
+    return order;
+}
+
+// Neither a fee nor a reduction: no rule between the remark block and the total.
+CWaimaiOrder DeliveryWithoutFees() {
+    CWaimaiOrder order = SelftakeOrder();
+    order.is_selftake = "0";
+    order.order_field.clear();
+    order.memo = "多给点葱";
+    return order;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ReceiptGolden,
+    ::testing::Values(GoldenCase{"receipt_delivery_58", DeliveryOrder, "58"},
+                      GoldenCase{"receipt_delivery_80", DeliveryOrder, "80"},
+                      GoldenCase{"receipt_selftake_80", SelftakeOrder, "80"},
+                      GoldenCase{"receipt_selftake_58", SelftakeOrder, "58"},
+                      GoldenCase{"receipt_no_fees_58", DeliveryWithoutFees, "58"},
+                      // A character with no GBK form prints as "?", never blanks the value.
+                      GoldenCase{"receipt_odd_characters_58", DeliveryWithOddCharacters, "58"}),
+    [](const auto& info) { return std::string(info.param.golden); });
+
+TEST(Receipt, PrintsTheAskedNumberOfIdenticalCopies) {
+    const std::string one = PrintReceipt(SelftakeOrder(), "58", "1");
+    const std::string three = PrintReceipt(SelftakeOrder(), "58", "3");
+    EXPECT_EQ(three, one + one + one);
+    const auto document = qv::escposview::Decode(three);
+    EXPECT_EQ(document.InitCount(), 3);
+    EXPECT_EQ(document.CutCount(), 3);
+    EXPECT_EQ(one.substr(0, 2), "\x1b\x40");
+    EXPECT_EQ(one.substr(one.size() - 4), std::string("\x1d\x56\x41\x00", 4));
+}
+
+TEST(Receipt, NoCopiesStillOpensThePortButPrintsNothing) {
+    LogCapture log;
+    const char* values[] = {"0", "x", "-2", ""};
+    for (const char* lianshu : values) {
+        EXPECT_EQ(PrintReceipt(SelftakeOrder(), "58", lianshu), "") << lianshu;
+    }
+    EXPECT_EQ(log.Count("device.Port = "), 4);
+    EXPECT_EQ(log.Count("打开收银打印机端口失败！"), 0);
+}
+
+TEST(Receipt, OnlyTheExactText58SelectsNarrowPaper) {
+    const std::string narrow = PrintReceipt(SelftakeOrder(), "58", "1");
+    const std::string wide = PrintReceipt(SelftakeOrder(), "80", "1");
+    EXPECT_NE(narrow, wide);
+    EXPECT_NE(narrow.find(std::string(32, '-') + "\n"), std::string::npos);
+    EXPECT_NE(wide.find(std::string(48, '-') + "\n"), std::string::npos);
+    for (const char* guige : {"", "58mm", " 58", "80"}) {
+        EXPECT_EQ(PrintReceipt(SelftakeOrder(), guige, "1"), wide) << guige;
+    }
+}
+
+TEST(Receipt, WithoutAPrinterLogsAndSendsNothing) {
+    LogCapture log;
+    UsbFixture usb("none");
+    SetParam("setting_printer_lianshu", "1", false);
+    CPosPrinter printer;
+    CWaimaiOrder order = DeliveryOrder();
+    printer.PrintWaimaiOrderShouyin(order);
+    EXPECT_EQ(log.Count("打开收银打印机端口失败！"), 1);
+    EXPECT_EQ(usb.Written("hiddev0"), "");
+}
+
+struct ReductionCase {
+    const char* label;
+    void (*change)(CWaimaiOrder&);
+    const char* line;    // UTF-8 text of a line that must be printed, or nullptr
+    const char* absent;  // a text no line may hold, or nullptr
+};
+
+void PrintTo(const ReductionCase& c, std::ostream* out) { *out << c.label; }
+
+class ReceiptReduction : public ::testing::TestWithParam<ReductionCase> {};
+
+// One line each, decoded from the printed receipt.
+TEST_P(ReceiptReduction, PrintsItsLineOnlyWhenItApplies) {
+    CWaimaiOrder order = SelftakeOrder();
+    GetParam().change(order);
+    const std::string text = RenderJob(PrintReceipt(order, "80", "1"));
+    if (GetParam().line) {
+        EXPECT_NE(text.find(std::string("\n") + GetParam().line + "\n"), std::string::npos) << text;
+    }
+    if (GetParam().absent) {
+        EXPECT_EQ(text.find(GetParam().absent), std::string::npos) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ReceiptReduction,
+    ::testing::Values(
+        ReductionCase{"Discount", [](CWaimaiOrder& o) { o.discount = 8.5; }, "打折：8.50折", nullptr},
+        ReductionCase{"NoDiscountAtTen", [](CWaimaiOrder& o) { o.discount = 10; }, nullptr, "打折"},
+        ReductionCase{"Promotion", [](CWaimaiOrder& o) { o.promotion = "100:20"; }, "满减优惠：-20.00", nullptr},
+        ReductionCase{"PromotionWithoutColon", [](CWaimaiOrder& o) { o.promotion = "100减20"; }, nullptr, "满减"},
+        ReductionCase{"GoodsCoupon", [](CWaimaiOrder& o) { o.goods_coupon_value = "4.5"; }, "商品券：-4.5", nullptr},
+        ReductionCase{"TinyGoodsCoupon", [](CWaimaiOrder& o) { o.goods_coupon_value = "0.00001"; }, nullptr, "商品券"},
+        ReductionCase{"AddedService", [](CWaimaiOrder& o) { o.addservice = {{"加急费", "abc"}}; },
+                      "加急费：0.00", nullptr},
+        ReductionCase{"DabaoOnlyWhenFlagged", [](CWaimaiOrder& o) { o.dabao_money = "2.00"; }, nullptr, "打包费"},
+        ReductionCase{"MemberDiscount",
+                      [](CWaimaiOrder& o) {
+                          o.is_member_discount = "1";
+                          o.member_discount = "3";
+                      },
+                      "会员优惠：-3", nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
