@@ -1,11 +1,38 @@
+#include <chrono>
+
 #include "appconfig.h"
 #include "loginit.h"
+#include "network/cmessagepush_registry.h"
+#include "network/cquorvinhttpclient.h"
 #include "params.h"
+#include "platform/ui/uilib.h"
+#include "wnd/cloginwnd.h"
 
 int main() {
     CLogInit log_init;
     log_init.Init();
     LoadAppConfig();
+    // libcurl's global set-up is not thread-safe: it runs before any thread exists.
+    CQuorvinHttpClient::GlobalInit();
     LoadParams();
+
+    CPaintManagerUI::SetInstance(GetModuleHandle(nullptr));
+    CPaintManagerUI::SetResourcePath(CPaintManagerUI::GetInstancePath() + L"skin");
+
+    auto* pLogin = new CLoginWnd();
+    if (!pLogin->Create(nullptr, L"Quorvin收银软件登录", UI_WNDSTYLE_DIALOG, 0, 0, 0, 0, 0)) {
+        delete pLogin;
+        return 0;
+    }
+    pLogin->SetIcon(101);
+    pLogin->CenterWindow();
+    pLogin->ShowModal();
+
+    CPaintManagerUI::MessageLoop();
+    // Windows still open (a quit does not close them) get their final message here.
+    CPaintManagerUI::Term();
+    // Workers must be gone before the logger and the settings they use are torn down.
+    StopAllMessagePush(std::chrono::seconds(3));
+    CQuorvinHttpClient::GlobalCleanup();
     return 0;
 }

@@ -1,0 +1,55 @@
+#include "platform/os/tray_qt.h"
+
+#include <QIcon>
+#include <QSystemTrayIcon>
+
+#include "platform/ui/uiapp_qt.h"
+
+namespace qv::os {
+
+struct TrayIcon::Impl {
+    std::unique_ptr<QSystemTrayIcon> icon;
+    std::function<void(TrayClick)> handler;
+    std::wstring tip;
+};
+
+TrayIcon::TrayIcon() : m_impl(std::make_unique<Impl>()) {}
+
+TrayIcon::~TrayIcon() = default;
+
+bool TrayIcon::IsAvailable() {
+    return uiapp::EnsureApplication() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool TrayIcon::Show(const std::wstring& iconFile, const std::wstring& tip) {
+    if (!IsAvailable()) return false;
+    if (!m_impl->icon) {
+        m_impl->icon = std::make_unique<QSystemTrayIcon>();
+        QObject::connect(m_impl->icon.get(), &QSystemTrayIcon::activated,
+                         [this](QSystemTrayIcon::ActivationReason reason) {
+                             if (reason == QSystemTrayIcon::Trigger) SimulateClick(TrayClick::Left);
+                             if (reason == QSystemTrayIcon::Context) SimulateClick(TrayClick::Right);
+                         });
+    }
+    m_impl->tip = tip;
+    m_impl->icon->setIcon(QIcon(uiapp::ToQ(iconFile)));
+    m_impl->icon->setToolTip(uiapp::ToQ(tip));
+    m_impl->icon->show();
+    return true;
+}
+
+void TrayIcon::Hide() {
+    if (m_impl->icon) m_impl->icon->hide();
+}
+
+bool TrayIcon::IsVisible() const { return m_impl->icon && m_impl->icon->isVisible(); }
+
+std::wstring TrayIcon::GetTip() const { return m_impl->tip; }
+
+void TrayIcon::SetClickHandler(std::function<void(TrayClick)> handler) { m_impl->handler = std::move(handler); }
+
+void TrayIcon::SimulateClick(TrayClick click) {
+    if (m_impl->handler) m_impl->handler(click);
+}
+
+}  // namespace qv::os

@@ -1,0 +1,41 @@
+#pragma once
+// The notification-area icon. Many desktops (and Xvfb) have no notification
+// area: callers check IsAvailable() and minimise instead of hiding, so that a
+// window can never be lost.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qv::os {
+
+enum class TrayClick { Left, Right };
+
+class TrayIcon {
+public:
+    TrayIcon();
+    ~TrayIcon();
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
+
+    // Whether the desktop offers a notification area now.
+    static bool IsAvailable();
+
+    // Shows the icon (an image file) with its tool tip; false, and nothing
+    // shown, without a notification area.
+    bool Show(const std::wstring& iconFile, const std::wstring& tip);
+    void Hide();
+    bool IsVisible() const;
+    std::wstring GetTip() const;
+
+    // Called on the UI thread for each click on the icon, e.g.
+    // [this](TrayClick c) { SendMessage(WM_TRAYICON, 0, c == TrayClick::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN); }
+    void SetClickHandler(std::function<void(TrayClick)> handler);
+    // Delivers a click as the desktop would (tests).
+    void SimulateClick(TrayClick click);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace qv::os

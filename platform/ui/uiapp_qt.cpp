@@ -1,0 +1,182 @@
+#include "platform/ui/uiapp_qt.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFont>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "loginit.h"
+#include "platform/ui/uiwindow.h"
+
+namespace uiapp {
+
+namespace {
+
+int g_argc = 1;
+char g_arg0[] = "quorvin-pos";
+char* g_argv[] = {g_arg0, nullptr};
+QApplication* g_app = nullptr;
+bool g_noDisplay = false;
+
+std::vector<CWindowHost*> g_windows;
+std::vector<QEventLoop*> g_loops;
+bool g_quitPending = false;
+int g_quitCode = 0;
+
+struct ModalWait {
+    HWND hWnd;
+    QEventLoop* loop;
+    bool done;
+    UINT ret;
+};
+std::vector<ModalWait*> g_modals;
+
+struct Final {
+    HWND hWnd;
+    CWindowWnd* pWnd;
+};
+std::vector<Final> g_finals;
+
+std::function<void(HWND)> g_nextModalHook;
+bool g_hasMenuAnswer = false;
+UINT g_menuAnswer = 0;
+
+bool DisplayUsable() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::string(platform).rfind("xcb", 0) != 0) return true;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (display && *display) || (wayland && *wayland && !(platform && *platform));
+}
+
+}  // namespace
+
+bool EnsureApplication() {
+    if (g_app || QApplication::instance()) return true;
+    if (g_noDisplay) return false;
+    if (!DisplayUsable()) {
+        g_noDisplay = true;
+        LOG_INFO("no display to show windows on (DISPLAY is not set)");
+        return false;
+    }
+    g_app = new QApplication(g_argc, g_argv);
+    QApplication::setApplicationName(QStringLiteral("quorvin-pos"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+    return true;
+}
+
+bool HasApplication() { return QApplication::instance() != nullptr; }
+
+void Shutdown() {
+    if (!g_app) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete g_app;
+    g_app = nullptr;
+}
+
+QString ToQ(const std::wstring& text) { return QString::fromStdWString(text); }
+std::wstring FromQ(const QString& text) { return text.toStdWString(); }
+
+void RegisterWindow(CWindowHost* host) { g_windows.push_back(host); }
+void UnregisterWindow(CWindowHost* host) {
+    g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), host), g_windows.end());
+}
+bool IsLiveWindow(HWND hWnd) {
+    return hWnd && std::find(g_windows.begin(), g_windows.end(), hWnd) != g_windows.end();
+}
+std::vector<CWindowHost*> LiveWindows() { return g_windows; }
+
+void PostQuit(int code) {
+    g_quitPending = true;
+    g_quitCode = code;
+    for (QEventLoop* loop : g_loops) loop->exit(0);
+}
+bool QuitPending() { return g_quitPending; }
+int QuitCode() { return g_quitCode; }
+void ConsumeQuit() { g_quitPending = false; }
+
+UINT RunModal(HWND hWnd) {
+    if (!HasApplication() || !IsLiveWindow(hWnd) || g_quitPending) return 0;
+    QEventLoop loop;
+    ModalWait wait{hWnd, &loop, false, 0};
+    g_modals.push_back(&wait);
+    g_loops.push_back(&loop);
+    if (g_nextModalHook) {
+        std::function<void(HWND)> hook = std::move(g_nextModalHook);
+        g_nextModalHook = nullptr;
+        QTimer::singleShot(0, [hook, hWnd] {
+            if (IsLiveWindow(hWnd)) hook(hWnd);
+        });
+    }
+    while (!wait.done && !g_quitPending) loop.exec();
+    g_loops.erase(std::remove(g_loops.begin(), g_loops.end(), &loop), g_loops.end());
+    g_modals.erase(std::remove(g_modals.begin(), g_modals.end(), &wait), g_modals.end());
+    return wait.ret;
+}
+
+void EndModal(HWND hWnd, UINT ret) {
+    for (ModalWait* wait : g_modals) {
+        if (wait->hWnd == hWnd) {
+            wait->done = true;
+            wait->ret = ret;
+            wait->loop->exit(0);
+        }
+    }
+}
+
+void RunMainLoop() {
+    if (!HasApplication()) {
+        g_quitPending = false;
+        return;
+    }
+    QEventLoop loop;
+    g_loops.push_back(&loop);
+    while (!g_quitPending) loop.exec();
+    g_loops.erase(std::remove(g_loops.begin(), g_loops.end(), &loop), g_loops.end());
+    g_quitPending = false;
+    RunFinals();
+}
+
+void QueueFinal(HWND hWnd, CWindowWnd* pWnd) {
+    g_finals.push_back(Final{hWnd, pWnd});
+    QTimer::singleShot(0, [] { RunFinals(); });
+}
+
+void CancelFinal(CWindowWnd* pWnd) {
+    g_finals.erase(std::remove_if(g_finals.begin(), g_finals.end(),
+                                  [pWnd](const Final& f) { return f.pWnd == pWnd; }),
+                   g_finals.end());
+}
+
+void RunFinals(HWND onlyFor) {
+    for (;;) {
+        auto it = std::find_if(g_finals.begin(), g_finals.end(), [onlyFor](const Final& f) {
+            return onlyFor == nullptr || f.hWnd == onlyFor;
+        });
+        if (it == g_finals.end()) return;
+        Final final = *it;
+        g_finals.erase(it);
+        final.pWnd->FinalMessage(final.hWnd);
+    }
+}
+
+void SetNextModalHook(std::function<void(HWND)> hook) { g_nextModalHook = std::move(hook); }
+void SetNextMenuAnswer(UINT id) {
+    g_hasMenuAnswer = true;
+    g_menuAnswer = id;
+}
+bool TakeNextMenuAnswer(UINT* id) {
+    if (!g_hasMenuAnswer) return false;
+    g_hasMenuAnswer = false;
+    *id = g_menuAnswer;
+    return true;
+}
+
+}  // namespace uiapp

@@ -1,0 +1,50 @@
+#pragma once
+// Process-wide toolkit state on Qt: the application object, the live windows,
+// the nested loops and the quit that ends them, and deferred final messages.
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/uidefs.h"
+
+class CWindowWnd;
+
+namespace uiapp {
+
+// Creates the GUI application on first use; false when there is no display.
+bool EnsureApplication();
+bool HasApplication();
+void Shutdown();
+
+QString ToQ(const std::wstring& text);
+std::wstring FromQ(const QString& text);
+
+void RegisterWindow(CWindowHost* host);
+void UnregisterWindow(CWindowHost* host);
+bool IsLiveWindow(HWND hWnd);
+std::vector<CWindowHost*> LiveWindows();
+
+void PostQuit(int code);
+bool QuitPending();
+int QuitCode();
+void ConsumeQuit();
+
+// Runs a loop until the window is destroyed or a quit is posted; returns the
+// window's close code.
+UINT RunModal(HWND hWnd);
+void RunMainLoop();
+// Ends the modal loop waiting on this window with its close code.
+void EndModal(HWND hWnd, UINT ret);
+
+// The window object's final message, run from the event loop.
+void QueueFinal(HWND hWnd, CWindowWnd* pWnd);
+void CancelFinal(CWindowWnd* pWnd);
+void RunFinals(HWND onlyFor = nullptr);
+
+void SetNextModalHook(std::function<void(HWND)> hook);
+void SetNextMenuAnswer(UINT id);
+bool TakeNextMenuAnswer(UINT* id);
+
+}  // namespace uiapp

@@ -1,0 +1,17 @@
+#pragma once
+// The toolkit layer: one include for window and control code.
+#include "platform/ui/uibutton.h"
+#include "platform/ui/uicombo.h"
+#include "platform/ui/uicontainer.h"
+#include "platform/ui/uicontrol.h"
+#include "platform/ui/uidefs.h"
+#include "platform/ui/uidlgbuilder.h"
+#include "platform/ui/uiedit.h"
+#include "platform/ui/uilabel.h"
+#include "platform/ui/uilist.h"
+#include "platform/ui/uimanager.h"
+#include "platform/ui/uinotify.h"
+#include "platform/ui/uioption.h"
+#include "platform/ui/uirect.h"
+#include "platform/ui/uiwinapi.h"
+#include "platform/ui/uiwindow.h"

@@ -1,0 +1,226 @@
+#include "platform/ui/uirender_qt.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QImageReader>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include "loginit.h"
+#include "platform/ui/uiapp_qt.h"
+#include "platform/ui/uiattr.h"
+#include "platform/ui/uimanager.h"
+
+QColor ToQColor(DWORD argb) {
+    return QColor((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
+}
+
+QRect ToQRect(const RECT& rc) { return QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top); }
+
+QFont MakeFont(const TFontInfo& info) {
+    QFont font(info.sFontName.empty() ? QStringLiteral("WenQuanYi Micro Hei") : uiapp::ToQ(info.sFontName));
+    font.setPixelSize(info.iSize > 0 ? info.iSize : 13);
+    font.setBold(info.bBold);
+    font.setUnderline(info.bUnderline);
+    font.setItalic(info.bItalic);
+    return font;
+}
+
+namespace {
+
+// Images by resolved path and size; a failed load is remembered (null pixmap)
+// and logged once.
+QHash<QString, QPixmap>& ImageCache() {
+    static QHash<QString, QPixmap> cache;
+    return cache;
+}
+
+QPixmap LoadImage(const QString& path, const QSize& size) {
+    QHash<QString, QPixmap>& cache = ImageCache();
+    const QString key = path + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
+                        QString::number(size.height());
+    auto it = cache.find(key);
+    if (it != cache.end()) return *it;
+    QImageReader reader(path);
+    if (reader.supportsOption(QImageIOHandler::ScaledSize) && size.isValid()) {
+        reader.setScaledSize(size);
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        LOG_INFO("skin image " << path.toStdString() << " could not be loaded: "
+                               << reader.errorString().toStdString());
+    } else if (size.isValid() && image.size() != size) {
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QPixmap pixmap = QPixmap::fromImage(image);
+    cache.insert(key, pixmap);
+    return pixmap;
+}
+
+void ParseImage(const std::wstring& image, std::wstring* file, RECT* dest, bool* hasDest) {
+    *hasDest = false;
+    if (image.find(L'=') == std::wstring::npos) {
+        *file = image;
+        return;
+    }
+    uiattr::ForEachAttribute(image, [&](const std::wstring& name, const std::wstring& value) {
+        if (name == L"file") *file = value;
+        if (name == L"dest") {
+            *dest = uiattr::ParseRect(value);
+            *hasDest = true;
+        }
+    });
+}
+
+}  // namespace
+
+void ClearImageCache() { ImageCache().clear(); }
+
+CRenderContext::CRenderContext(QPainter& painter, CPaintManagerUI* pManager)
+    : m_painter(painter), m_pManager(pManager) {
+    m_painter.setRenderHint(QPainter::Antialiasing, true);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
+void CRenderContext::FillRect(const RECT& rc, DWORD color, SIZE round) {
+    if ((color >> 24) == 0) return;
+    QRectF r = ToQRect(rc);
+    if (round.cx > 0 || round.cy > 0) {
+        QPainterPath path;
+        path.addRoundedRect(r, round.cx / 2.0, round.cy / 2.0);
+        m_painter.fillPath(path, ToQColor(color));
+    } else {
+        m_painter.fillRect(r, ToQColor(color));
+    }
+}
+
+void CRenderContext::DrawBorder(const RECT& rc, DWORD color, int size, SIZE round) {
+    if (size <= 0 || (color >> 24) == 0) return;
+    QPen pen(ToQColor(color));
+    pen.setWidth(size);
+    m_painter.save();
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+    const qreal half = size / 2.0;
+    QRectF r = QRectF(ToQRect(rc)).adjusted(half, half, -half, -half);
+    if (round.cx > 0 || round.cy > 0) {
+        m_painter.drawRoundedRect(r, round.cx / 2.0, round.cy / 2.0);
+    } else {
+        m_painter.drawRect(r);
+    }
+    m_painter.restore();
+}
+
+void CRenderContext::DrawText(const RECT& rc, const std::wstring& text, DWORD color, int fontId,
+                              UINT style) {
+    if (text.empty() || (color >> 24) == 0 || rc.right <= rc.left) return;
+    QFont font = m_pManager ? MakeFont(m_pManager->GetFontInfo(fontId)) : MakeFont(TFontInfo{});
+    int flags = 0;
+    if (style & DT_CENTER) {
+        flags |= Qt::AlignHCenter;
+    } else if (style & DT_RIGHT) {
+        flags |= Qt::AlignRight;
+    } else {
+        flags |= Qt::AlignLeft;
+    }
+    if (style & DT_VCENTER) {
+        flags |= Qt::AlignVCenter;
+    } else if (style & DT_BOTTOM) {
+        flags |= Qt::AlignBottom;
+    } else {
+        flags |= Qt::AlignTop;
+    }
+    QString qtext = uiapp::ToQ(text);
+    const QRect r = ToQRect(rc);
+    if (style & DT_WORDBREAK) {
+        flags |= Qt::TextWordWrap;
+    } else if (style & DT_END_ELLIPSIS) {
+        qtext = QFontMetrics(font).elidedText(qtext, Qt::ElideRight, r.width());
+    }
+    m_painter.save();
+    m_painter.setFont(font);
+    m_painter.setPen(ToQColor(color));
+    m_painter.drawText(r, flags, qtext);
+    m_painter.restore();
+}
+
+bool CRenderContext::DrawImage(const RECT& rc, const std::wstring& image) {
+    if (image.empty()) return false;
+    std::wstring file;
+    RECT dest{0, 0, 0, 0};
+    bool hasDest = false;
+    ParseImage(image, &file, &dest, &hasDest);
+    QRect target = ToQRect(rc);
+    if (hasDest) {
+        target = QRect(rc.left + dest.left, rc.top + dest.top, dest.right - dest.left, dest.bottom - dest.top);
+    }
+    if (target.isEmpty()) return false;
+    QString path = uiapp::ToQ(file);
+    if (!path.startsWith(QLatin1Char('/'))) {
+        path = uiapp::ToQ(CPaintManagerUI::GetResourcePath()) + QLatin1Char('/') + path;
+    }
+    const qreal ratio = m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0;
+    QPixmap pixmap = LoadImage(path, target.size() * ratio);
+    if (pixmap.isNull()) return false;
+    m_painter.drawPixmap(target, pixmap);
+    return true;
+}
+
+void CRenderContext::DrawCheckBox(const RECT& box, bool checked, bool hot, DWORD accent) {
+    QRectF r = QRectF(ToQRect(box)).adjusted(0.5, 0.5, -0.5, -0.5);
+    m_painter.save();
+    if (checked) {
+        m_painter.setPen(Qt::NoPen);
+        m_painter.setBrush(ToQColor(accent));
+        m_painter.drawRoundedRect(r, 3, 3);
+        QPen pen(Qt::white);
+        pen.setWidthF(2.0);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        m_painter.setPen(pen);
+        const qreal w = r.width();
+        const qreal h = r.height();
+        QPainterPath tick;
+        tick.moveTo(r.left() + w * 0.22, r.top() + h * 0.52);
+        tick.lineTo(r.left() + w * 0.43, r.top() + h * 0.72);
+        tick.lineTo(r.left() + w * 0.78, r.top() + h * 0.30);
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawPath(tick);
+    } else {
+        m_painter.setPen(QPen(hot ? ToQColor(accent) : QColor(0xB8, 0xBE, 0xC8), 1.0));
+        m_painter.setBrush(Qt::white);
+        m_painter.drawRoundedRect(r, 3, 3);
+    }
+    m_painter.restore();
+}
+
+void CRenderContext::DrawDropArrow(const RECT& rc, DWORD color) {
+    const qreal cx = (rc.left + rc.right) / 2.0;
+    const qreal cy = (rc.top + rc.bottom) / 2.0;
+    QPainterPath arrow;
+    arrow.moveTo(cx - 5, cy - 2.5);
+    arrow.lineTo(cx, cy + 2.5);
+    arrow.lineTo(cx + 5, cy - 2.5);
+    m_painter.save();
+    QPen pen(ToQColor(color));
+    pen.setWidthF(1.6);
+    pen.setCapStyle(Qt::RoundCap);
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawPath(arrow);
+    m_painter.restore();
+}
+
+void CRenderContext::DrawScrollBar(const RECT& track, int pos, int range, int page) {
+    if (range <= 0 || page <= 0) return;
+    const int height = track.bottom - track.top;
+    const int thumb = std::max(24, height * page / (page + range));
+    const int top = track.top + (height - thumb) * pos / range;
+    QRectF r(track.left + 1, top, track.right - track.left - 2, thumb);
+    m_painter.save();
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(QColor(0, 0, 0, 60));
+    m_painter.drawRoundedRect(r, r.width() / 2, r.width() / 2);
+    m_painter.restore();
+}

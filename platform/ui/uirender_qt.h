@@ -1,0 +1,43 @@
+#pragma once
+// Drawing of controls with QPainter, and the skin image cache.
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QRect>
+
+#include <string>
+
+#include "platform/ui/uidefs.h"
+
+class CPaintManagerUI;
+struct TFontInfo;
+
+QColor ToQColor(DWORD argb);
+QRect ToQRect(const RECT& rc);
+QFont MakeFont(const TFontInfo& info);
+// Drops the cached skin images (before the GUI application goes).
+void ClearImageCache();
+
+class CRenderContext {
+public:
+    CRenderContext(QPainter& painter, CPaintManagerUI* pManager);
+    QPainter& Painter() { return m_painter; }
+    CPaintManagerUI* Manager() const { return m_pManager; }
+
+    void FillRect(const RECT& rc, DWORD color, SIZE round = SIZE{0, 0});
+    void DrawBorder(const RECT& rc, DWORD color, int size, SIZE round = SIZE{0, 0});
+    void DrawText(const RECT& rc, const std::wstring& text, DWORD color, int fontId, UINT style);
+    // A skin image: "file.png" or "file='file.svg' dest='l,t,r,b'" (dest
+    // relative to rc). False when the image cannot be loaded.
+    bool DrawImage(const RECT& rc, const std::wstring& image);
+    void DrawCheckBox(const RECT& box, bool checked, bool hot, DWORD accent);
+    void DrawDropArrow(const RECT& rc, DWORD color);
+    void DrawScrollBar(const RECT& track, int pos, int range, int page);
+    void Save() { m_painter.save(); }
+    void Restore() { m_painter.restore(); }
+    void ClipTo(const RECT& rc) { m_painter.setClipRect(ToQRect(rc), Qt::IntersectClip); }
+
+private:
+    QPainter& m_painter;
+    CPaintManagerUI* m_pManager;
+};

@@ -1,0 +1,224 @@
+#include "platform/ui/uitestseam.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+
+#include "platform/ui/uiapp_qt.h"
+#include "platform/ui/uicombo.h"
+#include "platform/ui/uiedit.h"
+#include "platform/ui/uimanager.h"
+#include "platform/ui/windowhost_qt.h"
+
+namespace UiTest {
+
+namespace {
+
+CWindowHost* Live(HWND hWnd) { return uiapp::IsLiveWindow(hWnd) ? hWnd : nullptr; }
+
+void SendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::MouseButtons buttons) {
+    const QPoint global = target->mapToGlobal(local);
+    QMouseEvent event(type, QPointF(local), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// The widget a press at a client point lands on: a native field or the window.
+QWidget* TargetAt(CWindowHost* host, const QPoint& pt, QPoint* local) {
+    QWidget* child = host->childAt(pt);
+    QWidget* target = child ? child : host;
+    *local = target->mapFrom(host, pt);
+    return target;
+}
+
+void MouseEvent(HWND hWnd, POINT ptClient, QEvent::Type type, Qt::MouseButtons buttons) {
+    CWindowHost* host = Live(hWnd);
+    if (!host) return;
+    QPoint local;
+    QWidget* target = TargetAt(host, QPoint(ptClient.x, ptClient.y), &local);
+    SendMouse(target, type, local, buttons);
+}
+
+bool IsOrContains(CControlUI* outer, CControlUI* inner) {
+    for (CControlUI* c = inner; c; c = c->GetParent()) {
+        if (c == outer) return true;
+    }
+    return false;
+}
+
+// The centre of a control that a user could click now, or false.
+bool ClickPoint(CControlUI* pControl, HWND* hWnd, POINT* pt) {
+    if (!pControl || !pControl->GetManager()) return false;
+    CPaintManagerUI* pm = pControl->GetManager();
+    *hWnd = pm->GetPaintWindow();
+    if (!Live(*hWnd)) return false;
+    pm->EnsureLayout();
+    if (!pControl->IsVisible() || !pControl->IsEnabled()) return false;
+    for (CControlUI* c = pControl->GetParent(); c; c = c->GetParent()) {
+        if (!c->IsVisible()) return false;
+    }
+    const RECT& rc = pControl->GetPos();
+    *pt = POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    return IsOrContains(pControl, pm->FindControl(*pt));
+}
+
+QLineEdit* FocusedField(CPaintManagerUI& pm, const std::wstring& editName) {
+    auto* edit = pm.FindControl<CEditUI>(editName);
+    CWindowHost* host = Live(pm.GetPaintWindow());
+    if (!edit || !host || !edit->IsEnabled()) return nullptr;
+    edit->SetFocus();
+    return host->FieldFor(edit);
+}
+
+}  // namespace
+
+bool Click(CPaintManagerUI& pm, const std::wstring& name) { return Click(pm.FindControl(name)); }
+
+bool Click(CControlUI* pControl) {
+    HWND hWnd = nullptr;
+    POINT pt{0, 0};
+    if (!ClickPoint(pControl, &hWnd, &pt)) return false;
+    MouseDown(hWnd, pt);
+    MouseUp(hWnd, pt);
+    return true;
+}
+
+bool DoubleClick(CControlUI* pControl) {
+    HWND hWnd = nullptr;
+    POINT pt{0, 0};
+    if (!ClickPoint(pControl, &hWnd, &pt)) return false;
+    MouseDown(hWnd, pt);
+    MouseUp(hWnd, pt);
+    MouseDown(hWnd, pt, true);
+    MouseUp(hWnd, pt);
+    return true;
+}
+
+void MouseDown(HWND hWnd, POINT ptClient, bool bDoubleClick) {
+    MouseEvent(hWnd, ptClient, bDoubleClick ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress,
+               Qt::LeftButton);
+}
+
+void MouseMove(HWND hWnd, POINT ptClient) {
+    CWindowHost* host = Live(hWnd);
+    if (!host) return;
+    // A drag keeps going to the window that was pressed, wherever the mouse is.
+    SendMouse(host, QEvent::MouseMove, QPoint(ptClient.x, ptClient.y), Qt::LeftButton);
+}
+
+void MouseUp(HWND hWnd, POINT ptClient) { MouseEvent(hWnd, ptClient, QEvent::MouseButtonRelease, Qt::NoButton); }
+
+LRESULT LastFrameAction(HWND hWnd) {
+    CWindowHost* host = Live(hWnd);
+    return host ? host->LastFrameAction() : HTNOWHERE;
+}
+
+void SimulateKey(HWND hWnd, WPARAM vk) {
+    CWindowHost* host = Live(hWnd);
+    if (!host) return;
+    QWidget* target = host;
+    if (CPaintManagerUI* pm = host->Manager()) {
+        if (QLineEdit* field = host->FieldFor(pm->GetFocus())) target = field;
+    }
+    int key = static_cast<int>(vk);
+    QString text;
+    switch (vk) {
+        case VK_RETURN:
+            key = Qt::Key_Return;
+            text = QStringLiteral("\r");
+            break;
+        case VK_ESCAPE:
+            key = Qt::Key_Escape;
+            text = QString(QChar(0x1B));
+            break;
+        case VK_TAB:
+            key = Qt::Key_Tab;
+            text = QStringLiteral("\t");
+            break;
+        case VK_BACK:
+            key = Qt::Key_Backspace;
+            break;
+        case VK_SPACE:
+            key = Qt::Key_Space;
+            text = QStringLiteral(" ");
+            break;
+        case VK_UP:
+            key = Qt::Key_Up;
+            break;
+        case VK_DOWN:
+            key = Qt::Key_Down;
+            break;
+        default:
+            break;
+    }
+    QPointer<QWidget> guard(target);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    if (!guard) return;
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &release);
+}
+
+bool TypeText(CPaintManagerUI& pm, const std::wstring& editName, const std::wstring& text) {
+    QLineEdit* field = FocusedField(pm, editName);
+    if (!field) return false;
+    for (wchar_t ch : text) {
+        const QString one = uiapp::ToQ(std::wstring(1, ch));
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, one);
+        QApplication::sendEvent(field, &press);
+    }
+    return true;
+}
+
+bool CommitInputMethod(CPaintManagerUI& pm, const std::wstring& editName, const std::wstring& text) {
+    QLineEdit* field = FocusedField(pm, editName);
+    if (!field) return false;
+    QInputMethodEvent preedit(uiapp::ToQ(text), {});
+    QApplication::sendEvent(field, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(uiapp::ToQ(text));
+    QApplication::sendEvent(field, &commit);
+    return true;
+}
+
+bool ChooseComboItem(CPaintManagerUI& pm, const std::wstring& comboName, int iIndex) {
+    auto* combo = pm.FindControl<CComboUI>(comboName);
+    CWindowHost* host = Live(pm.GetPaintWindow());
+    if (!combo || !host || !Click(combo)) return false;
+    QListWidget* list = host->DropDown();
+    if (!list || iIndex < 0 || iIndex >= list->count()) return false;
+    const QRect item = list->visualItemRect(list->item(iIndex));
+    if (item.isEmpty()) return false;
+    QWidget* viewport = list->viewport();
+    SendMouse(viewport, QEvent::MouseButtonPress, item.center(), Qt::LeftButton);
+    SendMouse(viewport, QEvent::MouseButtonRelease, item.center(), Qt::NoButton);
+    return true;
+}
+
+CPaintManagerUI* ManagerOf(HWND hWnd) {
+    CWindowHost* host = Live(hWnd);
+    return host ? host->Manager() : nullptr;
+}
+
+void OnNextModal(std::function<void(HWND)> action) { uiapp::SetNextModalHook(std::move(action)); }
+
+void AnswerNextMenu(UINT id) { uiapp::SetNextMenuAnswer(id); }
+
+void ProcessEvents() {
+    if (uiapp::HasApplication()) QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return done();
+        if (uiapp::HasApplication()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+}  // namespace UiTest

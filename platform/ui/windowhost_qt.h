@@ -1,0 +1,137 @@
+#pragma once
+// The Qt widget behind each window: it paints the window's control tree,
+// turns Qt events into the window's messages and keeps the native text fields
+// and combo popups over their controls.
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include <map>
+
+#include "platform/ui/uidefs.h"
+
+class CComboUI;
+class CControlUI;
+class CEditUI;
+class CPaintManagerUI;
+class CWindowWnd;
+class QLineEdit;
+class QListWidget;
+
+// A window region from CreateRoundRectRgn.
+struct UiRegion {
+    QRect rect;
+    int ellipseWidth;
+    int ellipseHeight;
+};
+
+class CWindowHost : public QWidget {
+    Q_OBJECT
+
+public:
+    CWindowHost(CWindowWnd* pWnd, CWindowHost* pOwner, DWORD dwStyle, DWORD dwExStyle);
+    ~CWindowHost() override;
+
+    HWND Handle() { return this; }
+    CWindowWnd* Window() const { return m_pWnd; }
+    CWindowHost* Owner() const;
+    CPaintManagerUI* Manager() const { return m_pManager; }
+    void SetManager(CPaintManagerUI* pManager);
+
+    // Gives a message to the window object; 0 once it is detached.
+    LRESULT Dispatch(UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+    DWORD Style() const { return m_dwStyle; }
+    DWORD ExStyle() const { return m_dwExStyle; }
+    void SetStyle(DWORD dwStyle);
+    void SetExStyle(DWORD dwExStyle);
+
+    // ShowWindow commands; the state is kept at once, the first showing waits
+    // for the event loop.
+    void ShowCmd(int nCmdShow);
+    bool WantVisible() const { return m_bWantVisible; }
+    bool IsMaximizedState() const { return m_state == State::Maximized; }
+    bool IsMinimizedState() const { return m_state == State::Minimized; }
+    void SetRegion(HRGN hRgn);
+    void SetDisabledByModal(bool bDisabled);
+
+    // Destruction: marked first (WM_DESTROY runs meanwhile), then the window
+    // object is detached and the widget deleted later.
+    void MarkDestroying() { m_bDestroying = true; }
+    void Destroy();
+    UINT CloseCode() const { return m_closeCode; }
+    bool IsDestroying() const { return m_bDestroying; }
+
+    LRESULT LastFrameAction() const { return m_lastFrameAction; }
+
+    // Native text fields of the edits.
+    void SyncField(CEditUI* pEdit);
+    void SyncAllFields(CControlUI* pRoot);
+    void DropField(CControlUI* pControl);
+    void FocusField(CEditUI* pEdit);
+    void FocusHost();
+    QLineEdit* FieldFor(CControlUI* pControl) const;
+
+    bool ShowDropDown(CComboUI* pCombo);
+    void CloseDropDown();
+    QListWidget* DropDown() const;
+
+    void ScheduleLayout();
+
+    // A key from the window or one of its fields; true when a filter ate it.
+    bool ProcessKey(int qtKey, Qt::KeyboardModifiers modifiers, bool bDown);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    enum class State { Normal, Maximized, Minimized };
+    void ApplyFlags();
+    void ApplyState();
+    void PressAt(QMouseEvent* event, bool bDoubleClick);
+    void SendSize();
+    void StartFrameDrag(LRESULT action, const QPoint& globalPos);
+    LRESULT ClientMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+    CWindowWnd* m_pWnd;
+    QPointer<CWindowHost> m_owner;
+    CPaintManagerUI* m_pManager = nullptr;
+    DWORD m_dwStyle;
+    DWORD m_dwExStyle;
+    bool m_bWantVisible = false;
+    bool m_bShown = false;
+    bool m_bPainted = false;
+    bool m_bApplyPosted = false;
+    bool m_bLayoutPosted = false;
+    bool m_bDestroying = false;
+    State m_state = State::Normal;
+    State m_stateBeforeMinimize = State::Normal;
+    UINT m_closeCode = 0;
+    HRGN m_hRgn = nullptr;
+    int m_modalDisableCount = 0;
+
+    // Frame drag when the desktop cannot move or resize the window itself.
+    LRESULT m_lastFrameAction = 0;
+    LRESULT m_dragAction = 0;
+    QPoint m_dragStartGlobal;
+    QRect m_dragStartGeometry;
+
+    std::map<CControlUI*, QPointer<QLineEdit>> m_fields;
+    QPointer<QListWidget> m_dropDown;
+    CComboUI* m_pDroppedCombo = nullptr;
+};

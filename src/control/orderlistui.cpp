@@ -1,0 +1,139 @@
+#include "control/orderlistui.h"
+
+#include <rapidjson/document.h>
+
+#include <map>
+#include <string>
+
+#include "control/waimaiorderitemui.h"
+#include "helper/cdovatrekstring.h"
+#include "loginit.h"
+#include "network/cquorvinhttpclient.h"
+#include "order/answerenvelope.h"
+#include "order/jsonfieldreader.h"
+#include "order/orderlistquery.h"
+#include "platform/ui/uidlgbuilder.h"
+#include "platform/ui/uimanager.h"
+
+namespace {
+
+// Rows are built with a callback of their own: the row skin needs no other
+// custom control.
+class OrderItemBuilderCallback : public IDialogBuilderCallback {
+public:
+    CControlUI* CreateControl(const wchar_t* pstrClass) override {
+        if (std::wstring(pstrClass) == L"WaimaiOrderItem") {
+            return new CWaimaiOrderItemUI;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+OrderListUI::~OrderListUI() = default;
+
+void OrderListUI::DoEvent(TEventUI& event) { CVerticalLayoutUI::DoEvent(event); }
+
+void OrderListUI::SetType(int type) { m_type = type; }
+
+void OrderListUI::SetPage(int page) { m_page = page; }
+
+void OrderListUI::Refresh() {
+    const std::string path = OrderListPath(m_type);
+    if (path.empty()) {
+        RemoveAll();
+        LOG_INFO("unknown order list type: " << m_type);
+        return;
+    }
+    std::map<std::string, std::string> params;
+    params["page"] = std::to_string(m_page);
+    std::string response;
+    CQuorvinHttpClient::RequestOld(path, params, response);
+    RemoveAll();
+
+    rapidjson::Document doc;
+    if (!ParseAnswer(response, doc, QV_ANSWER_SITE) || !HasEnvelope(doc, QV_ANSWER_SITE) ||
+        !IsAccepted(doc, QV_ANSWER_SITE)) {
+        return;
+    }
+    const rapidjson::Value no_data;
+    const rapidjson::Value* data = AnswerData(doc);
+    const JsonFieldReader answer(data != nullptr ? *data : no_data);
+
+    m_pageCount = OrderListPageCount(OrderListCount(answer.Find("count")));
+    if (m_page <= 1) {
+        m_page = 1;
+    }
+    if (m_page >= m_pageCount) {
+        m_page = m_pageCount;
+    }
+    UpdatePagingButtons();
+    ShowPageLabel();
+    AddRows(answer.Array("rows"));
+    SetScrollPos(SIZE{0, 0});
+}
+
+void OrderListUI::LastPage() {
+    m_page = m_page - 1;
+    if (m_page < 1) {
+        m_page = 1;
+    }
+    UpdatePagingButtons();
+    Refresh();
+}
+
+void OrderListUI::NextPage() {
+    m_page = m_page + 1;
+    if (m_page > m_pageCount) {
+        m_page = m_pageCount;
+    }
+    UpdatePagingButtons();
+    Refresh();
+}
+
+void OrderListUI::UpdatePagingButtons() {
+    if (m_pManager == nullptr) {
+        return;
+    }
+    if (CControlUI* last = m_pManager->FindControl(L"waimai_order_list_last")) {
+        last->SetEnabled(m_page > 1);
+    }
+    if (CControlUI* next = m_pManager->FindControl(L"waimai_order_list_next")) {
+        next->SetEnabled(m_page < m_pageCount);
+    }
+}
+
+void OrderListUI::ShowPageLabel() {
+    if (m_pManager == nullptr) {
+        return;
+    }
+    if (CControlUI* label = m_pManager->FindControl(L"waimai_order_list_page")) {
+        label->SetText(L"第 " + CDovatrekString::AnsiToUnicode(std::to_string(m_page)) + L"页/共 " +
+                       CDovatrekString::AnsiToUnicode(std::to_string(m_pageCount)) + L"页");
+    }
+}
+
+void OrderListUI::AddRows(const rapidjson::Value* rows) {
+    if (rows == nullptr) {
+        return;
+    }
+    OrderItemBuilderCallback callback;
+    for (const rapidjson::Value& row : rows->GetArray()) {
+        // Anything but an object names no order; a row for it could only act on "".
+        if (!row.IsObject()) {
+            continue;
+        }
+        CDialogBuilder builder;
+        CControlUI* control = builder.Create(L"waimai_order_item.xml", &callback, m_pManager);
+        auto* item = dynamic_cast<CWaimaiOrderItemUI*>(control);
+        if (item == nullptr) {
+            delete control;
+            LOG_INFO("create waimai_order_item fail!");
+            continue;
+        }
+        item->SetType(m_type);
+        item->SetData(row);
+        Add(item);
+    }
+}

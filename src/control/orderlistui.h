@@ -1,0 +1,30 @@
+#pragma once
+#include <rapidjson/fwd.h>
+
+#include "platform/ui/uicontainer.h"
+
+// The order list of the main window: one page of one of the seven lists, its
+// rows as children, and the page label and paging buttons of the window.
+class OrderListUI : public CVerticalLayoutUI {
+public:
+    ~OrderListUI() override;
+    void DoEvent(TEventUI& event) override;
+
+    void SetType(int type);
+    void SetPage(int page);
+    // Fetches page m_page of list m_type and rebuilds the rows, the page label
+    // and the paging buttons. The rows are removed whatever the answer.
+    void Refresh();
+    void LastPage();
+    void NextPage();
+
+private:
+    // Back is usable above the first page, forward below the last.
+    void UpdatePagingButtons();
+    void ShowPageLabel();
+    void AddRows(const rapidjson::Value* rows);
+
+    int m_type = 1;
+    int m_page = 1;
+    int m_pageCount = 1;
+};

@@ -1,0 +1,136 @@
+#pragma once
+// A window built from an inline skin that records what reaches it, and a
+// fixture that tears the toolkit down after each test.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/uilib.h"
+#include "platform/ui/uitestseam.h"
+
+struct Note {
+    std::wstring type;
+    std::wstring sender;
+    bool senderSelected;  // an option's state when the note arrived
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class TestWindow : public CWindowWnd, public INotifyUI, public IMessageFilterUI {
+public:
+    TestWindow(std::wstring skin, bool* deleted) : m_skin(std::move(skin)), m_deleted(deleted) {}
+
+    HWND CreateFrame(HWND parent = nullptr, DWORD style = WS_POPUP) {
+        return Create(parent, L"test", style, 0, 0, 0, 0, 0);
+    }
+
+    void Notify(TNotifyUI& msg) override {
+        auto* option = dynamic_cast<COptionUI*>(msg.pSender);
+        notes.push_back(Note{msg.sType, msg.pSender ? msg.pSender->GetName() : L"",
+                             option && option->IsSelected(), msg.wParam, msg.lParam});
+        if (onNotify) onNotify(msg);
+    }
+
+    LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHandled) override {
+        if (uMsg == WM_KEYDOWN) filteredKeys.push_back(wParam);
+        if (filter) bHandled = filter(uMsg, wParam);
+        return 0;
+    }
+
+    // Notes of one type, in order.
+    std::vector<Note> NotesOf(const std::wstring& type) const {
+        std::vector<Note> out;
+        for (const Note& n : notes) {
+            if (n.type == type) out.push_back(n);
+        }
+        return out;
+    }
+
+    CPaintManagerUI pm;
+    std::vector<Note> notes;
+    std::vector<WPARAM> filteredKeys;   // WM_KEYDOWN seen by the pre-message filter
+    std::vector<WPARAM> windowKeys;     // WM_KEYDOWN that reached HandleMessage
+    std::vector<WPARAM> sysCommands;
+    std::function<void(TNotifyUI&)> onNotify;
+    std::function<bool(UINT, WPARAM)> filter;
+    std::function<void()> onCreate;
+
+protected:
+    const wchar_t* GetWindowClassName() const override { return L"UITestFrame"; }
+
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override {
+        switch (uMsg) {
+            case WM_CREATE: {
+                pm.Init(m_hWnd);
+                pm.AddPreMessageFilter(this);
+                CDialogBuilder builder;
+                pm.AttachDialog(builder.Create(m_skin, nullptr, &pm));
+                pm.AddNotifier(this);
+                if (onCreate) onCreate();
+                return 0;
+            }
+            case WM_NCHITTEST:
+                return HitTest(lParam);
+            case WM_KEYDOWN:
+                windowKeys.push_back(wParam);
+                break;
+            case WM_SYSCOMMAND:
+                sysCommands.push_back(wParam);
+                break;
+            default:
+                break;
+        }
+        LRESULT result = 0;
+        if (pm.MessageHandler(uMsg, wParam, lParam, result)) return result;
+        return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+    }
+
+    void OnFinalMessage(HWND) override {
+        if (m_deleted) *m_deleted = true;
+        delete this;
+    }
+
+private:
+    // The usual borderless hit test: size box, then caption band except buttons.
+    LRESULT HitTest(LPARAM lParam) {
+        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ::ScreenToClient(m_hWnd, &pt);
+        RECT rc;
+        ::GetClientRect(m_hWnd, &rc);
+        const RECT& box = pm.GetSizeBox();
+        if (!::IsZoomed(m_hWnd)) {
+            if (pt.y < rc.top + box.top) {
+                if (pt.x < rc.left + box.left) return HTTOPLEFT;
+                if (pt.x > rc.right - box.right) return HTTOPRIGHT;
+                return HTTOP;
+            }
+            if (pt.y > rc.bottom - box.bottom) {
+                if (pt.x < rc.left + box.left) return HTBOTTOMLEFT;
+                if (pt.x > rc.right - box.right) return HTBOTTOMRIGHT;
+                return HTBOTTOM;
+            }
+            if (pt.x < rc.left + box.left) return HTLEFT;
+            if (pt.x > rc.right - box.right) return HTRIGHT;
+        }
+        const RECT& caption = pm.GetCaptionRect();
+        if (pt.x >= rc.left + caption.left && pt.x < rc.right - caption.right && pt.y >= caption.top &&
+            pt.y < caption.bottom) {
+            CControlUI* control = pm.FindControl(pt);
+            if (control && control->GetClass() != L"Button" && control->GetClass() != L"Option") {
+                return HTCAPTION;
+            }
+        }
+        return HTCLIENT;
+    }
+
+    std::wstring m_skin;
+    bool* m_deleted;
+};
+
+class UiTestBase : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(CPaintManagerUI::IsAvailable()); }
+    void TearDown() override { CPaintManagerUI::Term(); }
+};

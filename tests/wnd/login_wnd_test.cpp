@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/uilib.h"
+#include "platform/ui/uitestseam.h"
+#include "support/log_capture.h"
+#include "wnd/cloginwnd.h"
+#include "wnd/cmainwnd.h"
+
+namespace {
+
+class LoginWndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CPaintManagerUI::IsAvailable());
+        const std::string skin = std::string(QV_SOURCE_DIR) + "/skin";
+        CPaintManagerUI::SetResourcePath(std::wstring(skin.begin(), skin.end()));
+    }
+    void TearDown() override { CPaintManagerUI::Term(); }
+
+    HWND CreateLogin() {
+        auto* login = new CLoginWnd();
+        HWND hWnd = login->Create(nullptr, L"Quorvin收银软件登录", UI_WNDSTYLE_DIALOG, 0, 0, 0, 0, 0);
+        if (!hWnd) delete login;
+        return hWnd;
+    }
+
+    LogCapture log;
+};
+
+TEST_F(LoginWndTest, IsABorderlessWindowOfTheSkinsSize) {
+    HWND hWnd = CreateLogin();
+    ASSERT_NE(hWnd, nullptr);
+    EXPECT_EQ(GetWindowLong(hWnd, GWL_STYLE) & static_cast<LONG>(WS_CAPTION), 0);
+    RECT rc;
+    GetClientRect(hWnd, &rc);
+    EXPECT_EQ(rc.right, 400);
+    EXPECT_EQ(rc.bottom, 500);
+    CPaintManagerUI* pm = UiTest::ManagerOf(hWnd);
+    ASSERT_NE(pm, nullptr);
+    EXPECT_NE(pm->FindControl(L"accountedit"), nullptr);
+    EXPECT_EQ(CPaintManagerUI::GetIconFile(101), CPaintManagerUI::GetResourcePath() + L"/icon101.svg");
+}
+
+// closebtn, Escape and any other close end the modal loop and the program.
+TEST_F(LoginWndTest, EveryWayOfClosingEndsTheProgram) {
+    const std::pair<const char*, std::function<void(HWND)>> ways[] = {
+        {"closebtn", [](HWND h) { EXPECT_TRUE(UiTest::Click(*UiTest::ManagerOf(h), L"closebtn")); }},
+        {"Escape", [](HWND h) { UiTest::SimulateKey(h, VK_ESCAPE); }},
+        {"system close", [](HWND h) { SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const auto& way : ways) {
+        auto* login = new CLoginWnd();
+        HWND hWnd = login->Create(nullptr, L"Quorvin收银软件登录", UI_WNDSTYLE_DIALOG, 0, 0, 0, 0, 0);
+        ASSERT_NE(hWnd, nullptr);
+        UiTest::OnNextModal(way.second);
+        login->ShowModal();
+        EXPECT_TRUE(CPaintManagerUI::IsQuitPending()) << way.first;
+        CPaintManagerUI::MessageLoop();
+        EXPECT_FALSE(CPaintManagerUI::IsQuitPending()) << way.first;
+        if (IsWindow(hWnd)) {
+            DestroyWindow(hWnd);
+            CPaintManagerUI::MessageLoop();
+        }
+    }
+}
+
+TEST_F(LoginWndTest, DragsByItsHeaderButNotByItsCloseButton) {
+    HWND hWnd = CreateLogin();
+    ASSERT_NE(hWnd, nullptr);
+    UiTest::MouseDown(hWnd, POINT{200, 130});
+    EXPECT_EQ(UiTest::LastFrameAction(hWnd), HTCAPTION);
+    UiTest::MouseUp(hWnd, POINT{200, 130});
+    CControlUI* close = UiTest::ManagerOf(hWnd)->FindControl(L"closebtn");
+    const RECT& rc = close->GetPos();
+    const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    UiTest::MouseDown(hWnd, centre);
+    EXPECT_EQ(UiTest::LastFrameAction(hWnd), HTNOWHERE);
+    UiTest::MouseUp(hWnd, centre);
+    EXPECT_TRUE(CPaintManagerUI::IsQuitPending());
+}
+
+TEST_F(LoginWndTest, LogsWhenFirstShown) {
+    HWND hWnd = CreateLogin();
+    ASSERT_NE(hWnd, nullptr);
+    ShowWindow(hWnd, SW_SHOW);
+    EXPECT_TRUE(UiTest::WaitFor([this] { return log.Count("login window shown") == 1; })) << log.Text();
+}
+
+TEST_F(LoginWndTest, MainWindowShowsItsSkin) {
+    auto* main = new CMainWnd();
+    HWND hWnd = main->Create(nullptr, L"Quorvin收银软件", UI_WNDSTYLE_FRAME, 0, 0, 0, 1024, 768);
+    ASSERT_NE(hWnd, nullptr);
+    CPaintManagerUI* pm = UiTest::ManagerOf(hWnd);
+    ASSERT_NE(pm, nullptr);
+    EXPECT_NE(pm->FindControl<CTabLayoutUI>(L"switch"), nullptr);
+    EXPECT_EQ(GetWindowLong(hWnd, GWL_STYLE) & static_cast<LONG>(WS_CAPTION), 0);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/orderlistui.h"
+#include "control/waimaiorderitemui.h"
+#include "helper/cdovatrekstring.h"
+#include "order/order_sim_fixture.h"
+#include "platform/ui/uidlgbuilder.h"
+#include "platform/ui/uimanager.h"
+#include "support/temp_base_dir.h"
+
+namespace {
+
+using vendorsim::OrderState;
+
+// The part of the main window the list drives: the list and its paging bar.
+const wchar_t* const kListPage = LR"(<VerticalLayout>
+  <WaimaiOrderList name="orderlist" />
+  <HorizontalLayout height="40">
+    <Button name="waimai_order_list_last" text="上一页" width="80" />
+    <Label name="waimai_order_list_page" width="160" />
+    <Button name="waimai_order_list_next" text="下一页" width="80" />
+    <Button name="waimai_order_list_refresh" text="刷新" width="80" />
+  </HorizontalLayout>
+</VerticalLayout>)";
+
+class ListCallback : public IDialogBuilderCallback {
+public:
+    CControlUI* CreateControl(const wchar_t* pstrClass) override {
+        return std::wstring(pstrClass) == L"WaimaiOrderList" ? new OrderListUI : nullptr;
+    }
+};
+
+class OrderListPaging : public OrderSimTest {
+protected:
+    OrderListPaging() {
+        CPaintManagerUI::SetResourcePath(CDovatrekString::Utf8ToUnicode(QV_SOURCE_DIR "/skin/"));
+        ListCallback callback;
+        CDialogBuilder builder;
+        CControlUI* root = builder.Create(kListPage, &callback, &pm);
+        EXPECT_NE(root, nullptr);
+        pm.AttachDialog(root);
+        list = pm.FindControl<OrderListUI>(L"orderlist");
+        EXPECT_NE(list, nullptr);
+    }
+
+    std::wstring Label() const { return pm.FindControl(L"waimai_order_list_page")->GetText(); }
+    bool LastEnabled() const { return pm.FindControl(L"waimai_order_list_last")->IsEnabled(); }
+    bool NextEnabled() const { return pm.FindControl(L"waimai_order_list_next")->IsEnabled(); }
+
+    std::vector<CWaimaiOrderItemUI*> Rows() const {
+        std::vector<CWaimaiOrderItemUI*> rows;
+        for (int i = 0; i < list->GetCount(); ++i) {
+            rows.push_back(dynamic_cast<CWaimaiOrderItemUI*>(list->GetItemAt(i)));
+        }
+        return rows;
+    }
+
+    std::vector<std::string> RowIds() const {
+        std::vector<std::string> ids;
+        for (CWaimaiOrderItemUI* row : Rows()) ids.push_back(row != nullptr ? row->GetOrderId() : "<not a row>");
+        return ids;
+    }
+
+    // The pages asked for, in order, on every list path.
+    std::vector<std::string> PagesAsked() {
+        std::vector<std::string> pages;
+        for (const auto& request : sim.requests().All()) {
+            const auto fields = CallerFields(request);
+            EXPECT_EQ(fields.size(), 1u) << request.body;
+            pages.push_back(fields.count("page") ? fields.at("page") : "<none>");
+        }
+        return pages;
+    }
+
+    // The ids of the book's list as the server pages it, orders [first, first + n).
+    std::vector<std::string> BookIds(OrderState state, std::size_t first, std::size_t n) {
+        const auto orders = sim.book().List(state);
+        std::vector<std::string> ids;
+        for (std::size_t i = first; i < orders.size() && i < first + n; ++i) ids.push_back(orders[i].Text("id"));
+        return ids;
+    }
+
+    void FillOpenList(int orders) {
+        sim.book().Clear();
+        for (int i = 0; i < orders; ++i) sim.book().CreateNewOrder();
+    }
+
+    CPaintManagerUI pm;
+    OrderListUI* list = nullptr;
+};
+
+// Before any answer the list has one page, so forward stays on page 1.
+TEST_F(OrderListPaging, StartsOnTheFirstPageOfNewOrders) {
+    list->NextPage();
+    const auto requests = sim.requests().All();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/waimaiorder/getopenlist");
+    EXPECT_EQ(CallerFields(requests[0]), (std::map<std::string, std::string>{{"page", "1"}}));
+}
+
+struct CountCase {
+    const char* count;  // JSON value of "count", or null for none
+    int page_asked;
+    const wchar_t* label;
+    bool last_enabled;
+    bool next_enabled;
+};
+
+TEST_F(OrderListPaging, PageCountAndBoundsFollowTheCount) {
+    const std::vector<CountCase> cases = {
+        {R"("0")", 1, L"第 1页/共 1页", false, false},
+        {R"("20")", 1, L"第 1页/共 1页", false, false},
+        {R"("21")", 1, L"第 1页/共 2页", false, true},
+        {R"("40")", 2, L"第 2页/共 2页", true, false},
+        {R"("41")", 2, L"第 2页/共 3页", true, true},
+        {R"("41")", 7, L"第 3页/共 3页", true, false},
+        {R"("41")", 0, L"第 1页/共 3页", false, true},
+        {R"("  205 orders")", 4, L"第 4页/共 11页", true, true},
+        {R"("many")", 2, L"第 1页/共 1页", false, false},
+        {"null", 1, L"第 1页/共 1页", false, false},
+        {nullptr, 1, L"第 1页/共 1页", false, false},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(std::string(c.count != nullptr ? c.count : "no count") + " page " + std::to_string(c.page_asked));
+        const std::string count = c.count != nullptr ? std::string(R"("count":)") + c.count + "," : "";
+        AnswerWith("/waimaiorder/getconfirmedlist", R"({"errcode":0,"errmsg":"","data":{)" + count + R"("rows":[]}})");
+        sim.requests().Clear();
+
+        list->SetType(2);
+        list->SetPage(c.page_asked);
+        list->Refresh();
+
+        EXPECT_EQ(PagesAsked(), std::vector<std::string>{std::to_string(c.page_asked)});
+        EXPECT_EQ(Label(), c.label);
+        EXPECT_EQ(LastEnabled(), c.last_enabled);
+        EXPECT_EQ(NextEnabled(), c.next_enabled);
+        EXPECT_EQ(list->GetCount(), 0);
+    }
+}
+
+TEST_F(OrderListPaging, PagesThroughTheServersList) {
+    FillOpenList(41);
+
+    list->Refresh();
+    EXPECT_EQ(RowIds(), BookIds(OrderState::kOpen, 0, 20));
+    EXPECT_EQ(Label(), L"第 1页/共 3页");
+    EXPECT_FALSE(LastEnabled());
+    EXPECT_TRUE(NextEnabled());
+
+    list->NextPage();
+    EXPECT_EQ(RowIds(), BookIds(OrderState::kOpen, 20, 20));
+    EXPECT_EQ(Label(), L"第 2页/共 3页");
+    EXPECT_TRUE(LastEnabled());
+    EXPECT_TRUE(NextEnabled());
+
+    list->NextPage();
+    EXPECT_EQ(RowIds(), BookIds(OrderState::kOpen, 40, 20));
+    EXPECT_EQ(Label(), L"第 3页/共 3页");
+    EXPECT_TRUE(LastEnabled());
+    EXPECT_FALSE(NextEnabled());
+
+    // On the last page, forward asks for the last page again.
+    list->NextPage();
+    EXPECT_EQ(Label(), L"第 3页/共 3页");
+    EXPECT_EQ(Rows().size(), 1u);
+
+    list->LastPage();
+    list->LastPage();
+    EXPECT_EQ(Label(), L"第 1页/共 3页");
+    EXPECT_FALSE(LastEnabled());
+    // On the first page, back asks for the first page again.
+    list->LastPage();
+    EXPECT_EQ(RowIds(), BookIds(OrderState::kOpen, 0, 20));
+
+    EXPECT_EQ(PagesAsked(), (std::vector<std::string>{"1", "2", "3", "3", "2", "1", "1"}));
+}
+
+TEST_F(OrderListPaging, EveryListAsksItsOwnPathAndTagsItsRows) {
+    for (int type = 1; type <= 7; ++type) {
+        const auto state = static_cast<OrderState>(type);
+        SCOPED_TRACE(type);
+        sim.requests().Clear();
+        list->SetPage(1);
+        list->SetType(type);
+        list->Refresh();
+
+        const auto requests = sim.requests().All();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].path, vendorsim::ListPath(state));
+        EXPECT_EQ(RowIds(), BookIds(state, 0, 20));
+        const auto book = sim.book().List(state);
+        for (CWaimaiOrderItemUI* row : Rows()) {
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->m_type, type);
+        }
+        if (!Rows().empty()) {
+            const CWaimaiOrderItemUI& row = *Rows().front();
+            EXPECT_EQ(row.order_no, book.front().Text("order_no"));
+            EXPECT_EQ(row.restaurant_number, book.front().Text("restaurant_number"));
+            EXPECT_EQ(row.customer_name, book.front().Text("customer_name"));
+        }
+    }
+}
+
+struct FailedAnswer {
+    const char* name;
+    vendorsim::FaultAnswer answer;
+    const char* body;
+    const char* log_line;
+};
+
+TEST_F(OrderListPaging, FailedAnswerEmptiesTheListAndKeepsLabelAndButtons) {
+    using vendorsim::FaultAnswer;
+    const std::vector<FailedAnswer> cases = {
+        {"not JSON", FaultAnswer::kBody, "Service Unavailable", "parse response error!"},
+        {"HTTP 500", FaultAnswer::kHttp500, "", "parse response error!"},
+        {"array", FaultAnswer::kJsonArray, "", "json error!"},
+        {"no data", FaultAnswer::kBody, R"({"errcode":0,"errmsg":""})", "json error!"},
+        {"refused", FaultAnswer::kBody, R"({"errcode":1,"errmsg":"店铺已打烊","data":{"count":"0","rows":[]}})",
+         "response failed! message:店铺已打烊"},
+    };
+    FillOpenList(25);
+    for (const FailedAnswer& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.faults().ClearAll();
+        list->SetPage(2);
+        list->Refresh();
+        ASSERT_EQ(Rows().size(), 5u);
+        ASSERT_EQ(Label(), L"第 2页/共 2页");
+        const int lines_before = log.Count(c.log_line);
+
+        vendorsim::Fault fault;
+        fault.answer = c.answer;
+        fault.body = c.body;
+        sim.faults().Set("/waimaiorder/getopenlist", fault);
+        list->Refresh();
+
+        EXPECT_EQ(list->GetCount(), 0);
+        EXPECT_EQ(Label(), L"第 2页/共 2页");
+        EXPECT_TRUE(LastEnabled());
+        EXPECT_FALSE(NextEnabled());
+        EXPECT_EQ(log.Count(c.log_line) - lines_before, 1);
+    }
+}
+
+TEST_F(OrderListPaging, RowsThatCannotBeBuiltAreLeftOut) {
+    TempBaseDir empty_skin;
+    CPaintManagerUI::SetResourcePath(CDovatrekString::Utf8ToUnicode(empty_skin.path() + "/"));
+    list->Refresh();
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(log.Count("create waimai_order_item fail!"), static_cast<int>(BookIds(OrderState::kOpen, 0, 20).size()));
+    EXPECT_EQ(Label(), L"第 1页/共 " + std::to_wstring((sim.book().Count(OrderState::kOpen) + 19) / 20) + L"页");
+}
+
+TEST_F(OrderListPaging, RowObjectsOfWrongShapeAreHandled) {
+    AnswerWith("/waimaiorder/getopenlist", R"({"errcode":0,"errmsg":"","data":{"count":"3","rows":[
+        {"id":"7","order_no":"WM7","customer_name":5,"price":"18.50"},
+        "7",
+        {"id":["8"],"order_no":null}
+    ]}})");
+    list->Refresh();
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->GetOrderId(), "7");
+    EXPECT_EQ(rows[0]->GetOrderNo(), "WM7");
+    EXPECT_EQ(rows[0]->price, "18.50");
+    EXPECT_EQ(rows[0]->customer_name, "");
+    EXPECT_EQ(rows[1]->GetOrderId(), "");
+    EXPECT_EQ(rows[1]->GetOrderNo(), "");
+
+    AnswerWith("/waimaiorder/getopenlist", R"({"errcode":0,"errmsg":"","data":{"count":"3","rows":{"id":"7"}}})");
+    list->Refresh();
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(Label(), L"第 1页/共 1页");
+}
+
+}  // namespace
