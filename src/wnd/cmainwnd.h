@@ -1,11 +1,17 @@
 #pragma once
 #include "platform/ui/uilib.h"
 
-// The cashier's workspace after sign-in, built from "main.xml". Its pages,
-// tray icon and dispatch arrive with the main window work; for now it shows the skin.
-class CMainWnd : public CWindowWnd {
+class CMessagePush;
+
+// The cashier's workspace after sign-in, built from "main.xml". It runs the
+// dispatcher of this sign-in for as long as it exists. Its pages and tray
+// arrive with the main window work; for now its caption buttons work and
+// closing it ends the program.
+class CMainWnd : public CWindowWnd, public INotifyUI {
 public:
     CMainWnd() = default;
+
+    void Notify(TNotifyUI& msg) override;
 
 protected:
     const wchar_t* GetWindowClassName() const override;
@@ -15,4 +21,5 @@ protected:
 
 private:
     CPaintManagerUI m_pm;
+    CMessagePush* m_pMessagePush = nullptr;
 };
