@@ -7,9 +7,7 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 run_suite() {
-  local dir=$1; shift
-  local label_args=("$@")
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${label_args[@]}"
+  ctest --test-dir "$1" --output-on-failure -j "$jobs"
 }
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -20,6 +18,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=address
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build-asan
 
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=thread -DQV_WITH_UI=OFF -DQV_WITH_BENCH=OFF
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=thread -DQV_WITH_UI=OFF -DQV_WITH_BENCH=OFF \
+  -DQV_THREADED_TESTS_ONLY=ON
 cmake --build build-tsan -j "$jobs"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_suite build-tsan -L threaded
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_suite build-tsan

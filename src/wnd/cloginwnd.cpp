@@ -1,6 +1,12 @@
 #include "wnd/cloginwnd.h"
 
+#include "appconfig.h"
+#include "helper/cdovatrekstring.h"
 #include "loginit.h"
+#include "network/cquorvinhttpclient.h"
+#include "params.h"
+#include "platform/os/open_url_qt.h"
+#include "wnd/cmainwnd.h"
 
 const wchar_t* CLoginWnd::GetWindowClassName() const { return L"UILoginFrame"; }
 
@@ -8,20 +14,38 @@ UINT CLoginWnd::GetClassStyle() const { return UI_CLASSSTYLE_DIALOG; }
 
 void CLoginWnd::OnFinalMessage(HWND) { delete this; }
 
-void CLoginWnd::Notify(TNotifyUI& msg) {
-    if (msg.sType == L"windowinit") {
-        LOG_INFO("login window shown");
-    } else if (msg.sType == L"click" && msg.pSender && msg.pSender->GetName() == L"closebtn") {
-        PostQuitMessage(0);
+LRESULT CLoginWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    switch (uMsg) {
+        case WM_CREATE:
+            // Without its skin the window has nothing to offer: it goes before
+            // it is ever shown, and its destroy ends the program.
+            if (!OnCreate()) ::DestroyWindow(m_hWnd);
+            return 0;
+        case WM_DESTROY:
+            if (!m_bLoginSucceeded) ::PostQuitMessage(0);
+            break;
+        case WM_SIZE:
+            OnSize();
+            break;
+        case WM_NCCALCSIZE:
+            return 0;
+        case WM_NCHITTEST:
+            return OnNcHitTest(lParam);
+        case WM_NCPAINT:
+            if (CControlUI* edit = m_pm.FindControl(L"accountedit")) edit->SetFocus();
+            return 0;
+        case WM_NCACTIVATE:
+            if (!::IsIconic(m_hWnd)) return wParam == 0 ? 1 : 0;
+            break;
+        default:
+            break;
     }
+    LRESULT result = 0;
+    if (m_pm.MessageHandler(uMsg, wParam, lParam, result)) return result;
+    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
 }
 
-LRESULT CLoginWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool&) {
-    if (uMsg == WM_KEYDOWN && wParam == VK_ESCAPE) PostQuitMessage(0);
-    return 0;
-}
-
-void CLoginWnd::OnCreate() {
+bool CLoginWnd::OnCreate() {
     LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
     style = (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     ::SetWindowLong(m_hWnd, GWL_STYLE, style);
@@ -30,16 +54,40 @@ void CLoginWnd::OnCreate() {
     CDialogBuilder builder;
     CControlUI* root = builder.Create(L"login.xml", nullptr, &m_pm);
     if (!root) {
-        LOG_INFO("the login window has no skin; the program ends");
-        PostQuitMessage(0);
-        return;
+        LOG_INFO("the login window can't load login.xml ("
+                 << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << "); the program ends");
+        return false;
     }
     m_pm.AttachDialog(root);
     m_pm.AddNotifier(this);
+    Initialisation();
+    return true;
+}
+
+void CLoginWnd::Initialisation() {
+    if (auto* combo = m_pm.FindControl<CComboUI>(L"accountcombo")) {
+        for (const auto& user : GetUsers()) {
+            auto* item = new CListLabelElementUI();
+            item->SetText(CDovatrekString::Utf8ToUnicode(user.first));
+            combo->Add(item);
+        }
+    }
+    const bool autoLogin = GetParam("setting_is_auto_login") == "1";
+    SelectOption(L"login_remember_password", GetParam("setting_is_remember_password") == "1");
+    if (autoLogin) {
+        SelectOption(L"login_auto_login", true);
+        SelectOption(L"login_remember_password", true);
+    } else {
+        SelectOption(L"login_auto_login", false);
+    }
+    const std::string username = GetParam("last_login_username");
+    SetEditText(L"accountedit", CDovatrekString::Utf8ToUnicode(username));
+    SetEditText(L"pwdedit", CDovatrekString::Utf8ToUnicode(GetUserPassword(username)));
+    if (autoLogin) HandleLogin();
 }
 
 void CLoginWnd::OnSize() {
-    SIZE corner = m_pm.GetRoundCorner();
+    const SIZE corner = m_pm.GetRoundCorner();
     if (::IsIconic(m_hWnd) || (corner.cx == 0 && corner.cy == 0)) return;
     RECT rc;
     ::GetWindowRect(m_hWnd, &rc);
@@ -61,31 +109,136 @@ LRESULT CLoginWnd::OnNcHitTest(LPARAM lParam) {
     return HTCLIENT;
 }
 
-LRESULT CLoginWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    switch (uMsg) {
-        case WM_CREATE:
-            OnCreate();
-            return 0;
-        case WM_DESTROY:
-            PostQuitMessage(0);
-            break;
-        case WM_SIZE:
-            OnSize();
-            break;
-        case WM_NCCALCSIZE:
-            return 0;
-        case WM_NCHITTEST:
-            return OnNcHitTest(lParam);
-        case WM_NCPAINT:
-            if (CControlUI* edit = m_pm.FindControl(L"accountedit")) edit->SetFocus();
-            return 0;
-        case WM_NCACTIVATE:
-            if (!::IsIconic(m_hWnd)) return wParam == 0 ? 1 : 0;
-            break;
-        default:
-            break;
+void CLoginWnd::Notify(TNotifyUI& msg) {
+    if (msg.sType == L"windowinit") {
+        LOG_INFO("login window shown");
+        return;
     }
-    LRESULT result = 0;
-    if (m_pm.MessageHandler(uMsg, wParam, lParam, result)) return result;
-    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+    if (!msg.pSender) return;
+    const std::wstring name = msg.pSender->GetName();
+    if (msg.sType == L"click") {
+        if (name == L"closebtn") {
+            ::PostQuitMessage(0);
+        } else if (name == L"loginBtn") {
+            HandleLogin();
+        } else if (name == L"login_auto_login") {
+            // The click comes before the option changes: not selected yet
+            // means it is being switched on, and automatic login needs the password.
+            if (!IsOptionSelected(L"login_auto_login")) SelectOption(L"login_remember_password", true);
+        } else if (name == L"login_remember_password") {
+            if (IsOptionSelected(L"login_remember_password")) SelectOption(L"login_auto_login", false);
+        } else if (name == L"guanwang") {
+            qv::os::OpenUrl(GetAppConfig().website_url);
+        }
+    } else if (msg.sType == L"itemselect" && name == L"accountcombo") {
+        auto* combo = dynamic_cast<CComboUI*>(msg.pSender);
+        if (!combo) return;
+        const std::wstring account = combo->GetItemText(combo->GetCurSel());
+        SetEditText(L"accountedit", account);
+        const std::string password = GetUserPassword(CDovatrekString::UnicodeToUtf8(account));
+        SetEditText(L"pwdedit", CDovatrekString::Utf8ToUnicode(password));
+    }
+}
+
+LRESULT CLoginWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool&) {
+    if (uMsg != WM_KEYDOWN) return 0;
+    if (wParam == VK_RETURN) {
+        CControlUI* account = m_pm.FindControl(L"accountedit");
+        CControlUI* password = m_pm.FindControl(L"pwdedit");
+        if (account && account->GetText().empty()) {
+            account->SetFocus();
+        } else if (password && password->GetText().empty()) {
+            password->SetFocus();
+        } else {
+            HandleLogin();
+        }
+    } else if (wParam == VK_ESCAPE) {
+        ::PostQuitMessage(0);
+    }
+    return 0;
+}
+
+void CLoginWnd::HandleLogin() {
+    // The close after a success is posted: a click or Enter queued behind it
+    // must not sign in a second time and open a second main window.
+    if (m_bLoginSucceeded) return;
+    std::string username = CDovatrekString::UnicodeToUtf8(EditText(L"accountedit"));
+    std::string password = CDovatrekString::UnicodeToUtf8(EditText(L"pwdedit"));
+    LOG_INFO("account:" << username);
+    CDovatrekString::Trim(username);
+    CDovatrekString::Trim(password);
+    if (username.empty()) {
+        ShowResult(L"用户名不能为空");
+        return;
+    }
+    if (password.empty()) {
+        ShowResult(L"密码不能为空");
+        return;
+    }
+
+    CQuorvinHttpClient::SetAccount(username, password);
+    std::string errmsg;
+    if (!CQuorvinHttpClient::Login(errmsg)) {
+        ShowResult(L"登录失败：" + CDovatrekString::Utf8ToUnicode(errmsg));
+        return;
+    }
+
+    StoreChoices(username, password);
+    SetCurrentUser(username, password);
+    if (!OpenMainWindow()) return;
+    m_bLoginSucceeded = true;
+    Close(1);
+}
+
+void CLoginWnd::StoreChoices(const std::string& username, const std::string& password) {
+    if (IsOptionSelected(L"login_auto_login")) {
+        SetParam("setting_is_auto_login", "1", false);
+        SetParam("setting_is_remember_password", "1", false);
+        SetUser(username, password, true);
+    } else {
+        const bool remember = IsOptionSelected(L"login_remember_password");
+        SetParam("setting_is_auto_login", "0", false);
+        SetParam("setting_is_remember_password", remember ? "1" : "0", false);
+        SetUser(username, remember ? password : std::string(), true);
+    }
+    // Saving this one writes the two flags above as well.
+    SetParam("last_login_username", username, true);
+}
+
+bool CLoginWnd::OpenMainWindow() {
+    auto* pMain = new CMainWnd();
+    if (!pMain->Create(nullptr, L"Quorvin收银软件", UI_WNDSTYLE_FRAME, 0, 0, 0, 1024, 768)) {
+        LOG_INFO("the main window can't be created");
+        delete pMain;
+        return false;
+    }
+    pMain->SetIcon(101);
+    pMain->CenterWindow();
+    ::ShowWindow(*pMain, SW_SHOWMAXIMIZED);
+    return true;
+}
+
+void CLoginWnd::ShowResult(const std::wstring& text) {
+    if (CControlUI* label = m_pm.FindControl(L"loginresult")) {
+        label->SetText(text);
+        label->SetVisible(true);
+    }
+}
+
+bool CLoginWnd::IsOptionSelected(const wchar_t* name) const {
+    auto* option = m_pm.FindControl<COptionUI>(name);
+    return option && option->IsSelected();
+}
+
+void CLoginWnd::SelectOption(const wchar_t* name, bool bSelected) {
+    if (auto* option = m_pm.FindControl<COptionUI>(name)) option->Selected(bSelected, false);
+}
+
+void CLoginWnd::SetEditText(const wchar_t* name, const std::wstring& text) {
+    if (CControlUI* edit = m_pm.FindControl(name)) edit->SetText(text);
+}
+
+std::wstring CLoginWnd::EditText(const wchar_t* name) const {
+    CControlUI* edit = m_pm.FindControl(name);
+    return edit ? edit->GetText() : std::wstring();
 }

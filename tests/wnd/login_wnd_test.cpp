@@ -1,34 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
+#include <utility>
 
-#include "platform/ui/uilib.h"
-#include "platform/ui/uitestseam.h"
-#include "support/log_capture.h"
-#include "wnd/cloginwnd.h"
 #include "wnd/cmainwnd.h"
+#include "wnd/login_wnd_fixture.h"
 
 namespace {
 
-class LoginWndTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(CPaintManagerUI::IsAvailable());
-        const std::string skin = std::string(QV_SOURCE_DIR) + "/skin";
-        CPaintManagerUI::SetResourcePath(std::wstring(skin.begin(), skin.end()));
-    }
-    void TearDown() override { CPaintManagerUI::Term(); }
-
-    HWND CreateLogin() {
-        auto* login = new CLoginWnd();
-        HWND hWnd = login->Create(nullptr, L"Quorvin收银软件登录", UI_WNDSTYLE_DIALOG, 0, 0, 0, 0, 0);
-        if (!hWnd) delete login;
-        return hWnd;
-    }
-
-    LogCapture log;
-};
+using LoginWndTest = LoginWndFixture;
 
 TEST_F(LoginWndTest, IsABorderlessWindowOfTheSkinsSize) {
     HWND hWnd = CreateLogin();
@@ -53,7 +32,7 @@ TEST_F(LoginWndTest, EveryWayOfClosingEndsTheProgram) {
     };
     for (const auto& way : ways) {
         auto* login = new CLoginWnd();
-        HWND hWnd = login->Create(nullptr, L"Quorvin收银软件登录", UI_WNDSTYLE_DIALOG, 0, 0, 0, 0, 0);
+        HWND hWnd = login->Create(nullptr, kLoginTitle, UI_WNDSTYLE_DIALOG, 0, 0, 0, 0, 0);
         ASSERT_NE(hWnd, nullptr);
         UiTest::OnNextModal(way.second);
         login->ShowModal();
@@ -89,9 +68,23 @@ TEST_F(LoginWndTest, LogsWhenFirstShown) {
     EXPECT_TRUE(UiTest::WaitFor([this] { return log.Count("login window shown") == 1; })) << log.Text();
 }
 
+// A window without its controls would be an empty frame: it is never shown,
+// the reason is logged and the program ends.
+TEST_F(LoginWndTest, WithoutItsSkinNothingIsShownAndTheProgramEnds) {
+    CPaintManagerUI::SetResourcePath(CDovatrekString::Utf8ToUnicode(log.base().path()));
+    ShownWindows shown;
+
+    EXPECT_EQ(CreateLogin(), nullptr);
+    UiTest::ProcessEvents();
+
+    EXPECT_TRUE(CPaintManagerUI::IsQuitPending());
+    EXPECT_FALSE(shown.Saw(kLoginTitle));
+    EXPECT_EQ(log.Count("the login window can't load login.xml"), 1) << log.Text();
+}
+
 TEST_F(LoginWndTest, MainWindowShowsItsSkin) {
     auto* main = new CMainWnd();
-    HWND hWnd = main->Create(nullptr, L"Quorvin收银软件", UI_WNDSTYLE_FRAME, 0, 0, 0, 1024, 768);
+    HWND hWnd = main->Create(nullptr, kMainTitle, UI_WNDSTYLE_FRAME, 0, 0, 0, 1024, 768);
     ASSERT_NE(hWnd, nullptr);
     CPaintManagerUI* pm = UiTest::ManagerOf(hWnd);
     ASSERT_NE(pm, nullptr);
