@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdlib>
 
 #include "appconfig.h"
 #include "loginit.h"
@@ -32,7 +33,13 @@ int main() {
     // Windows still open (a quit does not close them) get their final message here.
     CPaintManagerUI::Term();
     // Workers must be gone before the logger and the settings they use are torn down.
-    StopAllMessagePush(std::chrono::seconds(3));
+    if (!StopAllMessagePush(std::chrono::seconds(3))) {
+        // One is still inside a request or a printer write: tearing libcurl,
+        // the logger and the settings down under it would crash the exit.
+        // Every log line is already on disk.
+        LOG_INFO("workers still busy at exit");
+        std::_Exit(0);
+    }
     CQuorvinHttpClient::GlobalCleanup();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/os/paths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,7 +54,21 @@ std::string UserDataDir() {
         base = xdg;
     } else {
         const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.local/share";
+        if (home && *home == '/') {
+            base = home;
+        } else {
+            // The account's own home, never a shared directory where another
+            // user could have left a key first.
+            struct passwd pwd {};
+            struct passwd* account = nullptr;
+            char buffer[4096];
+            if (::getpwuid_r(::getuid(), &pwd, buffer, sizeof buffer, &account) != 0 || !account ||
+                !account->pw_dir || account->pw_dir[0] != '/') {
+                return std::string();
+            }
+            base = account->pw_dir;
+        }
+        base += "/.local/share";
     }
     return base + "/quorvin-pos";
 }

@@ -14,6 +14,7 @@ void OverrideExecutableDir(const std::string& dir);
 bool EnsureDirectory(const std::string& dir);
 
 // The user's private data directory ($XDG_DATA_HOME or ~/.local/share) + "/quorvin-pos".
+// Empty when the account has no home directory.
 std::string UserDataDir();
 
 }  // namespace qv::os

@@ -22,7 +22,11 @@ const size_t kTagSize = 16;
 
 std::mutex g_key_mutex;
 
-std::string KeyPath() { return UserDataDir() + "/secret.key"; }
+// Empty without a data directory: opening it fails, so nothing is protected.
+std::string KeyPath() {
+    const std::string dir = UserDataDir();
+    return dir.empty() ? std::string() : dir + "/secret.key";
+}
 
 bool ReadKey(std::string& key) {
     int fd = ::open(KeyPath().c_str(), O_RDONLY | O_CLOEXEC);

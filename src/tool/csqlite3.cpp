@@ -53,9 +53,13 @@ void LoadUserRow(const std::vector<std::string>& row) {
     SetUser(row[1], password, false);
 }
 
-std::string ProtectPassword(const std::string& password) {
+std::string ProtectPassword(const std::string& username, const std::string& password) {
     std::string protected_data;
-    if (!qv::os::ProtectData(password, protected_data)) return std::string();
+    if (!qv::os::ProtectData(password, protected_data)) {
+        // Left out rather than stored readably; the account itself is kept.
+        LOG_INFO("remembered password of " << username << " can't be protected");
+        return std::string();
+    }
     return Base64Encode(protected_data);
 }
 
@@ -150,20 +154,25 @@ bool CSqlite3::SaveRows(const char* delete_sql, const char* insert_sql,
         LOG_INFO("save params fail");
         return false;
     }
-    sqlite3_exec(m_db, "BEGIN;", nullptr, nullptr, nullptr);
-    sqlite3_exec(m_db, delete_sql, nullptr, nullptr, nullptr);
+    // Every step is checked: a COMMIT after a failed delete or insert would
+    // keep a half-written table, or report a save that wrote nothing as done.
+    bool written = sqlite3_exec(m_db, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                   sqlite3_exec(m_db, delete_sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     for (const auto& row : rows) {
+        if (!written) break;
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, insert_sql, -1, &stmt, nullptr) == SQLITE_OK) {
+        written = sqlite3_prepare_v2(m_db, insert_sql, -1, &stmt, nullptr) == SQLITE_OK;
+        if (written) {
             for (size_t i = 0; i < row.size(); ++i) {
                 sqlite3_bind_text(stmt, static_cast<int>(i + 1), row[i].c_str(), static_cast<int>(row[i].size()),
                                   SQLITE_TRANSIENT);
             }
-            sqlite3_step(stmt);
+            written = sqlite3_step(stmt) == SQLITE_DONE;
         }
         sqlite3_finalize(stmt);
     }
-    if (sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!written || sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
         LOG_INFO("save params fail");
         return false;
     }
@@ -188,6 +197,6 @@ bool CSqlite3::SaveChufangPrinter(std::vector<ChufangPrinter>& printers) {
 
 bool CSqlite3::SaveUsers(std::map<std::string, std::string> users) {
     std::vector<std::vector<std::string>> rows;
-    for (const auto& entry : users) rows.push_back({entry.first, ProtectPassword(entry.second)});
+    for (const auto& entry : users) rows.push_back({entry.first, ProtectPassword(entry.first, entry.second)});
     return SaveRows("delete from pos_user;", "insert into pos_user(username, password) values(?, ?);", rows);
 }

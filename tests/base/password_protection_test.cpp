@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "base/sqlite_fixture.h"
 #include "params.h"
@@ -71,6 +74,31 @@ TEST_F(PasswordProtectionTest, APasswordWhoseKeyIsLostLoadsEmptyAndIsLogged) {
 
     EXPECT_EQ(GetUserPassword("shop01"), "");
     EXPECT_EQ(log.Count("remembered password of shop01 can't be unprotected"), 1);
+}
+
+// A damaged key file can neither be read nor replaced: the password is not
+// stored at all (never readably), and the log says why it is gone.
+TEST_F(PasswordProtectionTest, APasswordThatCannotBeProtectedIsLeftOutAndLogged) {
+    LoadParams();
+    std::filesystem::create_directories(qv::os::UserDataDir());
+    std::ofstream(qv::os::UserDataDir() + "/secret.key") << "short";
+
+    SetUser("shop01", kPassword, true);
+
+    EXPECT_EQ(log.Count("remembered password of shop01 can't be protected"), 1);
+    EXPECT_EQ(StoredPassword(), "");
+    EXPECT_EQ(ReadFileText(DbPath()).find(kPassword), std::string::npos);
+}
+
+// The key never goes to a shared directory such as /tmp, where another user
+// could have put a key of their own first.
+TEST(UserDataDir, WithoutHomeIsTheAccountsOwnHome) {
+    struct passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string home = account->pw_dir;
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("HOME");
+    EXPECT_EQ(qv::os::UserDataDir(), home + "/.local/share/quorvin-pos");
 }
 
 }  // namespace

@@ -118,24 +118,50 @@ TEST_F(SettingsStoreTest, UnreadableDatabaseLeavesDefaultsInMemory) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(DbPath());
         c.make(DbPath());
+        const int unopened = log.Count("Can't open database: ");
+        const int failed = log.Count("save params fail");
         LoadParams();
-        EXPECT_GE(log.Count("Can't open database: "), 1);
+        EXPECT_GT(log.Count("Can't open database: "), unopened);
         EXPECT_EQ(GetParam("setting_printer_guige"), "58");
-        EXPECT_GE(log.Count("save params fail"), 1);
+        EXPECT_EQ(log.Count("save params fail"), failed + 1);
     }
 }
 
-TEST_F(SettingsStoreTest, SaveIntoALockedDatabaseFailsAndMemoryKeepsTheChange) {
+// A save that cannot write every row commits nothing: the table keeps its
+// previous rows, the failure is logged and memory keeps the change.
+TEST_F(SettingsStoreTest, ASaveThatCannotWriteEveryRowFailsAndKeepsThePreviousRows) {
+    const struct {
+        const char* name;
+        const char* block;
+        const char* release;
+    } cases[] = {
+        {"locked exclusively by another process", "BEGIN EXCLUSIVE;", "ROLLBACK;"},
+        {"another process is writing", "BEGIN IMMEDIATE;", "ROLLBACK;"},
+        {"one row refused",
+         "CREATE TRIGGER refuse BEFORE INSERT ON pos_config WHEN NEW.name='setting_printer_lianshu' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+         "DROP TRIGGER refuse;"},
+    };
     LoadParams();
     RawDb other(DbPath());
-    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE;"));
+    int value = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string lianshu = std::to_string(value++);
+        const int failures = log.Count("save params fail");
+        const int successes = log.Count("save params success");
+        ASSERT_TRUE(other.Exec(c.block));
 
-    SetParam("setting_printer_lianshu", "3", true);
+        SetParam("setting_printer_lianshu", lianshu, true);
 
-    EXPECT_EQ(log.Count("save params fail"), 1);
-    EXPECT_EQ(GetParam("setting_printer_lianshu"), "3");
-    ASSERT_TRUE(other.Exec("ROLLBACK;"));
-    EXPECT_EQ(other.Query("SELECT value FROM pos_config WHERE name='setting_printer_lianshu';")[0][0], "1");
+        EXPECT_EQ(log.Count("save params fail"), failures + 1);
+        EXPECT_EQ(log.Count("save params success"), successes);
+        EXPECT_EQ(GetParam("setting_printer_lianshu"), lianshu);
+        ASSERT_TRUE(other.Exec(c.release));
+        EXPECT_EQ(other.Query("SELECT value FROM pos_config WHERE name='setting_printer_lianshu';"),
+                  (std::vector<std::vector<std::string>>{{"1"}}));
+        EXPECT_EQ(other.Query("SELECT COUNT(*) FROM pos_config;")[0][0], "11");
+    }
 }
 
 TEST_F(SettingsStoreTest, PrinterChangesFindTheFirstMatchingDateAndAlwaysRewriteTheTable) {
