@@ -63,7 +63,8 @@ bool FetchFoodTypes() {
     CQuorvinHttpClient::RequestOld("/goodstype/getgoodstypelist", {}, response);
 
     rapidjson::Document document;
-    if (document.Parse(response.c_str()).HasParseError()) {
+    // Iterative: no nesting depth the server sends can exhaust the stack.
+    if (document.Parse<rapidjson::kParseIterativeFlag>(response.data(), response.size()).HasParseError()) {
         LOG_INFO("parse response error!");
         return false;
     }

@@ -100,6 +100,16 @@ TEST_F(FetchFoodTypesTest, AnEmptyListIsUsable) {
     EXPECT_TRUE(GetFoodTypeList().empty());
 }
 
+// Nesting deeper than any stack allows, sent by the server, is read without recursion.
+TEST_F(FetchFoodTypesTest, ADeeplyNestedAnswerDoesNotExhaustTheStack) {
+    const int depth = 100000;
+    Answer(vendorsim::FaultAnswer::kBody,
+           R"({"errcode":0,"errmsg":"","data":{"goods_types":[{"type_id":"3","name":"热菜","tags":)" +
+               std::string(depth, '[') + std::string(depth, ']') + "}]}}");
+    EXPECT_TRUE(FetchFoodTypes());
+    EXPECT_EQ(ListedIds(), (std::vector<std::string>{"3=热菜"}));
+}
+
 struct UnusableCase {
     const char* label;
     vendorsim::FaultAnswer answer;
