@@ -72,6 +72,7 @@ void CMessagePush::OnThreadExit() {
     if (!last_worker) return;
     UnregisterMessagePush(m_registry_id);
     Release();
+    MessagePushGone();
 }
 
 void CMessagePush::Release() {

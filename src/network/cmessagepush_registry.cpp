@@ -12,6 +12,8 @@ struct Registry {
     std::mutex mutex;
     std::condition_variable changed;
     std::map<std::uint64_t, CMessagePush*> running;
+    // Unregistered, but their last worker has not yet let go of them.
+    int leaving = 0;
     std::uint64_t next_id = 1;
 };
 
@@ -33,9 +35,16 @@ std::uint64_t RegisterMessagePush(CMessagePush* push) {
 
 void UnregisterMessagePush(std::uint64_t id) {
     Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.running.erase(id);
+    ++registry.leaving;
+}
+
+void MessagePushGone() {
+    Registry& registry = TheRegistry();
     {
         std::lock_guard<std::mutex> lock(registry.mutex);
-        registry.running.erase(id);
+        --registry.leaving;
     }
     registry.changed.notify_all();
 }
@@ -47,5 +56,6 @@ bool StopAllMessagePush(std::chrono::milliseconds wait) {
     // list only under this lock, so each pointer is valid for RequestStop.
     // Lock order: the registry's lock, then a dispatcher's own locks.
     for (const auto& entry : registry.running) entry.second->RequestStop(false);
-    return registry.changed.wait_for(lock, wait, [&] { return registry.running.empty(); });
+    return registry.changed.wait_for(lock, wait,
+                                     [&] { return registry.running.empty() && registry.leaving == 0; });
 }

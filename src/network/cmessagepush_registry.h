@@ -11,6 +11,9 @@ class CMessagePush;
 bool StopAllMessagePush(std::chrono::milliseconds wait);
 
 // The dispatchers whose workers run: entered by Start, left by the seventh
-// worker before the object can be freed.
+// worker before the object can be freed. That worker still counts until
+// MessagePushGone, which it calls once it has let go of the object (freed it
+// or left it to its owner's Stop), so StopAll never returns while it frees it.
 std::uint64_t RegisterMessagePush(CMessagePush* push);
 void UnregisterMessagePush(std::uint64_t id);
+void MessagePushGone();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dispatch_fixture.h"
@@ -48,6 +51,27 @@ TEST_F(DispatchLifecycleTest, StopAllEndsRunningWorkersBeforeExit) {
     EXPECT_FALSE(WaitFreed(0ms));
     StopDispatcher();
     EXPECT_TRUE(StopAllMessagePush(0ms));
+}
+
+// Past StopAll the process tears down what a dispatcher being freed may
+// still touch, so the worker that frees it must be done first.
+TEST_F(DispatchLifecycleTest, StopAllWaitsUntilAStoppedDispatcherHasFreedItself) {
+    // Shared: without the wait the callback outlives the test.
+    auto freed = std::make_shared<std::atomic<bool>>(false);
+    MessagePushOptions options;
+    options.intervals = FastIntervals();
+    options.sound = m_sound;
+    options.on_freed = [freed] {
+        std::this_thread::sleep_for(300ms);
+        *freed = true;
+    };
+    auto* push = new CMessagePush(std::move(options));
+    push->Start();
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+
+    push->Stop();
+    EXPECT_TRUE(StopAllMessagePush(5s));
+    EXPECT_TRUE(*freed) << "StopAll returned while the dispatcher was being freed";
 }
 
 TEST_F(DispatchLifecycleTest, PushedOrderRingsIsConfirmedAndPrintsOnBothPrinters) {

@@ -92,15 +92,22 @@ TEST_F(PushConnectionTest, MessageTooLongForAFrameIsRefusedNotCut) {
 TEST_F(PushConnectionTest, StopEndsABlockedReadAndFreesTheDispatcher) {
     MessagePushIntervals intervals;
     intervals.read_error_pause = 20ms;  // the first read may come before the connection
-    SetFlags(false, true, false, false);
+    SetFlags(true, true, false, false);
     StartDispatcher(intervals);
     ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
     m_sim.push().PushText(NewOrderText("1", "1"));
-    // Handled: the receive worker is back in a blocked read.
+    // Handled: the receive worker is back in a blocked read, the voice worker
+    // in its 8-second pause and the keep-alive worker in its 10-second one.
     ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() == 1; }, 5s));
+    ASSERT_TRUE(m_sound->WaitForPlays(1, 5s));
     const int read_errors = m_log.Count("read err:");
 
-    StopDispatcher();
+    m_push->Stop();
+    m_push = nullptr;
+    const bool prompt = WaitFreed(3s);
+    // Past this point nothing may log: the log capture ends with the test.
+    ASSERT_TRUE(prompt || WaitFreed(10s)) << "the dispatcher did not free itself";
+    EXPECT_TRUE(prompt) << "a pause outlived the stop";
     // A read ended by the stop is not logged as an error.
     EXPECT_EQ(m_log.Count("read err:"), read_errors);
 }
