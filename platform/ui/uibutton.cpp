@@ -19,15 +19,8 @@ bool CButtonUI::Activate() {
 }
 
 void CButtonUI::DoEvent(TEventUI& event) {
+    if (TrackHover(event)) return;
     switch (event.Type) {
-        case UIEVENT_MOUSEENTER:
-            m_bHot = true;
-            Invalidate();
-            return;
-        case UIEVENT_MOUSELEAVE:
-            m_bHot = false;
-            Invalidate();
-            return;
         case UIEVENT_BUTTONDOWN:
         case UIEVENT_DBLCLICK:
             if (IsEnabled()) {

@@ -26,7 +26,6 @@ protected:
     void PaintStatusImage(CRenderContext& ctx) override;
     DWORD CurrentTextColor() const override;
 
-    bool m_bHot = false;
     bool m_bPushed = false;
     DWORD m_dwHotBkColor = 0;
     DWORD m_dwPushedBkColor = 0;

@@ -94,15 +94,8 @@ bool CComboUI::Activate() {
 }
 
 void CComboUI::DoEvent(TEventUI& event) {
+    if (TrackHover(event)) return;
     switch (event.Type) {
-        case UIEVENT_MOUSEENTER:
-            m_bHot = true;
-            Invalidate();
-            return;
-        case UIEVENT_MOUSELEAVE:
-            m_bHot = false;
-            Invalidate();
-            return;
         case UIEVENT_BUTTONDOWN:
             if (IsEnabled()) Activate();
             return;

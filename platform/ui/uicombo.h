@@ -46,7 +46,6 @@ private:
     int m_iCurSel = -1;
     SIZE m_szDropBox{0, 0};
     bool m_bShowText = true;
-    bool m_bHot = false;
     DWORD m_dwTextColor = 0;
     DWORD m_dwHotBorderColor = 0;
     int m_iFont = -1;

@@ -263,6 +263,13 @@ void CControlUI::DoEvent(TEventUI& event) {
     if (event.Type == UIEVENT_SCROLLWHEEL && m_pParent) m_pParent->DoEvent(event);
 }
 
+bool CControlUI::TrackHover(const TEventUI& event) {
+    if (event.Type != UIEVENT_MOUSEENTER && event.Type != UIEVENT_MOUSELEAVE) return false;
+    m_bHot = event.Type == UIEVENT_MOUSEENTER;
+    Invalidate();
+    return true;
+}
+
 bool CControlUI::Activate() { return IsVisible() && IsEnabled(); }
 
 void CControlUI::DoPaint(CRenderContext& ctx, const RECT& rcPaint) {

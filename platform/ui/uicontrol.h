@@ -126,6 +126,9 @@ protected:
     virtual void PaintStatusImage(CRenderContext& ctx);
     virtual void PaintText(CRenderContext& ctx);
     virtual void PaintBorder(CRenderContext& ctx);
+    // Mouse enter and leave set the hot state; true when the event was one of them.
+    bool TrackHover(const TEventUI& event);
+    bool m_bHot = false;
     CPaintManagerUI* m_pManager = nullptr;
     CControlUI* m_pParent = nullptr;
     std::wstring m_sName;

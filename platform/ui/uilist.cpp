@@ -38,15 +38,8 @@ bool CListLabelElementUI::Activate() {
 }
 
 void CListLabelElementUI::DoEvent(TEventUI& event) {
+    if (TrackHover(event)) return;
     switch (event.Type) {
-        case UIEVENT_MOUSEENTER:
-            m_bHot = true;
-            Invalidate();
-            return;
-        case UIEVENT_MOUSELEAVE:
-            m_bHot = false;
-            Invalidate();
-            return;
         case UIEVENT_BUTTONDOWN:
             if (IsEnabled()) Activate();
             return;

@@ -36,7 +36,6 @@ protected:
 
     IListOwnerUI* m_pOwner = nullptr;
     bool m_bSelected = false;
-    bool m_bHot = false;
 };
 
 // A vertical, scrolling list. Clicking a text item sends "itemclick" (sender
