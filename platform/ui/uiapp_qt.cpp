@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "loginit.h"
+#include "platform/os/log_hook.h"
 #include "platform/ui/uiwindow.h"
 
 namespace uiapp {
@@ -60,7 +60,7 @@ bool EnsureApplication() {
     if (g_noDisplay) return false;
     if (!DisplayUsable()) {
         g_noDisplay = true;
-        LOG_INFO("no display to show windows on (DISPLAY is not set)");
+        QV_PLATFORM_LOG("no display to show windows on (DISPLAY is not set)");
         return false;
     }
     g_app = new QApplication(g_argc, g_argv);
