@@ -22,7 +22,7 @@ CWindowHost::CWindowHost(CWindowWnd* pWnd, CWindowHost* pOwner, DWORD dwStyle, D
     setPalette(pal);
     setAutoFillBackground(true);
     ApplyFlags();
-    uiapp::RegisterWindow(this);
+    m_hWnd = uiapp::RegisterWindow(this);
 }
 
 CWindowHost::~CWindowHost() {

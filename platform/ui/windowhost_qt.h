@@ -32,7 +32,7 @@ public:
     CWindowHost(CWindowWnd* pWnd, CWindowHost* pOwner, DWORD dwStyle, DWORD dwExStyle);
     ~CWindowHost() override;
 
-    HWND Handle() { return this; }
+    HWND Handle() const { return m_hWnd; }
     CWindowWnd* Window() const { return m_pWnd; }
     CWindowHost* Owner() const;
     CPaintManagerUI* Manager() const { return m_pManager; }
@@ -108,6 +108,7 @@ private:
     void StartFrameDrag(LRESULT action, const QPoint& globalPos);
     LRESULT ClientMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
 
+    HWND m_hWnd = nullptr;
     CWindowWnd* m_pWnd;
     QPointer<CWindowHost> m_owner;
     CPaintManagerUI* m_pManager = nullptr;

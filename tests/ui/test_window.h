@@ -53,6 +53,7 @@ public:
     std::vector<WPARAM> filteredKeys;   // WM_KEYDOWN seen by the pre-message filter
     std::vector<WPARAM> windowKeys;     // WM_KEYDOWN that reached HandleMessage
     std::vector<WPARAM> sysCommands;
+    std::vector<UINT> userMessages;     // WM_USER and above, as they arrived
     std::function<void(TNotifyUI&)> onNotify;
     std::function<bool(UINT, WPARAM)> filter;
     std::function<void()> onCreate;
@@ -80,6 +81,7 @@ protected:
                 sysCommands.push_back(wParam);
                 break;
             default:
+                if (uMsg >= WM_USER) userMessages.push_back(uMsg);
                 break;
         }
         LRESULT result = 0;

@@ -2,7 +2,8 @@
 // through the message filters, and text entry in edits.
 #include <gtest/gtest.h>
 
-#include "platform/ui/windowhost_qt.h"
+#include <QWidget>
+
 #include "test_window.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST_F(WindowTest, WindowClosedWhileBeingCreatedIsNeverShown) {
     ASSERT_NE(hWnd, nullptr);
     bool everVisible = false;
     UiTest::WaitFor([&] {
-        everVisible = everVisible || (IsWindow(hWnd) && hWnd->isVisible());
+        everVisible = everVisible || (IsWindow(hWnd) && UiTest::WidgetOf(hWnd)->isVisible());
         return deleted;
     });
     EXPECT_TRUE(deleted);
@@ -145,7 +146,7 @@ TEST_F(WindowTest, DoubleClickOnTheCaptionMaximisesAndRestores) {
 TEST_F(WindowTest, SystemCloseDestroysTheWindowThroughCloseMessages) {
     TestWindow* wnd = Make();
     HWND hWnd = wnd->GetHWND();
-    hWnd->close();  // the desktop's close button or Alt+F4
+    UiTest::WidgetOf(hWnd)->close();  // the desktop's close button or Alt+F4
     EXPECT_EQ(wnd->sysCommands, std::vector<WPARAM>{SC_CLOSE});
     EXPECT_FALSE(IsWindow(hWnd));
     UiTest::WaitFor([this] { return deleted; });
@@ -186,14 +187,14 @@ TEST_F(WindowTest, CaptionStyleChoosesTheFrameAndRegionsClipTheWindow) {
     TestWindow* wnd = Make();
     HWND hWnd = wnd->GetHWND();
     ::SetWindowLong(hWnd, GWL_STYLE, ::GetWindowLong(hWnd, GWL_STYLE) | WS_CAPTION);
-    EXPECT_FALSE(hWnd->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(UiTest::WidgetOf(hWnd)->windowFlags() & Qt::FramelessWindowHint);
     ::SetWindowLong(hWnd, GWL_STYLE, ::GetWindowLong(hWnd, GWL_STYLE) & ~WS_CAPTION);
-    EXPECT_TRUE(hWnd->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(UiTest::WidgetOf(hWnd)->windowFlags() & Qt::FramelessWindowHint);
 
     ::SetWindowRgn(hWnd, ::CreateRoundRectRgn(0, 0, 401, 301, 40, 40), true);
-    EXPECT_FALSE(hWnd->mask().contains(QPoint(1, 1))) << "a rounded corner is cut off";
-    EXPECT_TRUE(hWnd->mask().contains(QPoint(200, 150)));
-    EXPECT_TRUE(hWnd->mask().contains(QPoint(200, 1)));
+    EXPECT_FALSE(UiTest::WidgetOf(hWnd)->mask().contains(QPoint(1, 1))) << "a rounded corner is cut off";
+    EXPECT_TRUE(UiTest::WidgetOf(hWnd)->mask().contains(QPoint(200, 150)));
+    EXPECT_TRUE(UiTest::WidgetOf(hWnd)->mask().contains(QPoint(200, 1)));
 }
 
 TEST_F(WindowTest, PopupMenusAreAnsweredThroughTheSeam) {
@@ -205,6 +206,35 @@ TEST_F(WindowTest, PopupMenusAreAnsweredThroughTheSeam) {
     UiTest::AnswerNextMenu(0);
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, wnd->GetHWND(), nullptr), 0) << "dismissed";
     DestroyMenu(menu);
+}
+
+TEST_F(WindowTest, AHandleOfADestroyedWindowNeverReachesALaterWindow) {
+    constexpr UINT kSent = WM_USER + 1;
+    constexpr UINT kPosted = WM_USER + 2;
+    TestWindow* first = Make();
+    const HWND dead = first->GetHWND();
+    EXPECT_TRUE(PostMessage(dead, kPosted, 0, 0));
+    DestroyWindow(dead);
+    // Let the widget and the window object go, so their memory can be reused.
+    UiTest::WaitFor([this] { return deleted; });
+    ASSERT_TRUE(deleted);
+    std::vector<TestWindow*> later;
+    for (int i = 0; i < 50; ++i) {
+        TestWindow* wnd = Make();
+        EXPECT_NE(wnd->GetHWND(), dead);
+        later.push_back(wnd);
+    }
+    EXPECT_FALSE(IsWindow(dead));
+    EXPECT_FALSE(IsWindowVisible(dead));
+    EXPECT_EQ(SendMessage(dead, kSent, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(dead, kSent, 0, 0));
+    EXPECT_FALSE(ShowWindow(dead, SW_SHOW));
+    EXPECT_EQ(UiTest::ManagerOf(dead), nullptr);
+    UiTest::ProcessEvents();
+    for (TestWindow* wnd : later) {
+        EXPECT_TRUE(wnd->userMessages.empty()) << "a message for the dead window arrived";
+        EXPECT_FALSE(IsWindowVisible(wnd->GetHWND()));
+    }
 }
 
 }  // namespace

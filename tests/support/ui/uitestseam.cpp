@@ -20,7 +20,7 @@ namespace UiTest {
 
 namespace {
 
-CWindowHost* Live(HWND hWnd) { return uiapp::IsLiveWindow(hWnd) ? hWnd : nullptr; }
+CWindowHost* Live(HWND hWnd) { return uiapp::HostOf(hWnd); }
 
 void SendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::MouseButtons buttons) {
     const QPoint global = target->mapToGlobal(local);
@@ -199,6 +199,8 @@ bool ChooseComboItem(CPaintManagerUI& pm, const std::wstring& comboName, int iIn
     SendMouse(viewport, QEvent::MouseButtonRelease, item.center(), Qt::NoButton);
     return true;
 }
+
+QWidget* WidgetOf(HWND hWnd) { return Live(hWnd); }
 
 CPaintManagerUI* ManagerOf(HWND hWnd) {
     CWindowHost* host = Live(hWnd);
