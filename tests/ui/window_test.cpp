@@ -237,4 +237,29 @@ TEST_F(WindowTest, AHandleOfADestroyedWindowNeverReachesALaterWindow) {
     }
 }
 
+TEST_F(WindowTest, AnEditOnAHiddenPageNeverShowsItsFieldOverTheVisiblePage) {
+    auto* wnd = new TestWindow(LR"(<Window size="400,300">
+  <TabLayout name="pages">
+    <VerticalLayout><Edit name="shown" height="36"/></VerticalLayout>
+    <VerticalLayout><HorizontalLayout name="row" height="36"><Edit name="behind"/></HorizontalLayout></VerticalLayout>
+  </TabLayout>
+</Window>)",
+                               &deleted);
+    ASSERT_NE(wnd->CreateFrame(), nullptr);
+    auto* behind = wnd->pm.FindControl<CEditUI>(L"behind");
+    ASSERT_NE(behind, nullptr);
+    behind->SetInternVisible(true);
+    static_cast<CContainerUI*>(wnd->pm.FindControl(L"row"))->SetInternVisible(true);
+    wnd->pm.EnsureLayout();
+    QWidget* field = UiTest::NativeFieldOf(behind);
+    EXPECT_TRUE(field == nullptr || field->isHidden());
+    EXPECT_FALSE(behind->IsVisible());
+    wnd->pm.FindControl<CTabLayoutUI>(L"pages")->SelectItem(1, false);
+    wnd->pm.EnsureLayout();
+    field = UiTest::NativeFieldOf(behind);
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->isHidden()) << "its page is shown now";
+    EXPECT_TRUE(UiTest::NativeFieldOf(wnd->pm.FindControl(L"shown"))->isHidden());
+}
+
 }  // namespace

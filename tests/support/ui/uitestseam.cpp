@@ -202,6 +202,12 @@ bool ChooseComboItem(CPaintManagerUI& pm, const std::wstring& comboName, int iIn
 
 QWidget* WidgetOf(HWND hWnd) { return Live(hWnd); }
 
+QWidget* NativeFieldOf(CControlUI* pEdit) {
+    CPaintManagerUI* pm = pEdit ? pEdit->GetManager() : nullptr;
+    CWindowHost* host = pm ? Live(pm->GetPaintWindow()) : nullptr;
+    return host ? host->FieldFor(pEdit) : nullptr;
+}
+
 CPaintManagerUI* ManagerOf(HWND hWnd) {
     CWindowHost* host = Live(hWnd);
     return host ? host->Manager() : nullptr;

@@ -42,6 +42,9 @@ bool ChooseComboItem(CPaintManagerUI& pm, const std::wstring& comboName, int iIn
 // The Qt widget behind a window, null once the window is gone.
 QWidget* WidgetOf(HWND hWnd);
 
+// The native text field over an edit, null when it has none.
+QWidget* NativeFieldOf(CControlUI* pEdit);
+
 // The manager a window was initialised with, null when none.
 CPaintManagerUI* ManagerOf(HWND hWnd);
 
