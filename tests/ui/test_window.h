@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,10 @@ public:
     std::vector<WPARAM> windowKeys;     // WM_KEYDOWN that reached HandleMessage
     std::vector<WPARAM> sysCommands;
     std::vector<UINT> userMessages;     // WM_USER and above, as they arrived
+    std::vector<std::pair<bool, bool>> zoomedAroundCommand;  // IsZoomed before and after each WM_SYSCOMMAND
+    std::vector<WPARAM> sizeKinds;      // WM_SIZE wParam
+    int minMaxAsked = 0;
+    std::optional<RECT> maxRect;        // the maximised rectangle WM_GETMINMAXINFO answers
     std::function<void(TNotifyUI&)> onNotify;
     std::function<bool(UINT, WPARAM)> filter;
     std::function<void()> onCreate;
@@ -77,8 +83,24 @@ protected:
             case WM_KEYDOWN:
                 windowKeys.push_back(wParam);
                 break;
-            case WM_SYSCOMMAND:
+            case WM_SYSCOMMAND: {
                 sysCommands.push_back(wParam);
+                // What a handler that swaps its caption buttons would see.
+                const bool before = ::IsZoomed(m_hWnd);
+                const LRESULT result = CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+                zoomedAroundCommand.push_back({before, ::IsZoomed(m_hWnd)});
+                return result;
+            }
+            case WM_GETMINMAXINFO:
+                ++minMaxAsked;
+                if (maxRect) {
+                    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+                    info->ptMaxPosition = POINT{maxRect->left, maxRect->top};
+                    info->ptMaxSize = POINT{maxRect->right - maxRect->left, maxRect->bottom - maxRect->top};
+                }
+                return 0;
+            case WM_SIZE:
+                sizeKinds.push_back(wParam);
                 break;
             default:
                 if (uMsg >= WM_USER) userMessages.push_back(uMsg);

@@ -262,4 +262,71 @@ TEST_F(WindowTest, AnEditOnAHiddenPageNeverShowsItsFieldOverTheVisiblePage) {
     EXPECT_TRUE(UiTest::NativeFieldOf(wnd->pm.FindControl(L"shown"))->isHidden());
 }
 
+void ExpectWindowRect(HWND hWnd, const RECT& expected) {
+    RECT rc{};
+    ASSERT_TRUE(::GetWindowRect(hWnd, &rc));
+    EXPECT_EQ(rc.left, expected.left);
+    EXPECT_EQ(rc.top, expected.top);
+    EXPECT_EQ(rc.right, expected.right);
+    EXPECT_EQ(rc.bottom, expected.bottom);
+}
+
+TEST_F(WindowTest, MaximisingAsksForTheMaximisedRectangleEachTimeAndRestoringReturns) {
+    TestWindow* wnd = Make();
+    HWND hWnd = wnd->GetHWND();
+    ::MoveWindow(hWnd, 200, 100, 400, 300, true);
+    ShowWindow(hWnd, SW_SHOW);
+    UiTest::ProcessEvents();
+
+    // Without an answer the window covers the work area of its monitor.
+    MONITORINFO monitor{};
+    ASSERT_TRUE(GetMonitorInfo(MonitorFromWindow(hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    int asked = wnd->minMaxAsked;
+    SendMessage(hWnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(wnd->minMaxAsked, asked + 1);
+    EXPECT_TRUE(IsZoomed(hWnd));
+    ExpectWindowRect(hWnd, monitor.rcWork);
+    SendMessage(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsZoomed(hWnd));
+    ExpectWindowRect(hWnd, RECT{200, 100, 600, 400});
+
+    wnd->maxRect = RECT{10, 20, 510, 420};
+    asked = wnd->minMaxAsked;
+    SendMessage(hWnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(wnd->minMaxAsked, asked + 1) << "asked again at the next maximise";
+    ExpectWindowRect(hWnd, RECT{10, 20, 510, 420});
+    EXPECT_EQ(wnd->sizeKinds.back(), SIZE_MAXIMIZED);
+    SendMessage(hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(hWnd));
+    EXPECT_FALSE(IsZoomed(hWnd));
+    SendMessage(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(IsZoomed(hWnd)) << "restored from the task bar to where it was: maximised";
+    SendMessage(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ExpectWindowRect(hWnd, RECT{200, 100, 600, 400});
+}
+
+TEST_F(WindowTest, StateChangesMadeByTheDesktopReachTheWindowAsSystemCommands) {
+    TestWindow* wnd = Make();
+    HWND hWnd = wnd->GetHWND();
+    ShowWindow(hWnd, SW_SHOW);
+    UiTest::ProcessEvents();
+    QWidget* widget = UiTest::WidgetOf(hWnd);
+    wnd->sysCommands.clear();
+
+    widget->setWindowState(Qt::WindowMaximized);  // as the window manager would
+    EXPECT_TRUE(IsZoomed(hWnd));
+    widget->setWindowState(Qt::WindowNoState);
+    EXPECT_FALSE(IsZoomed(hWnd));
+    widget->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(IsIconic(hWnd));
+    widget->setWindowState(Qt::WindowNoState);
+    EXPECT_FALSE(IsIconic(hWnd));
+    EXPECT_EQ(wnd->sysCommands, (std::vector<WPARAM>{SC_MAXIMIZE, SC_RESTORE, SC_MINIMIZE, SC_RESTORE}));
+    // A handler that compares IsZoomed around the default processing sees each change.
+    ASSERT_EQ(wnd->zoomedAroundCommand.size(), 4u);
+    EXPECT_EQ(wnd->zoomedAroundCommand[0], std::make_pair(false, true));
+    EXPECT_EQ(wnd->zoomedAroundCommand[1], std::make_pair(true, false));
+    EXPECT_EQ(wnd->sizeKinds.back(), SIZE_RESTORED);
+}
+
 }  // namespace
