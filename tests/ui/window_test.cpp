@@ -315,6 +315,7 @@ TEST_F(WindowTest, StateChangesMadeByTheDesktopReachTheWindowAsSystemCommands) {
 
     widget->setWindowState(Qt::WindowMaximized);  // as the window manager would
     EXPECT_TRUE(IsZoomed(hWnd));
+    EXPECT_EQ(wnd->sizeKinds.back(), SIZE_MAXIMIZED) << "before the desktop's new size arrives";
     widget->setWindowState(Qt::WindowNoState);
     EXPECT_FALSE(IsZoomed(hWnd));
     widget->setWindowState(Qt::WindowMinimized);
