@@ -94,6 +94,8 @@ TEST(TrayHostTest, ClicksAndTheMenuWorkOnARealTrayHost) {
         setenv(kInsideEnv, display.c_str(), 1);
         setenv("DISPLAY", display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // D-Bus, which Qt asks on an X display, keeps a buffer for the process's life.
+        setenv("LSAN_OPTIONS", "suppressions=" QV_SOURCE_DIR "/tests/lsan.supp", 0);
     });
     int status = 0;
     const bool ended = WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, std::chrono::seconds(60));

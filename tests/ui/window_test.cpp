@@ -30,6 +30,7 @@ protected:
         return wnd;
     }
     bool deleted = false;
+    bool ownerDeleted = false;  // outlives the test body: the owner goes at tear-down
 };
 
 TEST_F(WindowTest, ShowModalReturnsTheCloseCodeAndTheWindowIsDeletedAfterwards) {
@@ -46,7 +47,6 @@ TEST_F(WindowTest, ShowModalReturnsTheCloseCodeAndTheWindowIsDeletedAfterwards) 
 }
 
 TEST_F(WindowTest, ModalDialogDisablesItsOwnerUntilItCloses) {
-    bool ownerDeleted = false;
     auto* owner = new TestWindow(kSkin, &ownerDeleted);
     ASSERT_NE(owner->CreateFrame(), nullptr);
     TestWindow* dialog = Make(owner->GetHWND());
