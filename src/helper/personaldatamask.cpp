@@ -31,10 +31,12 @@ Field FieldOfKey(std::string_view key) {
     return Field::kOther;
 }
 
-// Where each character starts; a byte that is no UTF-8 sequence counts as one.
+// Where each of the first `limit` characters starts; a byte that is no UTF-8
+// sequence counts as one.
 std::vector<std::size_t> CharacterStarts(std::string_view value, std::size_t limit) {
     std::vector<std::size_t> starts;
-    const std::string text(value);
+    // A character takes at most 4 bytes.
+    const std::string text(value.substr(0, limit * 4));
     std::size_t pos = 0;
     while (pos < text.size() && starts.size() < limit) {
         starts.push_back(pos);
@@ -44,14 +46,23 @@ std::vector<std::size_t> CharacterStarts(std::string_view value, std::size_t lim
     return starts;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Only digits are hidden, so separators and a leading "+" read as they were.
+// A "*" counts as a hidden digit: a masked number masked again stays as it is.
 std::string MaskPhone(std::string_view value) {
-    const std::vector<std::size_t> starts = CharacterStarts(value, value.size());
-    const std::size_t count = starts.size();
-    // Too short to keep 3 + 4 and still hide something: hide it all.
-    if (count < 8) return std::string(count, '*');
-    std::string masked(value.substr(0, starts[3]));
-    masked.append(count - 7, '*');
-    masked.append(value.substr(starts[count - 4]));
+    auto is_place = [](char c) { return IsDigit(c) || c == '*'; };
+    std::size_t places = 0;
+    for (char c : value) places += is_place(c) ? 1 : 0;
+    // Too few to keep 3 + 4 and still hide something: hide them all.
+    const bool hide_all = places < 8;
+    std::string masked(value);
+    std::size_t seen = 0;
+    for (char& c : masked) {
+        if (!is_place(c)) continue;
+        if (hide_all || (seen >= 3 && seen + 4 < places)) c = '*';
+        ++seen;
+    }
     return masked;
 }
 
@@ -71,8 +82,6 @@ std::string MaskAddress(std::string_view value) {
     while (keep > 0 && starts[keep] + kEllipsis.size() > value.size()) --keep;
     return std::string(value.substr(0, starts[keep])) + std::string(kEllipsis);
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Runs of exactly 11 digits of the form 1[3-9]xxxxxxxxx, wherever they stand.
 void MaskMobileNumbers(std::string& text) {
