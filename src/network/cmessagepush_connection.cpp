@@ -15,7 +15,10 @@ void CMessagePush::KeepAlive() {
         boost::system::error_code ec;
         // A failed keep-alive (or none yet) means a new connection at once.
         if (!SendKeepAlive(ec) && !Reconnect(ec)) {
-            if (m_running) LOG_INFO("write err info:" << ec.message());
+            if (m_running) {
+                LOG_INFO("write err info:" << ec.message());
+                LOG_INFO("push connection to " << m_host << ":" << m_port << " failed: " << ec.message());
+            }
             DropSocket();
             WaitWhileRunning(m_intervals.reconnect_pause);
             continue;
@@ -33,6 +36,7 @@ void CMessagePush::ReceiveMessage() {
             // A read ended by Stop is no error worth a line.
             if (!m_running) break;
             LOG_INFO("read err:" << ec.message());
+            LOG_INFO("push read from " << m_host << ":" << m_port << " failed: " << ec.message());
             WaitWhileRunning(m_intervals.read_error_pause);
             continue;
         }

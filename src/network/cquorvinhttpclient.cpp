@@ -7,6 +7,7 @@
 
 #include "appconfig.h"
 #include "helper/cdovatrekstring.h"
+#include "helper/personaldatamask.h"
 #include "loginit.h"
 #include "network/cquorvinhttpclient_form.h"
 #include "network/cquorvinhttpclient_transport.h"
@@ -31,7 +32,7 @@ std::string Timestamp() { return std::to_string(static_cast<long long>(std::time
 
 bool Post(const std::string& url, const std::string& body, std::string& response) {
     const int result = PostForm(url, body, response);
-    LOG_INFO("response:" << response);
+    LOG_INFO("response:" << MaskPersonalData(response));
     return result == 0;
 }
 
@@ -61,12 +62,12 @@ bool CQuorvinHttpClient::RequestNew(std::string path, std::map<std::string, std:
     params["timestamp"] = Timestamp();
 
     const std::string body = BuildFormBody(params);
-    LOG_INFO("postString:" << BuildLoggedFormBody(params));
+    LOG_INFO("postString:" << MaskPersonalData(BuildLoggedFormBody(params)));
     const std::string sign = ToUpperAscii(Md5Hex(Md5Hex(body) + config.sign_salt));
     LOG_INFO("sign:" << sign);
 
     params["sign"] = sign;
-    LOG_INFO("postString:" << BuildLoggedFormBody(params));
+    LOG_INFO("postString:" << MaskPersonalData(BuildLoggedFormBody(params)));
     return Post(config.new_base_url + path, BuildFormBody(params), response);
 }
 
@@ -83,13 +84,13 @@ bool CQuorvinHttpClient::RequestOld(std::string path, std::map<std::string, std:
     params["url"] = url;
 
     const std::string body = BuildFormBody(params);
-    LOG_INFO("postString:" << BuildLoggedFormBody(params));
+    LOG_INFO("postString:" << MaskPersonalData(BuildLoggedFormBody(params)));
     const std::string key = ToUpperAscii(Md5Hex(account.password));
     const std::string sign = ToUpperAscii(Md5Hex(body + key));
     LOG_INFO("sign:" << sign);
 
     params["sign"] = sign;
     params.erase("url");
-    LOG_INFO("postString:" << BuildLoggedFormBody(params));
+    LOG_INFO("postString:" << MaskPersonalData(BuildLoggedFormBody(params)));
     return Post(url, BuildFormBody(params), response);
 }

@@ -1,5 +1,6 @@
 #include <rapidjson/document.h>
 
+#include "helper/personaldatamask.h"
 #include "loginit.h"
 #include "network/cquorvinhttpclient.h"
 
@@ -19,7 +20,7 @@ bool Reject(const char* reason, std::string& errmsg) {
 bool CQuorvinHttpClient::Login(std::string& errmsg) {
     std::string response;
     if (!RequestNew("/login/login", {}, response)) return Reject(kNetworkFailed, errmsg);
-    LOG_INFO("response:" << response);
+    LOG_INFO("response:" << MaskPersonalData(response));
 
     rapidjson::Document answer;
     answer.Parse(response.data(), response.size());

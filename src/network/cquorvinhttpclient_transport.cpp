@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "appconfig.h"
+#include "loginit.h"
 
 namespace {
 
@@ -14,6 +15,16 @@ std::atomic<long> g_total_timeout_ms{10000};
 size_t AppendChunk(char* data, size_t size, size_t count, void* response) {
     static_cast<std::string*>(response)->append(data, size * count);
     return size * count;
+}
+
+// A query may carry more than the log should keep.
+std::string WithoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+
+// The callers only log that the request failed; this line says why.
+void LogFailureCause(const std::string& url, CURLcode result, const char* detail) {
+    LOG_INFO("request to " << WithoutQuery(url) << " failed: " << curl_easy_strerror(result)
+                           << " (curl " << static_cast<int>(result) << ")"
+                           << (detail[0] != '\0' ? ": " : "") << detail);
 }
 
 }  // namespace
@@ -26,7 +37,11 @@ void SetTransportTimeouts(std::chrono::milliseconds connect, std::chrono::millis
 int PostForm(const std::string& url, const std::string& body, std::string& response) {
     response.clear();
     CURL* curl = curl_easy_init();
-    if (!curl) return CURLE_FAILED_INIT;
+    if (!curl) {
+        LogFailureCause(url, CURLE_FAILED_INIT, "");
+        return CURLE_FAILED_INIT;
+    }
+    char error[CURL_ERROR_SIZE] = "";
 
     // The first failing option ends the request before anything is sent, so
     // it never goes out with weaker settings than these.
@@ -34,6 +49,7 @@ int PostForm(const std::string& url, const std::string& body, std::string& respo
     auto apply = [&result](CURLcode option_result) {
         if (result == CURLE_OK) result = option_result;
     };
+    apply(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error));
     apply(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
     apply(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https"));
     apply(curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L));
@@ -52,7 +68,14 @@ int PostForm(const std::string& url, const std::string& body, std::string& respo
     if (!ca_bundle.empty()) apply(curl_easy_setopt(curl, CURLOPT_CAINFO, ca_bundle.c_str()));
 
     if (result == CURLE_OK) result = curl_easy_perform(curl);
+    long status = 0;
+    if (result == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
-    if (result != CURLE_OK) response.clear();
+    if (result != CURLE_OK) {
+        LogFailureCause(url, result, error);
+        response.clear();
+    } else if (status != 200) {
+        LOG_INFO("request to " << WithoutQuery(url) << " answered with HTTP status " << status);
+    }
     return result;
 }
