@@ -8,6 +8,7 @@
 #include "params.h"
 #include "platform/ui/uilib.h"
 #include "wnd/cloginwnd.h"
+#include "wnd/singleinstance.h"
 
 int main() {
     CLogInit log_init;
@@ -15,6 +16,10 @@ int main() {
     LoadAppConfig();
     // libcurl's global set-up is not thread-safe: it runs before any thread exists.
     CQuorvinHttpClient::GlobalInit();
+
+    // A second start only brings the running copy forward.
+    if (!TakeSingleInstance()) return 0;
+
     LoadParams();
 
     CPaintManagerUI::SetInstance(GetModuleHandle(nullptr));

@@ -1,0 +1,7 @@
+#pragma once
+
+// One copy of the program per user, so that two dispatchers never confirm and
+// print the same orders. False when another copy already runs: it has been
+// asked to bring its window forward, and this start should end. Call once, as
+// early as possible; the first copy keeps its claim until it exits.
+bool TakeSingleInstance();
