@@ -9,6 +9,8 @@ namespace {
 
 qv::os::SingleInstance g_instance;
 
+}  // namespace
+
 void BringWindowsForward() {
     for (HWND hWnd : GetTopLevelWindows()) {
         if (!IsWindowVisible(hWnd)) {
@@ -21,8 +23,6 @@ void BringWindowsForward() {
         SetForegroundWindow(hWnd);
     }
 }
-
-}  // namespace
 
 bool TakeSingleInstance() {
     switch (g_instance.Acquire(qv::os::UserDataDir())) {
