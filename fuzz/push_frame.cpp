@@ -16,6 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PushMessage message = ParsePushMessage(text);
     if (message.kind != PushMessage::Kind::kNewOrder) {
         FUZZ_CHECK(message.order_id.empty() && message.order_no.empty());
+    } else {
+        // Ids end up in signed form bodies: nothing that could add a field.
+        for (const std::string* id : {&message.order_id, &message.order_no}) {
+            FUZZ_CHECK(!id->empty() && id->size() <= kMaxPushOrderIdLength);
+            FUZZ_CHECK(id->find_first_of("&=%+ \r\n") == std::string::npos);
+        }
     }
 
     // What fits a frame comes back out of it unchanged.

@@ -10,6 +10,7 @@
 #include "platform/ui/uilib.h"
 #include "platform/ui/uiquit.h"
 #include "wnd/cloginwnd.h"
+#include "wnd/singleinstance.h"
 
 int main() {
     CLogInit log_init;
@@ -18,6 +19,10 @@ int main() {
     LoadAppConfig();
     // libcurl's global set-up is not thread-safe: it runs before any thread exists.
     CQuorvinHttpClient::GlobalInit();
+
+    // A second start only brings the running copy forward.
+    if (!TakeSingleInstance()) return 0;
+
     LoadParams();
 
     CPaintManagerUI::SetInstance(GetModuleHandle(nullptr));

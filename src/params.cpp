@@ -1,7 +1,10 @@
 #include "params.h"
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
+#include "loginit.h"
 #include "tool/csqlite3.h"
 
 namespace {
@@ -33,6 +36,20 @@ std::map<std::string, std::string> g_users;
 std::string g_current_username;
 std::string g_current_password;
 
+// A collection is saved only once it was loaded: a save after a failed load
+// would replace the stored rows with defaults or nothing.
+std::atomic<bool> g_params_loaded{false};
+std::atomic<bool> g_printers_loaded{false};
+std::atomic<bool> g_users_loaded{false};
+
+std::atomic<int> g_load_attempts{3};
+std::atomic<long long> g_load_retry_delay_ms{500};
+
+bool RefuseSave(const char* what) {
+    LOG_INFO(what << " not saved: the database could not be loaded at start");
+    return false;
+}
+
 std::vector<ChufangPrinter>::iterator FindPrinter(const std::string& date) {
     for (auto it = g_printers.begin(); it != g_printers.end(); ++it) {
         if (it->date == date) return it;
@@ -42,18 +59,36 @@ std::vector<ChufangPrinter>::iterator FindPrinter(const std::string& date) {
 
 }  // namespace
 
-void LoadParams() {
-    {
+bool LoadParams() {
+    LoadedTables loaded;
+    const int attempts = g_load_attempts.load();
+    for (int attempt = 1;; ++attempt) {
         CSqlite3 db;
-        db.InitConfig();
-        {
-            std::lock_guard<std::mutex> lock(g_params_mutex);
-            for (const auto& entry : kDefaults) {
-                if (g_params.find(entry.first) == g_params.end()) g_params[entry.first] = entry.second;
-            }
-        }
-        SaveParams();
+        if (db.InitConfig(loaded) || attempt >= attempts) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_load_retry_delay_ms.load()));
     }
+    g_params_loaded = loaded.config;
+    g_printers_loaded = loaded.printers;
+    g_users_loaded = loaded.users;
+    if (!loaded.All()) {
+        LOG_INFO("load params fail after " << attempts << " attempts, stored"
+                                           << (loaded.config ? "" : " settings")
+                                           << (loaded.printers ? "" : " printers")
+                                           << (loaded.users ? "" : " accounts") << " kept as they are");
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_params_mutex);
+        for (const auto& entry : kDefaults) {
+            if (g_params.find(entry.first) == g_params.end()) g_params[entry.first] = entry.second;
+        }
+    }
+    if (!loaded.config) return false;
+    return SaveParams() && loaded.All();
+}
+
+void SetLoadRetry(int attempts, std::chrono::milliseconds delay) {
+    g_load_attempts = attempts < 1 ? 1 : attempts;
+    g_load_retry_delay_ms = delay.count();
 }
 
 std::string GetParam(const std::string& key) {
@@ -61,12 +96,12 @@ std::string GetParam(const std::string& key) {
     return g_params[key];
 }
 
-void SetParam(const std::string& key, const std::string& value, bool save) {
+bool SetParam(const std::string& key, const std::string& value, bool save) {
     {
         std::lock_guard<std::mutex> lock(g_params_mutex);
         g_params[key] = value;
     }
-    if (save) SaveParams();
+    return !save || SaveParams();
 }
 
 std::map<std::string, std::string> GetParams() {
@@ -74,18 +109,19 @@ std::map<std::string, std::string> GetParams() {
     return g_params;
 }
 
-void SaveParams() {
+bool SaveParams() {
+    if (!g_params_loaded) return RefuseSave("settings");
     std::map<std::string, std::string> copy = GetParams();
     CSqlite3 db;
-    db.SaveParams(copy);
+    return db.SaveParams(copy);
 }
 
-void SetUser(const std::string& username, const std::string& password, bool save) {
+bool SetUser(const std::string& username, const std::string& password, bool save) {
     {
         std::lock_guard<std::mutex> lock(g_users_mutex);
         g_users[username] = password;
     }
-    if (save) SaveUsers();
+    return !save || SaveUsers();
 }
 
 std::string GetUserPassword(const std::string& username) {
@@ -99,22 +135,23 @@ std::map<std::string, std::string> GetUsers() {
     return g_users;
 }
 
-void SaveUsers() {
+bool SaveUsers() {
+    if (!g_users_loaded) return RefuseSave("accounts");
     CSqlite3 db;
-    db.SaveUsers(GetUsers());
+    return db.SaveUsers(GetUsers());
 }
 
-void AddChufangPrinter(const std::string& date, const std::string& name, const std::string& ip,
+bool AddChufangPrinter(const std::string& date, const std::string& name, const std::string& ip,
                        const std::string& guige, const std::string& fendan,
                        const std::string& fenlei, const std::string& fenlei_ids, bool save) {
     {
         std::lock_guard<std::mutex> lock(g_printers_mutex);
         g_printers.push_back(ChufangPrinter{date, name, ip, guige, fendan, fenlei, fenlei_ids});
     }
-    if (save) SaveChufangPrinter();
+    return !save || SaveChufangPrinter();
 }
 
-void UpdateChufangPrinter(const std::string& date, const std::string& name, const std::string& ip,
+bool UpdateChufangPrinter(const std::string& date, const std::string& name, const std::string& ip,
                           const std::string& guige, const std::string& fendan,
                           const std::string& fenlei, const std::string& fenlei_ids, bool save) {
     {
@@ -122,16 +159,16 @@ void UpdateChufangPrinter(const std::string& date, const std::string& name, cons
         auto it = FindPrinter(date);
         if (it != g_printers.end()) *it = ChufangPrinter{date, name, ip, guige, fendan, fenlei, fenlei_ids};
     }
-    if (save) SaveChufangPrinter();
+    return !save || SaveChufangPrinter();
 }
 
-void DeleteChufangPrinter(const std::string& date) {
+bool DeleteChufangPrinter(const std::string& date) {
     {
         std::lock_guard<std::mutex> lock(g_printers_mutex);
         auto it = FindPrinter(date);
         if (it != g_printers.end()) g_printers.erase(it);
     }
-    SaveChufangPrinter();
+    return SaveChufangPrinter();
 }
 
 ChufangPrinter GetChufangPrinter(const std::string& date) {
@@ -150,10 +187,11 @@ std::vector<ChufangPrinter> GetChufangPrinterList() {
     return g_printers;
 }
 
-void SaveChufangPrinter() {
+bool SaveChufangPrinter() {
+    if (!g_printers_loaded) return RefuseSave("kitchen printers");
     std::vector<ChufangPrinter> copy = GetChufangPrinterList();
     CSqlite3 db;
-    db.SaveChufangPrinter(copy);
+    return db.SaveChufangPrinter(copy);
 }
 
 void SetCurrentUser(const std::string& username, const std::string& password) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,31 +9,39 @@
 // The process-wide settings store: settings, kitchen printers, remembered
 // accounts and the signed-in user.
 
-void LoadParams();
+// Loads the database into the store (retrying a while when it is busy), adds
+// the defaults and saves the settings back. False when a table could not be
+// loaded: the collections of such tables are then never saved in this run,
+// so that defaults cannot overwrite what the database holds.
+bool LoadParams();
+// LoadParams tries `attempts` times, `delay` apart (3 times, 500 ms). Tests shorten it.
+void SetLoadRetry(int attempts, std::chrono::milliseconds delay);
 
+// Every function that saves returns false when the save failed or was refused
+// (the collection was not loaded); memory keeps the change either way.
 std::string GetParam(const std::string& key);
-void SetParam(const std::string& key, const std::string& value, bool save);
-void SaveParams();
+bool SetParam(const std::string& key, const std::string& value, bool save);
+bool SaveParams();
 // A copy of the whole settings map.
 std::map<std::string, std::string> GetParams();
 
-void SetUser(const std::string& username, const std::string& password, bool save);
+bool SetUser(const std::string& username, const std::string& password, bool save);
 std::string GetUserPassword(const std::string& username);
 std::map<std::string, std::string> GetUsers();
-void SaveUsers();
+bool SaveUsers();
 
-void AddChufangPrinter(const std::string& date, const std::string& name, const std::string& ip,
+bool AddChufangPrinter(const std::string& date, const std::string& name, const std::string& ip,
                        const std::string& guige, const std::string& fendan,
                        const std::string& fenlei, const std::string& fenlei_ids, bool save);
-void UpdateChufangPrinter(const std::string& date, const std::string& name, const std::string& ip,
+bool UpdateChufangPrinter(const std::string& date, const std::string& name, const std::string& ip,
                           const std::string& guige, const std::string& fendan,
                           const std::string& fenlei, const std::string& fenlei_ids, bool save);
-void DeleteChufangPrinter(const std::string& date);
+bool DeleteChufangPrinter(const std::string& date);
 ChufangPrinter GetChufangPrinter(const std::string& date);
 ChufangPrinter GetLastChufangPrinter();
 // A copy taken under the list's lock: safe while the UI thread changes the list.
 std::vector<ChufangPrinter> GetChufangPrinterList();
-void SaveChufangPrinter();
+bool SaveChufangPrinter();
 
 void SetCurrentUser(const std::string& username, const std::string& password);
 std::string GetCurrentUsername();

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <time.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -103,26 +105,28 @@ UsbPrinterPort::~UsbPrinterPort() { Close(); }
 
 bool UsbPrinterPort::Open(const std::string& path) {
     Close();
-    // Non-blocking open so that a device nobody reads (a FIFO without its
-    // reader) fails at once instead of hanging the receipt worker; writes
-    // block as usual afterwards.
+    // Non-blocking throughout: a device nobody reads (a FIFO without its
+    // reader) fails the open at once, and every write waits at most its deadline.
     int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
+    if (fd < 0) {
+        m_error = std::strerror(errno);
         return false;
     }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        m_error = "held by another port";
         ::close(fd);
         return false;
     }
     m_fd = fd;
+    m_error.clear();
     return true;
 }
 
-bool UsbPrinterPort::Write(const char* data, std::size_t size) {
-    if (m_fd < 0) return false;
+bool UsbPrinterPort::Write(const char* data, std::size_t size, std::chrono::milliseconds timeout) {
+    if (m_fd < 0) {
+        if (m_error.empty()) m_error = "not open";
+        return false;
+    }
     // A reader that went away raises SIGPIPE, which would end the whole
     // program: hold it back on this thread and swallow the one it raised.
     sigset_t pipe_set;
@@ -134,18 +138,51 @@ bool UsbPrinterPort::Write(const char* data, std::size_t size) {
     const bool already_pending = sigismember(&pending, SIGPIPE) == 1;
     pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
 
-    ssize_t written;
-    do {
-        written = ::write(m_fd, data, size);
-    } while (written < 0 && errno == EINTR);
+    const bool written = WriteAll(data, size, timeout);
+    const int write_errno = errno;
 
-    if (written < 0 && errno == EPIPE && !already_pending) {
+    if (!written && write_errno == EPIPE && !already_pending) {
         const timespec no_wait{0, 0};
         while (sigtimedwait(&pipe_set, nullptr, &no_wait) < 0 && errno == EINTR) {
         }
     }
     pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
-    return written >= 0;
+    if (!written) Close();
+    return written;
+}
+
+bool UsbPrinterPort::WriteAll(const char* data, std::size_t size, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            m_error = std::strerror(errno);
+            return false;
+        }
+        // The device takes no more for now: wait until it does or the deadline passes.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            m_error = "write timed out after " + std::to_string(timeout.count()) + " ms, " +
+                      std::to_string(size) + " bytes not taken";
+            errno = ETIMEDOUT;
+            return false;
+        }
+        pollfd ready{m_fd, POLLOUT, 0};
+        // Rounded up: a poll that returns just early would spin until the deadline.
+        const int rc = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left.count() + 1, 60000)));
+        if (rc < 0 && errno != EINTR) {
+            m_error = std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
 }
 
 void UsbPrinterPort::Close() {

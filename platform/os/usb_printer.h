@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -42,13 +43,21 @@ public:
     // Opens `path` (closing any earlier device); false when it cannot be opened or locked.
     bool Open(const std::string& path);
     bool IsOpen() const { return m_fd >= 0; }
-    // One write of the bytes; false on failure (also when not open). A reader
-    // that went away fails the write instead of signalling the process.
-    bool Write(const char* data, std::size_t size);
+    // Writes all the bytes within `timeout`; false when they could not all be
+    // written in time (also when not open). A failed write closes the device,
+    // releasing it for the next opener: a printer that stopped taking data
+    // must not hold it. A reader that went away fails the write instead of
+    // signalling the process.
+    bool Write(const char* data, std::size_t size, std::chrono::milliseconds timeout);
+    // Why the last open or write failed.
+    const std::string& LastError() const { return m_error; }
     void Close();
 
 private:
+    bool WriteAll(const char* data, std::size_t size, std::chrono::milliseconds timeout);
+
     int m_fd = -1;
+    std::string m_error;
 };
 
 }  // namespace qv::os

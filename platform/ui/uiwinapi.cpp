@@ -287,3 +287,11 @@ int TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const
     if (chosen) PostMessage(hWnd, WM_COMMAND, chosen, 0);
     return chosen ? 1 : 0;
 }
+
+std::vector<HWND> GetTopLevelWindows() {
+    std::vector<HWND> windows;
+    for (CWindowHost* host : uiapp::LiveWindows()) {
+        if (!host->Owner() && !host->IsDestroying()) windows.push_back(host);
+    }
+    return windows;
+}

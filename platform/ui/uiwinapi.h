@@ -2,6 +2,7 @@
 // Window functions with the familiar Windows names and shapes, implemented by
 // the toolkit. Each returns a failure value for a handle whose window is gone.
 #include <string>
+#include <vector>
 
 #include "platform/ui/uidefs.h"
 
@@ -56,3 +57,6 @@ bool AppendMenu(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, const std::wstrin
 bool DestroyMenu(HMENU hMenu);
 int TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
                    const RECT* prcRect);
+
+// The live windows without an owner, oldest first (what EnumWindows walks).
+std::vector<HWND> GetTopLevelWindows();

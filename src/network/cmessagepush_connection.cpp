@@ -117,7 +117,8 @@ void CMessagePush::HandlePushText(const std::string& text) {
             LOG_INFO("push message skipped: msg_type missing or not an integer");
             return;
         case PushMessage::Kind::kBadOrderIds:
-            LOG_INFO("new order message skipped: waimai_order_id or waimai_order_no missing or not a string");
+            LOG_INFO("new order message skipped: waimai_order_id or waimai_order_no missing, "
+                     "not a string or not a plain id");
             return;
         case PushMessage::Kind::kOther:
             return;

@@ -44,6 +44,14 @@ const rapidjson::Value* Member(const rapidjson::Value& object, const char* name)
 
 }  // namespace
 
+bool IsPlainOrderId(const std::string& id) {
+    if (id.empty() || id.size() > kMaxPushOrderIdLength) return false;
+    return std::all_of(id.begin(), id.end(), [](char ch) {
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+               ch == '-' || ch == '_';
+    });
+}
+
 PushMessage ParsePushMessage(const std::string& text) {
     PushMessage message;
     rapidjson::Document document;
@@ -66,8 +74,14 @@ PushMessage ParsePushMessage(const std::string& text) {
         message.kind = PushMessage::Kind::kBadOrderIds;
         return message;
     }
+    std::string order_id(id->GetString(), id->GetStringLength());
+    std::string order_no(no->GetString(), no->GetStringLength());
+    if (!IsPlainOrderId(order_id) || !IsPlainOrderId(order_no)) {
+        message.kind = PushMessage::Kind::kBadOrderIds;
+        return message;
+    }
     message.kind = PushMessage::Kind::kNewOrder;
-    message.order_id.assign(id->GetString(), id->GetStringLength());
-    message.order_no.assign(no->GetString(), no->GetStringLength());
+    message.order_id = std::move(order_id);
+    message.order_no = std::move(order_no);
     return message;
 }

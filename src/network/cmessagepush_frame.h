@@ -28,7 +28,7 @@ struct PushMessage {
     enum class Kind {
         kNotObject,     // not JSON, or JSON but not an object
         kNoMsgType,     // "msg_type" missing or not an integer
-        kBadOrderIds,   // a new order without string "waimai_order_id"/"waimai_order_no"
+        kBadOrderIds,   // a new order without plain-id strings "waimai_order_id"/"waimai_order_no"
         kNewOrder,      // msg_type 1 with both ids
         kOther,         // any other msg_type: nothing to do
     };
@@ -36,5 +36,13 @@ struct PushMessage {
     std::string order_id;
     std::string order_no;
 };
+
+// The longest order id or number a frame may carry.
+constexpr std::size_t kMaxPushOrderIdLength = 64;
+
+// Ids from frames go into signed form bodies unescaped, and the push link is
+// not authenticated: only ASCII letters, digits, "-" and "_", 1 to
+// kMaxPushOrderIdLength bytes, are taken.
+bool IsPlainOrderId(const std::string& id);
 
 PushMessage ParsePushMessage(const std::string& text);

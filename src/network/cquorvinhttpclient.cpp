@@ -50,13 +50,31 @@ void CQuorvinHttpClient::SetAccount(std::string username, std::string password) 
     g_account.password = std::move(password);
 }
 
+bool CQuorvinHttpClient::Login(std::string& errmsg) {
+    const Account account = CurrentAccount();
+    return LoginAs(account.username, account.password, errmsg);
+}
+
+bool CQuorvinHttpClient::Login(const std::string& username, const std::string& password,
+                               std::string& errmsg) {
+    if (!LoginAs(username, password, errmsg)) return false;
+    SetAccount(username, password);
+    return true;
+}
+
 bool CQuorvinHttpClient::RequestNew(std::string path, std::map<std::string, std::string> params,
                                     std::string& response) {
-    const AppConfig& config = GetAppConfig();
     const Account account = CurrentAccount();
+    return RequestNewAs(account.username, account.password, path, std::move(params), response);
+}
+
+bool CQuorvinHttpClient::RequestNewAs(const std::string& username, const std::string& password,
+                                      const std::string& path, std::map<std::string, std::string> params,
+                                      std::string& response) {
+    const AppConfig& config = GetAppConfig();
     params["machinecode"] = config.machine_code;
-    params["username"] = account.username;
-    params["password"] = Md5Hex(account.password);
+    params["username"] = username;
+    params["password"] = Md5Hex(password);
     params["dvt_appid"] = config.app_id;
     params["nonce"] = config.nonce;
     params["timestamp"] = Timestamp();

@@ -17,10 +17,21 @@ public:
                            std::string& response);
     static bool RequestOld(std::string path, std::map<std::string, std::string> params,
                            std::string& response);
-    // The account every later request signs with.
+    // The account every later request signs with. A request takes the
+    // account once, when it starts.
     static void SetAccount(std::string username, std::string password);
-    // True when the vendor accepted the account; otherwise `errmsg` holds the
-    // reason as UTF-8 text ("network failed!", "message 非法！" or the
-    // vendor's message).
+    // True when the vendor accepted the current account; otherwise `errmsg`
+    // holds the reason as UTF-8 text ("network failed!", "message 非法！" or
+    // the vendor's message).
     static bool Login(std::string& errmsg);
+    // The same check for another account, which becomes the current one only
+    // once the vendor has accepted it: requests made meanwhile, or by workers
+    // of the previous sign-in, keep signing with the previous account.
+    static bool Login(const std::string& username, const std::string& password, std::string& errmsg);
+
+private:
+    static bool RequestNewAs(const std::string& username, const std::string& password,
+                             const std::string& path, std::map<std::string, std::string> params,
+                             std::string& response);
+    static bool LoginAs(const std::string& username, const std::string& password, std::string& errmsg);
 };

@@ -17,9 +17,12 @@ bool Reject(const char* reason, std::string& errmsg) {
 
 }  // namespace
 
-bool CQuorvinHttpClient::Login(std::string& errmsg) {
+bool CQuorvinHttpClient::LoginAs(const std::string& username, const std::string& password,
+                                 std::string& errmsg) {
     std::string response;
-    if (!RequestNew("/login/login", {}, response)) return Reject(kNetworkFailed, errmsg);
+    if (!RequestNewAs(username, password, "/login/login", {}, response)) {
+        return Reject(kNetworkFailed, errmsg);
+    }
     LOG_INFO("response:" << MaskPersonalData(response));
 
     rapidjson::Document answer;

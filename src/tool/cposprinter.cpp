@@ -1,6 +1,11 @@
 #include "tool/cposprinter.h"
 
+#include <atomic>
 #include <string>
+
+namespace {
+std::atomic<long long> g_shouyin_write_timeout_ms{10000};
+}
 
 CPosPrinter::CPosPrinter() : m_socket(m_io_context) {}
 
@@ -9,9 +14,18 @@ CPosPrinter::~CPosPrinter() {
     m_socket.close(ignored);
 }
 
+void CPosPrinter::SetShouyinWriteTimeout(std::chrono::milliseconds write) {
+    g_shouyin_write_timeout_ms = write.count();
+}
+
 int CPosPrinter::WriteBuf(const char* buf, int len) {
-    if (m_mode == 1) return m_port.Write(buf, len < 0 ? 0 : static_cast<std::size_t>(len)) ? 1 : 0;
-    return WriteSocket(buf, len);
+    if (m_mode != 1) return WriteSocket(buf, len);
+    if (m_port.Write(buf, len < 0 ? 0 : static_cast<std::size_t>(len),
+                     std::chrono::milliseconds(g_shouyin_write_timeout_ms.load()))) {
+        return 1;
+    }
+    if (m_usb_error.empty()) m_usb_error = m_port.LastError();
+    return 0;
 }
 
 int CPosPrinter::WriteData(std::string data) {

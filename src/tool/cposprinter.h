@@ -26,8 +26,10 @@ public:
     // Finds the USB receipt printer and opens it exclusively; true when open.
     bool InitShouyin();
 
-    // Raw writes, bytes unchanged. USB: nonzero on success. Socket: always 0;
-    // a failure is logged.
+    // Raw writes, bytes unchanged. USB: nonzero when every byte was taken
+    // within the write deadline, 0 otherwise; after a failure the device is
+    // released and later writes fail at once. Socket: always 0; a failure is
+    // logged.
     int WriteBuf(const char* buf, int len);
     int WriteData(std::string data);
 
@@ -38,8 +40,10 @@ public:
     // none for other values), then the text. No line feed.
     int PrintText(std::string text, bool large, int align);
 
-    // The customer receipt on the USB printer, as many copies as the settings ask.
-    void PrintWaimaiOrderShouyin(CWaimaiOrder& order);
+    // The customer receipt on the USB printer, as many copies as the settings
+    // ask; false, with a log line, when the printer could not be opened or a
+    // write failed (the receipt is then cut off).
+    bool PrintWaimaiOrderShouyin(CWaimaiOrder& order);
     // The dispatch tickets on every configured kitchen printer.
     void PrintWaimaiOrderChufang(CWaimaiOrder& order);
 
@@ -55,6 +59,8 @@ public:
     static void SetChufangPort(unsigned short port);
     static void SetChufangTimeouts(std::chrono::milliseconds connect,
                                    std::chrono::milliseconds write);
+    // Each USB receipt write gives up after 10 s. Process-wide; tests shorten it.
+    static void SetShouyinWriteTimeout(std::chrono::milliseconds write);
 
     int m_mode = 0;  // 1: USB port; anything else: the kitchen socket
 
@@ -81,6 +87,7 @@ private:
     bool RunUntil(const bool& done, std::chrono::milliseconds limit);
 
     qv::os::UsbPrinterPort m_port;
+    std::string m_usb_error;  // why the first failed USB write failed
     boost::asio::io_context m_io_context;
     boost::asio::ip::tcp::socket m_socket;
 };

@@ -39,15 +39,22 @@ void CPosPrinter::PrintMemo(const CWaimaiOrder& order) {
     PrintLine(kMemo + PrintedText(order.memo), kNormal, kLeft, 1);
 }
 
-void CPosPrinter::PrintWaimaiOrderShouyin(CWaimaiOrder& order) {
+bool CPosPrinter::PrintWaimaiOrderShouyin(CWaimaiOrder& order) {
     m_mode = 1;
     if (!InitShouyin()) {
         LOG_INFO("打开收银打印机端口失败！");
-        return;
+        return false;
     }
     const int paper = PaperFromGuige(GetParam("setting_printer_guige"));
     const long copies = ReadInteger(GetParam("setting_printer_lianshu"));
-    for (long i = 0; i < copies; ++i) PrintShouyinCopy(order, paper);
+    m_usb_error.clear();
+    for (long i = 0; i < copies && m_usb_error.empty(); ++i) PrintShouyinCopy(order, paper);
+    m_port.Close();  // the next receipt may open the device at once
+    if (!m_usb_error.empty()) {
+        LOG_INFO("收银打印机写入失败：" << m_usb_error << " order_no:" << order.order_no);
+        return false;
+    }
+    return true;
 }
 
 void CPosPrinter::PrintShouyinCopy(const CWaimaiOrder& order, int paper) {

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 #include "helper/base64.h"
 #include "loginit.h"
 #include "params.h"
@@ -20,6 +22,8 @@ const char* const kCreatePrinter =
 const char* const kCreateUser =
     "CREATE TABLE pos_user(id         INTEGER          PRIMARY KEY AUTOINCREMENT,username       CHAR(100)  "
     "      NOT NULL,password         CHAR(100)        NOT NULL);";
+
+std::atomic<long long> g_busy_timeout_ms{1000};
 
 std::string ColumnText(sqlite3_stmt* stmt, int column) {
     const unsigned char* text = sqlite3_column_text(stmt, column);
@@ -70,6 +74,9 @@ CSqlite3::CSqlite3() {
     qv::os::EnsureDirectory(dir);
     m_rc = sqlite3_open((dir + "/pos.db").c_str(), &m_db);
     if (m_rc == SQLITE_OK) {
+        // Another connection (a save, another process) may hold the file for
+        // a moment: wait for it instead of failing at once.
+        sqlite3_busy_timeout(m_db, static_cast<int>(g_busy_timeout_ms.load()));
         // sqlite3_open succeeds on any file; a file that is not a database only shows on first read.
         m_rc = sqlite3_exec(m_db, "SELECT COUNT(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     }
@@ -83,6 +90,8 @@ CSqlite3::CSqlite3() {
 CSqlite3::~CSqlite3() {
     if (m_db) sqlite3_close(m_db);
 }
+
+void CSqlite3::SetBusyTimeout(std::chrono::milliseconds timeout) { g_busy_timeout_ms = timeout.count(); }
 
 int CSqlite3::CountTable(const std::string& table) {
     const std::string sql = "SELECT COUNT(*) FROM sqlite_master where type = 'table' and name = '" + table + "';";
@@ -118,34 +127,50 @@ bool CSqlite3::LoadRows(const char* select_sql, int columns,
                         void (*handle)(const std::vector<std::string>&)) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, select_sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        LOG_INFO("read table fail: " << sqlite3_errmsg(m_db));
         sqlite3_finalize(stmt);
         return false;
     }
-    std::vector<std::string> row(static_cast<size_t>(columns));
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    std::vector<std::vector<std::string>> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<std::string> row(static_cast<size_t>(columns));
         for (int i = 0; i < columns; ++i) row[static_cast<size_t>(i)] = ColumnText(stmt, i);
-        handle(row);
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        LOG_INFO("read table fail: " << sqlite3_errmsg(m_db));
+        sqlite3_finalize(stmt);
+        return false;
     }
     sqlite3_finalize(stmt);
+    for (const auto& row : rows) handle(row);
     return true;
 }
 
-bool CSqlite3::InitConfig() {
-    int count = CountTable("pos_config");
-    if (count < 0) return false;
-    if (count == 0 && !CreateTable(kCreateConfig)) return false;
-    if (!LoadRows("SELECT * FROM pos_config;", 2, LoadConfigRow)) return false;
-
-    count = CountTable("pos_chufang_printer");
-    if (count >= 0) {
-        if (count == 0 && !CreateTable(kCreatePrinter)) return false;
-        if (!LoadRows("SELECT * FROM pos_chufang_printer;", 8, LoadPrinterRow)) return false;
+bool CSqlite3::InitConfig(LoadedTables& loaded) {
+    if (!loaded.config) {
+        const int count = CountTable("pos_config");
+        if (count < 0) return false;
+        if (count == 0 && !CreateTable(kCreateConfig)) return false;
+        if (!LoadRows("SELECT * FROM pos_config;", 2, LoadConfigRow)) return false;
+        loaded.config = true;
     }
-
-    count = CountTable("pos_user");
-    if (count < 0) return true;
-    if (count == 0 && !CreateTable(kCreateUser)) return false;
-    return LoadRows("SELECT * FROM pos_user;", 3, LoadUserRow);
+    if (!loaded.printers) {
+        const int count = CountTable("pos_chufang_printer");
+        if (count >= 0) {
+            if (count == 0 && !CreateTable(kCreatePrinter)) return false;
+            loaded.printers = LoadRows("SELECT * FROM pos_chufang_printer;", 8, LoadPrinterRow);
+            if (!loaded.printers) return false;
+        }
+    }
+    if (!loaded.users) {
+        const int count = CountTable("pos_user");
+        if (count < 0) return false;
+        if (count == 0 && !CreateTable(kCreateUser)) return false;
+        loaded.users = LoadRows("SELECT * FROM pos_user;", 3, LoadUserRow);
+    }
+    return loaded.All();
 }
 
 bool CSqlite3::SaveRows(const char* delete_sql, const char* insert_sql,

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -6,6 +7,15 @@
 #include "tool/chufangprinter.h"
 
 struct sqlite3;
+
+// The tables a load has read to the end. Only a table read whole reaches the
+// settings store: a read cut off part-way loads nothing of that table.
+struct LoadedTables {
+    bool config = false;
+    bool printers = false;
+    bool users = false;
+    bool All() const { return config && printers && users; }
+};
 
 // The local database db/pos.db: one connection per object, one load or save
 // per object.
@@ -16,10 +26,16 @@ public:
     CSqlite3(const CSqlite3&) = delete;
     CSqlite3& operator=(const CSqlite3&) = delete;
 
-    bool InitConfig();
+    // Creates missing tables and loads the tables `loaded` does not yet mark,
+    // marking each one read whole; true when all three are loaded.
+    bool InitConfig(LoadedTables& loaded);
     bool SaveParams(std::map<std::string, std::string>& params);
     bool SaveChufangPrinter(std::vector<ChufangPrinter>& printers);
     bool SaveUsers(std::map<std::string, std::string> users);
+
+    // How long a statement waits for another connection's lock before it
+    // fails (1 s). Process-wide; tests shorten it.
+    static void SetBusyTimeout(std::chrono::milliseconds timeout);
 
 private:
     // -1: the existence check failed; otherwise the table count.

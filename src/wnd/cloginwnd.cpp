@@ -170,9 +170,8 @@ void CLoginWnd::HandleLogin() {
         return;
     }
 
-    CQuorvinHttpClient::SetAccount(username, password);
     std::string errmsg;
-    if (!CQuorvinHttpClient::Login(errmsg)) {
+    if (!CQuorvinHttpClient::Login(username, password, errmsg)) {
         ShowResult(L"登录失败：" + CDovatrekString::Utf8ToUnicode(errmsg));
         return;
     }

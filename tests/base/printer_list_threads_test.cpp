@@ -30,6 +30,8 @@ TEST(PrinterListThreads, ReadersGetConsistentCopiesWhileTheListChanges) {
             ++kept;
         }
     }
+    // The edits may all be done before the reader first runs.
+    while (copies.load() == 0) std::this_thread::yield();
     done = true;
     reader.join();
     EXPECT_GT(copies.load(), 0);

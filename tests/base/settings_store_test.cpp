@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "base/sqlite_fixture.h"
 #include "params.h"
@@ -26,6 +28,16 @@ const std::vector<std::pair<std::string, std::string>> kDefaults = {
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
+    // A busy database is waited for and retried briefly; short here.
+    SettingsStoreTest() {
+        CSqlite3::SetBusyTimeout(std::chrono::milliseconds(50));
+        SetLoadRetry(3, std::chrono::milliseconds(100));
+    }
+    ~SettingsStoreTest() override {
+        CSqlite3::SetBusyTimeout(std::chrono::seconds(1));
+        SetLoadRetry(3, std::chrono::milliseconds(500));
+    }
+
     std::string DbPath() const { return log.base().File("db/pos.db"); }
 
     // A database made before the program's first start.
@@ -119,12 +131,108 @@ TEST_F(SettingsStoreTest, UnreadableDatabaseLeavesDefaultsInMemory) {
         std::filesystem::remove_all(DbPath());
         c.make(DbPath());
         const int unopened = log.Count("Can't open database: ");
-        const int failed = log.Count("save params fail");
-        LoadParams();
+        const int failed = log.Count("load params fail");
+        EXPECT_FALSE(LoadParams());
         EXPECT_GT(log.Count("Can't open database: "), unopened);
         EXPECT_EQ(GetParam("setting_printer_guige"), "58");
-        EXPECT_EQ(log.Count("save params fail"), failed + 1);
+        EXPECT_EQ(log.Count("load params fail"), failed + 1);
+        EXPECT_EQ(log.Count("save params"), 0) << "nothing is written over what could not be read";
     }
+}
+
+// Another process holds the database while the program starts: a short hold
+// is waited out; a long one fails the load, and nothing the program saves in
+// this run replaces the stored rows with defaults.
+TEST_F(SettingsStoreTest, LoadFromADatabaseLockedByAnotherConnection) {
+    const auto stored = [] {
+        return std::vector<std::vector<std::string>>{{"setting_is_new_waimai_autoconfirm", "0"},
+                                                     {"setting_is_new_waimai_voice", "0"},
+                                                     {"setting_printer_guige", "80"},
+                                                     {"setting_printer_lianshu", "3"}};
+    };
+    const struct {
+        const char* name;
+        std::chrono::milliseconds hold;
+        bool loads;
+    } cases[] = {
+        {"released within the retries", std::chrono::milliseconds(150), true},
+        {"held past the retries", std::chrono::seconds(1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(log.base().File("db"));
+        Seed("INSERT INTO pos_config VALUES('setting_is_new_waimai_autoconfirm','0');"
+             "INSERT INTO pos_config VALUES('setting_is_new_waimai_voice','0');"
+             "INSERT INTO pos_config VALUES('setting_printer_guige','80');"
+             "INSERT INTO pos_config VALUES('setting_printer_lianshu','3');"
+             "INSERT INTO pos_chufang_printer(date,name,ip,guige,fendan,fenlei,fenlei_ids) "
+             "VALUES('100','热菜','192.168.1.20','80','1','0','');"
+             "INSERT INTO pos_user(username,password) VALUES('shop01','');");
+        RawDb other(DbPath());
+        ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE;"));
+        std::thread release([&] {
+            std::this_thread::sleep_for(c.hold);
+            other.Exec("ROLLBACK;");
+        });
+        const int failed = log.Count("load params fail");
+        const bool loaded = LoadParams();
+        if (!c.loads) {
+            // The program goes on: a setting changed now stays in memory only.
+            EXPECT_FALSE(SetParam("setting_printer_lianshu", "2", true));
+            EXPECT_FALSE(SaveChufangPrinter());
+            EXPECT_FALSE(SetUser("shop02", "x", true));
+        }
+        release.join();
+
+        EXPECT_EQ(loaded, c.loads);
+        EXPECT_EQ(log.Count("load params fail"), failed + (c.loads ? 0 : 1));
+        RawDb db(DbPath());
+        auto rows = db.Query("SELECT name, value FROM pos_config WHERE name IN ('setting_printer_guige',"
+                             "'setting_printer_lianshu','setting_is_new_waimai_autoconfirm',"
+                             "'setting_is_new_waimai_voice') ORDER BY name;");
+        EXPECT_EQ(rows, stored());
+        EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_config;")[0][0], c.loads ? "11" : "4");
+        EXPECT_EQ(db.Query("SELECT name FROM pos_chufang_printer;"),
+                  (std::vector<std::vector<std::string>>{{"热菜"}}));
+        EXPECT_EQ(db.Query("SELECT username FROM pos_user;"),
+                  (std::vector<std::vector<std::string>>{{"shop01"}}));
+        if (c.loads) {
+            EXPECT_EQ(GetParam("setting_printer_guige"), "80");
+            EXPECT_EQ(GetParam("setting_is_new_waimai_autoconfirm"), "0");
+            EXPECT_EQ(GetChufangPrinterList().size(), 1u);
+        }
+    }
+}
+
+// A table whose read breaks off part-way is not loaded at all, and the rows
+// that were read are not written back as if they were the whole table.
+TEST_F(SettingsStoreTest, TableReadThatBreaksOffIsAFailedLoad) {
+    Seed("INSERT INTO pos_config VALUES('setting_printer_guige','80');");
+    {
+        RawDb db(DbPath());
+        ASSERT_TRUE(db.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                            "INSERT INTO pos_chufang_printer(date,name,ip,guige,fendan,fenlei,fenlei_ids) "
+                            "SELECT i, 'p' || i, '10.0.0.1', '58', '0', '0', printf('%.500c', 'x') FROM n;"));
+    }
+    // The last page holds the last printer rows: make it unreadable.
+    const auto size = std::filesystem::file_size(DbPath());
+    ASSERT_GT(size, 40u * 4096u);
+    {
+        std::fstream file(DbPath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(size - 4096));
+        const std::string garbage(4096, '\xff');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+
+    EXPECT_FALSE(LoadParams());
+    EXPECT_GE(log.Count("read table fail: "), 1);
+    EXPECT_EQ(log.Count("load params fail"), 1);
+    EXPECT_TRUE(GetChufangPrinterList().empty());
+    EXPECT_EQ(GetParam("setting_printer_guige"), "80") << "the tables read whole are loaded";
+    EXPECT_FALSE(SaveChufangPrinter());
+    RawDb db(DbPath());
+    EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_chufang_printer WHERE id < 100;"),
+              (std::vector<std::vector<std::string>>{{"99"}}));
 }
 
 // A save that cannot write every row commits nothing: the table keeps its

@@ -133,6 +133,9 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
          "msg_type missing or not an integer"},
         {"numeric id", "", R"({"msg_type":1,"waimai_order_id":4,"waimai_order_no":"4"})", {},
          "waimai_order_id or waimai_order_no missing"},
+        // A forged frame must not add fields to the signed confirmation.
+        {"ampersand in id", "", R"({"msg_type":1,"waimai_order_id":"5&status=9","waimai_order_no":"5"})", {},
+         "not a plain id"},
         {"1028 bytes without a zero", full, "", {"full"}, nullptr},
     };
     ASSERT_EQ(full.size(), kPushFrameSize);
@@ -149,7 +152,7 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
         } else {
             m_sim.push().PushText(c.text);
         }
-        const std::string next = std::string("next-") + c.name;
+        const std::string next = "next-" + std::to_string(&c - cases);
         m_sim.push().PushText(NewOrderText(next, "1"));
         expected.insert(expected.end(), c.confirmed.begin(), c.confirmed.end());
         expected.push_back(next);

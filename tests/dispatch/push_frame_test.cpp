@@ -83,6 +83,16 @@ TEST(PushMessageParse, ClassifiesServerMessages) {
         {R"({"msg_type":1,"waimai_order_id":"1"})", Kind::kBadOrderIds},
         {R"({"msg_type":1,"waimai_order_id":12345,"waimai_order_no":"2"})", Kind::kBadOrderIds},
         {R"({"msg_type":1,"waimai_order_id":"1","waimai_order_no":null})", Kind::kBadOrderIds},
+        // Ids are signed into form bodies as they are: one that could add a field is refused.
+        {R"({"msg_type":1,"waimai_order_id":"1&status=9","waimai_order_no":"2"})", Kind::kBadOrderIds},
+        {R"({"msg_type":1,"waimai_order_id":"1","waimai_order_no":"2&id=7"})", Kind::kBadOrderIds},
+        {R"({"msg_type":1,"waimai_order_id":"1=2","waimai_order_no":"2"})", Kind::kBadOrderIds},
+        {R"({"msg_type":1,"waimai_order_id":"1%262","waimai_order_no":"2"})", Kind::kBadOrderIds},
+        {R"({"msg_type":1,"waimai_order_id":"1 2","waimai_order_no":"2"})", Kind::kBadOrderIds},
+        {R"({"msg_type":1,"waimai_order_id":"1\n2","waimai_order_no":"2"})", Kind::kBadOrderIds},
+        {R"({"msg_type":1,"waimai_order_id":"订单","waimai_order_no":"2"})", Kind::kBadOrderIds},
+        {R"({"msg_type":1,"waimai_order_id":"","waimai_order_no":"2"})", Kind::kBadOrderIds},
+        {R"({"msg_type":1,"waimai_order_id":"Ab-9_z","waimai_order_no":"WM_2019-05"})", Kind::kNewOrder},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<int>(ParsePushMessage(c.text).kind), static_cast<int>(c.kind)) << c.text;
@@ -95,6 +105,16 @@ TEST(PushMessageParse, TakesTheIdsOfANewOrder) {
     ASSERT_EQ(message.kind, PushMessage::Kind::kNewOrder);
     EXPECT_EQ(message.order_id, "12345");
     EXPECT_EQ(message.order_no, "67890");
+}
+
+TEST(PushMessageParse, OrderIdsAreBoundedInLength) {
+    const std::string longest(kMaxPushOrderIdLength, '7');
+    const auto frame = [](const std::string& id, const std::string& no) {
+        return R"({"msg_type":1,"waimai_order_id":")" + id + R"(","waimai_order_no":")" + no + "\"}";
+    };
+    EXPECT_EQ(ParsePushMessage(frame(longest, longest)).kind, PushMessage::Kind::kNewOrder);
+    EXPECT_EQ(ParsePushMessage(frame(longest + "7", "1")).kind, PushMessage::Kind::kBadOrderIds);
+    EXPECT_EQ(ParsePushMessage(frame("1", longest + "7")).kind, PushMessage::Kind::kBadOrderIds);
 }
 
 TEST(PushMessageParse, DeepNestingWithinAFrameIsJustNotAnOrder) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "helper/cdovatrekstring.h"
 #include "sim_fixture.h"
@@ -98,6 +99,51 @@ TEST_F(Login, ReadsOnlyErrcodeMinusOneAsRefusal) {
     }
     EXPECT_EQ(log.Count(std::string("] - ") + kIllegal), illegal);
     EXPECT_EQ(log.Count("login failed! message:账号已停用"), 1);
+}
+
+// A sign-in while requests of the previous one are still being made: they
+// keep the account that is signed in until the vendor accepts the new one.
+TEST_F(Login, AccountChangesOnlyOnceTheVendorAcceptsIt) {
+    const char kGoodsTypes[] = "/goodstype/getgoodstypelist";
+    sim.accounts().Add("shop02", "654321");
+    const struct {
+        const char* name;
+        const char* username;
+        const char* password;
+        bool accepted;
+        const char* signed_after;  // the account of requests after the login
+    } cases[] = {
+        {"refused", "shop02", "wrong", false, vendorsim::kDefaultUsername},
+        {"accepted", "shop02", "654321", true, "shop02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQuorvinHttpClient::SetAccount(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
+        sim.requests().Clear();
+        Fault slow;
+        slow.delay = std::chrono::milliseconds(300);
+        sim.faults().Set(kLoginPath, slow);
+
+        bool accepted = !c.accepted;
+        std::string message;
+        std::thread login([&] { accepted = CQuorvinHttpClient::Login(c.username, c.password, message); });
+        // While the login is being answered, a worker of the previous sign-in asks.
+        ASSERT_TRUE(sim.requests().WaitFor(1, std::chrono::seconds(5)));
+        std::string during;
+        EXPECT_TRUE(CQuorvinHttpClient::RequestOld(kGoodsTypes, {}, during));
+        login.join();
+        EXPECT_EQ(accepted, c.accepted) << message;
+        sim.faults().Clear(kLoginPath);
+
+        std::string after;
+        EXPECT_TRUE(CQuorvinHttpClient::RequestOld(kGoodsTypes, {}, after));
+        const auto requests = sim.requests().To(kGoodsTypes);
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].fields.at("username"), vendorsim::kDefaultUsername);
+        EXPECT_NE(during.find("\"errcode\":0"), std::string::npos) << during;
+        EXPECT_EQ(requests[1].fields.at("username"), c.signed_after);
+        EXPECT_NE(after.find("\"errcode\":0"), std::string::npos) << after;
+    }
 }
 
 TEST_F(Login, NotFoundPageIsAnIllegalMessage) {

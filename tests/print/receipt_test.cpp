@@ -1,7 +1,14 @@
 // The customer receipt on the USB printer: golden layouts, copies and paper widths.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "escposview/decoder.h"
 #include "golden.h"
@@ -107,6 +114,77 @@ TEST(Receipt, WithoutAPrinterLogsAndSendsNothing) {
     printer.PrintWaimaiOrderShouyin(order);
     EXPECT_EQ(log.Count("打开收银打印机端口失败！"), 1);
     EXPECT_EQ(usb.Written("hiddev0"), "");
+}
+
+std::string DrainFifo(int reader) {
+    std::string bytes;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(reader, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+    return bytes;
+}
+
+// A printer that stops taking data mid-receipt must not hold the receipt
+// worker or the device: the write gives up at its deadline, the cut-off
+// receipt is reported, and the next receipt is served.
+TEST(Receipt, PrinterThatStopsTakingDataFailsAtTheDeadlineAndTheNextReceiptPrints) {
+    const std::string next_receipt = PrintReceipt(SelftakeOrder(), "58", "1");
+    LogCapture log;
+    UsbFixture usb("one", /*make_nodes=*/false);
+    ASSERT_EQ(mkfifo(usb.DevicePath("lp0").c_str(), 0600), 0);
+    const int reader = open(usb.DevicePath("lp0").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // The printer's buffer: one page; the long receipt below is several.
+    ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    ASSERT_GT(static_cast<std::size_t>(fcntl(reader, F_GETPIPE_SZ)), next_receipt.size());
+    CPosPrinter::SetShouyinWriteTimeout(std::chrono::milliseconds(200));
+
+    CWaimaiOrder long_order = DeliveryOrder();
+    long_order.order_item.assign(150, Dish("红烧牛肉面", "18.00", "1"));
+    SetParam("setting_printer_guige", "58", false);
+    SetParam("setting_printer_lianshu", "2", false);
+    CPosPrinter stuck;
+    EXPECT_FALSE(stuck.PrintWaimaiOrderShouyin(long_order));
+    EXPECT_EQ(log.Count("收银打印机写入失败：write timed out after 200 ms"), 1);
+    EXPECT_EQ(stuck.WriteBuf("x", 1), 0) << "no write after the failure";
+
+    // The printer takes data again; the failed job's object is still alive.
+    const std::string cut_off = DrainFifo(reader);
+    EXPECT_FALSE(cut_off.empty());
+    SetParam("setting_printer_lianshu", "1", false);
+    CPosPrinter next;
+    CWaimaiOrder order = SelftakeOrder();
+    EXPECT_TRUE(next.PrintWaimaiOrderShouyin(order));
+    EXPECT_EQ(DrainFifo(reader), next_receipt);
+    EXPECT_EQ(log.Count("收银打印机写入失败："), 1);
+
+    CPosPrinter::SetShouyinWriteTimeout(std::chrono::seconds(10));
+    close(reader);
+}
+
+// A printer unplugged mid-receipt fails the receipt with its cause.
+TEST(Receipt, PrinterUnpluggedMidReceiptIsLoggedAsFailed) {
+    LogCapture log;
+    UsbFixture usb("one", /*make_nodes=*/false);
+    ASSERT_EQ(mkfifo(usb.DevicePath("lp0").c_str(), 0600), 0);
+    const int reader = open(usb.DevicePath("lp0").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+    // Takes the first bytes, then goes away while the receipt is being written.
+    std::thread unplug([reader] {
+        pollfd ready{reader, POLLIN, 0};
+        poll(&ready, 1, 5000);
+        char first[64];
+        (void)!read(reader, first, sizeof first);
+        close(reader);
+    });
+    CWaimaiOrder long_order = DeliveryOrder();
+    long_order.order_item.assign(150, Dish("红烧牛肉面", "18.00", "1"));
+    SetParam("setting_printer_lianshu", "1", false);
+    CPosPrinter printer;
+    EXPECT_FALSE(printer.PrintWaimaiOrderShouyin(long_order));
+    unplug.join();
+    EXPECT_EQ(log.Count("收银打印机写入失败：Broken pipe"), 1);
 }
 
 struct ReductionCase {

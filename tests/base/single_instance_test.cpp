@@ -1,0 +1,98 @@
+// One running copy per user: the lock, the ask to come forward, and what a
+// crashed copy leaves behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/os/single_instance.h"
+#include "support/temp_base_dir.h"
+
+namespace {
+
+using Role = qv::os::SingleInstance::Role;
+
+// Connects to the running copy's socket and says `text`, as a later start would.
+bool Say(const std::string& socket_path, const std::string& text) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+    const bool sent = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                      send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    close(fd);
+    return sent;
+}
+
+TEST(SingleInstance, ASecondStartFindsTheFirstAndAsksItToComeForward) {
+    TempBaseDir base;
+    const std::string dir = base.File("userdata/quorvin-pos");
+    qv::os::SingleInstance first;
+    ASSERT_EQ(first.Acquire(dir), Role::kFirst);
+    EXPECT_FALSE(first.TakeActivations()) << "nobody asked yet";
+    struct stat st {};
+    ASSERT_EQ(stat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    for (int start = 0; start < 2; ++start) {
+        qv::os::SingleInstance second;
+        EXPECT_EQ(second.Acquire(dir), Role::kOther);
+        EXPECT_EQ(second.Error(), "");
+        EXPECT_EQ(second.ListenFd(), -1);
+        EXPECT_TRUE(first.TakeActivations()) << start;
+        EXPECT_FALSE(first.TakeActivations()) << "each ask is taken once";
+    }
+}
+
+TEST(SingleInstance, OnlyTheActivateAskBringsTheWindowForward) {
+    TempBaseDir base;
+    const std::string dir = base.File("userdata/quorvin-pos");
+    qv::os::SingleInstance first;
+    ASSERT_EQ(first.Acquire(dir), Role::kFirst);
+    for (const char* text : {"", "activat", "quit\n", "activate\nmore"}) {
+        ASSERT_TRUE(Say(dir + "/instance.sock", text) || !*text) << text;
+        EXPECT_FALSE(first.TakeActivations()) << text;
+    }
+    ASSERT_TRUE(Say(dir + "/instance.sock", "activate\n"));
+    EXPECT_TRUE(first.TakeActivations());
+}
+
+// A copy that crashed leaves its lock file and socket; the kernel has dropped
+// its lock, so the next start runs and can itself be reached.
+TEST(SingleInstance, WhatACrashedCopyLeftDoesNotBlockTheNextStart) {
+    TempBaseDir base;
+    const std::string dir = base.File("userdata/quorvin-pos");
+    {
+        qv::os::SingleInstance crashed;
+        ASSERT_EQ(crashed.Acquire(dir), Role::kFirst);
+    }
+    // A socket file nobody listens on, as a killed copy leaves it.
+    const int stale = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, (dir + "/instance.sock").c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(stale, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(stale);
+
+    qv::os::SingleInstance next;
+    ASSERT_EQ(next.Acquire(dir), Role::kFirst);
+    qv::os::SingleInstance later;
+    EXPECT_EQ(later.Acquire(dir), Role::kOther);
+    EXPECT_TRUE(next.TakeActivations());
+}
+
+TEST(SingleInstance, NoDataDirectoryRunsUnguarded) {
+    TempBaseDir base;
+    const std::string file = base.File("plain-file");
+    ASSERT_EQ(close(creat(file.c_str(), 0600)), 0);
+    qv::os::SingleInstance instance;
+    EXPECT_EQ(instance.Acquire(""), Role::kUnavailable);
+    EXPECT_EQ(instance.Acquire(file + "/quorvin-pos"), Role::kUnavailable);
+}
+
+}  // namespace
