@@ -290,8 +290,9 @@ int TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const
 
 std::vector<HWND> GetTopLevelWindows() {
     std::vector<HWND> windows;
-    for (CWindowHost* host : uiapp::LiveWindows()) {
-        if (!host->Owner() && !host->IsDestroying()) windows.push_back(host);
+    for (HWND hWnd : uiapp::LiveWindows()) {
+        CWindowHost* host = uiapp::HostOf(hWnd);
+        if (host && !host->Owner() && !host->IsDestroying()) windows.push_back(hWnd);
     }
     return windows;
 }
