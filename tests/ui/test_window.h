@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ui/uilib.h"
-#include "platform/ui/uitestseam.h"
+#include "support/ui/uitestseam.h"
 
 struct Note {
     std::wstring type;
