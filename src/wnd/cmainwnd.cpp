@@ -264,6 +264,10 @@ void CMainWnd::Logout() {
 }
 
 void CMainWnd::Notify(TNotifyUI& msg) {
+    if (msg.sType == L"windowinit") {
+        LOG_INFO("main window shown");
+        return;
+    }
     if (!msg.pSender) return;
     if (msg.sType == L"click") {
         OnClick(msg);
