@@ -8,6 +8,7 @@
 #include "params.h"
 #include "platform/os/log_hook.h"
 #include "platform/ui/uilib.h"
+#include "platform/ui/uiquit.h"
 #include "wnd/cloginwnd.h"
 
 int main() {
@@ -20,6 +21,7 @@ int main() {
     LoadParams();
 
     CPaintManagerUI::SetInstance(GetModuleHandle(nullptr));
+    QuitOnTerminationSignal();
     CPaintManagerUI::SetResourcePath(CPaintManagerUI::GetInstancePath() + L"skin");
 
     auto* pLogin = new CLoginWnd();
@@ -43,5 +45,6 @@ int main() {
         std::_Exit(0);
     }
     CQuorvinHttpClient::GlobalCleanup();
+    LOG_INFO("program exits");
     return 0;
 }

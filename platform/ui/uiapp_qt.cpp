@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 
@@ -22,7 +23,12 @@ char* g_argv[] = {g_arg0, nullptr};
 QApplication* g_app = nullptr;
 bool g_noDisplay = false;
 
-std::vector<CWindowHost*> g_windows;
+struct LiveWindow {
+    HWND hWnd;
+    CWindowHost* host;
+};
+std::vector<LiveWindow> g_windows;
+std::uintptr_t g_lastHandle = 0;
 std::vector<QEventLoop*> g_loops;
 bool g_quitPending = false;
 int g_quitCode = 0;
@@ -82,14 +88,30 @@ void Shutdown() {
 QString ToQ(const std::wstring& text) { return QString::fromStdWString(text); }
 std::wstring FromQ(const QString& text) { return text.toStdWString(); }
 
-void RegisterWindow(CWindowHost* host) { g_windows.push_back(host); }
+HWND RegisterWindow(CWindowHost* host) {
+    // A counter, never an address: a new window may live where a dead one did.
+    const HWND hWnd = reinterpret_cast<HWND>(++g_lastHandle);
+    g_windows.push_back(LiveWindow{hWnd, host});
+    return hWnd;
+}
 void UnregisterWindow(CWindowHost* host) {
-    g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), host), g_windows.end());
+    g_windows.erase(std::remove_if(g_windows.begin(), g_windows.end(),
+                                   [host](const LiveWindow& w) { return w.host == host; }),
+                    g_windows.end());
 }
-bool IsLiveWindow(HWND hWnd) {
-    return hWnd && std::find(g_windows.begin(), g_windows.end(), hWnd) != g_windows.end();
+CWindowHost* HostOf(HWND hWnd) {
+    if (!hWnd) return nullptr;
+    for (const LiveWindow& w : g_windows) {
+        if (w.hWnd == hWnd) return w.host;
+    }
+    return nullptr;
 }
-std::vector<CWindowHost*> LiveWindows() { return g_windows; }
+bool IsLiveWindow(HWND hWnd) { return HostOf(hWnd) != nullptr; }
+std::vector<HWND> LiveWindows() {
+    std::vector<HWND> out;
+    for (const LiveWindow& w : g_windows) out.push_back(w.hWnd);
+    return out;
+}
 
 void PostQuit(int code) {
     g_quitPending = true;

@@ -8,6 +8,7 @@
 
 #include "platform/ui/uidefs.h"
 
+class CWindowHost;
 class CWindowWnd;
 
 namespace uiapp {
@@ -20,10 +21,13 @@ void Shutdown();
 QString ToQ(const std::wstring& text);
 std::wstring FromQ(const QString& text);
 
-void RegisterWindow(CWindowHost* host);
+// A new window gets a handle no earlier window had.
+HWND RegisterWindow(CWindowHost* host);
 void UnregisterWindow(CWindowHost* host);
+// The window behind a handle; null once it is gone.
+CWindowHost* HostOf(HWND hWnd);
 bool IsLiveWindow(HWND hWnd);
-std::vector<CWindowHost*> LiveWindows();
+std::vector<HWND> LiveWindows();
 
 void PostQuit(int code);
 bool QuitPending();

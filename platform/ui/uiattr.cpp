@@ -1,5 +1,6 @@
 #include "platform/ui/uiattr.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -17,7 +18,7 @@ std::vector<int> ParseInts(const std::wstring& value) {
             ++p;
             continue;
         }
-        out.push_back(static_cast<int>(v));
+        out.push_back(static_cast<int>(std::clamp<long>(v, -kMaxSkinValue, kMaxSkinValue)));
         p = end;
     }
     return out;

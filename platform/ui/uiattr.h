@@ -6,6 +6,10 @@
 
 namespace uiattr {
 
+// Numbers in a skin are pixels: they are clamped to this magnitude when read,
+// so that layout sums cannot overflow.
+constexpr int kMaxSkinValue = 100000;
+
 // "#AARRGGBB", "#RRGGBB" (opaque) or "0xAARRGGBB"; 0 when malformed.
 DWORD ParseColor(const std::wstring& value);
 // "l,t,r,b"; missing parts are 0.

@@ -132,6 +132,8 @@ void CControlUI::SetVisible(bool bVisible) {
     NeedParentUpdate();
 }
 void CControlUI::SetInternVisible(bool bVisible) {
+    // Under a hidden ancestor a control stays hidden, whoever asks.
+    if (bVisible && m_pParent && !m_pParent->IsVisible()) bVisible = false;
     if (m_bInternVisible == bVisible) return;
     m_bInternVisible = bVisible;
     NeedParentUpdate();

@@ -29,10 +29,11 @@ struct RECT {
     LONG bottom;
 };
 
-// Opaque handles. A window handle stays comparable after its window is gone;
-// every function taking one checks that the window still exists.
-class CWindowHost;
-using HWND = CWindowHost*;
+// Opaque handles. A window handle names one window for good: it is never
+// given to a later window, and every function taking one checks that its
+// window still exists.
+struct UiWindow;
+using HWND = UiWindow*;
 struct UiInstance;
 using HINSTANCE = UiInstance*;
 struct UiMenu;

@@ -64,18 +64,18 @@ void CListLabelElementUI::PaintBkColor(CRenderContext& ctx) {
 CListUI::CListUI() { m_bScrollEnabled = true; }
 
 std::wstring CListUI::GetClass() const { return L"List"; }
-int CListUI::GetCurSel() const { return m_iCurSel; }
+int CListUI::GetCurSel() const { return m_pCurItem ? GetItemIndex(m_pCurItem) : -1; }
 
 bool CListUI::SelectItem(int iIndex, bool bTakeFocus, bool bTriggerEvent) {
-    if (iIndex == m_iCurSel) return true;
+    const int old = GetCurSel();
+    if (iIndex == old) return true;
     if (iIndex >= GetCount()) return false;
-    const int old = m_iCurSel;
-    if (auto* previous = dynamic_cast<CListLabelElementUI*>(GetItemAt(old))) previous->SetSelectedState(false);
-    m_iCurSel = iIndex < 0 ? -1 : iIndex;
-    if (auto* current = dynamic_cast<CListLabelElementUI*>(GetItemAt(m_iCurSel))) current->SetSelectedState(true);
+    if (auto* previous = dynamic_cast<CListLabelElementUI*>(m_pCurItem)) previous->SetSelectedState(false);
+    m_pCurItem = iIndex < 0 ? nullptr : GetItemAt(iIndex);
+    if (auto* current = dynamic_cast<CListLabelElementUI*>(m_pCurItem)) current->SetSelectedState(true);
     if (bTakeFocus) SetFocus();
     if (bTriggerEvent && m_pManager) {
-        m_pManager->SendNotify(this, L"itemselect", static_cast<WPARAM>(m_iCurSel), old);
+        m_pManager->SendNotify(this, L"itemselect", static_cast<WPARAM>(GetCurSel()), old);
     }
     return true;
 }
@@ -91,16 +91,13 @@ bool CListUI::Remove(CControlUI* pControl, bool bDoNotDestroy) {
 }
 
 bool CListUI::RemoveAt(int iIndex, bool bDoNotDestroy) {
+    CControlUI* item = GetItemAt(iIndex);
     if (!CVerticalLayoutUI::RemoveAt(iIndex, bDoNotDestroy)) return false;
-    if (iIndex == m_iCurSel) {
-        m_iCurSel = -1;
-    } else if (iIndex < m_iCurSel) {
-        --m_iCurSel;
-    }
+    if (item == m_pCurItem) m_pCurItem = nullptr;
     return true;
 }
 
 void CListUI::RemoveAll() {
-    m_iCurSel = -1;
+    m_pCurItem = nullptr;
     CVerticalLayoutUI::RemoveAll();
 }

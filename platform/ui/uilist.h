@@ -55,5 +55,7 @@ public:
     void RemoveAll() override;
 
 private:
-    int m_iCurSel = -1;
+    // Held by item, not by index, so that rows inserted, moved or removed
+    // around it leave the selection on the same row.
+    CControlUI* m_pCurItem = nullptr;
 };

@@ -24,7 +24,7 @@ DWORD NowMs() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-CWindowHost* HostOf(HWND hWnd) { return uiapp::IsLiveWindow(hWnd) ? hWnd : nullptr; }
+CWindowHost* HostOf(HWND hWnd) { return uiapp::HostOf(hWnd); }
 
 }  // namespace
 
@@ -78,7 +78,7 @@ bool CPaintManagerUI::IsQuitPending() { return uiapp::QuitPending(); }
 int CPaintManagerUI::GetQuitCode() { return uiapp::QuitCode(); }
 
 void CPaintManagerUI::Term() {
-    for (CWindowHost* host : uiapp::LiveWindows()) DestroyWindow(host);
+    for (HWND hWnd : uiapp::LiveWindows()) DestroyWindow(hWnd);
     uiapp::RunFinals();
     ClearImageCache();
     uiapp::Shutdown();

@@ -30,7 +30,7 @@ namespace {
 
 UiInstance g_module;
 
-CWindowHost* Live(HWND hWnd) { return uiapp::IsLiveWindow(hWnd) ? hWnd : nullptr; }
+CWindowHost* Live(HWND hWnd) { return uiapp::HostOf(hWnd); }
 
 RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
@@ -90,17 +90,18 @@ bool DestroyWindow(HWND hWnd) {
     CWindowHost* host = Live(hWnd);
     if (!host || host->IsDestroying()) return false;
     host->MarkDestroying();
-    for (CWindowHost* other : uiapp::LiveWindows()) {
-        if (other->Owner() == host) DestroyWindow(other);
+    for (HWND other : uiapp::LiveWindows()) {
+        CWindowHost* otherHost = Live(other);
+        if (otherHost && otherHost->Owner() == host) DestroyWindow(other);
     }
     CWindowWnd* wnd = host->Window();
     if (wnd) wnd->DispatchMessage(WM_DESTROY, 0, 0);
-    uiapp::EndModal(host, host->CloseCode());
+    uiapp::EndModal(hWnd, host->CloseCode());
     if (CPaintManagerUI* manager = host->Manager()) manager->DetachWindow();
     host->Destroy();
     if (wnd) {
         wnd->ForgetWindow();
-        uiapp::QueueFinal(host, wnd);
+        uiapp::QueueFinal(hWnd, wnd);
     }
     return true;
 }

@@ -14,11 +14,10 @@ CWindowWnd::CWindowWnd() = default;
 
 CWindowWnd::~CWindowWnd() {
     uiapp::CancelFinal(this);
-    if (uiapp::IsLiveWindow(m_hWnd)) {
+    if (CWindowHost* host = uiapp::HostOf(m_hWnd)) {
         // The object goes before its window: the window goes silently.
-        CWindowHost* host = m_hWnd;
         if (CPaintManagerUI* manager = host->Manager()) manager->DetachWindow();
-        uiapp::EndModal(host, 0);
+        uiapp::EndModal(m_hWnd, 0);
         host->Destroy();
     }
 }
@@ -42,14 +41,15 @@ HWND CWindowWnd::Create(HWND hwndParent, const std::wstring& pstrName, DWORD dwS
         QV_PLATFORM_LOG("window " << uiapp::ToQ(pstrName).toStdString() << " cannot be created without a display");
         return nullptr;
     }
-    CWindowHost* owner = uiapp::IsLiveWindow(hwndParent) ? hwndParent : nullptr;
+    CWindowHost* owner = uiapp::HostOf(hwndParent);
     auto* host = new CWindowHost(this, owner, dwStyle & ~WS_VISIBLE, dwExStyle);
     host->setWindowTitle(uiapp::ToQ(pstrName));
     if (x != CW_USEDEFAULT && y != CW_USEDEFAULT) host->move(x, y);
     if (cx != CW_USEDEFAULT && cy != CW_USEDEFAULT && cx > 0 && cy > 0) host->resize(cx, cy);
-    m_hWnd = host;
+    const HWND hWnd = host->Handle();
+    m_hWnd = hWnd;
     DispatchMessage(WM_CREATE, 0, 0);
-    if (!uiapp::IsLiveWindow(host)) return nullptr;
+    if (!uiapp::IsLiveWindow(hWnd)) return nullptr;
     MINMAXINFO info{};
     DispatchMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     if (info.ptMinTrackSize.x > 0 || info.ptMinTrackSize.y > 0) {
@@ -66,13 +66,15 @@ void CWindowWnd::ShowWindow(bool bShow, bool bTakeFocus) {
 
 UINT CWindowWnd::ShowModal() {
     HWND hWnd = m_hWnd;
-    if (!uiapp::IsLiveWindow(hWnd)) return 0;
-    CWindowHost* owner = hWnd->Owner();
+    CWindowHost* host = uiapp::HostOf(hWnd);
+    if (!host) return 0;
+    CWindowHost* owner = host->Owner();
+    const HWND hOwner = owner ? owner->Handle() : nullptr;
     ::ShowWindow(hWnd, SW_SHOW);
     if (owner) owner->SetDisabledByModal(true);
     // `this` may be deleted by its final message while the loop runs.
     const UINT ret = uiapp::RunModal(hWnd);
-    if (uiapp::IsLiveWindow(owner)) owner->SetDisabledByModal(false);
+    if (CWindowHost* ownerNow = uiapp::HostOf(hOwner)) ownerNow->SetDisabledByModal(false);
     uiapp::RunFinals(hWnd);
     return ret;
 }
@@ -80,8 +82,8 @@ UINT CWindowWnd::ShowModal() {
 void CWindowWnd::Close(UINT nRet) { PostMessage(WM_CLOSE, nRet, 0); }
 
 void CWindowWnd::CenterWindow() {
-    if (!uiapp::IsLiveWindow(m_hWnd)) return;
-    CWindowHost* host = m_hWnd;
+    CWindowHost* host = uiapp::HostOf(m_hWnd);
+    if (!host) return;
     QRect area;
     if (CWindowHost* owner = host->Owner(); owner && owner->isVisible()) {
         area = owner->frameGeometry();
@@ -95,18 +97,19 @@ void CWindowWnd::CenterWindow() {
 }
 
 void CWindowWnd::SetIcon(UINT nRes) {
-    if (!uiapp::IsLiveWindow(m_hWnd)) return;
+    CWindowHost* host = uiapp::HostOf(m_hWnd);
+    if (!host) return;
     const std::wstring file = CPaintManagerUI::GetIconFile(nRes);
     if (file.empty()) {
         QV_PLATFORM_LOG("icon resource " << nRes << " not found in the skin");
         return;
     }
-    m_hWnd->setWindowIcon(QIcon(uiapp::ToQ(file)));
+    host->setWindowIcon(QIcon(uiapp::ToQ(file)));
 }
 
 void CWindowWnd::ResizeClient(int cx, int cy) {
-    if (!uiapp::IsLiveWindow(m_hWnd)) return;
-    CWindowHost* host = m_hWnd;
+    CWindowHost* host = uiapp::HostOf(m_hWnd);
+    if (!host) return;
     host->resize(cx < 0 ? host->width() : cx, cy < 0 ? host->height() : cy);
 }
 

@@ -1,6 +1,7 @@
 // Mouse and keyboard: Qt events become the window's messages; frame drags.
 #include "platform/ui/windowhost_qt.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -183,11 +184,14 @@ void CWindowHost::PressAt(QMouseEvent* event, bool bDoubleClick) {
     if (!self || m_bDestroying) return;
     m_lastFrameAction = HTNOWHERE;
     if (ht == HTCAPTION) {
+        m_bCaptionPressed = false;
         if (bDoubleClick) {
             Dispatch(WM_SYSCOMMAND, IsMaximizedState() ? SC_RESTORE : SC_MAXIMIZE,
                      MAKELPARAM(global.x(), global.y()));
         } else {
-            StartFrameDrag(HTCAPTION, global);
+            m_lastFrameAction = HTCAPTION;
+            m_bCaptionPressed = true;
+            m_dragStartGlobal = global;
         }
         return;
     }
@@ -205,6 +209,15 @@ void CWindowHost::mouseDoubleClickEvent(QMouseEvent* event) { PressAt(event, tru
 
 void CWindowHost::mouseMoveEvent(QMouseEvent* event) {
     const QPoint global = event->globalPosition().toPoint();
+    if (m_bCaptionPressed) {
+        if (!(event->buttons() & Qt::LeftButton)) {
+            m_bCaptionPressed = false;
+        } else if ((global - m_dragStartGlobal).manhattanLength() >= QApplication::startDragDistance()) {
+            m_bCaptionPressed = false;
+            StartFrameDrag(HTCAPTION, m_dragStartGlobal);
+        }
+        if (m_dragAction == 0) return;
+    }
     if (m_dragAction != 0) {
         const QPoint delta = global - m_dragStartGlobal;
         QRect geo = m_dragStartGeometry;
@@ -239,6 +252,7 @@ void CWindowHost::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CWindowHost::mouseReleaseEvent(QMouseEvent* event) {
+    m_bCaptionPressed = false;
     if (m_dragAction != 0) {
         m_dragAction = 0;
         return;

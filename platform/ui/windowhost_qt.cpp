@@ -4,7 +4,10 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QGuiApplication>
 #include <QPainterPath>
+#include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -22,7 +25,7 @@ CWindowHost::CWindowHost(CWindowWnd* pWnd, CWindowHost* pOwner, DWORD dwStyle, D
     setPalette(pal);
     setAutoFillBackground(true);
     ApplyFlags();
-    uiapp::RegisterWindow(this);
+    m_hWnd = uiapp::RegisterWindow(this);
 }
 
 CWindowHost::~CWindowHost() {
@@ -89,6 +92,7 @@ void CWindowHost::ShowCmd(int nCmdShow) {
             m_bWantVisible = true;
             break;
         case SW_SHOWMAXIMIZED:
+            if (m_state == State::Normal) m_restoreGeometry = geometry();
             m_state = State::Maximized;
             m_bWantVisible = true;
             break;
@@ -126,18 +130,54 @@ void CWindowHost::ApplyState() {
             windowHandle()->setTransientParent(m_owner->windowHandle());
         }
     }
+    if (m_bFollowingDesktop) {
+        // The desktop has already put the window where it wants it.
+        if (m_state == State::Normal) m_restoreGeometry = QRect();
+        m_bShown = true;
+        return;
+    }
+    // Qt reports the changes made here at once; they are not the desktop's.
+    m_bApplyingState = true;
     switch (m_state) {
-        case State::Maximized:
+        case State::Maximized: {
+            // Asked at each maximise: the window may move to another monitor
+            // or the work area may change in between.
+            const QRect target = MaximizedGeometry();
             showMaximized();
+            // A captioned window's frame is the desktop's business. Moving a
+            // window drops Qt's maximised flag, so only when it is elsewhere.
+            if (!(m_dwStyle & WS_CAPTION) && target.isValid() && geometry() != target) setGeometry(target);
             break;
+        }
         case State::Minimized:
             showMinimized();
             break;
         case State::Normal:
             showNormal();
+            if (m_restoreGeometry.isValid()) setGeometry(m_restoreGeometry);
+            m_restoreGeometry = QRect();
             break;
     }
+    m_bApplyingState = false;
     m_bShown = true;
+}
+
+QRect CWindowHost::MaximizedGeometry() {
+    QScreen* monitor = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!monitor) return QRect();
+    const QRect whole = monitor->geometry();
+    const QRect work = monitor->availableGeometry();
+    MINMAXINFO info{};
+    info.ptMaxPosition = POINT{work.left() - whole.left(), work.top() - whole.top()};
+    info.ptMaxSize = POINT{work.width(), work.height()};
+    info.ptMinTrackSize = POINT{minimumWidth(), minimumHeight()};
+    info.ptMaxTrackSize = POINT{whole.width(), whole.height()};
+    QPointer<CWindowHost> self(this);
+    Dispatch(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    if (!self || info.ptMaxSize.x <= 0 || info.ptMaxSize.y <= 0) return QRect();
+    // The position is relative to the monitor, as the window computed it.
+    return QRect(whole.left() + info.ptMaxPosition.x, whole.top() + info.ptMaxPosition.y, info.ptMaxSize.x,
+                 info.ptMaxSize.y);
 }
 
 void CWindowHost::SetRegion(HRGN hRgn) {
@@ -201,18 +241,40 @@ void CWindowHost::changeEvent(QEvent* event) {
         const bool active = isActiveWindow();
         Dispatch(WM_NCACTIVATE, active ? 1 : 0, 0);
         if (active) Dispatch(WM_NCPAINT, 1, 0);
-    } else if (event->type() == QEvent::WindowStateChange) {
-        const Qt::WindowStates states = windowState();
-        State now = State::Normal;
-        if (states & Qt::WindowMinimized) {
-            now = State::Minimized;
-        } else if (states & Qt::WindowMaximized) {
-            now = State::Maximized;
-        }
-        if (now == State::Minimized && m_state != State::Minimized) m_stateBeforeMinimize = m_state;
-        m_state = now;
-        SendSize();
+    } else if (event->type() == QEvent::WindowStateChange && !m_bApplyingState && !m_bDestroying) {
+        DesktopChangedState();
     }
+}
+
+void CWindowHost::DesktopChangedState() {
+    const Qt::WindowStates states = windowState();
+    State now = State::Normal;
+    if (states & Qt::WindowMinimized) {
+        now = State::Minimized;
+    } else if (states & Qt::WindowMaximized) {
+        now = State::Maximized;
+    }
+    if (now == m_state) return;
+    // The desktop (its window manager, a double click on its title bar)
+    // changed the state: the window hears it as the system command its own
+    // caption buttons send, while IsZoomed still gives the old state, and
+    // the default processing then takes the new one.
+    WPARAM command = SC_RESTORE;
+    if (now == State::Minimized) {
+        command = SC_MINIMIZE;
+    } else if (now == State::Maximized && m_state == State::Normal) {
+        command = SC_MAXIMIZE;
+    }
+    QPointer<CWindowHost> self(this);
+    m_bFollowingDesktop = true;
+    Dispatch(WM_SYSCOMMAND, command, 0);
+    if (!self) return;
+    m_bFollowingDesktop = false;
+    if (m_bDestroying || now == m_state) return;
+    // The window kept the command to itself; the desktop's state stands.
+    if (now == State::Minimized) m_stateBeforeMinimize = m_state;
+    m_state = now;
+    SendSize();
 }
 
 void CWindowHost::closeEvent(QCloseEvent* event) {

@@ -32,7 +32,7 @@ public:
     CWindowHost(CWindowWnd* pWnd, CWindowHost* pOwner, DWORD dwStyle, DWORD dwExStyle);
     ~CWindowHost() override;
 
-    HWND Handle() { return this; }
+    HWND Handle() const { return m_hWnd; }
     CWindowWnd* Window() const { return m_pWnd; }
     CWindowHost* Owner() const;
     CPaintManagerUI* Manager() const { return m_pManager; }
@@ -103,11 +103,15 @@ private:
     enum class State { Normal, Maximized, Minimized };
     void ApplyFlags();
     void ApplyState();
+    // Where the window goes when maximised, from WM_GETMINMAXINFO.
+    QRect MaximizedGeometry();
+    void DesktopChangedState();
     void PressAt(QMouseEvent* event, bool bDoubleClick);
     void SendSize();
     void StartFrameDrag(LRESULT action, const QPoint& globalPos);
     LRESULT ClientMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
 
+    HWND m_hWnd = nullptr;
     CWindowWnd* m_pWnd;
     QPointer<CWindowHost> m_owner;
     CPaintManagerUI* m_pManager = nullptr;
@@ -119,8 +123,11 @@ private:
     bool m_bApplyPosted = false;
     bool m_bLayoutPosted = false;
     bool m_bDestroying = false;
+    bool m_bApplyingState = false;
+    bool m_bFollowingDesktop = false;
     State m_state = State::Normal;
     State m_stateBeforeMinimize = State::Normal;
+    QRect m_restoreGeometry;
     UINT m_closeCode = 0;
     HRGN m_hRgn = nullptr;
     int m_modalDisableCount = 0;
@@ -128,6 +135,9 @@ private:
     // Frame drag when the desktop cannot move or resize the window itself.
     LRESULT m_lastFrameAction = 0;
     LRESULT m_dragAction = 0;
+    // A caption press becomes a move only once the mouse travels, so that a
+    // double click on the caption still arrives.
+    bool m_bCaptionPressed = false;
     QPoint m_dragStartGlobal;
     QRect m_dragStartGeometry;
 

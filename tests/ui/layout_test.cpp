@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/uiattr.h"
 #include "platform/ui/uilib.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(LayoutTest, HorizontalLayoutCentresAcrossAndFloatsByPos) {
     EXPECT_EQ(pm.FindControl(POINT{500, 20}), nullptr);
 }
 
-TEST(LayoutTest, HiddenAncestorsHideDescendantsAndInternVisibilityIsSeparate) {
+TEST(LayoutTest, HiddenAncestorsHideDescendantsWhatEverTheyAreTold) {
     CPaintManagerUI pm;
     Build(pm, LR"(<TabLayout name="tabs">
         <VerticalLayout name="p0"><Combo name="combo0"/></VerticalLayout>
@@ -75,7 +76,7 @@ TEST(LayoutTest, HiddenAncestorsHideDescendantsAndInternVisibilityIsSeparate) {
     EXPECT_TRUE(pm.FindControl(L"combo0")->IsVisible());
     EXPECT_FALSE(combo1->IsVisible());
     combo1->SetInternVisible(true);
-    EXPECT_TRUE(combo1->IsVisible());
+    EXPECT_FALSE(combo1->IsVisible()) << "its page is still hidden";
     pm.FindControl<CTabLayoutUI>(L"tabs")->SelectItem(1, false);
     EXPECT_FALSE(pm.FindControl(L"combo0")->IsVisible());
     EXPECT_TRUE(combo1->IsVisible());
@@ -96,6 +97,56 @@ TEST(LayoutTest, ScrollingListClampsItsPosition) {
     list->SetScrollPos(SIZE{0, 0});
     root->SetPos(RECT{0, 0, 100, 120});
     EXPECT_EQ(pm.FindControl(L"last")->GetPos().top, 160);
+}
+
+TEST(LayoutTest, ListKeepsItsCurrentRowWhenRowsMoveAroundIt) {
+    CPaintManagerUI pm;
+    auto* list = static_cast<CListUI*>(Build(pm, LR"(<List>
+        <ListLabelElement text="a"/><ListLabelElement text="b"/><ListLabelElement text="c"/>
+      </List>)",
+                                             RECT{0, 0, 100, 120}));
+    auto current = [list] { return list->GetItemAt(list->GetCurSel()); };
+    list->SelectItem(1, false, false);
+    CControlUI* b = current();
+    ASSERT_EQ(b->GetText(), L"b");
+
+    auto* first = new CListLabelElementUI;
+    first->SetText(L"new");
+    ASSERT_TRUE(list->AddAt(first, 0));
+    EXPECT_EQ(list->GetCurSel(), 2);
+    EXPECT_EQ(current(), b);
+    ASSERT_TRUE(list->RemoveAt(0));
+    EXPECT_EQ(list->GetCurSel(), 1);
+    ASSERT_TRUE(list->SetItemIndex(b, 2));
+    EXPECT_EQ(list->GetCurSel(), 2);
+    auto* last = new CListLabelElementUI;
+    ASSERT_TRUE(list->Add(last));
+    EXPECT_EQ(current(), b) << "a row after it changes nothing";
+    ASSERT_TRUE(list->Remove(b));
+    EXPECT_EQ(list->GetCurSel(), -1) << "the current row itself went";
+}
+
+TEST(LayoutTest, ExtremeSkinSizesAreClampedWhenRead) {
+    const RECT rc = uiattr::ParseRect(L"2147483647,-2147483648,99999999999999999999,12");
+    EXPECT_EQ(rc.left, uiattr::kMaxSkinValue);
+    EXPECT_EQ(rc.top, -uiattr::kMaxSkinValue);
+    EXPECT_EQ(rc.right, uiattr::kMaxSkinValue);
+    EXPECT_EQ(rc.bottom, 12);
+    EXPECT_EQ(uiattr::ParseInt(L"-99999999999"), -uiattr::kMaxSkinValue);
+
+    // Laid out without overflow (the sanitizer build traps any).
+    CPaintManagerUI pm;
+    Build(pm, LR"(<VerticalLayout inset="2147483647,2147483647,2147483647,2147483647" childpadding="2147483647">
+        <Label name="a" height="2147483647" padding="2147483647,2147483647,2147483647,2147483647"/>
+        <Label name="b" height="2147483647" width="2147483647"/>
+        <Label name="c"/>
+      </VerticalLayout>)",
+          RECT{0, 0, 400, 300});
+    for (const wchar_t* name : {L"a", L"b", L"c"}) {
+        const RECT& pos = pm.FindControl(name)->GetPos();
+        EXPECT_LE(pos.left, pos.right) << name;
+        EXPECT_LE(pos.top, pos.bottom) << name;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,11 @@ public:
     std::vector<WPARAM> filteredKeys;   // WM_KEYDOWN seen by the pre-message filter
     std::vector<WPARAM> windowKeys;     // WM_KEYDOWN that reached HandleMessage
     std::vector<WPARAM> sysCommands;
+    std::vector<UINT> userMessages;     // WM_USER and above, as they arrived
+    std::vector<std::pair<bool, bool>> zoomedAroundCommand;  // IsZoomed before and after each WM_SYSCOMMAND
+    std::vector<WPARAM> sizeKinds;      // WM_SIZE wParam
+    int minMaxAsked = 0;
+    std::optional<RECT> maxRect;        // the maximised rectangle WM_GETMINMAXINFO answers
     std::function<void(TNotifyUI&)> onNotify;
     std::function<bool(UINT, WPARAM)> filter;
     std::function<void()> onCreate;
@@ -76,10 +83,27 @@ protected:
             case WM_KEYDOWN:
                 windowKeys.push_back(wParam);
                 break;
-            case WM_SYSCOMMAND:
+            case WM_SYSCOMMAND: {
                 sysCommands.push_back(wParam);
+                // What a handler that swaps its caption buttons would see.
+                const bool before = ::IsZoomed(m_hWnd);
+                const LRESULT result = CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+                zoomedAroundCommand.push_back({before, ::IsZoomed(m_hWnd)});
+                return result;
+            }
+            case WM_GETMINMAXINFO:
+                ++minMaxAsked;
+                if (maxRect) {
+                    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+                    info->ptMaxPosition = POINT{maxRect->left, maxRect->top};
+                    info->ptMaxSize = POINT{maxRect->right - maxRect->left, maxRect->bottom - maxRect->top};
+                }
+                return 0;
+            case WM_SIZE:
+                sizeKinds.push_back(wParam);
                 break;
             default:
+                if (uMsg >= WM_USER) userMessages.push_back(uMsg);
                 break;
         }
         LRESULT result = 0;
@@ -93,37 +117,7 @@ protected:
     }
 
 private:
-    // The usual borderless hit test: size box, then caption band except buttons.
-    LRESULT HitTest(LPARAM lParam) {
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ::ScreenToClient(m_hWnd, &pt);
-        RECT rc;
-        ::GetClientRect(m_hWnd, &rc);
-        const RECT& box = pm.GetSizeBox();
-        if (!::IsZoomed(m_hWnd)) {
-            if (pt.y < rc.top + box.top) {
-                if (pt.x < rc.left + box.left) return HTTOPLEFT;
-                if (pt.x > rc.right - box.right) return HTTOPRIGHT;
-                return HTTOP;
-            }
-            if (pt.y > rc.bottom - box.bottom) {
-                if (pt.x < rc.left + box.left) return HTBOTTOMLEFT;
-                if (pt.x > rc.right - box.right) return HTBOTTOMRIGHT;
-                return HTBOTTOM;
-            }
-            if (pt.x < rc.left + box.left) return HTLEFT;
-            if (pt.x > rc.right - box.right) return HTRIGHT;
-        }
-        const RECT& caption = pm.GetCaptionRect();
-        if (pt.x >= rc.left + caption.left && pt.x < rc.right - caption.right && pt.y >= caption.top &&
-            pt.y < caption.bottom) {
-            CControlUI* control = pm.FindControl(pt);
-            if (control && control->GetClass() != L"Button" && control->GetClass() != L"Option") {
-                return HTCAPTION;
-            }
-        }
-        return HTCLIENT;
-    }
+    LRESULT HitTest(LPARAM lParam) { return FrameHitTest(m_hWnd, pm, lParam); }
 
     std::wstring m_skin;
     bool* m_deleted;

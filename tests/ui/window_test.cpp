@@ -2,7 +2,8 @@
 // through the message filters, and text entry in edits.
 #include <gtest/gtest.h>
 
-#include "platform/ui/windowhost_qt.h"
+#include <QWidget>
+
 #include "test_window.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST_F(WindowTest, WindowClosedWhileBeingCreatedIsNeverShown) {
     ASSERT_NE(hWnd, nullptr);
     bool everVisible = false;
     UiTest::WaitFor([&] {
-        everVisible = everVisible || (IsWindow(hWnd) && hWnd->isVisible());
+        everVisible = everVisible || (IsWindow(hWnd) && UiTest::WidgetOf(hWnd)->isVisible());
         return deleted;
     });
     EXPECT_TRUE(deleted);
@@ -145,7 +146,7 @@ TEST_F(WindowTest, DoubleClickOnTheCaptionMaximisesAndRestores) {
 TEST_F(WindowTest, SystemCloseDestroysTheWindowThroughCloseMessages) {
     TestWindow* wnd = Make();
     HWND hWnd = wnd->GetHWND();
-    hWnd->close();  // the desktop's close button or Alt+F4
+    UiTest::WidgetOf(hWnd)->close();  // the desktop's close button or Alt+F4
     EXPECT_EQ(wnd->sysCommands, std::vector<WPARAM>{SC_CLOSE});
     EXPECT_FALSE(IsWindow(hWnd));
     UiTest::WaitFor([this] { return deleted; });
@@ -186,14 +187,14 @@ TEST_F(WindowTest, CaptionStyleChoosesTheFrameAndRegionsClipTheWindow) {
     TestWindow* wnd = Make();
     HWND hWnd = wnd->GetHWND();
     ::SetWindowLong(hWnd, GWL_STYLE, ::GetWindowLong(hWnd, GWL_STYLE) | WS_CAPTION);
-    EXPECT_FALSE(hWnd->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(UiTest::WidgetOf(hWnd)->windowFlags() & Qt::FramelessWindowHint);
     ::SetWindowLong(hWnd, GWL_STYLE, ::GetWindowLong(hWnd, GWL_STYLE) & ~WS_CAPTION);
-    EXPECT_TRUE(hWnd->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(UiTest::WidgetOf(hWnd)->windowFlags() & Qt::FramelessWindowHint);
 
     ::SetWindowRgn(hWnd, ::CreateRoundRectRgn(0, 0, 401, 301, 40, 40), true);
-    EXPECT_FALSE(hWnd->mask().contains(QPoint(1, 1))) << "a rounded corner is cut off";
-    EXPECT_TRUE(hWnd->mask().contains(QPoint(200, 150)));
-    EXPECT_TRUE(hWnd->mask().contains(QPoint(200, 1)));
+    EXPECT_FALSE(UiTest::WidgetOf(hWnd)->mask().contains(QPoint(1, 1))) << "a rounded corner is cut off";
+    EXPECT_TRUE(UiTest::WidgetOf(hWnd)->mask().contains(QPoint(200, 150)));
+    EXPECT_TRUE(UiTest::WidgetOf(hWnd)->mask().contains(QPoint(200, 1)));
 }
 
 TEST_F(WindowTest, PopupMenusAreAnsweredThroughTheSeam) {
@@ -205,6 +206,127 @@ TEST_F(WindowTest, PopupMenusAreAnsweredThroughTheSeam) {
     UiTest::AnswerNextMenu(0);
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, 0, wnd->GetHWND(), nullptr), 0) << "dismissed";
     DestroyMenu(menu);
+}
+
+TEST_F(WindowTest, AHandleOfADestroyedWindowNeverReachesALaterWindow) {
+    constexpr UINT kSent = WM_USER + 1;
+    constexpr UINT kPosted = WM_USER + 2;
+    TestWindow* first = Make();
+    const HWND dead = first->GetHWND();
+    EXPECT_TRUE(PostMessage(dead, kPosted, 0, 0));
+    DestroyWindow(dead);
+    // Let the widget and the window object go, so their memory can be reused.
+    UiTest::WaitFor([this] { return deleted; });
+    ASSERT_TRUE(deleted);
+    std::vector<TestWindow*> later;
+    for (int i = 0; i < 50; ++i) {
+        TestWindow* wnd = Make();
+        EXPECT_NE(wnd->GetHWND(), dead);
+        later.push_back(wnd);
+    }
+    EXPECT_FALSE(IsWindow(dead));
+    EXPECT_FALSE(IsWindowVisible(dead));
+    EXPECT_EQ(SendMessage(dead, kSent, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(dead, kSent, 0, 0));
+    EXPECT_FALSE(ShowWindow(dead, SW_SHOW));
+    EXPECT_EQ(UiTest::ManagerOf(dead), nullptr);
+    UiTest::ProcessEvents();
+    for (TestWindow* wnd : later) {
+        EXPECT_TRUE(wnd->userMessages.empty()) << "a message for the dead window arrived";
+        EXPECT_FALSE(IsWindowVisible(wnd->GetHWND()));
+    }
+}
+
+TEST_F(WindowTest, AnEditOnAHiddenPageNeverShowsItsFieldOverTheVisiblePage) {
+    auto* wnd = new TestWindow(LR"(<Window size="400,300">
+  <TabLayout name="pages">
+    <VerticalLayout><Edit name="shown" height="36"/></VerticalLayout>
+    <VerticalLayout><HorizontalLayout name="row" height="36"><Edit name="behind"/></HorizontalLayout></VerticalLayout>
+  </TabLayout>
+</Window>)",
+                               &deleted);
+    ASSERT_NE(wnd->CreateFrame(), nullptr);
+    auto* behind = wnd->pm.FindControl<CEditUI>(L"behind");
+    ASSERT_NE(behind, nullptr);
+    behind->SetInternVisible(true);
+    static_cast<CContainerUI*>(wnd->pm.FindControl(L"row"))->SetInternVisible(true);
+    wnd->pm.EnsureLayout();
+    QWidget* field = UiTest::NativeFieldOf(behind);
+    EXPECT_TRUE(field == nullptr || field->isHidden());
+    EXPECT_FALSE(behind->IsVisible());
+    wnd->pm.FindControl<CTabLayoutUI>(L"pages")->SelectItem(1, false);
+    wnd->pm.EnsureLayout();
+    field = UiTest::NativeFieldOf(behind);
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->isHidden()) << "its page is shown now";
+    EXPECT_TRUE(UiTest::NativeFieldOf(wnd->pm.FindControl(L"shown"))->isHidden());
+}
+
+void ExpectWindowRect(HWND hWnd, const RECT& expected) {
+    RECT rc{};
+    ASSERT_TRUE(::GetWindowRect(hWnd, &rc));
+    EXPECT_EQ(rc.left, expected.left);
+    EXPECT_EQ(rc.top, expected.top);
+    EXPECT_EQ(rc.right, expected.right);
+    EXPECT_EQ(rc.bottom, expected.bottom);
+}
+
+TEST_F(WindowTest, MaximisingAsksForTheMaximisedRectangleEachTimeAndRestoringReturns) {
+    TestWindow* wnd = Make();
+    HWND hWnd = wnd->GetHWND();
+    ::MoveWindow(hWnd, 200, 100, 400, 300, true);
+    ShowWindow(hWnd, SW_SHOW);
+    UiTest::ProcessEvents();
+
+    // Without an answer the window covers the work area of its monitor.
+    MONITORINFO monitor{};
+    ASSERT_TRUE(GetMonitorInfo(MonitorFromWindow(hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    int asked = wnd->minMaxAsked;
+    SendMessage(hWnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(wnd->minMaxAsked, asked + 1);
+    EXPECT_TRUE(IsZoomed(hWnd));
+    ExpectWindowRect(hWnd, monitor.rcWork);
+    SendMessage(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsZoomed(hWnd));
+    ExpectWindowRect(hWnd, RECT{200, 100, 600, 400});
+
+    wnd->maxRect = RECT{10, 20, 510, 420};
+    asked = wnd->minMaxAsked;
+    SendMessage(hWnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(wnd->minMaxAsked, asked + 1) << "asked again at the next maximise";
+    ExpectWindowRect(hWnd, RECT{10, 20, 510, 420});
+    EXPECT_EQ(wnd->sizeKinds.back(), SIZE_MAXIMIZED);
+    SendMessage(hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(hWnd));
+    EXPECT_FALSE(IsZoomed(hWnd));
+    SendMessage(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(IsZoomed(hWnd)) << "restored from the task bar to where it was: maximised";
+    SendMessage(hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ExpectWindowRect(hWnd, RECT{200, 100, 600, 400});
+}
+
+TEST_F(WindowTest, StateChangesMadeByTheDesktopReachTheWindowAsSystemCommands) {
+    TestWindow* wnd = Make();
+    HWND hWnd = wnd->GetHWND();
+    ShowWindow(hWnd, SW_SHOW);
+    UiTest::ProcessEvents();
+    QWidget* widget = UiTest::WidgetOf(hWnd);
+    wnd->sysCommands.clear();
+
+    widget->setWindowState(Qt::WindowMaximized);  // as the window manager would
+    EXPECT_TRUE(IsZoomed(hWnd));
+    widget->setWindowState(Qt::WindowNoState);
+    EXPECT_FALSE(IsZoomed(hWnd));
+    widget->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(IsIconic(hWnd));
+    widget->setWindowState(Qt::WindowNoState);
+    EXPECT_FALSE(IsIconic(hWnd));
+    EXPECT_EQ(wnd->sysCommands, (std::vector<WPARAM>{SC_MAXIMIZE, SC_RESTORE, SC_MINIMIZE, SC_RESTORE}));
+    // A handler that compares IsZoomed around the default processing sees each change.
+    ASSERT_EQ(wnd->zoomedAroundCommand.size(), 4u);
+    EXPECT_EQ(wnd->zoomedAroundCommand[0], std::make_pair(false, true));
+    EXPECT_EQ(wnd->zoomedAroundCommand[1], std::make_pair(true, false));
+    EXPECT_EQ(wnd->sizeKinds.back(), SIZE_RESTORED);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace UiTest {
 
 namespace {
 
-CWindowHost* Live(HWND hWnd) { return uiapp::IsLiveWindow(hWnd) ? hWnd : nullptr; }
+CWindowHost* Live(HWND hWnd) { return uiapp::HostOf(hWnd); }
 
 void SendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::MouseButtons buttons) {
     const QPoint global = target->mapToGlobal(local);
@@ -198,6 +198,14 @@ bool ChooseComboItem(CPaintManagerUI& pm, const std::wstring& comboName, int iIn
     SendMouse(viewport, QEvent::MouseButtonPress, item.center(), Qt::LeftButton);
     SendMouse(viewport, QEvent::MouseButtonRelease, item.center(), Qt::NoButton);
     return true;
+}
+
+QWidget* WidgetOf(HWND hWnd) { return Live(hWnd); }
+
+QWidget* NativeFieldOf(CControlUI* pEdit) {
+    CPaintManagerUI* pm = pEdit ? pEdit->GetManager() : nullptr;
+    CWindowHost* host = pm ? Live(pm->GetPaintWindow()) : nullptr;
+    return host ? host->FieldFor(pEdit) : nullptr;
 }
 
 CPaintManagerUI* ManagerOf(HWND hWnd) {

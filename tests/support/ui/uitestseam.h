@@ -9,6 +9,7 @@
 
 class CControlUI;
 class CPaintManagerUI;
+class QWidget;
 
 namespace UiTest {
 
@@ -37,6 +38,12 @@ bool CommitInputMethod(CPaintManagerUI& pm, const std::wstring& editName,
 
 // Clicks the combo box, then the item in its popup.
 bool ChooseComboItem(CPaintManagerUI& pm, const std::wstring& comboName, int iIndex);
+
+// The Qt widget behind a window, null once the window is gone.
+QWidget* WidgetOf(HWND hWnd);
+
+// The native text field over an edit, null when it has none.
+QWidget* NativeFieldOf(CControlUI* pEdit);
 
 // The manager a window was initialised with, null when none.
 CPaintManagerUI* ManagerOf(HWND hWnd);
