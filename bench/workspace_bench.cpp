@@ -26,6 +26,7 @@
 #include "network/cquorvinhttpclient.h"
 #include "params.h"
 #include "platform/os/paths.h"
+#include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uilib.h"
 #include "platform/ui/windowhost_qt.h"
 #include "vendorsim/vendor_sim.h"
@@ -101,7 +102,7 @@ int main() {
         }
         ::ShowWindow(hWnd, SW_SHOWMAXIMIZED);
         Settle(500);
-        CWindowHost* host = hWnd;
+        CWindowHost* host = uiapp::HostOf(hWnd);
         CPaintManagerUI& pm = *host->Manager();
         auto* list = pm.FindControl<OrderListUI>(L"orderlist");
 

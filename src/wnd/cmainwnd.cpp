@@ -44,6 +44,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     bool bHandled = true;
     LRESULT lRes = 0;
     switch (uMsg) {
+        case WM_KEYDOWN: lRes = OnKeyDown(uMsg, wParam, lParam, bHandled); break;
         case WM_CREATE: lRes = OnCreate(uMsg, wParam, lParam, bHandled); break;
         case WM_CLOSE: lRes = OnClose(uMsg, wParam, lParam, bHandled); break;
         case WM_DESTROY: lRes = OnDestroy(uMsg, wParam, lParam, bHandled); break;
@@ -153,39 +154,7 @@ LRESULT CMainWnd::OnNcCalcSize(UINT, WPARAM, LPARAM, bool&) { return 0; }
 
 LRESULT CMainWnd::OnNcPaint(UINT, WPARAM, LPARAM, bool&) { return 0; }
 
-LRESULT CMainWnd::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool&) {
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    ::ScreenToClient(m_hWnd, &pt);
-    RECT client;
-    ::GetClientRect(m_hWnd, &client);
-    if (!::IsZoomed(m_hWnd)) {
-        const RECT& box = m_pm.GetSizeBox();
-        const bool left = pt.x < client.left + box.left;
-        const bool right = pt.x >= client.right - box.right;
-        if (pt.y < client.top + box.top) {
-            if (left) return HTTOPLEFT;
-            if (right) return HTTOPRIGHT;
-            return HTTOP;
-        }
-        if (pt.y >= client.bottom - box.bottom) {
-            if (left) return HTBOTTOMLEFT;
-            if (right) return HTBOTTOMRIGHT;
-            return HTBOTTOM;
-        }
-        if (left) return HTLEFT;
-        if (right) return HTRIGHT;
-    }
-    const RECT& caption = m_pm.GetCaptionRect();
-    if (pt.x >= client.left + caption.left && pt.x < client.right - caption.right && pt.y >= caption.top &&
-        pt.y < caption.bottom) {
-        CControlUI* control = m_pm.FindControl(pt);
-        if (control) {
-            const std::wstring cls = control->GetClass();
-            if (cls != L"Button" && cls != L"Option" && cls != L"Text") return HTCAPTION;
-        }
-    }
-    return HTCLIENT;
-}
+LRESULT CMainWnd::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool&) { return FrameHitTest(m_hWnd, m_pm, lParam); }
 
 LRESULT CMainWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, bool&) {
     if ((wParam & 0xFFF0) == SC_CLOSE) {
@@ -242,6 +211,31 @@ LRESULT CMainWnd::OnTrayIcon(UINT, WPARAM, LPARAM lParam, bool&) {
             Quit();
         }
     }
+    return 0;
+}
+
+LRESULT CMainWnd::OnKeyDown(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
+    auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
+    const int page = tab ? tab->GetCurSel() : -1;
+    if (page == 0 && wParam >= '1' && wParam <= '7') {
+        static const wchar_t* const kLists[] = {L"waimai_open_switch",    L"waimai_confirmed_switch",
+                                                L"waimai_delivery_switch", L"waimai_success_switch",
+                                                L"waimai_fail_switch",     L"waimai_cancel_switch",
+                                                L"waimai_refund_switch"};
+        if (auto* option = m_pm.FindControl<COptionUI>(kLists[wParam - '1'])) option->Selected(true);
+        return 0;
+    }
+    const wchar_t* button = nullptr;
+    if (page == 0 && wParam == VK_PRIOR) button = L"waimai_order_list_last";
+    if (page == 0 && wParam == VK_NEXT) button = L"waimai_order_list_next";
+    if (page == 1 && wParam == VK_ESCAPE) button = L"waimai_order_info_page_return";
+    CControlUI* control = button ? m_pm.FindControl(button) : nullptr;
+    // A disabled paging button means there is no page that way.
+    if (!control || !control->IsEnabled()) {
+        bHandled = false;
+        return 0;
+    }
+    m_pm.SendNotify(control, L"click");
     return 0;
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/os/tray_qt.h"
-#include "platform/ui/windowhost_qt.h"
 #include "wnd/main_wnd_fixture.h"
 
 namespace {
@@ -150,7 +149,7 @@ TEST_F(MainWndFrame, EveryWayToQuitEndsTheLoop) {
          [&] {
              SetParam("setting_is_close_min", "1", false);
              QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
-             QApplication::sendEvent(static_cast<QWidget*>(main), &press);
+             QApplication::sendEvent(UiTest::WidgetOf(main), &press);
          },
          true},
         {"tray menu, 退出",
@@ -228,6 +227,45 @@ TEST_F(MainWndFrame, SignOutThenSignInAgain) {
     UiTest::WaitFor([] { return false; }, 300);
     EXPECT_EQ(sim.push().ClientCount(), 1u);
     EXPECT_GT(List()->GetCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A key press and release as the desktop delivers them to the window.
+void Press(HWND hWnd, int key) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QApplication::sendEvent(UiTest::WidgetOf(hWnd), &event);
+    }
+}
+
+TEST_F(MainWndFrame, KeysChooseListsPageAndLeaveTheDetailPage) {
+    ASSERT_NE(OpenMain(), nullptr);
+    auto label = [&] { return M().FindControl(L"waimai_order_list_page")->GetText(); };
+    Press(main, Qt::Key_PageDown);
+    EXPECT_EQ(label().rfind(L"第 2页", 0), 0u);
+    Press(main, Qt::Key_PageUp);
+    EXPECT_EQ(label().rfind(L"第 1页", 0), 0u);
+
+    sim.requests().Clear();
+    Press(main, Qt::Key_7);
+    EXPECT_TRUE(M().FindControl<COptionUI>(L"waimai_refund_switch")->IsSelected());
+    EXPECT_EQ(sim.requests().To("/waimaiorder/getrefundlist").size(), 1u);
+    EXPECT_EQ(Row(0)->m_type, 7);
+    // A one-page list: no page that way, no request.
+    Press(main, Qt::Key_PageDown);
+    EXPECT_EQ(sim.requests().To("/waimaiorder/getrefundlist").size(), 1u);
+
+    ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
+    ASSERT_EQ(SwitchPage(), 1);
+    Press(main, Qt::Key_1);
+    EXPECT_EQ(SwitchPage(), 1);
+    UiTest::WaitFor([] { return false; }, 300);
+    Press(main, Qt::Key_Escape);
+    EXPECT_EQ(SwitchPage(), 0);
+    EXPECT_EQ(sim.requests().To("/waimaiorder/getrefundlist").size(), 2u);
 }
 
 }  // namespace
