@@ -222,7 +222,9 @@ TEST_F(OrderInfoShow, ButtonsFollowTheStatusAndTheRefundState) {
         EXPECT_EQ(Shown(L"waimai_order_info_page_agree"), c.agree);
         EXPECT_EQ(Shown(L"waimai_order_info_page_disagree"), c.disagree);
         EXPECT_EQ(Shown(L"waimai_order_info_page_refund_status"), c.refund_label);
-        if (c.refund_text) EXPECT_EQ(Text(L"waimai_order_info_page_refund_status"), c.refund_text);
+        if (c.refund_text) {
+            EXPECT_EQ(Text(L"waimai_order_info_page_refund_status"), c.refund_text);
+        }
         EXPECT_TRUE(Shown(L"waimai_order_info_page_return"));
         EXPECT_TRUE(Shown(L"waimai_order_info_page_print"));
     }

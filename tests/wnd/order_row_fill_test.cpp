@@ -79,7 +79,9 @@ TEST_F(OrderRowFill, ButtonsFollowTheListKindAndTheRefundState) {
         EXPECT_EQ(Shown(row, L"waimai_order_list_disagree"), c.disagree);
         EXPECT_TRUE(Shown(row, L"waimai_order_list_print"));
         EXPECT_TRUE(Shown(row, L"waimai_order_list_info"));
-        if (c.refund_text) EXPECT_EQ(Text(row, L"waimai_order_list_refund_status"), c.refund_text);
+        if (c.refund_text) {
+            EXPECT_EQ(Text(row, L"waimai_order_list_refund_status"), c.refund_text);
+        }
     }
 }
 
