@@ -11,8 +11,7 @@ packages=(
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils imagemagick
-  xdotool
+  xvfb xauth x11-utils imagemagick trayer xdotool
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <QSystemTrayIcon>
 
 #include "platform/ui/uiapp_qt.h"
+#include "platform/ui/uiwinapi.h"
 
 namespace qv::os {
 
@@ -47,6 +48,20 @@ bool TrayIcon::IsVisible() const { return m_impl->icon && m_impl->icon->isVisibl
 std::wstring TrayIcon::GetTip() const { return m_impl->tip; }
 
 void TrayIcon::SetClickHandler(std::function<void(TrayClick)> handler) { m_impl->handler = std::move(handler); }
+
+void TrayIcon::SetNotifyWindow(HWND hWnd, UINT uCallbackMessage) {
+    SetClickHandler([hWnd, uCallbackMessage](TrayClick click) {
+        ::PostMessage(hWnd, uCallbackMessage, 0, click == TrayClick::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN);
+    });
+}
+
+bool TrayIcon::GetIconRect(RECT* rect) const {
+    if (!rect || !IsVisible()) return false;
+    const QRect r = m_impl->icon->geometry();
+    if (r.isEmpty()) return false;
+    *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return true;
+}
 
 void TrayIcon::SimulateClick(TrayClick click) {
     if (m_impl->handler) m_impl->handler(click);

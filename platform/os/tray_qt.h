@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/uidefs.h"
+
 namespace qv::os {
 
 enum class TrayClick { Left, Right };
@@ -30,6 +32,12 @@ public:
     // Called on the UI thread for each click on the icon, e.g.
     // [this](TrayClick c) { SendMessage(WM_TRAYICON, 0, c == TrayClick::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN); }
     void SetClickHandler(std::function<void(TrayClick)> handler);
+    // Posts each click to the window as uCallbackMessage with lParam
+    // WM_LBUTTONDOWN or WM_RBUTTONDOWN (the WM_TRAYICON convention); clicks
+    // after the window is gone are dropped.
+    void SetNotifyWindow(HWND hWnd, UINT uCallbackMessage);
+    // Where the icon sits on the screen; false while it is not shown.
+    bool GetIconRect(RECT* rect) const;
     // Delivers a click as the desktop would (tests).
     void SimulateClick(TrayClick click);
 

@@ -134,6 +134,7 @@ void CWindowHost::ApplyState() {
         // The desktop has already put the window where it wants it.
         if (m_state == State::Normal) m_restoreGeometry = QRect();
         m_bShown = true;
+        if (m_sizeSentFor != m_state) SendSize();
         return;
     }
     // Qt reports the changes made here at once; they are not the desktop's.
@@ -160,6 +161,8 @@ void CWindowHost::ApplyState() {
     }
     m_bApplyingState = false;
     m_bShown = true;
+    // A state change that left the size as it was is still a WM_SIZE.
+    if (m_sizeSentFor != m_state && isVisible()) SendSize();
 }
 
 QRect CWindowHost::MaximizedGeometry() {
@@ -216,6 +219,7 @@ void CWindowHost::SendSize() {
     const WPARAM kind = m_state == State::Minimized   ? SIZE_MINIMIZED
                         : m_state == State::Maximized ? SIZE_MAXIMIZED
                                                       : SIZE_RESTORED;
+    m_sizeSentFor = m_state;
     Dispatch(WM_SIZE, kind, MAKELPARAM(width(), height()));
     if (m_pManager) m_pManager->NeedUpdate();
 }

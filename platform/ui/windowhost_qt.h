@@ -127,6 +127,7 @@ private:
     bool m_bFollowingDesktop = false;
     State m_state = State::Normal;
     State m_stateBeforeMinimize = State::Normal;
+    State m_sizeSentFor = State::Normal;  // the state of the last WM_SIZE
     QRect m_restoreGeometry;
     UINT m_closeCode = 0;
     HRGN m_hRgn = nullptr;

@@ -181,10 +181,7 @@ void CMainWnd::MinimizeToTray() {
     }
     if (!m_nid) {
         m_nid = std::make_unique<qv::os::TrayIcon>();
-        HWND hWnd = m_hWnd;
-        m_nid->SetClickHandler([hWnd](qv::os::TrayClick click) {
-            ::SendMessage(hWnd, WM_TRAYICON, 0, click == qv::os::TrayClick::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN);
-        });
+        m_nid->SetNotifyWindow(m_hWnd, WM_TRAYICON);
     }
     if (!m_nid->Show(CPaintManagerUI::GetIconFile(kIconResource), kTitle)) {
         ::ShowWindow(m_hWnd, SW_MINIMIZE);

@@ -58,6 +58,7 @@ public:
     std::vector<UINT> userMessages;     // WM_USER and above, as they arrived
     std::vector<std::pair<bool, bool>> zoomedAroundCommand;  // IsZoomed before and after each WM_SYSCOMMAND
     std::vector<WPARAM> sizeKinds;      // WM_SIZE wParam
+    std::vector<LPARAM> trayClicks;     // lParam of each WM_TRAYICON
     int minMaxAsked = 0;
     std::optional<RECT> maxRect;        // the maximised rectangle WM_GETMINMAXINFO answers
     std::function<void(TNotifyUI&)> onNotify;
@@ -101,6 +102,9 @@ protected:
                 return 0;
             case WM_SIZE:
                 sizeKinds.push_back(wParam);
+                break;
+            case WM_TRAYICON:
+                trayClicks.push_back(lParam);
                 break;
             default:
                 if (uMsg >= WM_USER) userMessages.push_back(uMsg);

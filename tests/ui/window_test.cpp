@@ -30,6 +30,7 @@ protected:
         return wnd;
     }
     bool deleted = false;
+    bool ownerDeleted = false;  // outlives the test body: the owner goes at tear-down
 };
 
 TEST_F(WindowTest, ShowModalReturnsTheCloseCodeAndTheWindowIsDeletedAfterwards) {
@@ -46,7 +47,6 @@ TEST_F(WindowTest, ShowModalReturnsTheCloseCodeAndTheWindowIsDeletedAfterwards) 
 }
 
 TEST_F(WindowTest, ModalDialogDisablesItsOwnerUntilItCloses) {
-    bool ownerDeleted = false;
     auto* owner = new TestWindow(kSkin, &ownerDeleted);
     ASSERT_NE(owner->CreateFrame(), nullptr);
     TestWindow* dialog = Make(owner->GetHWND());
@@ -315,6 +315,7 @@ TEST_F(WindowTest, StateChangesMadeByTheDesktopReachTheWindowAsSystemCommands) {
 
     widget->setWindowState(Qt::WindowMaximized);  // as the window manager would
     EXPECT_TRUE(IsZoomed(hWnd));
+    EXPECT_EQ(wnd->sizeKinds.back(), SIZE_MAXIMIZED) << "before the desktop's new size arrives";
     widget->setWindowState(Qt::WindowNoState);
     EXPECT_FALSE(IsZoomed(hWnd));
     widget->setWindowState(Qt::WindowMinimized);
