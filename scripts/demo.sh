@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The client against a local stand-in for the vendor (vendor-sim), with
+# The client and its workspace against a local stand-in for the vendor (vendor-sim), with
 # escpos-view as the USB receipt printer (a FIFO) and as a kitchen printer on
 # 127.0.0.2:9100. Type vendor-sim commands here ("push" places and pushes a
 # new order); receipts and tickets land in the demo directory as text and PNG.
@@ -60,7 +60,11 @@ pids+=($client)
 cat <<TEXT
 Demo directory: $demo
   receipts: $demo/receipts   kitchen tickets: $demo/kitchen   client log: $dir/bin/log/pos.log
-Sign in as shop01 / 123456. Then type vendor-sim commands, one a line:
+Sign in as shop01 / 123456: the workspace opens maximised on the new orders.
+All seven lists hold orders of the demo shop (the new list three pages); the
+row and detail buttons confirm, finish, fail, agree to or refuse a refund on
+vendor-sim, which moves the order to its next list; 打印 reprints.
+Then type vendor-sim commands, one a line:
   push [N]   place and push N new orders      drop    close the push connection
   requests   list the API calls received       quit    end the demo
 TEXT

@@ -50,6 +50,10 @@ void OrderListUI::Refresh() {
     params["page"] = std::to_string(m_page);
     std::string response;
     CQuorvinHttpClient::RequestOld(path, params, response);
+    ShowAnswer(response);
+}
+
+void OrderListUI::ShowAnswer(const std::string& response) {
     RemoveAll();
 
     rapidjson::Document doc;

@@ -1,6 +1,8 @@
 #pragma once
 #include <rapidjson/fwd.h>
 
+#include <string>
+
 #include "platform/ui/uicontainer.h"
 
 // The order list of the main window: one page of one of the seven lists, its
@@ -15,6 +17,9 @@ public:
     // Fetches page m_page of list m_type and rebuilds the rows, the page label
     // and the paging buttons. The rows are removed whatever the answer.
     void Refresh();
+    // The second half of Refresh: rebuilds the rows, the page label and the
+    // paging buttons from a list answer (rows go whatever the answer).
+    void ShowAnswer(const std::string& response);
     void LastPage();
     void NextPage();
 

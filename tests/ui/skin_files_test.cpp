@@ -137,19 +137,13 @@ const std::vector<SkinFile>& SkinFiles() {
           {L"setting_chufang_printer_switch", Kind::Option},
           {L"setting_system_switch", Kind::Option},
           {L"setting_system_update", Kind::Option},
-          {L"setting_is_new_waimai_voice", Kind::Option},
-          {L"setting_is_new_waimai_autoconfirm", Kind::Option},
-          {L"setting_is_new_waimai_dialog", Kind::Option},
-          {L"setting_is_new_waimai_printer", Kind::Option},
-          {L"setting_is_new_waimai_chufang_printer", Kind::Option},
-          {L"setting_is_auto_start", Kind::Option},
-          {L"setting_is_auto_login", Kind::Option},
-          {L"setting_is_close_min", Kind::Option},
-          {L"setting_printer_guige", Kind::Combo},
-          {L"setting_printer_lianshu", Kind::Combo},
-          {L"setting_chufang_printer_list", Kind::List},
-          {L"setting_new_chufang_printer_btn", Kind::Button},
-          {L"setting_logout", Kind::Button}}},
+          {L"setting_page_0", Kind::Container},
+          {L"setting_page_1", Kind::Container},
+          {L"setting_page_2", Kind::Container},
+          {L"setting_page_3", Kind::Container},
+          {L"setting_page_4", Kind::Container},
+          {L"setting_logout", Kind::Button},
+          {L"main_notice", Kind::Label}}},
         {"waimai_order_item.xml",
          {{L"waimai_order_list_name", Kind::Label},
           {L"waimai_order_list_address", Kind::Label},
@@ -271,8 +265,11 @@ TEST(SkinFilesTest, MainWindowPagesAreInTheirPlaces) {
     EXPECT_NE(static_cast<CContainerUI*>(sw->GetItemAt(2))->FindSubControl(L"setting_switch"), nullptr);
     EXPECT_EQ(pm.FindControl<CTabLayoutUI>(L"setting_switch")->GetCount(), 5);
     EXPECT_EQ(sw->GetCurSel(), 0);
-    EXPECT_EQ(pm.FindControl<CComboUI>(L"setting_printer_guige")->GetCount(), 2);
-    EXPECT_EQ(pm.FindControl<CComboUI>(L"setting_printer_lianshu")->GetCount(), 4);
+    auto* settingPages = pm.FindControl<CTabLayoutUI>(L"setting_switch");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(settingPages->GetItemAt(i)->GetName(), L"setting_page_" + std::to_wstring(i));
+    }
+    EXPECT_NE(static_cast<CContainerUI*>(settingPages->GetItemAt(3))->FindSubControl(L"setting_logout"), nullptr);
     EXPECT_TRUE(pm.FindControl<COptionUI>(L"main_waimai")->IsSelected());
 }
 

@@ -1,0 +1,7 @@
+#include "wnd/cmainwnd.h"
+
+void CMainWnd::InitSettingStatus() {}
+
+void CMainWnd::OnSettingClick(TNotifyUI&) {}
+
+void CMainWnd::OnItemSelect(TNotifyUI&) {}
