@@ -1,7 +1,10 @@
 #include "params.h"
 
+#include <ctime>
 #include <mutex>
+#include <set>
 
+#include "chufangprinterdate.h"
 #include "tool/csqlite3.h"
 
 namespace {
@@ -154,6 +157,22 @@ void SaveChufangPrinter() {
     std::vector<ChufangPrinter> copy = GetChufangPrinterList();
     CSqlite3 db;
     db.SaveChufangPrinter(copy);
+}
+
+bool MakeChufangPrinterDatesUnique() {
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(g_printers_mutex);
+        std::set<std::string> seen;
+        for (ChufangPrinter& printer : g_printers) {
+            if (seen.insert(printer.date).second) continue;
+            printer.date = NewChufangPrinterDate(static_cast<long long>(std::time(nullptr)), g_printers);
+            seen.insert(printer.date);
+            changed = true;
+        }
+    }
+    if (changed) SaveChufangPrinter();
+    return changed;
 }
 
 void SetCurrentUser(const std::string& username, const std::string& password) {

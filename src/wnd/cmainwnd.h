@@ -13,6 +13,13 @@ public:
 
     void Notify(TNotifyUI& msg) override;
 
+    // The settings page: filled once, then kept in step with the store.
+    void InitSettingStatus();
+    void OnSettingClick(TNotifyUI& msg);
+    void OnItemSelect(TNotifyUI& msg);
+    // A test page's outcome, posted back by its worker.
+    void OnTestPrintDone(unsigned ticket);
+
 protected:
     const wchar_t* GetWindowClassName() const override;
     UINT GetClassStyle() const override;
@@ -20,6 +27,8 @@ protected:
     void OnFinalMessage(HWND hWnd) override;
 
 private:
+    void StartTestPrint(CControlUI* button);
+
     CPaintManagerUI m_pm;
     CMessagePush* m_pMessagePush = nullptr;
 };
