@@ -1,12 +1,52 @@
 #include "control/waimaiorderitemui.h"
 
+#include "helper/cdovatrekstring.h"
 #include "order/jsonfieldreader.h"
+#include "platform/ui/uimanager.h"
+
+namespace {
+
+// The buttons and refund label a list kind shows; print and info always stay.
+struct RowButtons {
+    bool refund_label;
+    bool confirme;
+    bool success;
+    bool fail;
+};
+
+RowButtons ButtonsOfList(int type) {
+    switch (type) {
+        case 1: return {false, true, false, true};
+        case 2:
+        case 3: return {false, false, true, true};
+        case 7: return {true, false, false, false};
+        default: return {false, false, false, false};
+    }
+}
+
+}  // namespace
 
 CWaimaiOrderItemUI::~CWaimaiOrderItemUI() = default;
 
 void CWaimaiOrderItemUI::DoEvent(TEventUI& event) { CHorizontalLayoutUI::DoEvent(event); }
 
 void CWaimaiOrderItemUI::SetType(int type) { m_type = type; }
+
+std::wstring RefundStatusText(const std::string& refund_status) {
+    std::wstring text = L"退款状态：";
+    if (refund_status == "1") {
+        text += L"顾客申请退款，等待商家处理";
+    } else if (refund_status == "2") {
+        text += L"退款成功，订单失败";
+    } else if (refund_status == "3") {
+        text += L"商家已拒绝退款，等待顾客受理";
+    } else if (refund_status == "4") {
+        text += L"退款失败，订单变为已确认";
+    } else if (refund_status == "5") {
+        text += L"顾客再次发起退款，等待客服介入处理中";
+    }
+    return text;
+}
 
 void CWaimaiOrderItemUI::SetData(const rapidjson::Value& row) {
     const JsonFieldReader r(row);
@@ -20,8 +60,43 @@ void CWaimaiOrderItemUI::SetData(const rapidjson::Value& row) {
     r.Text("delivery_date", delivery_date);
     r.Text("restaurant_number", restaurant_number);
     r.Text("id", id);
+
+    using S = CDovatrekString;
+    const bool selftake = is_selftake == "1";
+    SetLabel(L"waimai_order_list_name", L"姓名：" + S::Utf8ToUnicode(customer_name));
+    SetLabel(L"waimai_order_list_address", L"地址：" + S::Utf8ToUnicode(address));
+    SetLabel(L"waimai_order_list_phone", L"电话：" + S::Utf8ToUnicode(customer_phone));
+    SetLabel(L"waimai_order_list_price", L"价格：" + S::Utf8ToUnicode(price));
+    SetLabel(L"waimai_order_list_order_no",
+             L"#" + S::Utf8ToUnicode(restaurant_number) + L"  订单号：" + S::Utf8ToUnicode(order_no));
+    SetLabel(L"waimai_order_list_init_date", L"下单时间：" + S::Utf8ToUnicode(init_date));
+    SetLabel(L"waimai_order_list_type", selftake ? L"订单类型：到店自取" : L"订单类型：外卖配送");
+    SetLabel(L"waimai_order_list_delivery_date",
+             (selftake ? L"自取时间：" : L"配送时间：") + S::Utf8ToUnicode(delivery_date));
+
+    const RowButtons shown = ButtonsOfList(m_type);
+    SetShown(L"waimai_order_list_refund_status", shown.refund_label);
+    SetShown(L"waimai_order_list_confirme", shown.confirme);
+    SetShown(L"waimai_order_list_success", shown.success);
+    SetShown(L"waimai_order_list_fail", shown.fail);
+    SetShown(L"waimai_order_list_agree", false);
+    SetShown(L"waimai_order_list_disagree", false);
+    if (m_type != 7) return;
+    std::string refund_status;
+    r.Text("refund_status", refund_status);
+    SetShown(L"waimai_order_list_agree", refund_status == "1" || refund_status == "5");
+    SetShown(L"waimai_order_list_disagree", refund_status == "1");
+    SetLabel(L"waimai_order_list_refund_status", RefundStatusText(refund_status));
 }
 
 std::string CWaimaiOrderItemUI::GetOrderId() { return id; }
 
 std::string CWaimaiOrderItemUI::GetOrderNo() { return order_no; }
+
+void CWaimaiOrderItemUI::SetLabel(const wchar_t* name, const std::wstring& text) {
+    if (CControlUI* control = FindSubControl(name)) control->SetText(text);
+}
+
+void CWaimaiOrderItemUI::SetShown(const wchar_t* name, bool bVisible) {
+    if (CControlUI* control = FindSubControl(name)) control->SetVisible(bVisible);
+}

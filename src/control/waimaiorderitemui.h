@@ -5,6 +5,10 @@
 
 #include "platform/ui/uicontainer.h"
 
+// "退款状态：" and the text of a refund state; nothing after it for an
+// unknown state. Shared by the row and the detail page.
+std::wstring RefundStatusText(const std::string& refund_status);
+
 // One row of the order list: the texts of one row object of a list answer and
 // the list kind the row belongs to.
 class CWaimaiOrderItemUI : public CHorizontalLayoutUI {
@@ -13,7 +17,8 @@ public:
     void DoEvent(TEventUI& event) override;
 
     void SetType(int type);
-    // Keeps the row object's texts; keys that are missing or no text read as "".
+    // Keeps the row object's texts (missing keys or no text read as "") and
+    // writes the labels and the buttons of the row's list kind.
     void SetData(const rapidjson::Value& row);
     std::string GetOrderId();
     std::string GetOrderNo();
@@ -29,4 +34,8 @@ public:
     std::string restaurant_number;
     std::string id;
     int m_type = 1;
+
+private:
+    void SetLabel(const wchar_t* name, const std::wstring& text);
+    void SetShown(const wchar_t* name, bool bVisible);
 };

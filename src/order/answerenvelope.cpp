@@ -13,9 +13,12 @@ void LogAt(const AnswerCallSite& site, const std::string& text) {
 
 bool IsInteger(const rapidjson::Value& value) { return value.IsInt64() || value.IsUint64(); }
 
+thread_local std::string t_lastRefusal;
+
 }  // namespace
 
 bool ParseAnswer(const std::string& response, rapidjson::Document& doc, const AnswerCallSite& site) {
+    t_lastRefusal.clear();
     doc.Parse<rapidjson::kParseIterativeFlag>(response.data(), response.size());
     if (doc.HasParseError()) {
         LogAt(site, "parse response error!");
@@ -54,8 +57,11 @@ bool IsAccepted(const rapidjson::Document& doc, const AnswerCallSite& site) {
         message.assign(errmsg->value.GetString(), errmsg->value.GetStringLength());
     }
     LogAt(site, "response failed! message:" + message);
+    t_lastRefusal = message;
     return false;
 }
+
+std::string LastRefusalMessage() { return t_lastRefusal; }
 
 const rapidjson::Value* AnswerData(const rapidjson::Document& doc) {
     if (!doc.IsObject()) {

@@ -28,5 +28,10 @@ bool HasEnvelope(const rapidjson::Document& doc, const AnswerCallSite& site);
 // any other "errcode" is false without a line, HasEnvelope having said so.
 bool IsAccepted(const rapidjson::Document& doc, const AnswerCallSite& site);
 
+// The "errmsg" of the last answer this thread saw refused by IsAccepted;
+// empty when the last answer checked was not refused by the server (no
+// answer, not JSON, or accepted). For telling the cashier what failed.
+std::string LastRefusalMessage();
+
 // The answer's "data" object, or null when the root or "data" is no object.
 const rapidjson::Value* AnswerData(const rapidjson::Document& doc);

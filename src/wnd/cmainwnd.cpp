@@ -1,7 +1,39 @@
 #include "wnd/cmainwnd.h"
 
+#include "control/dialogbuildercallbackex.h"
+#include "control/orderlistui.h"
+#include "control/waimaiorderinfoui.h"
+#include "control/waimaiorderitemui.h"
+#include "helper/cdovatrekstring.h"
 #include "loginit.h"
 #include "network/cmessagepush.h"
+#include "order/answerenvelope.h"
+#include "order/cwaimaiorder.h"
+#include "params.h"
+#include "platform/os/tray_qt.h"
+#include "wnd/cloginwnd.h"
+#include "wnd/testprintjobs.h"
+
+namespace {
+
+constexpr wchar_t kTitle[] = L"Quorvin收银软件";
+constexpr UINT kIconResource = 101;
+// Longer than the queue of a blocked window takes to drain, shorter than a
+// person takes to see a result and click again.
+constexpr std::chrono::milliseconds kSettleTime{250};
+
+// What failed, in the server's words where it gave any.
+std::wstring FailureText(const std::wstring& what) {
+    const std::string reason = LastRefusalMessage();
+    if (reason.empty()) return what + L"失败，请检查网络后重试";
+    return what + L"失败：" + CDovatrekString::Utf8ToUnicode(reason);
+}
+
+}  // namespace
+
+CMainWnd::CMainWnd() = default;
+
+CMainWnd::~CMainWnd() = default;
 
 const wchar_t* CMainWnd::GetWindowClassName() const { return L"UIMainFrame"; }
 
@@ -9,44 +41,468 @@ UINT CMainWnd::GetClassStyle() const { return CS_DBLCLKS; }
 
 void CMainWnd::OnFinalMessage(HWND) { delete this; }
 
-void CMainWnd::Notify(TNotifyUI& msg) {
-    if (msg.sType != L"click") return;
-    const std::wstring name = msg.pSender->GetName();
-    if (name == L"closebtn" || name == L"quitbtn") {
-        Close(0);
-    } else if (name == L"minbtn") {
-        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    } else if (name == L"maxbtn") {
+LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    bool bHandled = true;
+    LRESULT lRes = 0;
+    switch (uMsg) {
+        case WM_CREATE: lRes = OnCreate(uMsg, wParam, lParam, bHandled); break;
+        case WM_CLOSE: lRes = OnClose(uMsg, wParam, lParam, bHandled); break;
+        case WM_DESTROY: lRes = OnDestroy(uMsg, wParam, lParam, bHandled); break;
+        case WM_SIZE: lRes = OnSize(uMsg, wParam, lParam, bHandled); break;
+        case WM_GETMINMAXINFO: lRes = OnGetMinMaxInfo(uMsg, wParam, lParam, bHandled); break;
+        case WM_NCACTIVATE: lRes = OnNcActivate(uMsg, wParam, lParam, bHandled); break;
+        case WM_NCCALCSIZE: lRes = OnNcCalcSize(uMsg, wParam, lParam, bHandled); break;
+        case WM_NCPAINT: lRes = OnNcPaint(uMsg, wParam, lParam, bHandled); break;
+        case WM_NCHITTEST: lRes = OnNcHitTest(uMsg, wParam, lParam, bHandled); break;
+        case WM_SYSCOMMAND: lRes = OnSysCommand(uMsg, wParam, lParam, bHandled); break;
+        case WM_TRAYICON: lRes = OnTrayIcon(uMsg, wParam, lParam, bHandled); break;
+        case WM_TESTPRINT_DONE: OnTestPrintDone(static_cast<unsigned>(wParam)); break;
+        default: bHandled = false; break;
+    }
+    if (bHandled) return lRes;
+    if (m_pm.MessageHandler(uMsg, wParam, lParam, lRes)) return lRes;
+    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+}
+
+LRESULT CMainWnd::OnCreate(UINT, WPARAM, LPARAM, bool&) {
+    LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
+    style = (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    ::SetWindowLong(m_hWnd, GWL_STYLE, style);
+    m_pm.Init(m_hWnd);
+    CDialogBuilderCallbackEx callback;
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(L"main.xml", &callback, &m_pm);
+    if (root) {
+        m_pm.AttachDialog(root);
+        m_pm.AddNotifier(this);
+    } else {
+        LOG_INFO("the main window can't load main.xml ("
+                 << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << ")");
+    }
+    InitWindow();
+    return 0;
+}
+
+void CMainWnd::InitWindow() {
+    m_pCloseBtn = m_pm.FindControl<CButtonUI>(L"closebtn");
+    m_pMaxBtn = m_pm.FindControl<CButtonUI>(L"maxbtn");
+    m_pRestoreBtn = m_pm.FindControl<CButtonUI>(L"restorebtn");
+    m_pMinBtn = m_pm.FindControl<CButtonUI>(L"minbtn");
+    auto* waimai = m_pm.FindControl<COptionUI>(L"main_waimai");
+    if (waimai && waimai->IsSelected()) {
+        if (OrderListUI* list = OrderList()) list->Refresh();
+    }
+    InitSettingStatus();
+    m_pMessagePush = new CMessagePush();
+    m_pMessagePush->Start();
+}
+
+LRESULT CMainWnd::OnClose(UINT, WPARAM, LPARAM, bool& bHandled) {
+    bHandled = false;
+    return 0;
+}
+
+LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
+    bHandled = false;
+    // The dispatcher frees itself once its workers have left.
+    if (m_pMessagePush) m_pMessagePush->Stop();
+    m_pMessagePush = nullptr;
+    m_nid.reset();
+    return 0;
+}
+
+LRESULT CMainWnd::OnSize(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
+    bHandled = false;
+    // However the state changed (caption button, keyboard, window manager),
+    // the caption shows the button that undoes it.
+    if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED) SwapCaptionButtons(wParam == SIZE_MAXIMIZED);
+    const SIZE corner = m_pm.GetRoundCorner();
+    if (!::IsIconic(m_hWnd) && (corner.cx != 0 || corner.cy != 0)) {
+        RECT rc;
+        ::GetWindowRect(m_hWnd, &rc);
+        HRGN region = ::CreateRoundRectRgn(0, 0, rc.right - rc.left + 1, rc.bottom - rc.top + 1, corner.cx, corner.cy);
+        ::SetWindowRgn(m_hWnd, region, true);
+    }
+    return 0;
+}
+
+LRESULT CMainWnd::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool& bHandled) {
+    bHandled = false;
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    if (!info) return 0;
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) return 0;
+    CDuiRect work(monitor.rcWork);
+    work.Offset(-monitor.rcMonitor.left, -monitor.rcMonitor.top);
+    if (work.right > screenWidth) work.right = screenWidth;
+    if (work.bottom > screenHeight) work.bottom = screenHeight;
+    info->ptMaxPosition.x = work.left;
+    info->ptMaxPosition.y = work.top;
+    info->ptMaxSize.x = work.right;
+    info->ptMaxSize.y = work.bottom;
+    return 0;
+}
+
+LRESULT CMainWnd::OnNcActivate(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
+    if (::IsIconic(m_hWnd)) bHandled = false;
+    return wParam == 0 ? 1 : 0;
+}
+
+LRESULT CMainWnd::OnNcCalcSize(UINT, WPARAM, LPARAM, bool&) { return 0; }
+
+LRESULT CMainWnd::OnNcPaint(UINT, WPARAM, LPARAM, bool&) { return 0; }
+
+LRESULT CMainWnd::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool&) {
+    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ::ScreenToClient(m_hWnd, &pt);
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    if (!::IsZoomed(m_hWnd)) {
+        const RECT& box = m_pm.GetSizeBox();
+        const bool left = pt.x < client.left + box.left;
+        const bool right = pt.x >= client.right - box.right;
+        if (pt.y < client.top + box.top) {
+            if (left) return HTTOPLEFT;
+            if (right) return HTTOPRIGHT;
+            return HTTOP;
+        }
+        if (pt.y >= client.bottom - box.bottom) {
+            if (left) return HTBOTTOMLEFT;
+            if (right) return HTBOTTOMRIGHT;
+            return HTBOTTOM;
+        }
+        if (left) return HTLEFT;
+        if (right) return HTRIGHT;
+    }
+    const RECT& caption = m_pm.GetCaptionRect();
+    if (pt.x >= client.left + caption.left && pt.x < client.right - caption.right && pt.y >= caption.top &&
+        pt.y < caption.bottom) {
+        CControlUI* control = m_pm.FindControl(pt);
+        if (control) {
+            const std::wstring cls = control->GetClass();
+            if (cls != L"Button" && cls != L"Option" && cls != L"Text") return HTCAPTION;
+        }
+    }
+    return HTCLIENT;
+}
+
+LRESULT CMainWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, bool&) {
+    if ((wParam & 0xFFF0) == SC_CLOSE) {
+        Quit();
+        return 0;
+    }
+    const bool bZoomed = ::IsZoomed(m_hWnd);
+    const LRESULT lRes = CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+    if (::IsWindow(m_hWnd) && bZoomed != ::IsZoomed(m_hWnd)) SwapCaptionButtons(!bZoomed);
+    return lRes;
+}
+
+void CMainWnd::SwapCaptionButtons(bool bZoomed) {
+    if (CControlUI* max = m_pm.FindControl(L"maxbtn")) max->SetVisible(!bZoomed);
+    if (CControlUI* restore = m_pm.FindControl(L"restorebtn")) restore->SetVisible(bZoomed);
+}
+
+void CMainWnd::MinimizeToTray() {
+    // Without a notification area the icon could never bring the window
+    // back: it is minimised instead of hidden.
+    if (!qv::os::TrayIcon::IsAvailable()) {
+        ::ShowWindow(m_hWnd, SW_MINIMIZE);
+        return;
+    }
+    if (!m_nid) {
+        m_nid = std::make_unique<qv::os::TrayIcon>();
+        HWND hWnd = m_hWnd;
+        m_nid->SetClickHandler([hWnd](qv::os::TrayClick click) {
+            ::SendMessage(hWnd, WM_TRAYICON, 0, click == qv::os::TrayClick::Left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN);
+        });
+    }
+    if (!m_nid->Show(CPaintManagerUI::GetIconFile(kIconResource), kTitle)) {
+        ::ShowWindow(m_hWnd, SW_MINIMIZE);
+        return;
+    }
+    ::ShowWindow(m_hWnd, SW_HIDE);
+}
+
+LRESULT CMainWnd::OnTrayIcon(UINT, WPARAM, LPARAM lParam, bool&) {
+    if (!m_nid) return 0;
+    if (static_cast<UINT>(lParam) == WM_LBUTTONDOWN) {
+        m_nid->Hide();
+        ::ShowWindow(m_hWnd, SW_SHOW);
         SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    } else if (name == L"restorebtn") {
-        SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    } else if (static_cast<UINT>(lParam) == WM_RBUTTONDOWN) {
+        POINT pt{0, 0};
+        ::GetCursorPos(&pt);
+        ::SetForegroundWindow(m_hWnd);
+        HMENU menu = ::CreatePopupMenu();
+        ::AppendMenu(menu, MF_STRING, IDM_TRAY_EXIT, L"退出");
+        const int cmd = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, m_hWnd, nullptr);
+        ::DestroyMenu(menu);
+        if (cmd == static_cast<int>(IDM_TRAY_EXIT)) {
+            m_nid->Hide();
+            Quit();
+        }
+    }
+    return 0;
+}
+
+void CMainWnd::Quit() { ::PostQuitMessage(0); }
+
+void CMainWnd::Logout() {
+    SetParam("setting_is_auto_login", "0", true);
+    auto* login = new CLoginWnd();
+    if (!login->Create(nullptr, L"Quorvin收银软件登录", UI_WNDSTYLE_DIALOG, 0, 0, 0, 0, 0)) {
+        // With neither window left nothing could end the program.
+        LOG_INFO("the login window can't be created; the program ends");
+        delete login;
+        Quit();
+        return;
+    }
+    login->SetIcon(kIconResource);
+    login->CenterWindow();
+    ::ShowWindow(*login, SW_SHOWNORMAL);
+    Close(1);
+}
+
+void CMainWnd::Notify(TNotifyUI& msg) {
+    if (!msg.pSender) return;
+    if (msg.sType == L"click") {
+        OnClick(msg);
+    } else if (msg.sType == L"selectchanged") {
+        OnSelectChanged(msg);
+    } else if (msg.sType == L"itemselect") {
+        OnItemSelect(msg);
     }
 }
 
-LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    if (uMsg == WM_CREATE) {
-        LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
-        ::SetWindowLong(m_hWnd, GWL_STYLE, (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-        m_pm.Init(m_hWnd);
-        CDialogBuilder builder;
-        CControlUI* root = builder.Create(L"main.xml", nullptr, &m_pm);
-        if (root) {
-            m_pm.AttachDialog(root);
-            m_pm.AddNotifier(this);
+void CMainWnd::OnClick(TNotifyUI& msg) {
+    CControlUI* sender = msg.pSender;
+    if (sender == m_pCloseBtn) {
+        if (GetParam("setting_is_close_min") == "1") {
+            MinimizeToTray();
         } else {
-            LOG_INFO("the main window has no skin");
+            Quit();
         }
-        m_pMessagePush = new CMessagePush();
-        m_pMessagePush->Start();
-        return 0;
+        return;
     }
-    if (uMsg == WM_DESTROY) {
-        // The dispatcher frees itself once its workers have left.
-        if (m_pMessagePush) m_pMessagePush->Stop();
-        m_pMessagePush = nullptr;
-        ::PostQuitMessage(0);
+    if (sender == m_pMinBtn) {
+        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        return;
     }
-    LRESULT result = 0;
-    if (m_pm.MessageHandler(uMsg, wParam, lParam, result)) return result;
-    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+    if (sender == m_pMaxBtn) {
+        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        return;
+    }
+    if (sender == m_pRestoreBtn) {
+        SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        return;
+    }
+    const std::wstring name = sender->GetName();
+    if (name == L"quitbtn") {
+        Quit();
+        return;
+    }
+    if (name.rfind(L"waimai_order_", 0) == 0 && Settling()) return;
+    if (name == L"waimai_order_list_print" || name == L"waimai_order_list_confirme" ||
+        name == L"waimai_order_list_success" || name == L"waimai_order_list_fail" ||
+        name == L"waimai_order_list_agree" || name == L"waimai_order_list_disagree" ||
+        name == L"waimai_order_list_info") {
+        OnOrderListAction(msg);
+    } else if (name == L"waimai_order_list_last" || name == L"waimai_order_list_next" ||
+               name == L"waimai_order_list_refresh") {
+        HideNotice();
+        OrderListUI* list = OrderList();
+        if (!list) return;
+        if (name == L"waimai_order_list_last") {
+            list->LastPage();
+        } else if (name == L"waimai_order_list_next") {
+            list->NextPage();
+        } else {
+            list->Refresh();
+        }
+    } else if (name == L"waimai_order_info_page_return") {
+        SelectSwitchPage(0);
+        if (OrderListUI* list = OrderList()) list->Refresh();
+    } else if (name == L"waimai_order_info_page_print") {
+        CWaimaiOrderInfoUI* page = OrderInfoPage();
+        if (page && m_pMessagePush) m_pMessagePush->AddPrintTask(page->GetOrder().id, page->GetOrder().order_no);
+    } else if (name == L"waimai_order_info_page_confirme" || name == L"waimai_order_info_page_success" ||
+               name == L"waimai_order_info_page_fail" || name == L"waimai_order_info_page_agree" ||
+               name == L"waimai_order_info_page_disagree") {
+        OnOrderInfoAction(name);
+    } else if (name == L"setting_logout") {
+        Logout();
+    } else if (name.rfind(L"setting_", 0) == 0) {
+        OnSettingClick(msg);
+    }
+}
+
+void CMainWnd::OnOrderListAction(TNotifyUI& msg) {
+    const std::wstring name = msg.pSender->GetName();
+    CControlUI* box = msg.pSender->GetParent();
+    auto* row = dynamic_cast<CWaimaiOrderItemUI*>(box ? box->GetParent() : nullptr);
+    if (!row) return;
+    if (name == L"waimai_order_list_print") {
+        if (m_pMessagePush) m_pMessagePush->AddPrintTask(row->GetOrderId(), row->GetOrderNo());
+        return;
+    }
+    HideNotice();
+    if (name == L"waimai_order_list_info") {
+        OpenOrderInfo(row->GetOrderId(), row->GetOrderNo());
+        return;
+    }
+    const std::string id = row->GetOrderId();
+    CWaimaiOrder order;
+    bool ok = false;
+    std::wstring what;
+    if (name == L"waimai_order_list_confirme") {
+        what = L"确认订单";
+        ok = order.ConfirmeOrder(id);
+    } else if (name == L"waimai_order_list_success") {
+        what = L"完成订单";
+        ok = order.SuccessOrder(id);
+    } else if (name == L"waimai_order_list_fail") {
+        what = L"设为无效";
+        ok = order.FailOrder(id, CDovatrekString::Utf8ToAnsi("windows收银机测试"));
+    } else if (name == L"waimai_order_list_agree") {
+        what = L"同意退款";
+        ok = order.AgreeRefund(id);
+    } else {
+        what = L"拒绝退款";
+        ok = order.DisagreeRefund(id);
+    }
+    StartSettling();
+    if (!ok) {
+        ShowNotice(FailureText(what));
+        return;
+    }
+    if (name == L"waimai_order_list_disagree") return;
+    if (OrderListUI* list = OrderList()) {
+        const int index = list->GetItemIndex(row);
+        if (index >= 0) list->RemoveAt(index);
+    }
+}
+
+void CMainWnd::OpenOrderInfo(const std::string& id, const std::string& order_no) {
+    CWaimaiOrderInfoUI* page = OrderInfoPage();
+    if (!page) return;
+    CWaimaiOrder order;
+    const bool ok = order.InitData(id, order_no);
+    StartSettling();
+    if (!ok) {
+        ShowNotice(FailureText(L"获取订单详情"));
+        return;
+    }
+    page->SetOrder(order);
+    page->ShowOrder(order);
+    SelectSwitchPage(1);
+}
+
+void CMainWnd::OnOrderInfoAction(const std::wstring& name) {
+    CWaimaiOrderInfoUI* page = OrderInfoPage();
+    if (!page) return;
+    HideNotice();
+    const std::string id = page->GetOrder().id;
+    const std::string order_no = page->GetOrder().order_no;
+    CWaimaiOrder action;
+    bool ok = false;
+    std::wstring what;
+    if (name == L"waimai_order_info_page_confirme") {
+        what = L"确认订单";
+        ok = action.ConfirmeOrder(id);
+    } else if (name == L"waimai_order_info_page_success") {
+        what = L"完成订单";
+        ok = action.SuccessOrder(id);
+    } else if (name == L"waimai_order_info_page_fail") {
+        what = L"设为无效";
+        ok = action.FailOrder(id, CDovatrekString::Utf8ToAnsi("Windwos收银机测试"));
+    } else if (name == L"waimai_order_info_page_agree") {
+        what = L"同意退款";
+        ok = action.AgreeRefund(id);
+    } else {
+        what = L"拒绝退款";
+        ok = action.DisagreeRefund(id);
+    }
+    if (!ok) {
+        StartSettling();
+        ShowNotice(FailureText(what));
+        return;
+    }
+    CWaimaiOrder order;
+    const bool fetched = order.InitData(id, order_no);
+    StartSettling();
+    if (!fetched) {
+        ShowNotice(FailureText(what + L"成功，但刷新订单详情"));
+        return;
+    }
+    page->SetOrder(order);
+    page->ShowOrder(order);
+}
+
+void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
+    const std::wstring name = msg.pSender->GetName();
+    static const wchar_t* const kLists[] = {L"waimai_open_switch",    L"waimai_confirmed_switch",
+                                            L"waimai_delivery_switch", L"waimai_success_switch",
+                                            L"waimai_fail_switch",     L"waimai_cancel_switch",
+                                            L"waimai_refund_switch"};
+    static const wchar_t* const kSettingPages[] = {L"setting_waimai_order_switch", L"setting_printer_switch",
+                                                   L"setting_chufang_printer_switch", L"setting_system_switch",
+                                                   L"setting_system_update"};
+    if (name == L"main_waimai") {
+        SelectSwitchPage(0);
+        return;
+    }
+    if (name == L"main_setting") {
+        SelectSwitchPage(2);
+        return;
+    }
+    if (name == L"main_contact") {
+        SelectSwitchPage(3);
+        return;
+    }
+    for (int i = 0; i < 7; ++i) {
+        if (name != kLists[i]) continue;
+        HideNotice();
+        if (OrderListUI* list = OrderList()) {
+            list->SetPage(1);
+            list->SetType(i + 1);
+            list->Refresh();
+        }
+        return;
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (name != kSettingPages[i]) continue;
+        auto* tab = m_pm.FindControl<CTabLayoutUI>(L"setting_switch");
+        if (tab) tab->SelectItem(i);
+        return;
+    }
+}
+
+void CMainWnd::SelectSwitchPage(int page) {
+    HideNotice();
+    auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
+    if (tab && tab->GetCurSel() != page) tab->SelectItem(page);
+}
+
+void CMainWnd::ShowNotice(const std::wstring& text) {
+    if (CControlUI* notice = m_pm.FindControl(L"main_notice")) {
+        notice->SetText(text);
+        notice->SetVisible(true);
+    }
+}
+
+void CMainWnd::HideNotice() {
+    if (CControlUI* notice = m_pm.FindControl(L"main_notice")) notice->SetVisible(false);
+}
+
+bool CMainWnd::Settling() const { return std::chrono::steady_clock::now() < m_settleUntil; }
+
+void CMainWnd::StartSettling() { m_settleUntil = std::chrono::steady_clock::now() + kSettleTime; }
+
+OrderListUI* CMainWnd::OrderList() const { return m_pm.FindControl<OrderListUI>(L"orderlist"); }
+
+CWaimaiOrderInfoUI* CMainWnd::OrderInfoPage() const {
+    return m_pm.FindControl<CWaimaiOrderInfoUI>(L"waimaiorder_info_page");
 }

@@ -1,24 +1,35 @@
 #pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+
 #include "platform/ui/uilib.h"
 
 class CMessagePush;
+class CWaimaiOrderInfoUI;
+class CWaimaiOrderItemUI;
+class OrderListUI;
 
-// The cashier's workspace after sign-in, built from "main.xml". It runs the
-// dispatcher of this sign-in for as long as it exists. Its pages and tray
-// arrive with the main window work; for now its caption buttons work and
-// closing it ends the program.
+namespace qv::os {
+class TrayIcon;
+}
+
+// Command of the tray menu's only item, "退出".
+constexpr UINT IDM_TRAY_EXIT = 10002;
+
+// The cashier's workspace after sign-in, built from "main.xml" and shown
+// maximised: caption buttons, the takeout, settings and contact tabs, the
+// order list and detail pages, and the tray. It runs the dispatcher of this
+// sign-in from InitWindow until it is destroyed.
 class CMainWnd : public CWindowWnd, public INotifyUI {
 public:
-    CMainWnd() = default;
+    CMainWnd();
+    ~CMainWnd() override;
 
     void Notify(TNotifyUI& msg) override;
-
-    // The settings page: filled once, then kept in step with the store.
+    void InitWindow();
+    // Fills the settings page from the settings store.
     void InitSettingStatus();
-    void OnSettingClick(TNotifyUI& msg);
-    void OnItemSelect(TNotifyUI& msg);
-    // A test page's outcome, posted back by its worker.
-    void OnTestPrintDone(unsigned ticket);
 
 protected:
     const wchar_t* GetWindowClassName() const override;
@@ -26,9 +37,58 @@ protected:
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void OnFinalMessage(HWND hWnd) override;
 
+    LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnNcActivate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnNcCalcSize(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnNcPaint(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnTrayIcon(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+
+    void OnClick(TNotifyUI& msg);
+    void OnSelectChanged(TNotifyUI& msg);
+    // "itemselect" of the settings page's combo boxes.
+    void OnItemSelect(TNotifyUI& msg);
+    // Every click on a control named "setting_..." except "setting_logout".
+    void OnSettingClick(TNotifyUI& msg);
+    // WM_TESTPRINT_DONE: a settings page test page ended (wParam: its ticket).
+    void OnTestPrintDone(unsigned ticket);
+
+    void MinimizeToTray();
+    void Quit();
+    void Logout();
+
 private:
-    void StartTestPrint(CControlUI* button);
+    // Row actions; the row is the clicked button's parent's parent.
+    void OnOrderListAction(TNotifyUI& msg);
+    void OpenOrderInfo(const std::string& id, const std::string& order_no);
+    // Detail page actions; the order is fetched again after a success.
+    void OnOrderInfoAction(const std::wstring& name);
+    // A short note on what failed, shown until the next action or page change.
+    void ShowNotice(const std::wstring& text);
+    void HideNotice();
+    void SelectSwitchPage(int page);
+    void SwapCaptionButtons(bool bZoomed);
+    bool Settling() const;
+    void StartSettling();
+
+    OrderListUI* OrderList() const;
+    CWaimaiOrderInfoUI* OrderInfoPage() const;
 
     CPaintManagerUI m_pm;
+    CButtonUI* m_pCloseBtn = nullptr;
+    CButtonUI* m_pMaxBtn = nullptr;
+    CButtonUI* m_pRestoreBtn = nullptr;
+    CButtonUI* m_pMinBtn = nullptr;
+    // The notification-area icon while the window is hidden in the tray.
+    std::unique_ptr<qv::os::TrayIcon> m_nid;
     CMessagePush* m_pMessagePush = nullptr;
+    // Order requests block this thread; clicks queued meanwhile arrive just
+    // after and are dropped until then, so an action is never sent twice and
+    // never lands on the row that moved under the mouse.
+    std::chrono::steady_clock::time_point m_settleUntil;
 };

@@ -1,6 +1,5 @@
 // The settings page of the main window: filled once when the window starts,
 // then every click and choice is written to the settings store at once.
-#include <iterator>
 #include <string>
 
 #include "helper/cdovatrekstring.h"
@@ -11,6 +10,7 @@
 #include "wnd/cchufangsettingwnd.h"
 #include "wnd/cmainwnd.h"
 #include "wnd/settingprinterrow.h"
+#include "wnd/settingtestprint.h"
 
 namespace {
 
@@ -20,12 +20,6 @@ const wchar_t* const kCheckBoxes[] = {
     L"setting_is_new_waimai_dialog",          L"setting_is_new_waimai_printer",
     L"setting_is_new_waimai_chufang_printer", L"setting_is_auto_start",
     L"setting_is_auto_login",                 L"setting_is_close_min",
-};
-
-// The options that choose the settings sub-pages, in page order.
-const wchar_t* const kSubPages[] = {
-    L"setting_waimai_order_switch", L"setting_printer_switch", L"setting_chufang_printer_switch",
-    L"setting_system_switch",       L"setting_system_update",
 };
 
 void SelectCheckBox(CPaintManagerUI& pm, const wchar_t* name) {
@@ -114,12 +108,6 @@ void CMainWnd::OnSettingClick(TNotifyUI& msg) {
         return;
     }
 
-    for (int page = 0; page < static_cast<int>(std::size(kSubPages)); ++page) {
-        if (name != kSubPages[page]) continue;
-        if (auto* pages = m_pm.FindControl<CTabLayoutUI>(L"setting_switch")) pages->SelectItem(page);
-        return;
-    }
-
     if (name == L"setting_new_chufang_printer_btn") {
         if (ShowChufangDialog(m_hWnd, CChufangSettingWnd::kModeNew, std::string()) != IDOK) return;
         const ChufangPrinter printer = GetLastChufangPrinter();
@@ -138,7 +126,7 @@ void CMainWnd::OnSettingClick(TNotifyUI& msg) {
         DeleteChufangPrinter(CDovatrekString::UnicodeToUtf8(row->GetCustomAttribute(L"date")));
         list->Remove(row);
     } else if (name == L"setting_printer_test_btn" || name == L"setting_chufang_printer_item_test_btn") {
-        StartTestPrint(msg.pSender);
+        StartTestPrint(m_pm, m_hWnd, msg.pSender);
     }
 }
 

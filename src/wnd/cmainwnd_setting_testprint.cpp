@@ -8,6 +8,7 @@
 #include "tool/testpage.h"
 #include "wnd/cmainwnd.h"
 #include "wnd/settingprinterrow.h"
+#include "wnd/settingtestprint.h"
 #include "wnd/testprintjobs.h"
 
 namespace {
@@ -30,21 +31,21 @@ void ShowOutcome(CControlUI* label, CControlUI* button, const std::wstring& text
 
 }  // namespace
 
-void CMainWnd::StartTestPrint(CControlUI* button) {
+void StartTestPrint(CPaintManagerUI& pm, HWND hWnd, CControlUI* button) {
     CControlUI* label = nullptr;
     std::wstring target;
     unsigned ticket = 0;
     if (button->GetName() == L"setting_printer_test_btn") {
-        label = m_pm.FindControl(L"setting_printer_test_result");
+        label = pm.FindControl(L"setting_printer_test_result");
         const std::string guige = GetParam("setting_printer_guige");
-        ticket = testprint::Start(m_hWnd, [guige] { return PrintShouyinTestPage(guige); });
+        ticket = testprint::Start(hWnd, [guige] { return PrintShouyinTestPage(guige); });
     } else {
         auto* row = dynamic_cast<CContainerUI*>(RowOfButton(button));
         if (!row) return;
         target = row->GetCustomAttribute(L"date");
         label = row->FindSubControl(L"setting_chufang_printer_item_test_result");
         const ChufangPrinter printer = GetChufangPrinter(CDovatrekString::UnicodeToUtf8(target));
-        ticket = testprint::Start(m_hWnd, [printer] { return PrintChufangTestPage(printer); });
+        ticket = testprint::Start(hWnd, [printer] { return PrintChufangTestPage(printer); });
     }
     g_targets[ticket] = target;
     ShowOutcome(label, button, L"正在打印…", kWaitingColor);

@@ -137,6 +137,12 @@ const std::vector<SkinFile>& SkinFiles() {
           {L"setting_chufang_printer_switch", Kind::Option},
           {L"setting_system_switch", Kind::Option},
           {L"setting_system_update", Kind::Option},
+          {L"setting_page_0", Kind::Container},
+          {L"setting_page_1", Kind::Container},
+          {L"setting_page_2", Kind::Container},
+          {L"setting_page_3", Kind::Container},
+          {L"setting_page_4", Kind::Container},
+          {L"setting_logout", Kind::Button},
           {L"setting_is_new_waimai_voice", Kind::Option},
           {L"setting_is_new_waimai_autoconfirm", Kind::Option},
           {L"setting_is_new_waimai_dialog", Kind::Option},
@@ -147,9 +153,11 @@ const std::vector<SkinFile>& SkinFiles() {
           {L"setting_is_close_min", Kind::Option},
           {L"setting_printer_guige", Kind::Combo},
           {L"setting_printer_lianshu", Kind::Combo},
+          {L"setting_printer_test_btn", Kind::Button},
+          {L"setting_printer_test_result", Kind::Label},
           {L"setting_chufang_printer_list", Kind::List},
           {L"setting_new_chufang_printer_btn", Kind::Button},
-          {L"setting_logout", Kind::Button}}},
+          {L"main_notice", Kind::Label}}},
         {"waimai_order_item.xml",
          {{L"waimai_order_list_name", Kind::Label},
           {L"waimai_order_list_address", Kind::Label},
@@ -179,7 +187,9 @@ const std::vector<SkinFile>& SkinFiles() {
           {L"setting_chufang_printer_item_fenlei", Kind::Label},
           {L"setting_chufang_printer_item_fenlei_ids", Kind::Label},
           {L"setting_chufang_printer_item_update_btn", Kind::Button},
-          {L"setting_chufang_printer_item_delete_btn", Kind::Button}}},
+          {L"setting_chufang_printer_item_delete_btn", Kind::Button},
+          {L"setting_chufang_printer_item_test_btn", Kind::Button},
+          {L"setting_chufang_printer_item_test_result", Kind::Label}}},
         {"chufang_printer_setting.xml",
          {{L"chufang_setting_title", Kind::Label},
           {L"chufang_setting_name", Kind::Edit},
@@ -271,9 +281,30 @@ TEST(SkinFilesTest, MainWindowPagesAreInTheirPlaces) {
     EXPECT_NE(static_cast<CContainerUI*>(sw->GetItemAt(2))->FindSubControl(L"setting_switch"), nullptr);
     EXPECT_EQ(pm.FindControl<CTabLayoutUI>(L"setting_switch")->GetCount(), 5);
     EXPECT_EQ(sw->GetCurSel(), 0);
+    auto* settingPages = pm.FindControl<CTabLayoutUI>(L"setting_switch");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(settingPages->GetItemAt(i)->GetName(), L"setting_page_" + std::to_wstring(i));
+    }
+    EXPECT_NE(static_cast<CContainerUI*>(settingPages->GetItemAt(3))->FindSubControl(L"setting_logout"), nullptr);
+    EXPECT_TRUE(pm.FindControl<COptionUI>(L"main_waimai")->IsSelected());
     EXPECT_EQ(pm.FindControl<CComboUI>(L"setting_printer_guige")->GetCount(), 2);
     EXPECT_EQ(pm.FindControl<CComboUI>(L"setting_printer_lianshu")->GetCount(), 4);
-    EXPECT_TRUE(pm.FindControl<COptionUI>(L"main_waimai")->IsSelected());
+}
+
+// The settings page finds a printer row as the third ancestor of its buttons.
+TEST(SkinFilesTest, PrinterRowButtonsSitThreeLevelsBelowTheRow) {
+    CPaintManagerUI::SetResourcePath(SkinDir());
+    CPaintManagerUI pm;
+    CDialogBuilder builder;
+    CControlUI* row = builder.Create(L"setting_chufang_printer_item.xml", nullptr, &pm);
+    ASSERT_NE(row, nullptr);
+    pm.AttachDialog(row);
+    for (const wchar_t* name : {L"setting_chufang_printer_item_update_btn", L"setting_chufang_printer_item_delete_btn",
+                                L"setting_chufang_printer_item_test_btn"}) {
+        CControlUI* button = pm.FindControl(name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetParent()->GetParent()->GetParent(), row);
+    }
 }
 
 }  // namespace

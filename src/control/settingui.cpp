@@ -1,0 +1,3 @@
+#include "control/settingui.h"
+
+void CSettingUI::DoEvent(TEventUI& event) { CVerticalLayoutUI::DoEvent(event); }

@@ -1,0 +1,27 @@
+#pragma once
+#include "order/cwaimaiorder.h"
+#include "platform/ui/uicontainer.h"
+
+// The order detail page: one order in full with the actions its status allows.
+class CWaimaiOrderInfoUI : public CVerticalLayoutUI {
+public:
+    ~CWaimaiOrderInfoUI() override;
+    void DoEvent(TEventUI& event) override;
+
+    void SetOrder(const CWaimaiOrder& order);
+    // Writes every control of the page from the order.
+    void ShowOrder(const CWaimaiOrder& order);
+    const CWaimaiOrder& GetOrder() const;
+
+private:
+    void ShowDishes(const CWaimaiOrder& order);
+    void ShowFees(const CWaimaiOrder& order);
+    void ShowCourier(const CWaimaiOrder& order);
+    void ShowFields(const CWaimaiOrder& order);
+    void ShowButtons(const CWaimaiOrder& order);
+    void SetLabel(const wchar_t* name, const std::wstring& text);
+    void SetShown(const wchar_t* name, bool bVisible);
+    CContainerUI* Container(const wchar_t* name);
+
+    CWaimaiOrder m_order;
+};
