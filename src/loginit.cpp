@@ -29,6 +29,13 @@ void AttachRollingFile(const std::string& logger_name, const std::string& file,
 
 }  // namespace
 
+void PlatformLogLine(const char* file, int line, const std::string& message) {
+    log4cplus::Logger logger = log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("dovatrek_dispatch"));
+    if (logger.isEnabledFor(log4cplus::INFO_LOG_LEVEL)) {
+        logger.forcedLog(log4cplus::INFO_LOG_LEVEL, LOG4CPLUS_STRING_TO_TSTRING(message), file, line);
+    }
+}
+
 std::string GetModuleDir() { return qv::os::ExecutableDir(); }
 
 void CLogInit::Init() {

@@ -8,6 +8,10 @@
 // skin/ and music/.
 std::string GetModuleDir();
 
+// Writes a line reported by the platform layer, as LOG_INFO would from that
+// file and line. The entry routine connects it with qv::os::SetLogSink.
+void PlatformLogLine(const char* file, int line, const std::string& message);
+
 // Sets up the two rolling log files; its destructor shuts logging down.
 class CLogInit {
 public:

@@ -6,12 +6,14 @@
 #include "network/cmessagepush_registry.h"
 #include "network/cquorvinhttpclient.h"
 #include "params.h"
+#include "platform/os/log_hook.h"
 #include "platform/ui/uilib.h"
 #include "wnd/cloginwnd.h"
 
 int main() {
     CLogInit log_init;
     log_init.Init();
+    qv::os::SetLogSink(&PlatformLogLine);
     LoadAppConfig();
     // libcurl's global set-up is not thread-safe: it runs before any thread exists.
     CQuorvinHttpClient::GlobalInit();

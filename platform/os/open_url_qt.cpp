@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "loginit.h"
+#include "platform/os/log_hook.h"
 #include "platform/ui/uiapp_qt.h"
 
 namespace qv::os {
@@ -13,12 +13,12 @@ bool OpenUrl(const std::string& url) {
     const QString scheme = target.scheme().toLower();
     if (!target.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         target.host().isEmpty()) {
-        LOG_INFO("refused to open the address " << url);
+        QV_PLATFORM_LOG("refused to open the address " << url);
         return false;
     }
     if (!uiapp::EnsureApplication()) return false;
     const bool opened = QDesktopServices::openUrl(target);
-    if (!opened) LOG_INFO("could not open the address " << url);
+    if (!opened) QV_PLATFORM_LOG("could not open the address " << url);
     return opened;
 }
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <mutex>
 
-#include "loginit.h"
+#include "platform/os/log_hook.h"
 #include "platform/ui/uiwindow.h"
 
 namespace uiapp {
@@ -45,9 +45,7 @@ struct Final {
 };
 std::vector<Final> g_finals;
 
-std::function<void(HWND)> g_nextModalHook;
-bool g_hasMenuAnswer = false;
-UINT g_menuAnswer = 0;
+unsigned g_modalStarts = 0;
 
 bool DisplayUsable() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -64,7 +62,7 @@ bool EnsureApplication() {
     if (g_noDisplay) return false;
     if (!DisplayUsable()) {
         g_noDisplay = true;
-        LOG_INFO("no display to show windows on (DISPLAY is not set)");
+        QV_PLATFORM_LOG("no display to show windows on (DISPLAY is not set)");
         return false;
     }
     g_app = new QApplication(g_argc, g_argv);
@@ -126,13 +124,7 @@ UINT RunModal(HWND hWnd) {
     ModalWait wait{hWnd, &loop, false, 0};
     g_modals.push_back(&wait);
     g_loops.push_back(&loop);
-    if (g_nextModalHook) {
-        std::function<void(HWND)> hook = std::move(g_nextModalHook);
-        g_nextModalHook = nullptr;
-        QTimer::singleShot(0, [hook, hWnd] {
-            if (IsLiveWindow(hWnd)) hook(hWnd);
-        });
-    }
+    ++g_modalStarts;
     while (!wait.done && !g_quitPending) loop.exec();
     g_loops.erase(std::remove(g_loops.begin(), g_loops.end(), &loop), g_loops.end());
     g_modals.erase(std::remove(g_modals.begin(), g_modals.end(), &wait), g_modals.end());
@@ -185,16 +177,7 @@ void RunFinals(HWND onlyFor) {
     }
 }
 
-void SetNextModalHook(std::function<void(HWND)> hook) { g_nextModalHook = std::move(hook); }
-void SetNextMenuAnswer(UINT id) {
-    g_hasMenuAnswer = true;
-    g_menuAnswer = id;
-}
-bool TakeNextMenuAnswer(UINT* id) {
-    if (!g_hasMenuAnswer) return false;
-    g_hasMenuAnswer = false;
-    *id = g_menuAnswer;
-    return true;
-}
+HWND TopModal() { return g_modals.empty() ? nullptr : g_modals.back()->hWnd; }
+unsigned ModalStarts() { return g_modalStarts; }
 
 }  // namespace uiapp

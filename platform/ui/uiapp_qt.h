@@ -3,7 +3,6 @@
 // the nested loops and the quit that ends them, and deferred final messages.
 #include <QString>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,8 +46,9 @@ void QueueFinal(HWND hWnd, CWindowWnd* pWnd);
 void CancelFinal(CWindowWnd* pWnd);
 void RunFinals(HWND onlyFor = nullptr);
 
-void SetNextModalHook(std::function<void(HWND)> hook);
-void SetNextMenuAnswer(UINT id);
-bool TakeNextMenuAnswer(UINT* id);
+// The window of the innermost running modal loop (null when none), and how
+// many modal loops have started so far.
+HWND TopModal();
+unsigned ModalStarts();
 
 }  // namespace uiapp

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "loginit.h"
+#include "platform/os/log_hook.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uiattr.h"
 #include "platform/ui/uilib.h"
@@ -54,7 +54,7 @@ public:
             control = m_callback->CreateControl(cls.c_str());
         }
         if (!control) {
-            LOG_INFO("skin " << m_source << ": unknown control class " << node.name() << ", skipped");
+            QV_PLATFORM_LOG("skin " << m_source << ": unknown control class " << node.name() << ", skipped");
             return nullptr;
         }
         if (m_manager) control->SetManager(m_manager, nullptr, false);
@@ -65,7 +65,7 @@ public:
         for (const pugi::xml_node& child : node.children()) {
             if (child.type() != pugi::node_element) continue;
             if (!container) {
-                LOG_INFO("skin " << m_source << ": " << node.name() << " cannot hold " << child.name()
+                QV_PLATFORM_LOG("skin " << m_source << ": " << node.name() << " cannot hold " << child.name()
                                  << ", skipped");
                 continue;
             }
@@ -139,7 +139,7 @@ CControlUI* CDialogBuilder::Create(const std::wstring& xml, IDialogBuilderCallba
         if (result.status != pugi::status_file_not_found && result.status != pugi::status_io_error) {
             m_sLastError += L" at offset " + std::to_wstring(result.offset);
         }
-        LOG_INFO("skin " << source << " could not be loaded: " << Narrow(m_sLastError));
+        QV_PLATFORM_LOG("skin " << source << " could not be loaded: " << Narrow(m_sLastError));
         return nullptr;
     }
     pugi::xml_node root = doc.document_element();
@@ -157,7 +157,7 @@ CControlUI* CDialogBuilder::Create(const std::wstring& xml, IDialogBuilderCallba
     }
     if (!root) {
         m_sLastError = L"no control in the skin";
-        LOG_INFO("skin " << source << " could not be loaded: no control in it");
+        QV_PLATFORM_LOG("skin " << source << " could not be loaded: no control in it");
         return nullptr;
     }
     CControlUI* control = builder.Build(root);

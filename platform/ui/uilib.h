@@ -7,6 +7,7 @@
 #include "platform/ui/uidefs.h"
 #include "platform/ui/uidlgbuilder.h"
 #include "platform/ui/uiedit.h"
+#include "platform/ui/uiframehittest.h"
 #include "platform/ui/uilabel.h"
 #include "platform/ui/uilist.h"
 #include "platform/ui/uimanager.h"

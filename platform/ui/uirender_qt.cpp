@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "loginit.h"
+#include "platform/os/log_hook.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uiattr.h"
 #include "platform/ui/uimanager.h"
@@ -47,7 +47,7 @@ QPixmap LoadImage(const QString& path, const QSize& size) {
     }
     QImage image = reader.read();
     if (image.isNull()) {
-        LOG_INFO("skin image " << path.toStdString() << " could not be loaded: "
+        QV_PLATFORM_LOG("skin image " << path.toStdString() << " could not be loaded: "
                                << reader.errorString().toStdString());
     } else if (size.isValid() && image.size() != size) {
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -267,23 +267,20 @@ bool DestroyMenu(HMENU hMenu) {
 
 int TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const RECT*) {
     if (!hMenu) return 0;
-    UINT chosen = 0;
-    if (!uiapp::TakeNextMenuAnswer(&chosen)) {
-        if (!uiapp::HasApplication()) return 0;
-        QMenu menu(Live(hWnd));
-        for (const UiMenu::Item& item : hMenu->items) {
-            if (item.flags & MF_SEPARATOR) {
-                menu.addSeparator();
-            } else {
-                QAction* action = menu.addAction(uiapp::ToQ(item.text));
-                action->setData(QVariant::fromValue<qulonglong>(item.id));
-            }
+    if (!uiapp::HasApplication()) return 0;
+    QMenu menu(Live(hWnd));
+    for (const UiMenu::Item& item : hMenu->items) {
+        if (item.flags & MF_SEPARATOR) {
+            menu.addSeparator();
+        } else {
+            QAction* action = menu.addAction(uiapp::ToQ(item.text));
+            action->setData(QVariant::fromValue<qulonglong>(item.id));
         }
-        QPoint at(x, y);
-        if (uFlags & TPM_BOTTOMALIGN) at.ry() -= menu.sizeHint().height();
-        QAction* picked = menu.exec(at);
-        chosen = picked ? static_cast<UINT>(picked->data().toULongLong()) : 0;
     }
+    QPoint at(x, y);
+    if (uFlags & TPM_BOTTOMALIGN) at.ry() -= menu.sizeHint().height();
+    QAction* picked = menu.exec(at);
+    const UINT chosen = picked ? static_cast<UINT>(picked->data().toULongLong()) : 0;
     if (uFlags & TPM_RETURNCMD) return static_cast<int>(chosen);
     if (chosen) PostMessage(hWnd, WM_COMMAND, chosen, 0);
     return chosen ? 1 : 0;

@@ -4,7 +4,7 @@
 #include <QIcon>
 #include <QScreen>
 
-#include "loginit.h"
+#include "platform/os/log_hook.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uimanager.h"
 #include "platform/ui/uiwinapi.h"
@@ -39,7 +39,7 @@ HWND CWindowWnd::Create(HWND hwndParent, const std::wstring& pstrName, DWORD dwS
                         int y, int cx, int cy, HMENU) {
     if (uiapp::IsLiveWindow(m_hWnd)) return nullptr;
     if (!uiapp::EnsureApplication()) {
-        LOG_INFO("window " << uiapp::ToQ(pstrName).toStdString() << " cannot be created without a display");
+        QV_PLATFORM_LOG("window " << uiapp::ToQ(pstrName).toStdString() << " cannot be created without a display");
         return nullptr;
     }
     CWindowHost* owner = uiapp::IsLiveWindow(hwndParent) ? hwndParent : nullptr;
@@ -98,7 +98,7 @@ void CWindowWnd::SetIcon(UINT nRes) {
     if (!uiapp::IsLiveWindow(m_hWnd)) return;
     const std::wstring file = CPaintManagerUI::GetIconFile(nRes);
     if (file.empty()) {
-        LOG_INFO("icon resource " << nRes << " not found in the skin");
+        QV_PLATFORM_LOG("icon resource " << nRes << " not found in the skin");
         return;
     }
     m_hWnd->setWindowIcon(QIcon(uiapp::ToQ(file)));

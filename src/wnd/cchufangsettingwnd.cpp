@@ -147,17 +147,11 @@ void CChufangSettingWnd::OnSize() {
 }
 
 LRESULT CChufangSettingWnd::OnNcHitTest(LPARAM lParam) {
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    ::ScreenToClient(m_hWnd, &pt);
-    RECT client;
-    ::GetClientRect(m_hWnd, &client);
-    const RECT& caption = m_pm.GetCaptionRect();
-    if (pt.x >= client.left + caption.left && pt.x < client.right - caption.right && pt.y >= caption.top &&
-        pt.y < caption.bottom) {
-        CControlUI* control = m_pm.FindControl(pt);
-        if (control && control->GetClass() != L"Button") return HTCAPTION;
-    }
-    return HTCLIENT;
+    // The title band drags the dialog, except over its close button; it has no size box.
+    FrameHitTestOptions options;
+    options.bSizeBox = false;
+    options.clickableClasses = {L"Button"};
+    return FrameHitTest(m_hWnd, m_pm, lParam, options);
 }
 
 LRESULT CChufangSettingWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHandled) {

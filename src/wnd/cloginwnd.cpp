@@ -96,17 +96,11 @@ void CLoginWnd::OnSize() {
 }
 
 LRESULT CLoginWnd::OnNcHitTest(LPARAM lParam) {
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    ::ScreenToClient(m_hWnd, &pt);
-    RECT client;
-    ::GetClientRect(m_hWnd, &client);
-    const RECT& caption = m_pm.GetCaptionRect();
-    if (pt.x >= client.left + caption.left && pt.x < client.right - caption.right && pt.y >= caption.top &&
-        pt.y < caption.bottom) {
-        CControlUI* control = m_pm.FindControl(pt);
-        if (control && control->GetClass() != L"Button") return HTCAPTION;
-    }
-    return HTCLIENT;
+    // No resizing; only buttons in the caption band take clicks.
+    FrameHitTestOptions options;
+    options.bSizeBox = false;
+    options.clickableClasses = {L"Button"};
+    return FrameHitTest(m_hWnd, m_pm, lParam, options);
 }
 
 void CLoginWnd::Notify(TNotifyUI& msg) {

@@ -3,10 +3,14 @@
 #include <sstream>
 
 #include "loginit.h"
+#include "platform/os/log_hook.h"
 
-LogCapture::LogCapture() : m_log(new CLogInit) { m_log->Init(); }
+LogCapture::LogCapture() : m_log(new CLogInit) {
+    m_log->Init();
+    qv::os::SetLogSink(&PlatformLogLine);
+}
 
-LogCapture::~LogCapture() = default;
+LogCapture::~LogCapture() { qv::os::SetLogSink(nullptr); }
 
 std::string LogCapture::Text() const { return ReadFileText(m_base.File("log/pos.log")); }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ui/uilib.h"
-#include "platform/ui/uitestseam.h"
+#include "support/ui/uitestseam.h"
 
 struct Note {
     std::wstring type;
@@ -93,37 +93,7 @@ protected:
     }
 
 private:
-    // The usual borderless hit test: size box, then caption band except buttons.
-    LRESULT HitTest(LPARAM lParam) {
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ::ScreenToClient(m_hWnd, &pt);
-        RECT rc;
-        ::GetClientRect(m_hWnd, &rc);
-        const RECT& box = pm.GetSizeBox();
-        if (!::IsZoomed(m_hWnd)) {
-            if (pt.y < rc.top + box.top) {
-                if (pt.x < rc.left + box.left) return HTTOPLEFT;
-                if (pt.x > rc.right - box.right) return HTTOPRIGHT;
-                return HTTOP;
-            }
-            if (pt.y > rc.bottom - box.bottom) {
-                if (pt.x < rc.left + box.left) return HTBOTTOMLEFT;
-                if (pt.x > rc.right - box.right) return HTBOTTOMRIGHT;
-                return HTBOTTOM;
-            }
-            if (pt.x < rc.left + box.left) return HTLEFT;
-            if (pt.x > rc.right - box.right) return HTRIGHT;
-        }
-        const RECT& caption = pm.GetCaptionRect();
-        if (pt.x >= rc.left + caption.left && pt.x < rc.right - caption.right && pt.y >= caption.top &&
-            pt.y < caption.bottom) {
-            CControlUI* control = pm.FindControl(pt);
-            if (control && control->GetClass() != L"Button" && control->GetClass() != L"Option") {
-                return HTCAPTION;
-            }
-        }
-        return HTCLIENT;
-    }
+    LRESULT HitTest(LPARAM lParam) { return FrameHitTest(m_hWnd, pm, lParam); }
 
     std::wstring m_skin;
     bool* m_deleted;

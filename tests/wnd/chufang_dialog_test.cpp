@@ -11,7 +11,7 @@
 #include "params.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uilib.h"
-#include "platform/ui/uitestseam.h"
+#include "support/ui/uitestseam.h"
 #include "support/log_capture.h"
 #include "tool/chufangprinter.h"
 #include "wnd/cchufangsettingwnd.h"

@@ -19,7 +19,7 @@
 #include "params.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uilib.h"
-#include "platform/ui/uitestseam.h"
+#include "support/ui/uitestseam.h"
 #include "support/log_capture.h"
 #include "vendorsim/vendor_sim.h"
 #include "wnd/cloginwnd.h"

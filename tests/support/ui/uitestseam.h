@@ -43,7 +43,8 @@ CPaintManagerUI* ManagerOf(HWND hWnd);
 
 // Runs `action` (with the modal window) once the next modal loop runs.
 void OnNextModal(std::function<void(HWND)> action);
-// The next TrackPopupMenu returns `id` (0 = dismissed) without showing a menu.
+// Answers the next popup menu once it shows: picks the item `id`, or
+// dismisses the menu for 0.
 void AnswerNextMenu(UINT id);
 
 void ProcessEvents();

@@ -1,4 +1,4 @@
-#include "platform/ui/uitestseam.h"
+#include "support/ui/uitestseam.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uicombo.h"
@@ -203,9 +205,50 @@ CPaintManagerUI* ManagerOf(HWND hWnd) {
     return host ? host->Manager() : nullptr;
 }
 
-void OnNextModal(std::function<void(HWND)> action) { uiapp::SetNextModalHook(std::move(action)); }
+namespace {
 
-void AnswerNextMenu(UINT id) { uiapp::SetNextMenuAnswer(id); }
+// Calls `step` from the event loop until it returns true. The timer belongs to
+// the application, so it goes with the toolkit at the end of a test.
+void PollFromLoop(std::function<bool()> step) {
+    if (!uiapp::HasApplication()) return;
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step)] {
+        if (step()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+}  // namespace
+
+void OnNextModal(std::function<void(HWND)> action) {
+    const unsigned startsBefore = uiapp::ModalStarts();
+    PollFromLoop([startsBefore, action = std::move(action)] {
+        HWND modal = uiapp::TopModal();
+        if (uiapp::ModalStarts() == startsBefore || !uiapp::IsLiveWindow(modal)) return false;
+        action(modal);
+        return true;
+    });
+}
+
+void AnswerNextMenu(UINT id) {
+    PollFromLoop([id] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return false;
+        QAction* choice = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (id != 0 && action->data().toULongLong() == id) choice = action;
+        }
+        // Chosen with the keyboard, as a cashier could: highlight, then Enter.
+        if (choice) menu->setActiveAction(choice);
+        QKeyEvent press(QEvent::KeyPress, choice ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(menu, &press);
+        return true;
+    });
+}
 
 void ProcessEvents() {
     if (uiapp::HasApplication()) QApplication::processEvents(QEventLoop::AllEvents);

@@ -1,0 +1,50 @@
+// Painting the control tree, lazy layout and tool tips.
+#include "platform/ui/windowhost_qt.h"
+
+#include <QHelpEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QToolTip>
+
+#include "platform/ui/uiapp_qt.h"
+#include "platform/ui/uimanager.h"
+#include "platform/ui/uirender_qt.h"
+
+bool CWindowHost::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && m_pManager) {
+        CControlUI* hot = m_pManager->GetHoverControl();
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (hot && !hot->GetToolTip().empty()) {
+            QToolTip::showText(help->globalPos(), uiapp::ToQ(hot->GetToolTip()), this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CWindowHost::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (!m_pManager) return;
+    CRenderContext ctx(painter, m_pManager);
+    const QRect r = event->rect();
+    m_pManager->PaintTo(ctx, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    if (!m_bPainted) {
+        m_bPainted = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_pManager) m_pManager->OnWindowPainted();
+        });
+    }
+}
+
+void CWindowHost::ScheduleLayout() {
+    update();
+    if (m_bLayoutPosted || m_bDestroying) return;
+    m_bLayoutPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bLayoutPosted = false;
+        if (m_pManager) m_pManager->EnsureLayout();
+    });
+}
