@@ -180,6 +180,18 @@ TEST_F(ChufangDialogTest, EnterAndEscapeLeaveItOpenAndCloseChangesNothing) {
     EXPECT_EQ(GetChufangPrinter("1716000000").name, "冷菜间");
 }
 
+TEST_F(ChufangDialogTest, DragsByItsTitleButNotByItsCloseButton) {
+    Run(CChufangSettingWnd::kModeNew, "", [](HWND hWnd, CPaintManagerUI& pm) {
+        const RECT title = pm.FindControl(L"chufang_setting_title")->GetPos();
+        const POINT inTitle{title.left + 20, (title.top + title.bottom) / 2};
+        UiTest::MouseDown(hWnd, inTitle);
+        EXPECT_EQ(UiTest::LastFrameAction(hWnd), HTCAPTION);
+        UiTest::MouseUp(hWnd, inTitle);
+        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_closebtn"));
+        EXPECT_EQ(UiTest::LastFrameAction(hWnd), HTNOWHERE);
+    });
+}
+
 TEST_F(ChufangDialogTest, WithoutCategoriesSavesNoIds) {
     ClearFoodTypes();
     Run(CChufangSettingWnd::kModeNew, "", [](HWND, CPaintManagerUI& pm) {
