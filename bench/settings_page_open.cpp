@@ -19,6 +19,7 @@
 #include "network/cquorvinhttpclient.h"
 #include "params.h"
 #include "platform/ui/uilib.h"
+#include "platform/ui/windowhost_qt.h"
 #include "support/log_capture.h"
 #include "support/ui/uitestseam.h"
 #include "vendorsim/vendor_sim.h"
