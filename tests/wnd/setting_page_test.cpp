@@ -276,6 +276,11 @@ TEST_F(SettingPageTest, TestPagesShowTheirOutcomeBesideTheButton) {
     auto outcome = [this](int row) { return Cell(Row(row), L"setting_chufang_printer_item_test_result"); };
     EXPECT_TRUE(UiTest::Click(RowButton(Row(0), L"setting_chufang_printer_item_test_btn")));
     EXPECT_TRUE(UiTest::Click(RowButton(Row(1), L"setting_chufang_printer_item_test_btn")));
+    // The workers have ended, but their outcome reaches the page only through
+    // the window's messages, on this thread.
+    testprint::WaitAll();
+    EXPECT_EQ(outcome(0), L"正在打印…");
+    EXPECT_FALSE(RowButton(Row(0), L"setting_chufang_printer_item_test_btn")->IsEnabled());
     EXPECT_TRUE(UiTest::WaitFor([&] { return outcome(0) == L"已发送" && outcome(1) == L"连接被拒绝"; }, 5000))
         << CDovatrekString::UnicodeToUtf8(outcome(0)) << " / " << CDovatrekString::UnicodeToUtf8(outcome(1));
     EXPECT_TRUE(kitchen.WaitForJobs(1, 5s));
