@@ -227,9 +227,8 @@ void CMainWnd::MinimizeToTray() {
 }
 
 LRESULT CMainWnd::OnTrayIcon(UINT, WPARAM, LPARAM lParam, bool&) {
-    if (!m_nid) return 0;
     if (static_cast<UINT>(lParam) == WM_LBUTTONDOWN) {
-        m_nid->Hide();
+        if (m_nid) m_nid->Hide();
         ::ShowWindow(m_hWnd, SW_SHOW);
         SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     } else if (static_cast<UINT>(lParam) == WM_RBUTTONDOWN) {
@@ -241,7 +240,7 @@ LRESULT CMainWnd::OnTrayIcon(UINT, WPARAM, LPARAM lParam, bool&) {
         const int cmd = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, m_hWnd, nullptr);
         ::DestroyMenu(menu);
         if (cmd == static_cast<int>(IDM_TRAY_EXIT)) {
-            m_nid->Hide();
+            if (m_nid) m_nid->Hide();
             Quit();
         }
     }

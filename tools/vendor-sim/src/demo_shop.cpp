@@ -276,7 +276,7 @@ const Planned kPlan[] = {
     {OrderState::kConfirmed, "4", 1},
     {OrderState::kConfirmed, "0", 5},
     {OrderState::kDelivery, "0", 4},
-    {OrderState::kOpen, "0", 23},
+    {OrderState::kOpen, "0", 45},
 };
 
 }  // namespace

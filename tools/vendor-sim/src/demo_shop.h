@@ -7,7 +7,7 @@
 namespace vendorsim {
 
 // The demo shop a fresh book holds: a Sichuan restaurant with five goods
-// categories and orders in all seven lists, enough for several pages.
+// categories and orders in all seven lists, the new list three pages long.
 std::vector<GoodsType> DemoGoodsTypes();
 // Oldest first; the n-th order has the serial n.
 std::vector<Order> DemoOrders();

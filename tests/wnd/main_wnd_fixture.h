@@ -1,0 +1,78 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "control/orderlistui.h"
+#include "control/waimaiorderinfoui.h"
+#include "control/waimaiorderitemui.h"
+#include "wnd/cmainwnd.h"
+#include "wnd/login_wnd_fixture.h"
+
+// A signed-in cashier's main window against the vendor simulator, driven by
+// clicks through the layer's input path.
+class MainWndFixture : public LoginWndFixture {
+protected:
+    MainWndFixture() {
+        SetCurrentUser(kShop, kShopPassword);
+        CQuorvinHttpClient::SetAccount(kShop, kShopPassword);
+    }
+
+    // The main window as the login window opens it.
+    HWND OpenMain() {
+        auto* wnd = new CMainWnd();
+        HWND hWnd = wnd->Create(nullptr, kMainTitle, UI_WNDSTYLE_FRAME, 0, 0, 1024, 768);
+        if (!hWnd) {
+            delete wnd;
+            return nullptr;
+        }
+        wnd->SetIcon(101);
+        wnd->CenterWindow();
+        ::ShowWindow(hWnd, SW_SHOWMAXIMIZED);
+        UiTest::ProcessEvents();
+        main = hWnd;
+        return hWnd;
+    }
+
+    // Leaves the book with exactly `count` new orders; their ids newest first.
+    std::vector<std::string> OnlyNewOrders(int count) {
+        sim.book().Clear();
+        std::vector<std::string> ids;
+        for (int i = 0; i < count; ++i) ids.insert(ids.begin(), sim.book().CreateNewOrder().Text("id"));
+        return ids;
+    }
+
+    CPaintManagerUI& M() { return Pm(main); }
+    OrderListUI* List() { return M().FindControl<OrderListUI>(L"orderlist"); }
+    CWaimaiOrderInfoUI* InfoPage() { return M().FindControl<CWaimaiOrderInfoUI>(L"waimaiorder_info_page"); }
+    int SwitchPage() { return M().FindControl<CTabLayoutUI>(L"switch")->GetCurSel(); }
+    bool Visible(const wchar_t* name) { return M().FindControl(name)->IsVisible(); }
+
+    CWaimaiOrderItemUI* Row(int index) { return dynamic_cast<CWaimaiOrderItemUI*>(List()->GetItemAt(index)); }
+    std::vector<std::string> RowIds() {
+        std::vector<std::string> ids;
+        for (int i = 0; i < List()->GetCount(); ++i) ids.push_back(Row(i) ? Row(i)->GetOrderId() : "<not a row>");
+        return ids;
+    }
+    // Clicks a button of the index-th row.
+    bool ClickRow(int index, const wchar_t* button) {
+        CWaimaiOrderItemUI* row = Row(index);
+        return row && UiTest::Click(row->FindSubControl(button));
+    }
+    bool Click(const wchar_t* name) { return UiTest::Click(M(), name); }
+
+    // The notice bar's text while it is shown; empty while hidden.
+    std::wstring Notice() {
+        CControlUI* notice = M().FindControl(L"main_notice");
+        return notice->IsVisible() ? notice->GetText() : std::wstring();
+    }
+
+    // Clicks after an order request are dropped for a moment (a second click
+    // queued behind a blocking request); a person's next click comes later.
+    static void LikeAPerson() {
+        UiTest::WaitFor([] { return false; }, 300);
+    }
+
+    std::size_t Requests(const std::string& path) { return sim.requests().To(path).size(); }
+
+    HWND main = nullptr;
+};

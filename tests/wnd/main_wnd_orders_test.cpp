@@ -1,0 +1,295 @@
+// The order pages inside the main window: list options, row actions, the
+// detail page and its actions, all by clicks against the vendor simulator.
+#include <string>
+#include <vector>
+
+#include "wnd/main_wnd_fixture.h"
+
+namespace {
+
+using vendorsim::OrderState;
+
+class MainWndOrders : public MainWndFixture {
+protected:
+    static std::vector<std::string> Without(std::vector<std::string> ids, std::size_t index) {
+        ids.erase(ids.begin() + static_cast<long>(index));
+        return ids;
+    }
+    OrderState StateOf(const std::string& id) { return sim.book().Find(id)->state; }
+    std::wstring PageLabel() { return M().FindControl(L"waimai_order_list_page")->GetText(); }
+    POINT CentreOf(CControlUI* control) {
+        const RECT& rc = control->GetPos();
+        return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    }
+};
+
+TEST_F(MainWndOrders, AConfirmOnTheThirdOfFiveRowsRemovesThatRowAlone) {
+    const std::vector<std::string> ids = OnlyNewOrders(5);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_EQ(RowIds(), ids);
+    const std::wstring label = PageLabel();
+
+    ASSERT_TRUE(ClickRow(2, L"waimai_order_list_confirme"));
+    UiTest::ProcessEvents();
+
+    EXPECT_EQ(RowIds(), Without(ids, 2));
+    EXPECT_EQ(PageLabel(), label);
+    EXPECT_EQ(StateOf(ids[2]), OrderState::kConfirmed);
+    ASSERT_EQ(Requests("/waimaiorder/orderconfirm"), 1u);
+    EXPECT_EQ(sim.requests().To("/waimaiorder/orderconfirm")[0].fields.at("id"), ids[2]);
+    EXPECT_EQ(Notice(), L"");
+}
+
+// Each action sends its request for the row's order; the server moves the
+// order, and the row goes unless the refund was refused.
+TEST_F(MainWndOrders, RowActionsMoveTheOrderAndDropTheRow) {
+    ASSERT_NE(OpenMain(), nullptr);
+    const struct {
+        const wchar_t* list;
+        int row;
+        const wchar_t* button;
+        const char* path;
+        const char* key;
+        bool removed;
+        OrderState after;
+    } cases[] = {
+        {L"waimai_open_switch", 0, L"waimai_order_list_confirme", "/waimaiorder/orderconfirm", "id", true,
+         OrderState::kConfirmed},
+        {L"waimai_open_switch", 2, L"waimai_order_list_fail", "/waimaiorder/orderfail", "id", true,
+         OrderState::kFailed},
+        {L"waimai_confirmed_switch", 0, L"waimai_order_list_success", "/waimaiorder/ordersucceeded", "id", true,
+         OrderState::kSucceeded},
+        {L"waimai_delivery_switch", 0, L"waimai_order_list_fail", "/waimaiorder/orderfail", "id", true,
+         OrderState::kFailed},
+        // The demo shop's refund list: a first request ("1") on top, a repeated one ("5") below it.
+        {L"waimai_refund_switch", 0, L"waimai_order_list_disagree", "/waimaiorder/disagreerefund", "order_id", false,
+         OrderState::kRefund},
+        {L"waimai_refund_switch", 1, L"waimai_order_list_agree", "/waimaiorder/agreerefund", "order_id", true,
+         OrderState::kFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(Click(c.list));
+        ASSERT_TRUE(Click(L"waimai_order_list_refresh"));
+        const int row = c.row;
+        const std::vector<std::string> before = RowIds();
+        ASSERT_FALSE(before.empty());
+        sim.requests().Clear();
+
+        ASSERT_TRUE(ClickRow(row, c.button));
+        UiTest::ProcessEvents();
+
+        const auto sent = sim.requests().To(c.path);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].fields.at(c.key), before[row]);
+        EXPECT_EQ(sent[0].fields.count(std::string(c.key) == "id" ? "order_id" : "id"), 0u);
+        EXPECT_EQ(RowIds(), c.removed ? Without(before, row) : before);
+        EXPECT_EQ(StateOf(before[row]), c.after);
+        if (std::string(c.path) == "/waimaiorder/orderfail") {
+            EXPECT_EQ(sent[0].fields.at("failed_reason"), CDovatrekString::Utf8ToAnsi("windows收银机测试"));
+        }
+        if (!c.removed) {
+            EXPECT_EQ(sim.book().Find(before[row])->Text("refund_status"), "3");
+            EXPECT_TRUE(Row(row)->FindSubControl(L"waimai_order_list_disagree")->IsVisible());
+        }
+        EXPECT_EQ(Notice(), L"");
+        LikeAPerson();
+    }
+}
+
+TEST_F(MainWndOrders, AFailedActionLeavesTheRowAndSaysWhy) {
+    const std::vector<std::string> ids = OnlyNewOrders(3);
+    ASSERT_NE(OpenMain(), nullptr);
+
+    // Confirmed elsewhere in the meantime: the server refuses with its reason.
+    sim.book().Confirm(ids[0]);
+    ASSERT_TRUE(ClickRow(0, L"waimai_order_list_confirme"));
+    EXPECT_EQ(RowIds(), ids);
+    EXPECT_EQ(Notice(), L"确认订单失败：订单当前状态不能执行该操作");
+
+    // No usable answer at all.
+    LikeAPerson();
+    vendorsim::Fault fault;
+    fault.answer = vendorsim::FaultAnswer::kHttp500;
+    sim.faults().Set("/waimaiorder/orderfail", fault);
+    ASSERT_TRUE(ClickRow(1, L"waimai_order_list_fail"));
+    EXPECT_EQ(RowIds(), ids);
+    EXPECT_EQ(StateOf(ids[1]), OrderState::kOpen);
+    EXPECT_EQ(Notice(), L"设为无效失败，请检查网络后重试");
+
+    // The next action that works clears the notice.
+    LikeAPerson();
+    ASSERT_TRUE(ClickRow(1, L"waimai_order_list_confirme"));
+    EXPECT_EQ(RowIds(), Without(ids, 1));
+    EXPECT_EQ(Notice(), L"");
+}
+
+// A second click queued behind the blocking request arrives right after it:
+// it must neither repeat the action nor act on the row that moved up.
+TEST_F(MainWndOrders, ASecondClickQueuedBehindTheRequestIsDropped) {
+    const std::vector<std::string> ids = OnlyNewOrders(3);
+    ASSERT_NE(OpenMain(), nullptr);
+    M().EnsureLayout();
+    const POINT confirm = CentreOf(Row(0)->FindSubControl(L"waimai_order_list_confirme"));
+
+    for (int i = 0; i < 2; ++i) {
+        UiTest::MouseDown(main, confirm);
+        UiTest::MouseUp(main, confirm);
+    }
+    UiTest::ProcessEvents();
+
+    EXPECT_EQ(Requests("/waimaiorder/orderconfirm"), 1u);
+    EXPECT_EQ(RowIds(), Without(ids, 0));
+    EXPECT_EQ(StateOf(ids[1]), OrderState::kOpen);
+
+    // The same when the first one failed and the row stayed.
+    sim.requests().Clear();
+    LikeAPerson();
+    sim.book().Confirm(ids[1]);
+    for (int i = 0; i < 2; ++i) {
+        UiTest::MouseDown(main, confirm);
+        UiTest::MouseUp(main, confirm);
+    }
+    EXPECT_EQ(Requests("/waimaiorder/orderconfirm"), 1u);
+
+    // Later, a person's click goes through again.
+    LikeAPerson();
+    UiTest::MouseDown(main, confirm);
+    UiTest::MouseUp(main, confirm);
+    EXPECT_EQ(Requests("/waimaiorder/orderconfirm"), 2u);
+}
+
+TEST_F(MainWndOrders, ListToDetailToActionAndBack) {
+    const std::vector<std::string> ids = OnlyNewOrders(3);
+    ASSERT_NE(OpenMain(), nullptr);
+    const std::string order_no = Row(1)->GetOrderNo();
+
+    ASSERT_TRUE(ClickRow(1, L"waimai_order_list_info"));
+    EXPECT_EQ(SwitchPage(), 1);
+    EXPECT_EQ(InfoPage()->GetOrder().id, ids[1]);
+    EXPECT_EQ(M().FindControl(L"waimai_order_info_page_order_no")->GetText(),
+              L"订单号：" + CDovatrekString::Utf8ToUnicode(order_no));
+    EXPECT_TRUE(Visible(L"waimai_order_info_page_confirme"));
+    EXPECT_FALSE(Visible(L"waimai_order_info_page_success"));
+
+    LikeAPerson();
+    sim.requests().Clear();
+    ASSERT_TRUE(Click(L"waimai_order_info_page_confirme"));
+    EXPECT_EQ(StateOf(ids[1]), OrderState::kConfirmed);
+    // Fetched again: the server now says confirmed.
+    ASSERT_EQ(Requests("/waimaiorder/getorderdetail"), 1u);
+    EXPECT_EQ(sim.requests().To("/waimaiorder/getorderdetail")[0].fields.at("order_no"), order_no);
+    EXPECT_FALSE(Visible(L"waimai_order_info_page_confirme"));
+    EXPECT_TRUE(Visible(L"waimai_order_info_page_success"));
+    EXPECT_TRUE(Visible(L"waimai_order_info_page_fail"));
+    EXPECT_EQ(InfoPage()->GetOrder().order_status, "已确认");
+    EXPECT_EQ(SwitchPage(), 1);
+
+    LikeAPerson();
+    ASSERT_TRUE(Click(L"waimai_order_info_page_return"));
+    EXPECT_EQ(SwitchPage(), 0);
+    EXPECT_EQ(RowIds(), Without(ids, 1));
+}
+
+TEST_F(MainWndOrders, AFailedDetailFetchOrDetailActionChangesNothingAndSaysWhy) {
+    const std::vector<std::string> ids = OnlyNewOrders(2);
+    ASSERT_NE(OpenMain(), nullptr);
+
+    vendorsim::Fault fault;
+    fault.answer = vendorsim::FaultAnswer::kBody;
+    fault.body = R"({"errcode":40004,"errmsg":"订单不存在","data":{}})";
+    sim.faults().Set("/waimaiorder/getorderdetail", fault);
+    ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
+    EXPECT_EQ(SwitchPage(), 0);
+    EXPECT_EQ(Notice(), L"获取订单详情失败：订单不存在");
+    EXPECT_EQ(RowIds(), ids);
+
+    sim.faults().ClearAll();
+    LikeAPerson();
+    ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
+    EXPECT_EQ(SwitchPage(), 1);
+    EXPECT_EQ(Notice(), L"");
+
+    // Finished elsewhere: the server refuses, the page stays as it was.
+    sim.book().Fail(ids[0], "elsewhere");
+    LikeAPerson();
+    sim.requests().Clear();
+    ASSERT_TRUE(Click(L"waimai_order_info_page_confirme"));
+    EXPECT_EQ(Notice(), L"确认订单失败：订单当前状态不能执行该操作");
+    EXPECT_EQ(Requests("/waimaiorder/getorderdetail"), 0u);
+    EXPECT_TRUE(Visible(L"waimai_order_info_page_confirme"));
+    EXPECT_EQ(InfoPage()->GetOrder().order_status, "未处理");
+
+    // Going back to the list takes the notice away.
+    LikeAPerson();
+    ASSERT_TRUE(Click(L"waimai_order_info_page_return"));
+    EXPECT_EQ(Notice(), L"");
+}
+
+TEST_F(MainWndOrders, EachListOptionShowsPageOneOfItsList) {
+    ASSERT_NE(OpenMain(), nullptr);
+    const struct {
+        const wchar_t* option;
+        const char* path;
+        OrderState state;
+    } cases[] = {
+        {L"waimai_confirmed_switch", "/waimaiorder/getconfirmedlist", OrderState::kConfirmed},
+        {L"waimai_delivery_switch", "/waimaiorder/getdeliverylist", OrderState::kDelivery},
+        {L"waimai_success_switch", "/waimaiorder/getsucceededlist", OrderState::kSucceeded},
+        {L"waimai_fail_switch", "/waimaiorder/getfailedlist", OrderState::kFailed},
+        {L"waimai_cancel_switch", "/waimaiorder/getcancelledlist", OrderState::kCancelled},
+        {L"waimai_refund_switch", "/waimaiorder/getrefundlist", OrderState::kRefund},
+        {L"waimai_open_switch", "/waimaiorder/getopenlist", OrderState::kOpen},
+    };
+    // Away from page 1 first: a new list always starts there.
+    ASSERT_TRUE(Click(L"waimai_order_list_next"));
+    ASSERT_NE(PageLabel().find(L"第 2页"), std::wstring::npos);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        sim.requests().Clear();
+        ASSERT_TRUE(Click(c.option));
+        const auto sent = sim.requests().To(c.path);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].fields.at("page"), "1");
+        std::vector<std::string> expected;
+        for (const auto& order : sim.book().List(c.state)) {
+            if (expected.size() < 20) expected.push_back(order.Text("id"));
+        }
+        EXPECT_EQ(RowIds(), expected);
+        EXPECT_EQ(PageLabel().rfind(L"第 1页", 0), 0u);
+        ASSERT_GT(List()->GetCount(), 0);
+        EXPECT_EQ(Row(0)->m_type, static_cast<int>(&c - cases) == 6 ? 1 : static_cast<int>(&c - cases) + 2);
+    }
+}
+
+// The print buttons go through the dispatcher: it fetches the order named by
+// the row or the page, and prints only on printers that are switched on.
+TEST_F(MainWndOrders, PrintButtonsHandTheOrderToTheDispatcher) {
+    const std::vector<std::string> ids = OnlyNewOrders(2);
+    SetParam("setting_is_new_waimai_printer", "0", false);
+    SetParam("setting_is_new_waimai_chufang_printer", "0", false);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(ClickRow(1, L"waimai_order_list_print"));
+    // Both printers off: the worker does not even fetch the order.
+    UiTest::WaitFor([] { return false; }, 1500);
+    EXPECT_EQ(Requests("/waimaiorder/getorderdetail"), 0u);
+
+    SetParam("setting_is_new_waimai_printer", "1", false);
+    const std::string order_no = Row(1)->GetOrderNo();
+    ASSERT_TRUE(ClickRow(1, L"waimai_order_list_print"));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return Requests("/waimaiorder/getorderdetail") == 1; }, 4000));
+    auto fetched = sim.requests().To("/waimaiorder/getorderdetail")[0].fields;
+    EXPECT_EQ(fetched.at("id"), ids[1]);
+    EXPECT_EQ(fetched.at("order_no"), order_no);
+    EXPECT_EQ(RowIds(), ids);
+
+    ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
+    sim.requests().Clear();
+    LikeAPerson();
+    ASSERT_TRUE(Click(L"waimai_order_info_page_print"));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return Requests("/waimaiorder/getorderdetail") == 1; }, 4000));
+    EXPECT_EQ(sim.requests().To("/waimaiorder/getorderdetail")[0].fields.at("id"), ids[0]);
+    EXPECT_EQ(SwitchPage(), 1);
+}
+
+}  // namespace
