@@ -2,9 +2,9 @@
 // the main window fills the page (the category fetch answered by vendor-sim on
 // loopback), then a click on the settings tab until the page is drawn.
 // Needs a display (bench/settings_page_open.sh runs it under Xvfb).
+#include <QApplication>
 #include <QEvent>
 #include <QObject>
-#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +19,6 @@
 #include "network/cquorvinhttpclient.h"
 #include "params.h"
 #include "platform/ui/uilib.h"
-#include "platform/ui/windowhost_qt.h"
 #include "support/log_capture.h"
 #include "support/ui/uitestseam.h"
 #include "vendorsim/vendor_sim.h"
@@ -91,14 +90,15 @@ int main() {
             std::fprintf(stderr, "the page shows %d printers, not 10\n", list ? list->GetCount() : -1);
             return 1;
         }
+        // The only window on screen is the main window: its next paint is the page drawn.
         PaintWatch watch;
-        hWnd->installEventFilter(&watch);
+        QApplication::instance()->installEventFilter(&watch);
         const Clock::time_point clicked = Clock::now();
         UiTest::Click(pm, L"main_setting");
         UiTest::Click(pm, L"setting_chufang_printer_switch");
         UiTest::WaitFor([&watch] { return watch.painted; }, 5000);
         draw.push_back(Ms(Clock::now() - clicked));
-        hWnd->removeEventFilter(&watch);
+        QApplication::instance()->removeEventFilter(&watch);
         DestroyWindow(hWnd);
         UiTest::ProcessEvents();
         StopAllMessagePush(std::chrono::seconds(5));
