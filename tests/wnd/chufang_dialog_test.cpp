@@ -107,13 +107,17 @@ TEST_F(ChufangDialogTest, AcceptsOnlyDottedDecimalAddresses) {
             EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_save"));
             UiTest::ProcessEvents();
             errorShown = IsWindow(hWnd) && ErrorShown(pm);
-            if (IsWindow(hWnd)) EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_closebtn"));
+            if (IsWindow(hWnd)) {
+                EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_closebtn"));
+            }
         });
         const std::string typed = CDovatrekString::UnicodeToUtf8(c.typed);
         EXPECT_EQ(result, c.accepted ? 1u : 2u) << typed;
         EXPECT_EQ(errorShown, !c.accepted) << typed;
         EXPECT_EQ(GetChufangPrinterList().size(), count + (c.accepted ? 1 : 0)) << typed;
-        if (c.accepted) EXPECT_EQ(GetLastChufangPrinter().ip, typed) << "stored as typed";
+        if (c.accepted) {
+            EXPECT_EQ(GetLastChufangPrinter().ip, typed) << "stored as typed";
+        }
     }
 }
 
