@@ -1,9 +1,12 @@
 #include "params.h"
 
 #include <atomic>
+#include <ctime>
 #include <mutex>
+#include <set>
 #include <thread>
 
+#include "chufangprinterdate.h"
 #include "loginit.h"
 #include "tool/csqlite3.h"
 
@@ -192,6 +195,22 @@ bool SaveChufangPrinter() {
     std::vector<ChufangPrinter> copy = GetChufangPrinterList();
     CSqlite3 db;
     return db.SaveChufangPrinter(copy);
+}
+
+bool MakeChufangPrinterDatesUnique() {
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(g_printers_mutex);
+        std::set<std::string> seen;
+        for (ChufangPrinter& printer : g_printers) {
+            if (seen.insert(printer.date).second) continue;
+            printer.date = NewChufangPrinterDate(static_cast<long long>(std::time(nullptr)), g_printers);
+            seen.insert(printer.date);
+            changed = true;
+        }
+    }
+    if (changed) SaveChufangPrinter();
+    return changed;
 }
 
 void SetCurrentUser(const std::string& username, const std::string& password) {

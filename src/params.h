@@ -42,6 +42,10 @@ ChufangPrinter GetLastChufangPrinter();
 // A copy taken under the list's lock: safe while the UI thread changes the list.
 std::vector<ChufangPrinter> GetChufangPrinterList();
 bool SaveChufangPrinter();
+// Gives each printer whose date an earlier one already holds (an older
+// database may have such twins) a date of its own, so that a row can never
+// reach another printer's record; saves the list when a date changed.
+bool MakeChufangPrinterDatesUnique();
 
 void SetCurrentUser(const std::string& username, const std::string& password);
 std::string GetCurrentUsername();

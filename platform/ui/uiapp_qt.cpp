@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFont>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 
 #include "platform/os/log_hook.h"
 #include "platform/ui/uiwindow.h"
@@ -21,6 +23,8 @@ int g_argc = 1;
 char g_arg0[] = "quorvin-pos";
 char* g_argv[] = {g_arg0, nullptr};
 QApplication* g_app = nullptr;
+// Held while the application object goes, so a worker's post never reaches a dead one.
+std::mutex g_post_mutex;
 bool g_noDisplay = false;
 
 struct LiveWindow {
@@ -81,8 +85,22 @@ bool HasApplication() { return QApplication::instance() != nullptr; }
 void Shutdown() {
     if (!g_app) return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::lock_guard<std::mutex> lock(g_post_mutex);
     delete g_app;
     g_app = nullptr;
+}
+
+bool PostToUiThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(g_post_mutex);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return false;
+    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+    return true;
+}
+
+bool OnUiThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }
 
 QString ToQ(const std::wstring& text) { return QString::fromStdWString(text); }

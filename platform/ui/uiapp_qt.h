@@ -17,6 +17,10 @@ namespace uiapp {
 bool EnsureApplication();
 bool HasApplication();
 void Shutdown();
+// Runs `fn` from the UI thread's event loop; callable from any thread. False
+// when the application is gone.
+bool PostToUiThread(std::function<void()> fn);
+bool OnUiThread();
 
 QString ToQ(const std::wstring& text);
 std::wstring FromQ(const QString& text);

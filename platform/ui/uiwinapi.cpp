@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -158,11 +157,11 @@ LRESULT SendMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    if (!Live(hWnd)) return false;
-    QTimer::singleShot(0, qApp, [hWnd, uMsg, wParam, lParam] {
+    // A worker may post as well; whether its window still lives is asked on the UI thread.
+    if (uiapp::OnUiThread() && !Live(hWnd)) return false;
+    return uiapp::PostToUiThread([hWnd, uMsg, wParam, lParam] {
         if (CWindowHost* host = Live(hWnd)) host->Dispatch(uMsg, wParam, lParam);
     });
-    return true;
 }
 
 bool GetClientRect(HWND hWnd, RECT* lpRect) {

@@ -30,7 +30,8 @@ std::wstring GetWindowText(HWND hWnd);
 LONG GetWindowLong(HWND hWnd, int nIndex);
 LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong);
 
-// Messages go to windows on the UI thread only.
+// SendMessage on the UI thread only. PostMessage from any thread: the message
+// reaches the window on the UI thread, and is dropped if the window is gone by then.
 LRESULT SendMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 bool PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 

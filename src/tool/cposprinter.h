@@ -47,6 +47,14 @@ public:
     // The dispatch tickets on every configured kitchen printer.
     void PrintWaimaiOrderChufang(CWaimaiOrder& order);
 
+    // One kitchen printer on its own, for a job outside the order flow (a test
+    // page): connects exactly as the tickets do and sets m_mode to 2; false
+    // with the reason.
+    bool OpenChufang(const std::string& ip, std::string& error);
+    // False once the kitchen connection is gone (a failed write closes it).
+    bool IsChufangOpen() const;
+    void CloseChufang();
+
     // Item-line columns; paper 1 = 58 mm, 2 = 80 mm. WrapName's lines are each
     // exactly the name column wide and never split a double-byte character.
     static std::vector<std::string> WrapName(std::string name, int paper);

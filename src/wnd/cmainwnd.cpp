@@ -12,6 +12,7 @@
 #include "params.h"
 #include "platform/os/tray_qt.h"
 #include "wnd/cloginwnd.h"
+#include "wnd/testprintjobs.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         case WM_NCHITTEST: lRes = OnNcHitTest(uMsg, wParam, lParam, bHandled); break;
         case WM_SYSCOMMAND: lRes = OnSysCommand(uMsg, wParam, lParam, bHandled); break;
         case WM_TRAYICON: lRes = OnTrayIcon(uMsg, wParam, lParam, bHandled); break;
+        case WM_TESTPRINT_DONE: OnTestPrintDone(static_cast<unsigned>(wParam)); break;
         default: bHandled = false; break;
     }
     if (bHandled) return lRes;

@@ -59,6 +59,8 @@ protected:
     void OnItemSelect(TNotifyUI& msg);
     // Every click on a control named "setting_..." except "setting_logout".
     void OnSettingClick(TNotifyUI& msg);
+    // WM_TESTPRINT_DONE: a settings page test page ended (wParam: its ticket).
+    void OnTestPrintDone(unsigned ticket);
 
     void MinimizeToTray();
     void Quit();

@@ -143,6 +143,20 @@ const std::vector<SkinFile>& SkinFiles() {
           {L"setting_page_3", Kind::Container},
           {L"setting_page_4", Kind::Container},
           {L"setting_logout", Kind::Button},
+          {L"setting_is_new_waimai_voice", Kind::Option},
+          {L"setting_is_new_waimai_autoconfirm", Kind::Option},
+          {L"setting_is_new_waimai_dialog", Kind::Option},
+          {L"setting_is_new_waimai_printer", Kind::Option},
+          {L"setting_is_new_waimai_chufang_printer", Kind::Option},
+          {L"setting_is_auto_start", Kind::Option},
+          {L"setting_is_auto_login", Kind::Option},
+          {L"setting_is_close_min", Kind::Option},
+          {L"setting_printer_guige", Kind::Combo},
+          {L"setting_printer_lianshu", Kind::Combo},
+          {L"setting_printer_test_btn", Kind::Button},
+          {L"setting_printer_test_result", Kind::Label},
+          {L"setting_chufang_printer_list", Kind::List},
+          {L"setting_new_chufang_printer_btn", Kind::Button},
           {L"main_notice", Kind::Label}}},
         {"waimai_order_item.xml",
          {{L"waimai_order_list_name", Kind::Label},
@@ -173,7 +187,9 @@ const std::vector<SkinFile>& SkinFiles() {
           {L"setting_chufang_printer_item_fenlei", Kind::Label},
           {L"setting_chufang_printer_item_fenlei_ids", Kind::Label},
           {L"setting_chufang_printer_item_update_btn", Kind::Button},
-          {L"setting_chufang_printer_item_delete_btn", Kind::Button}}},
+          {L"setting_chufang_printer_item_delete_btn", Kind::Button},
+          {L"setting_chufang_printer_item_test_btn", Kind::Button},
+          {L"setting_chufang_printer_item_test_result", Kind::Label}}},
         {"chufang_printer_setting.xml",
          {{L"chufang_setting_title", Kind::Label},
           {L"chufang_setting_name", Kind::Edit},
@@ -271,6 +287,24 @@ TEST(SkinFilesTest, MainWindowPagesAreInTheirPlaces) {
     }
     EXPECT_NE(static_cast<CContainerUI*>(settingPages->GetItemAt(3))->FindSubControl(L"setting_logout"), nullptr);
     EXPECT_TRUE(pm.FindControl<COptionUI>(L"main_waimai")->IsSelected());
+    EXPECT_EQ(pm.FindControl<CComboUI>(L"setting_printer_guige")->GetCount(), 2);
+    EXPECT_EQ(pm.FindControl<CComboUI>(L"setting_printer_lianshu")->GetCount(), 4);
+}
+
+// The settings page finds a printer row as the third ancestor of its buttons.
+TEST(SkinFilesTest, PrinterRowButtonsSitThreeLevelsBelowTheRow) {
+    CPaintManagerUI::SetResourcePath(SkinDir());
+    CPaintManagerUI pm;
+    CDialogBuilder builder;
+    CControlUI* row = builder.Create(L"setting_chufang_printer_item.xml", nullptr, &pm);
+    ASSERT_NE(row, nullptr);
+    pm.AttachDialog(row);
+    for (const wchar_t* name : {L"setting_chufang_printer_item_update_btn", L"setting_chufang_printer_item_delete_btn",
+                                L"setting_chufang_printer_item_test_btn"}) {
+        CControlUI* button = pm.FindControl(name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetParent()->GetParent()->GetParent(), row);
+    }
 }
 
 }  // namespace

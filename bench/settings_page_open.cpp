@@ -1,0 +1,114 @@
+// Opening the settings page with 10 kitchen printers and 30 goods categories:
+// the main window fills the page (the category fetch answered by vendor-sim on
+// loopback), then a click on the settings tab until the page is drawn.
+// Needs a display (bench/settings_page_open.sh runs it under Xvfb).
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "appconfig.h"
+#include "helper/cdovatrekstring.h"
+#include "network/cmessagepush_registry.h"
+#include "network/cquorvinhttpclient.h"
+#include "params.h"
+#include "platform/ui/uilib.h"
+#include "support/log_capture.h"
+#include "support/ui/uitestseam.h"
+#include "vendorsim/vendor_sim.h"
+#include "wnd/cmainwnd.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    const int runs = std::getenv("RUNS") ? std::atoi(std::getenv("RUNS")) : 15;
+    LogCapture log;
+    vendorsim::VendorSim sim;
+    std::vector<vendorsim::GoodsType> types;
+    for (int i = 1; i <= 30; ++i) types.push_back({std::to_string(100 + i), "分类" + std::to_string(i)});
+    sim.book().SetGoodsTypes(types);
+    sim.accounts().Add("shop01", "123456");
+    setenv("no_proxy", "127.0.0.1", 1);
+    setenv("QV_OLD_BASE_URL", sim.base_url().c_str(), 1);
+    setenv("QV_NEW_BASE_URL", sim.base_url().c_str(), 1);
+    setenv("QV_CA_BUNDLE", sim.ca_file().c_str(), 1);
+    setenv("QV_PUSH_HOST", "127.0.0.1", 1);
+    setenv("QV_PUSH_PORT", std::to_string(sim.push_port()).c_str(), 1);
+    LoadAppConfig();
+    CQuorvinHttpClient::GlobalInit();
+    LoadParams();
+    for (int i = 0; i < 10; ++i) {
+        AddChufangPrinter(std::to_string(1716000000 + i), "厨房" + std::to_string(i), "10.0.0." + std::to_string(i + 2),
+                          i % 2 ? "80" : "58", "0", "1", "101,105," + std::to_string(110 + i), i == 9);
+    }
+    CQuorvinHttpClient::SetAccount("shop01", "123456");
+    SetCurrentUser("shop01", "123456");
+    if (!CPaintManagerUI::IsAvailable()) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    CPaintManagerUI::SetResourcePath(CDovatrekString::Utf8ToUnicode(QV_SOURCE_DIR "/skin"));
+
+    std::vector<double> fill, draw;
+    for (int run = 0; run < runs; ++run) {
+        const Clock::time_point created = Clock::now();
+        auto* main = new CMainWnd();
+        HWND hWnd = main->Create(nullptr, L"Quorvin收银软件", UI_WNDSTYLE_FRAME, 0, 0, 0, 1366, 768);
+        fill.push_back(Ms(Clock::now() - created));
+        UiTest::ProcessEvents();
+        CPaintManagerUI& pm = *UiTest::ManagerOf(hWnd);
+        auto* list = pm.FindControl<CContainerUI>(L"setting_chufang_printer_list");
+        if (!list || list->GetCount() != 10) {
+            std::fprintf(stderr, "the page shows %d printers, not 10\n", list ? list->GetCount() : -1);
+            return 1;
+        }
+        // The only window on screen is the main window: its next paint is the page drawn.
+        PaintWatch watch;
+        QApplication::instance()->installEventFilter(&watch);
+        const Clock::time_point clicked = Clock::now();
+        UiTest::Click(pm, L"main_setting");
+        UiTest::Click(pm, L"setting_chufang_printer_switch");
+        UiTest::WaitFor([&watch] { return watch.painted; }, 5000);
+        draw.push_back(Ms(Clock::now() - clicked));
+        QApplication::instance()->removeEventFilter(&watch);
+        DestroyWindow(hWnd);
+        UiTest::ProcessEvents();
+        StopAllMessagePush(std::chrono::seconds(5));
+    }
+    std::printf("settings page, 10 kitchen printers, 30 categories, %d runs\n", runs);
+    std::printf("  window created and page filled (category fetch on loopback): median %.1f ms, max %.1f ms\n",
+                Median(fill), *std::max_element(fill.begin(), fill.end()));
+    std::printf("  click on the settings tab to page drawn:                      median %.1f ms, max %.1f ms\n",
+                Median(draw), *std::max_element(draw.begin(), draw.end()));
+    CPaintManagerUI::Term();
+    CQuorvinHttpClient::GlobalCleanup();
+    return 0;
+}

@@ -1,0 +1,112 @@
+#include "platform/os/autostart.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "platform/os/paths.h"
+
+namespace qv::os {
+namespace {
+
+std::string ConfigHome() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return std::string(home) + "/.config";
+    return std::string();
+}
+
+bool HasControlCharacter(const std::string& text) {
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string AutostartEntryPath(const std::string& id) {
+    const std::string base = ConfigHome();
+    return base.empty() ? std::string() : base + "/autostart/" + id + ".desktop";
+}
+
+std::string AutostartExecValue(const std::string& executable) {
+    // Two layers: the argument is double-quoted with \ before " ` $ \, then the
+    // whole value is a desktop-file string, whose own escape doubles every \.
+    // A literal % is written %% so that no field code is seen.
+    std::string quoted = "\"";
+    for (char c : executable) {
+        if (c == '"' || c == '`' || c == '$') {
+            quoted += "\\\\";
+            quoted += c;
+        } else if (c == '\\') {
+            quoted += "\\\\\\\\";
+        } else if (c == '%') {
+            quoted += "%%";
+        } else {
+            quoted += c;
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
+bool WriteAutostartEntry(const std::string& id, const std::string& name, const std::string& executable,
+                         std::string& error) {
+    if (executable.empty() || HasControlCharacter(executable) || HasControlCharacter(name)) {
+        error = "the program's path cannot be written into an autostart entry";
+        return false;
+    }
+    const std::string path = AutostartEntryPath(id);
+    if (path.empty()) {
+        error = "no configuration directory (neither XDG_CONFIG_HOME nor HOME is set)";
+        return false;
+    }
+    const std::string dir = path.substr(0, path.rfind('/'));
+    if (!EnsureDirectory(dir)) {
+        error = "cannot create " + dir + ": " + std::strerror(errno);
+        return false;
+    }
+    // Written beside and renamed over, so a session never reads half an entry.
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << "[Desktop Entry]\n"
+            << "Type=Application\n"
+            << "Name=" << name << "\n"
+            << "Exec=" << AutostartExecValue(executable) << "\n"
+            << "Terminal=false\n";
+        out.flush();
+        if (!out) {
+            error = "cannot write " + temp + ": " + std::strerror(errno);
+            out.close();
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        error = "cannot replace " + path + ": " + std::strerror(errno);
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool RemoveAutostartEntry(const std::string& id) {
+    const std::string path = AutostartEntryPath(id);
+    if (path.empty()) return true;
+    return std::remove(path.c_str()) == 0 || errno == ENOENT;
+}
+
+std::string ExecutablePath() {
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    return n <= 0 ? std::string() : std::string(buffer, static_cast<size_t>(n));
+}
+
+}  // namespace qv::os

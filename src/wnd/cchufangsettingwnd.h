@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+#include "platform/ui/uilib.h"
+
+// The modal dialog that creates (mode 1) or changes (mode 2) a kitchen
+// printer, built from "chufang_printer_setting.xml". It writes the printer
+// straight into the kitchen printer list and closes with 1 after a save, 2
+// after its close button. Enter and Escape do nothing in it.
+class CChufangSettingWnd : public CWindowWnd, public INotifyUI, public IMessageFilterUI {
+public:
+    static constexpr int kModeNew = 1;
+    static constexpr int kModeEdit = 2;
+
+    explicit CChufangSettingWnd(int mode);
+
+    // The printer to edit; set before the window is created.
+    void SetDate(std::string date);
+
+    void Notify(TNotifyUI& msg) override;
+    LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+
+protected:
+    const wchar_t* GetWindowClassName() const override;
+    UINT GetClassStyle() const override;
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnFinalMessage(HWND hWnd) override;
+
+private:
+    bool OnCreate();
+    void InitWindow();
+    void FillCategories(const std::string& chosenIds);
+    void OnSize();
+    LRESULT OnNcHitTest(LPARAM lParam);
+    void Save();
+    std::string ChosenCategoryIds();
+    bool IsOptionSelected(const wchar_t* name) const;
+
+    CPaintManagerUI m_pm;
+    int m_mode;
+    std::string m_date;
+};

@@ -1,0 +1,299 @@
+// The settings page of the main window against vendor-sim, driven through
+// the real input path.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/sqlite_fixture.h"
+#include "escposview/kitchen_printer.h"
+#include "platform/os/usb_printer.h"
+#include "tool/cposprinter.h"
+#include "wnd/cmainwnd.h"
+#include "wnd/login_wnd_fixture.h"
+#include "wnd/testprintjobs.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class SettingPageTest : public LoginWndFixture {
+protected:
+    SettingPageTest() {
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        if (config) m_savedConfig = config;
+        setenv("XDG_CONFIG_HOME", log.base().File("config").c_str(), 1);
+        sim.book().SetGoodsTypes({{"5", "汤羹"}, {"2", "热菜"}, {"9", "主食"}});
+    }
+    ~SettingPageTest() override {
+        if (m_savedConfig.empty()) unsetenv("XDG_CONFIG_HOME");
+        else setenv("XDG_CONFIG_HOME", m_savedConfig.c_str(), 1);
+    }
+
+    void SetUp() override {
+        LoginWndFixture::SetUp();
+        CQuorvinHttpClient::SetAccount(kShop, kShopPassword);
+        SetCurrentUser(kShop, kShopPassword);
+    }
+    void TearDown() override {
+        testprint::WaitAll();
+        UiTest::ProcessEvents();
+        LoginWndFixture::TearDown();
+    }
+
+    // The main window on its settings tab, showing the sub-page `page`.
+    HWND OpenSettings(const wchar_t* page) {
+        auto* main = new CMainWnd();
+        HWND hWnd = main->Create(nullptr, kMainTitle, UI_WNDSTYLE_FRAME, 0, 0, 0, 1280, 800);
+        EXPECT_NE(hWnd, nullptr);
+        if (!hWnd) return nullptr;
+        m_pm = UiTest::ManagerOf(hWnd);
+        EXPECT_TRUE(UiTest::Click(*m_pm, L"main_setting"));
+        EXPECT_TRUE(UiTest::Click(*m_pm, page));
+        UiTest::ProcessEvents();
+        return hWnd;
+    }
+
+    CPaintManagerUI& Pm() { return *m_pm; }
+    bool Selected(const wchar_t* name) { return Pm().FindControl<COptionUI>(name)->IsSelected(); }
+    std::string Stored(const std::string& key) {
+        RawDb db(log.base().File("db/pos.db"));
+        auto rows = db.Query("SELECT value FROM pos_config WHERE name='" + key + "';");
+        return rows.empty() ? "<none>" : rows[0][0];
+    }
+
+    CContainerUI* PrinterList() { return Pm().FindControl<CContainerUI>(L"setting_chufang_printer_list"); }
+    CContainerUI* Row(int i) { return static_cast<CContainerUI*>(PrinterList()->GetItemAt(i)); }
+    static std::wstring Cell(CContainerUI* row, const wchar_t* name) { return row->FindSubControl(name)->GetText(); }
+    static std::vector<std::wstring> Cells(CContainerUI* row) {
+        std::vector<std::wstring> cells;
+        for (const wchar_t* name :
+             {L"setting_chufang_printer_item_name", L"setting_chufang_printer_item_ip", L"setting_chufang_printer_guige",
+              L"setting_chufang_printer_fendan", L"setting_chufang_printer_item_fenlei",
+              L"setting_chufang_printer_item_fenlei_ids"}) {
+            cells.push_back(Cell(row, name));
+        }
+        return cells;
+    }
+    static CControlUI* RowButton(CContainerUI* row, const wchar_t* name) { return row->FindSubControl(name); }
+
+    std::string AutostartEntry() const { return log.base().File("config/autostart/quorvin-pos.desktop"); }
+
+private:
+    CPaintManagerUI* m_pm = nullptr;
+    std::string m_savedConfig;
+};
+
+TEST_F(SettingPageTest, ShowsTheStoredSettingsWithoutWritingAny) {
+    SetParam("setting_is_new_waimai_voice", "0", false);
+    SetParam("setting_is_new_waimai_printer", "0", false);
+    SetParam("setting_is_close_min", "0", false);
+    SetParam("setting_printer_guige", "80", false);
+    SetParam("setting_printer_lianshu", "7", true);
+    ASSERT_NE(OpenSettings(L"setting_printer_switch"), nullptr);
+
+    EXPECT_FALSE(Selected(L"setting_is_new_waimai_voice"));
+    EXPECT_TRUE(Selected(L"setting_is_new_waimai_autoconfirm"));
+    EXPECT_FALSE(Selected(L"setting_is_new_waimai_printer"));
+    EXPECT_TRUE(Selected(L"setting_is_auto_start"));
+    EXPECT_FALSE(Selected(L"setting_is_close_min"));
+    EXPECT_EQ(Pm().FindControl<CComboUI>(L"setting_printer_guige")->GetCurSel(), 1);
+    // An odd copies value leaves the box as the skin made it, and stays stored.
+    EXPECT_EQ(Pm().FindControl<CComboUI>(L"setting_printer_lianshu")->GetCurSel(), -1);
+    EXPECT_EQ(GetParam("setting_printer_lianshu"), "7");
+    EXPECT_EQ(Stored("setting_printer_lianshu"), "7");
+    EXPECT_FALSE(std::filesystem::exists(AutostartEntry())) << "filling the page writes no entry";
+
+    // Picking an item writes at once.
+    EXPECT_TRUE(UiTest::ChooseComboItem(Pm(), L"setting_printer_lianshu", 2));
+    EXPECT_EQ(Stored("setting_printer_lianshu"), "3");
+    EXPECT_TRUE(UiTest::ChooseComboItem(Pm(), L"setting_printer_guige", 0));
+    EXPECT_EQ(Stored("setting_printer_guige"), "58");
+}
+
+TEST_F(SettingPageTest, CopiesOneToFourShowTheirItem) {
+    SetParam("setting_printer_lianshu", "4", true);
+    ASSERT_NE(OpenSettings(L"setting_printer_switch"), nullptr);
+    auto* copies = Pm().FindControl<CComboUI>(L"setting_printer_lianshu");
+    EXPECT_EQ(copies->GetCurSel(), 3);
+    EXPECT_EQ(copies->GetText(), L"4联");
+}
+
+TEST_F(SettingPageTest, EachCheckBoxClickIsSavedAtOnce) {
+    SetParam("setting_is_new_waimai_printer", "0", true);
+    ASSERT_NE(OpenSettings(L"setting_printer_switch"), nullptr);
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_is_new_waimai_printer"));
+    EXPECT_TRUE(Selected(L"setting_is_new_waimai_printer"));
+    EXPECT_EQ(Stored("setting_is_new_waimai_printer"), "1");
+
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_system_switch"));
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_is_close_min"));
+    EXPECT_EQ(Stored("setting_is_close_min"), "0");
+}
+
+TEST_F(SettingPageTest, AutoStartWritesAndRemovesTheSessionEntry) {
+    ASSERT_NE(OpenSettings(L"setting_system_switch"), nullptr);
+    ASSERT_TRUE(Selected(L"setting_is_auto_start"));
+
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_is_auto_start"));
+    EXPECT_EQ(Stored("setting_is_auto_start"), "0");
+    EXPECT_FALSE(std::filesystem::exists(AutostartEntry()));
+
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_is_auto_start"));
+    EXPECT_EQ(Stored("setting_is_auto_start"), "1");
+    const std::string entry = ReadFileText(AutostartEntry());
+    EXPECT_NE(entry.find("Name=Quorvin收银软件\n"), std::string::npos) << entry;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    EXPECT_NE(entry.find("Exec=\"" + self + "\"\n"), std::string::npos) << entry;
+
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_is_auto_start"));
+    EXPECT_FALSE(std::filesystem::exists(AutostartEntry()));
+}
+
+TEST_F(SettingPageTest, AnEntryThatCannotBeWrittenIsLoggedAndTheSettingKept) {
+    std::ofstream(log.base().File("config")) << "";
+    SetParam("setting_is_auto_start", "0", true);
+    ASSERT_NE(OpenSettings(L"setting_system_switch"), nullptr);
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_is_auto_start"));
+    EXPECT_EQ(Stored("setting_is_auto_start"), "1");
+    EXPECT_EQ(log.Count("系统参数错误, 不能随系统启动"), 1) << log.Text();
+}
+
+TEST_F(SettingPageTest, PrinterRowsShowTheKnownCategoriesAndDropTheRest) {
+    AddChufangPrinter("1716000000", "热菜间", "10.0.0.2", "58", "1", "1", "2,77,9", false);
+    AddChufangPrinter("1716000001", "吧台", "10.0.0.3", "80", "0", "0", "", true);
+    ASSERT_NE(OpenSettings(L"setting_chufang_printer_switch"), nullptr);
+
+    ASSERT_EQ(PrinterList()->GetCount(), 2);
+    EXPECT_EQ(Cells(Row(0)), (std::vector<std::wstring>{L"热菜间", L"10.0.0.2", L"58mm", L"是", L"是", L"热菜  主食 "}));
+    EXPECT_EQ(Cells(Row(1)), (std::vector<std::wstring>{L"吧台", L"10.0.0.3", L"80mm", L"否", L"否", L""}));
+    EXPECT_EQ(Row(0)->GetCustomAttribute(L"date"), L"1716000000");
+    EXPECT_EQ(GetChufangPrinter("1716000000").fenlei_ids, "2,9");
+    RawDb db(log.base().File("db/pos.db"));
+    EXPECT_EQ(db.Query("SELECT fenlei_ids FROM pos_chufang_printer WHERE date='1716000000';")[0][0], "2,9");
+}
+
+TEST_F(SettingPageTest, CategoryAnswersWithoutCategoriesOrWithoutSense) {
+    const struct {
+        const char* what;
+        vendorsim::Fault fault;
+        int rows;
+    } cases[] = {
+        {"empty list", {}, 1},
+        {"server error", {0ms, vendorsim::FaultAnswer::kHttp500, ""}, 0},
+    };
+    for (const auto& c : cases) {
+        SetParam("setting_is_auto_start", "1", false);
+        for (const ChufangPrinter& p : GetChufangPrinterList()) DeleteChufangPrinter(p.date);
+        AddChufangPrinter("1716000000", "热菜间", "10.0.0.2", "58", "0", "1", "2,9", true);
+        sim.book().SetGoodsTypes({});
+        sim.faults().Set("/goodstype/getgoodstypelist", c.fault);
+        HWND hWnd = OpenSettings(L"setting_chufang_printer_switch");
+        ASSERT_NE(hWnd, nullptr);
+        EXPECT_EQ(PrinterList()->GetCount(), c.rows) << c.what;
+        EXPECT_EQ(GetChufangPrinter("1716000000").fenlei_ids, c.rows ? "" : "2,9") << c.what;
+        DestroyWindow(hWnd);
+        UiTest::ProcessEvents();
+        EXPECT_TRUE(StopAllMessagePush(std::chrono::seconds(5)));
+    }
+}
+
+TEST_F(SettingPageTest, AddEditAndDeletePrintersThroughTheirRows) {
+    AddChufangPrinter("1716000000", "热菜间", "10.0.0.2", "58", "0", "0", "", true);
+    HWND hWnd = OpenSettings(L"setting_chufang_printer_switch");
+    ASSERT_NE(hWnd, nullptr);
+
+    UiTest::OnNextModal([](HWND dialog) {
+        CPaintManagerUI& pm = *UiTest::ManagerOf(dialog);
+        EXPECT_TRUE(UiTest::TypeText(pm, L"chufang_setting_name", L"凉菜间"));
+        EXPECT_TRUE(UiTest::TypeText(pm, L"chufang_setting_ip", L"10.0.0.5"));
+        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_fenlei"));
+        CControlUI* soup = nullptr;
+        pm.FindControl<CContainerUI>(L"chufang_setting_fenlei_xuanze_area")->ForEach([&soup](CControlUI* c) {
+            if (!soup && c->GetCustomAttribute(L"type_id") == L"5") soup = c;
+        });
+        EXPECT_TRUE(UiTest::Click(soup));
+        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_save"));
+    });
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_new_chufang_printer_btn"));
+    ASSERT_EQ(PrinterList()->GetCount(), 2);
+    EXPECT_EQ(Cells(Row(1)), (std::vector<std::wstring>{L"凉菜间", L"10.0.0.5", L"58mm", L"否", L"是", L"汤羹 "}));
+    const std::wstring added = Row(1)->GetCustomAttribute(L"date");
+    EXPECT_NE(added, L"1716000000");
+
+    UiTest::OnNextModal([](HWND dialog) {
+        CPaintManagerUI& pm = *UiTest::ManagerOf(dialog);
+        EXPECT_EQ(pm.FindControl(L"chufang_setting_name")->GetText(), L"凉菜间");
+        EXPECT_TRUE(UiTest::ChooseComboItem(pm, L"chufang_setting_guige", 1));
+        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_save"));
+    });
+    EXPECT_TRUE(UiTest::Click(RowButton(Row(1), L"setting_chufang_printer_item_update_btn")));
+    EXPECT_EQ(Cell(Row(1), L"setting_chufang_printer_guige"), L"80mm");
+    EXPECT_EQ(GetChufangPrinter(CDovatrekString::UnicodeToUtf8(added)).guige, "80");
+
+    // A cancelled edit changes nothing.
+    UiTest::OnNextModal([](HWND dialog) { EXPECT_TRUE(UiTest::Click(*UiTest::ManagerOf(dialog), L"chufang_setting_closebtn")); });
+    EXPECT_TRUE(UiTest::Click(RowButton(Row(0), L"setting_chufang_printer_item_update_btn")));
+    EXPECT_EQ(Cell(Row(0), L"setting_chufang_printer_item_name"), L"热菜间");
+
+    EXPECT_TRUE(UiTest::Click(RowButton(Row(0), L"setting_chufang_printer_item_delete_btn")));
+    UiTest::ProcessEvents();
+    ASSERT_EQ(PrinterList()->GetCount(), 1);
+    EXPECT_EQ(Row(0)->GetCustomAttribute(L"date"), added);
+    RawDb db(log.base().File("db/pos.db"));
+    EXPECT_EQ(db.Query("SELECT name FROM pos_chufang_printer;"), (std::vector<std::vector<std::string>>{{"凉菜间"}}));
+}
+
+// Two records of an older database share a date: deleting the second row
+// must leave the first printer alone.
+TEST_F(SettingPageTest, DeletingOneOfTwinDatedPrintersKeepsTheOther) {
+    AddChufangPrinter("1716000000", "热菜间", "10.0.0.2", "58", "0", "0", "", false);
+    AddChufangPrinter("1716000000", "吧台", "10.0.0.3", "58", "0", "0", "", true);
+    ASSERT_NE(OpenSettings(L"setting_chufang_printer_switch"), nullptr);
+    ASSERT_EQ(PrinterList()->GetCount(), 2);
+    EXPECT_NE(Row(0)->GetCustomAttribute(L"date"), Row(1)->GetCustomAttribute(L"date"));
+
+    EXPECT_TRUE(UiTest::Click(RowButton(Row(1), L"setting_chufang_printer_item_delete_btn")));
+    UiTest::ProcessEvents();
+    const std::vector<ChufangPrinter> printers = GetChufangPrinterList();
+    ASSERT_EQ(printers.size(), 1u);
+    EXPECT_EQ(printers[0].name, "热菜间");
+    EXPECT_EQ(Cell(Row(0), L"setting_chufang_printer_item_name"), L"热菜间");
+}
+
+TEST_F(SettingPageTest, TestPagesShowTheirOutcomeBesideTheButton) {
+    qv::escposview::KitchenPrinter kitchen("127.0.0.5", 0);
+    CPosPrinter::SetChufangPort(kitchen.Port());
+    CPosPrinter::SetChufangTimeouts(2s, 2s);
+    AddChufangPrinter("1716000000", "热菜间", "127.0.0.5", "80", "0", "0", "", false);
+    AddChufangPrinter("1716000001", "坏了的", "127.0.0.6", "58", "0", "0", "", true);
+    ASSERT_NE(OpenSettings(L"setting_chufang_printer_switch"), nullptr);
+
+    auto outcome = [this](int row) { return Cell(Row(row), L"setting_chufang_printer_item_test_result"); };
+    EXPECT_TRUE(UiTest::Click(RowButton(Row(0), L"setting_chufang_printer_item_test_btn")));
+    EXPECT_TRUE(UiTest::Click(RowButton(Row(1), L"setting_chufang_printer_item_test_btn")));
+    // The workers have ended, but their outcome reaches the page only through
+    // the window's messages, on this thread.
+    testprint::WaitAll();
+    EXPECT_EQ(outcome(0), L"正在打印…");
+    EXPECT_FALSE(RowButton(Row(0), L"setting_chufang_printer_item_test_btn")->IsEnabled());
+    EXPECT_TRUE(UiTest::WaitFor([&] { return outcome(0) == L"已发送" && outcome(1) == L"连接被拒绝"; }, 5000))
+        << CDovatrekString::UnicodeToUtf8(outcome(0)) << " / " << CDovatrekString::UnicodeToUtf8(outcome(1));
+    EXPECT_TRUE(kitchen.WaitForJobs(1, 5s));
+    EXPECT_NE(kitchen.Jobs()[0].bytes.find("127.0.0.5"), std::string::npos);
+    EXPECT_TRUE(RowButton(Row(0), L"setting_chufang_printer_item_test_btn")->IsEnabled());
+
+    // No USB printer in this test's device list.
+    qv::os::OverrideUsbPaths(log.base().File("nousb"), log.base().File("nodev"));
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_printer_switch"));
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_printer_test_btn"));
+    EXPECT_TRUE(UiTest::WaitFor(
+        [this] { return Pm().FindControl(L"setting_printer_test_result")->GetText() == L"未找到USB打印机"; }, 5000));
+    qv::os::OverrideUsbPaths("", "");
+}
+
+}  // namespace
