@@ -42,6 +42,8 @@ public:
     // Opens `path` (closing any earlier device); false when it cannot be opened or locked.
     bool Open(const std::string& path);
     bool IsOpen() const { return m_fd >= 0; }
+    // The open device's descriptor (-1 when closed), for status queries.
+    int NativeHandle() const { return m_fd; }
     // One write of the bytes; false on failure (also when not open). A reader
     // that went away fails the write instead of signalling the process.
     bool Write(const char* data, std::size_t size);

@@ -10,8 +10,19 @@ CPosPrinter::~CPosPrinter() {
 }
 
 int CPosPrinter::WriteBuf(const char* buf, int len) {
-    if (m_mode == 1) return m_port.Write(buf, len < 0 ? 0 : static_cast<std::size_t>(len)) ? 1 : 0;
+    const std::size_t size = len < 0 ? 0 : static_cast<std::size_t>(len);
+    if (m_mode == 1) {
+        const bool ok = m_port.Write(buf, size);
+        if (ok) m_bytes_written += size;
+        else m_write_failed = true;
+        return ok ? 1 : 0;
+    }
     return WriteSocket(buf, len);
+}
+
+void CPosPrinter::ResetWriteState() {
+    m_write_failed = false;
+    m_bytes_written = 0;
 }
 
 int CPosPrinter::WriteData(std::string data) {

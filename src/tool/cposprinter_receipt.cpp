@@ -4,6 +4,7 @@
 #include "loginit.h"
 #include "order/cwaimaiorder.h"
 #include "params.h"
+#include "platform/os/usb_port_status.h"
 #include "tool/cposprinter.h"
 #include "tool/cposprinter_captions.h"
 #include "tool/cposprinter_columns.h"
@@ -39,20 +40,48 @@ void CPosPrinter::PrintMemo(const CWaimaiOrder& order) {
     PrintLine(kMemo + PrintedText(order.memo), kNormal, kLeft, 1);
 }
 
-void CPosPrinter::PrintWaimaiOrderShouyin(CWaimaiOrder& order) {
+void CPosPrinter::PrintWaimaiOrderShouyin(CWaimaiOrder& order) { PrintShouyinJob(order, false); }
+
+PrintOutcome CPosPrinter::PrintShouyinJob(CWaimaiOrder& order, bool reprint) {
     m_mode = 1;
+    ResetWriteState();
+    PrintOutcome outcome;
     if (!InitShouyin()) {
         LOG_INFO("打开收银打印机端口失败！");
-        return;
+        outcome.status = "absent";
+        outcome.reason = "port can't be opened";
+        return outcome;
+    }
+    const qv::os::UsbPortStatus port = qv::os::ReadUsbPortStatus(m_port.NativeHandle());
+    outcome.status = !port.known          ? "unknown"
+                     : port.paper_out     ? "paper out"
+                     : port.not_selected ? "offline"
+                     : port.error         ? "error"
+                                          : "online";
+    if (outcome.status != "online" && outcome.status != "unknown") {
+        m_port.Close();
+        outcome.kind = PrintOutcome::Kind::kNotReady;
+        outcome.reason = outcome.status;
+        return outcome;
     }
     const int paper = PaperFromGuige(GetParam("setting_printer_guige"));
     const long copies = ReadInteger(GetParam("setting_printer_lianshu"));
-    for (long i = 0; i < copies; ++i) PrintShouyinCopy(order, paper);
+    for (long i = 0; i < copies; ++i) PrintShouyinCopy(order, paper, reprint);
+    // Closing hands the job to the printer (and the reader of a stand-in FIFO).
+    m_port.Close();
+    if (m_write_failed) {
+        outcome.partial = m_bytes_written > 0;
+        outcome.reason = "write failed";
+        return outcome;
+    }
+    outcome.kind = PrintOutcome::Kind::kPrinted;
+    return outcome;
 }
 
-void CPosPrinter::PrintShouyinCopy(const CWaimaiOrder& order, int paper) {
+void CPosPrinter::PrintShouyinCopy(const CWaimaiOrder& order, int paper, bool reprint) {
     const bool selftake = order.is_selftake == "1";
     InitPrinter();
+    if (reprint) PrintLine(kReprintMark, kLarge, kCentre, 1);
     PrintLine("#" + order.restaurant_number + "  " + PrintedText(order.shop_name), kLarge, kCentre, 2);
     if (selftake) {
         PrintLine(kSelftakeOrder, kNormal, kCentre, 2);
