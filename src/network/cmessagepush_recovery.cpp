@@ -80,6 +80,8 @@ void CMessagePush::RecoverMissedOrders() {
             if (order.placed >= oldest) missed.push_back(order);
         }
     }
+    // Lists run newest first; within one second the oldest goes first too.
+    std::reverse(missed.begin(), missed.end());
     std::stable_sort(missed.begin(), missed.end(),
                      [](const ListedOrder& a, const ListedOrder& b) { return a.placed < b.placed; });
     for (const ListedOrder& order : missed) {

@@ -284,7 +284,10 @@ void CPrintSpool::RunLane(const std::string& target) {
         Lane& lane = m_lanes[target];
         // The oldest job whose order is known; one still waiting for its
         // details does not hold up those behind it.
+        // An order whose fetch is merely under way is waited for, so that
+        // tickets come out in push order.
         auto job_it = lane.jobs.end();
+        Clock::time_point wake = Clock::time_point::max();
         for (auto it = lane.jobs.begin(); it != lane.jobs.end(); ++it) {
             auto slot = m_orders.find(it->order_key);
             if (slot == m_orders.end() || slot->second.state == OrderSlot::State::kReady ||
@@ -292,9 +295,18 @@ void CPrintSpool::RunLane(const std::string& target) {
                 job_it = it;
                 break;
             }
+            const Clock::time_point slow = slot->second.first + m_options.slow_fetch;
+            if (slot->second.pause.count() == 0 && Clock::now() < slow) {
+                wake = slow;
+                break;
+            }
         }
         if (job_it == lane.jobs.end()) {
-            m_cv.wait(lock);
+            if (wake == Clock::time_point::max()) {
+                m_cv.wait(lock);
+            } else {
+                m_cv.wait_until(lock, wake);
+            }
             continue;
         }
         Job job = *job_it;
@@ -382,16 +394,25 @@ std::string CPrintSpool::TargetName(const std::string& target) const {
 }
 
 std::vector<PrintTargetStatus> CPrintSpool::Snapshot() {
+    // Every printer the shop has, whether or not it had a job yet.
+    std::set<std::string> targets{kShouyinTarget};
+    for (const ChufangPrinter& printer : GetChufangPrinterList()) targets.insert(kChufangTarget + printer.date);
     std::vector<PrintTargetStatus> result;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (const auto& entry : m_lanes) {
+        for (const auto& entry : m_lanes) targets.insert(entry.first);
+        for (const std::string& target : targets) {
             PrintTargetStatus status;
-            status.target = entry.first;
-            status.status = entry.second.status;
-            status.reason = entry.second.reason;
-            status.last_push_to_paper_ms = entry.second.last_ms;
-            status.waiting = entry.second.jobs.size();
+            status.target = target;
+            auto lane = m_lanes.find(target);
+            if (lane != m_lanes.end()) {
+                status.status = lane->second.status;
+                status.reason = lane->second.reason;
+                status.last_push_to_paper_ms = lane->second.last_ms;
+                status.waiting = lane->second.jobs.size();
+            } else {
+                status.status = "unknown";
+            }
             result.push_back(status);
         }
     }

@@ -23,6 +23,9 @@ struct PrintSpoolOptions {
     std::chrono::milliseconds retry_max{60000};   // the pause doubles up to this
     std::chrono::milliseconds give_up{30 * 60 * 1000};
     int fetchers = 3;  // detail fetches at a time
+    // A fetch that has neither failed nor taken this long holds up the jobs
+    // behind it on each printer, so that they keep push order.
+    std::chrono::milliseconds slow_fetch{2000};
     // Journal entries older than this are pruned at start.
     std::chrono::milliseconds keep{7LL * 24 * 3600 * 1000};
     // The journal's database; empty: db/pos.db beside the executable.

@@ -67,6 +67,12 @@ PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimai
     } else {
         for (const CWaimaiOrderItem* dish : dishes) PrintChufangTicket(order, {dish}, paper, reprint);
     }
+    // The printer answering after the last byte shows it took the ticket; a
+    // printer that answered before must answer now too.
+    if (!m_write_failed) {
+        const std::string after = QueryChufangStatus();
+        if (after == "unknown" && outcome.status != "unknown") m_write_failed = true;
+    }
     m_socket.close(ignored);
     if (m_write_failed) {
         outcome.partial = m_bytes_written > 0;

@@ -157,7 +157,11 @@ std::string CPosPrinter::QueryChufangStatus() {
             m_io_context.run();
             break;
         }
-        if (ec) break;
+        if (ec) {
+            // Closed or reset: what was written before may not have printed.
+            m_write_failed = true;
+            return "unreachable";
+        }
         got += n;
     }
     return DescribeStatus(std::string(answers, got));
