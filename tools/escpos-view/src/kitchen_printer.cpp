@@ -202,6 +202,8 @@ private:
 
     // Destroyed last: sessions kept alive by pending handlers die with it.
     asio::io_context io_;
+    // Keeps the thread running while the listener is closed and nobody is connected.
+    asio::executor_work_guard<asio::io_context::executor_type> work_{io_.get_executor()};
     tcp::acceptor acceptor_;
     tcp::endpoint endpoint_;
     std::thread thread_;
