@@ -92,6 +92,10 @@ bool CPosPrinter::ConnectChufang(const std::string& ip, std::string& error) {
         m_socket.close(ignored);
         return false;
     }
+    // The status requests are tiny round trips; held back behind the ticket's
+    // unacknowledged bytes they would each wait for a delayed ACK.
+    boost::system::error_code ignored;
+    m_socket.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
     return true;
 }
 
