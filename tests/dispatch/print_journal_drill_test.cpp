@@ -153,6 +153,7 @@ TEST_F(PrintJournalDrill, APrinterThatCannotPrintHoldsTheTicketUntilItCan) {
         ASSERT_TRUE(m_kitchen->WaitForJobs(i + 1, 5s));
     }
     // The receipt printer is listed too, though it printed nothing.
+    ASSERT_TRUE(WaitUntil([&] { return m_push->GetPrinterStatus()[0].waiting == 0; }, 5s));
     const auto status = m_push->GetPrinterStatus();
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[0].target, kKitchen);
