@@ -28,6 +28,8 @@ struct WaimaiPinterInfo {
 // shorten them.
 struct MessagePushIntervals {
     std::chrono::milliseconds keepalive{10000};        // between keep-alive messages
+    // No frame (push or keep-alive answer) for this long: the link is dead.
+    std::chrono::milliseconds silence_limit{30000};
     // Reconnect pauses after a failed attempt: the first, doubling up to the
     // last (1, 2, 4, then every 5 s), each stretched by up to a fifth at random.
     std::chrono::milliseconds reconnect_first{1000};

@@ -21,8 +21,6 @@ constexpr std::chrono::milliseconds kConnectSlice{50};
 constexpr int kTcpKeepIdleS = 30;
 constexpr int kTcpKeepIntervalS = 10;
 constexpr int kTcpKeepCount = 3;
-// No frame for this many keep-alive intervals: the link is dead.
-constexpr int kSilentIntervals = 3;
 
 long long SteadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -67,14 +65,19 @@ void CMessagePush::KeepAlive() {
             // Orders pushed while nobody listened are fetched from the list.
             m_recover = true;
             WakeWaits();
-        } else if (SteadyMs() - m_last_frame_ms.load() > kSilentIntervals * m_intervals.keepalive.count()) {
+        } else if (SteadyMs() - m_last_frame_ms.load() > m_intervals.silence_limit.count()) {
             LOG_INFO("push link down: no frame for " << (SteadyMs() - m_last_frame_ms.load()) << " ms");
             down_since = SteadyMs();
             DropSocket();
             continue;
         } else if (!SendKeepAlive(ec)) {
             if (!m_running) break;
-            LOG_INFO("push link down: keep-alive write failed: " << ec.message());
+            bool reported;  // the receive worker saw the end first
+            {
+                std::lock_guard<std::mutex> lock(m_wait_mutex);
+                reported = m_link_lost;
+            }
+            if (!reported) LOG_INFO("push link down: keep-alive write failed: " << ec.message());
             down_since = SteadyMs();
             DropSocket();
             continue;

@@ -15,6 +15,8 @@
 MessagePushIntervals FastIntervals() {
     MessagePushIntervals intervals;
     intervals.keepalive = 50ms;
+    // Far above the keep-alive answer's round trip on a loaded machine.
+    intervals.silence_limit = 1s;
     intervals.reconnect_first = 20ms;
     intervals.reconnect_max = 100ms;
     intervals.connect_timeout = 1000ms;

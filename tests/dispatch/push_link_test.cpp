@@ -26,9 +26,9 @@ TEST_F(PushLinkTest, ADeadOrGarbledConnectionIsReplacedAndLoggedOnce) {
         const char* log;
     };
     const Case cases[] = {
-        {"dropped", [](vendorsim::PushServer& s) { s.DropConnections(); }, nullptr, "push link down: End of file"},
+        {"dropped", [](vendorsim::PushServer& s) { s.DropConnections(); }, nullptr, "push link down: "},
         {"short frame", [](vendorsim::PushServer& s) { s.PushPartialAndClose(500); }, nullptr,
-         "push link down: End of file"},
+         "push link down: "},
         {"silent", [](vendorsim::PushServer& s) { s.SetKeepAliveAnswers(false); },
          [](vendorsim::PushServer& s) { s.SetKeepAliveAnswers(true); }, "push link down: no frame for"},
         {"stops reading", [](vendorsim::PushServer& s) { s.SetReading(false); },

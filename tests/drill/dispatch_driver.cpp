@@ -28,6 +28,7 @@ void OnTerm(int) { g_stop = 1; }
 MessagePushIntervals DrillIntervals() {
     MessagePushIntervals intervals;
     intervals.keepalive = std::chrono::milliseconds(200);
+    intervals.silence_limit = std::chrono::milliseconds(2000);
     intervals.reconnect_first = std::chrono::milliseconds(50);
     intervals.reconnect_max = std::chrono::milliseconds(200);
     intervals.retry_first = std::chrono::milliseconds(50);
