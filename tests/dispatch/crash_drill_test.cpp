@@ -67,7 +67,12 @@ protected:
 TEST_F(CrashDrill, KilledInABurstAndRestartedEveryOrderIsPrintedAndACopyIsMarked) {
     StartClient();
     ASSERT_TRUE(m_sim.push().WaitForClients(1, 10s));
-    ASSERT_TRUE(WaitUntil([&] { return m_sim.push().Clients()[0].logged_in; }, 5s));
+    ASSERT_TRUE(WaitUntil(
+                [&] {
+                    const auto clients = m_sim.push().Clients();
+                    return !clients.empty() && clients.back().logged_in;
+                },
+                5s));
     std::vector<vendorsim::PushedOrder> orders;
     for (int i = 0; i < 20; ++i) orders.push_back(m_sim.PushNewOrder());
     std::this_thread::sleep_for(150ms);

@@ -160,7 +160,12 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
         if (c.reconnects) {
             ASSERT_TRUE(m_sim.push().WaitForAccepted(accepted + 1, 5s));
             ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
-            ASSERT_TRUE(WaitUntil([&] { return m_sim.push().Clients()[0].logged_in; }, 5s));
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    const auto clients = m_sim.push().Clients();
+                    return !clients.empty() && clients.back().logged_in;
+                },
+                5s));
         }
         const std::string next = std::string("next-") + c.name;
         m_sim.push().PushText(NewOrderText(next, "1"));
