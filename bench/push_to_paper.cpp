@@ -155,7 +155,56 @@ int main() {
             const auto start = Clock::now();
             fetched.InitData(order.Text("id"), order.Text("order_no"));
             fetch_ms.push_back(Ms(Clock::now() - start));
+            // Taken care of: not a missed order for the dispatchers below.
+            sim.book().Confirm(order.Text("id"));
         }
+
+        std::size_t printed = 0;
+        // Push-to-paper of kLatencyOrders orders on a fresh dispatcher whose
+        // journal lives at `journal_path` ("" the production place; a
+        // directory there leaves the journal unusable, i.e. off).
+        auto measure = [&](const std::string& journal_path, std::vector<double>& receipt_ms,
+                           std::vector<double>& ticket_ms) {
+            auto freed = std::make_shared<std::promise<void>>();
+            std::future<void> freed_future = freed->get_future();
+            MessagePushOptions options;
+            options.on_freed = [freed] { freed->set_value(); };
+            options.journal_path = journal_path;
+            CMessagePush* push = new CMessagePush(std::move(options));
+            push->Start();
+            sim.push().WaitForClients(1, 10s);
+            std::this_thread::sleep_for(300ms);  // the first connect's recovery fetch
+            {
+                const vendorsim::Order order = sim.book().CreateNewOrder();
+                ++printed;
+                sim.push().PushText(NewOrderText(order.Text("id"), order.Text("order_no")));
+                usb.WaitForJobs(printed, 30s);
+                kitchen.WaitForJobs(printed, 30s);
+                sim.book().Confirm(order.Text("id"));
+            }
+            for (int i = 0; i < kLatencyOrders; ++i) {
+                const vendorsim::Order order = sim.book().CreateNewOrder();
+                ++printed;
+                auto receipt_done = JobsDoneAt(usb, printed);
+                auto ticket_done = JobsDoneAt(kitchen, printed);
+                const auto start = Clock::now();
+                sim.push().PushText(NewOrderText(order.Text("id"), order.Text("order_no")));
+                receipt_ms.push_back(Ms(receipt_done.get() - start));
+                ticket_ms.push_back(Ms(ticket_done.get() - start));
+                sim.book().Confirm(order.Text("id"));
+            }
+            push->Stop();
+            freed_future.wait_for(10s);
+            sim.push().WaitForClients(0, 5s);
+        };
+        std::vector<double> off_receipt_ms;
+        std::vector<double> off_ticket_ms;
+        std::filesystem::create_directories(base + "/journal-off");
+        measure(base + "/journal-off", off_receipt_ms, off_ticket_ms);
+        std::vector<double> receipt_ms;
+        std::vector<double> ticket_ms;
+        measure("", receipt_ms, ticket_ms);
+        const bool latency_complete = usb.JobCount() == printed && kitchen.JobCount() == printed;
 
         auto freed = std::make_shared<std::promise<void>>();
         std::future<void> freed_future = freed->get_future();
@@ -164,29 +213,7 @@ int main() {
         CMessagePush* push = new CMessagePush(std::move(options));
         push->Start();
         sim.push().WaitForClients(1, 10s);
-        // One order first: the receive worker may still sit in its pause
-        // after a first read that came before the connection.
-        std::size_t printed = 1;
-        {
-            const vendorsim::Order order = sim.book().CreateNewOrder();
-            sim.push().PushText(NewOrderText(order.Text("id"), order.Text("order_no")));
-            usb.WaitForJobs(printed, 30s);
-            kitchen.WaitForJobs(printed, 30s);
-        }
-
-        std::vector<double> receipt_ms;
-        std::vector<double> ticket_ms;
-        for (int i = 0; i < kLatencyOrders; ++i) {
-            const vendorsim::Order order = sim.book().CreateNewOrder();
-            ++printed;
-            auto receipt_done = JobsDoneAt(usb, printed);
-            auto ticket_done = JobsDoneAt(kitchen, printed);
-            const auto start = Clock::now();
-            sim.push().PushText(NewOrderText(order.Text("id"), order.Text("order_no")));
-            receipt_ms.push_back(Ms(receipt_done.get() - start));
-            ticket_ms.push_back(Ms(ticket_done.get() - start));
-        }
-        const bool latency_complete = usb.JobCount() == printed && kitchen.JobCount() == printed;
+        std::this_thread::sleep_for(300ms);
 
         // The burst: every order carries its number in the remark, which
         // both the receipt and the ticket print.
@@ -212,16 +239,33 @@ int main() {
         const double printed_in = Ms(Clock::now() - burst_start);
         const long rss_after = ResidentKiB();
 
+        // Recovery: 50 orders taken while the push server refused the
+        // client, timed from the server accepting again to the last ticket.
+        constexpr int kMissed = 50;
+        sim.push().RefuseConnections();
+        sim.push().DropConnections();
+        sim.push().WaitForClients(0, 5s);
+        std::this_thread::sleep_for(500ms);
+        const std::size_t tickets_before = kitchen.JobCount();
+        for (int i = 0; i < kMissed; ++i) sim.book().CreateNewOrder();
+        const auto accept_at = Clock::now();
+        sim.push().AcceptConnections();
+        const bool recovered = kitchen.WaitForJobs(tickets_before + kMissed, 60s);
+        const double recovery_ms = Ms(Clock::now() - accept_at);
+
         push->Stop();
         freed_future.wait_for(10s);
         StopAllMessagePush(1s);
         usb.Stop();
         kitchen.Stop();
 
-        ok = latency_complete && EachOnceInOrder(receipts) && EachOnceInOrder(tickets);
+        ok = latency_complete && EachOnceInOrder(receipts) && EachOnceInOrder(tickets) && recovered;
         std::fprintf(report, "detail fetch alone (%d fetches): median %.1f ms, p99 %.1f ms\n", kLatencyOrders,
                     Percentile(fetch_ms, 0.5), Percentile(fetch_ms, 0.99));
-        std::fprintf(report, "push to last receipt byte (%d orders): median %.1f ms, p99 %.1f ms\n",
+        std::fprintf(report, "journal off: push to last receipt byte median %.1f ms, p99 %.1f ms; ticket median %.1f ms, p99 %.1f ms\n",
+                    Percentile(off_receipt_ms, 0.5), Percentile(off_receipt_ms, 0.99),
+                    Percentile(off_ticket_ms, 0.5), Percentile(off_ticket_ms, 0.99));
+        std::fprintf(report, "journal on: push to last receipt byte (%d orders): median %.1f ms, p99 %.1f ms\n",
                     kLatencyOrders, Percentile(receipt_ms, 0.5), Percentile(receipt_ms, 0.99));
         std::fprintf(report, "push to last ticket byte (%d orders):  median %.1f ms, p99 %.1f ms\n",
                     kLatencyOrders, Percentile(ticket_ms, 0.5), Percentile(ticket_ms, 0.99));
@@ -233,6 +277,8 @@ int main() {
         std::fprintf(report, "  tickets:  %zu, each once and in push order: %s\n", tickets.size(),
                     EachOnceInOrder(tickets) ? "yes" : "NO");
         std::fprintf(report, "  resident memory: %ld KiB before, %ld KiB after\n", rss_before, rss_after);
+        std::fprintf(report, "recovery: %d missed orders, server accepting to last ticket %.0f ms, all printed: %s\n",
+                    kMissed, recovery_ms, recovered ? "yes" : "NO");
     }
     std::error_code ec;
     std::filesystem::remove_all(base, ec);

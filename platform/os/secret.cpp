@@ -1,6 +1,8 @@
 #include "platform/os/secret.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,19 +41,27 @@ bool ReadKey(std::string& key) {
     return true;
 }
 
+// Written to a temporary file and renamed into place, so that a crash never
+// leaves a short key behind (which would lock out every stored password).
 bool CreateKey(std::string& key) {
     unsigned char buffer[kKeySize];
     if (RAND_bytes(buffer, sizeof(buffer)) != 1) return false;
     if (!EnsureDirectory(UserDataDir())) return false;
     ::chmod(UserDataDir().c_str(), 0700);
-    int fd = ::open(KeyPath().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const std::string path = KeyPath();
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkstemp(&temp[0]);
     if (fd < 0) return false;
-    bool ok = ::write(fd, buffer, sizeof(buffer)) == static_cast<ssize_t>(sizeof(buffer));
-    ::close(fd);
-    if (!ok) {
-        ::unlink(KeyPath().c_str());
-        return false;
-    }
+    bool ok = ::fchmod(fd, 0600) == 0 &&
+              ::write(fd, buffer, sizeof(buffer)) == static_cast<ssize_t>(sizeof(buffer)) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    // link() fails when another process made the key meanwhile: its key
+    // wins. A short key left by an older build protects nothing: replaced.
+    std::string existing;
+    ok = ok && (::link(temp.c_str(), path.c_str()) == 0 ||
+                (errno == EEXIST && !ReadKey(existing) && ::rename(temp.c_str(), path.c_str()) == 0));
+    ::unlink(temp.c_str());
+    if (!ok) return false;
     key.assign(reinterpret_cast<char*>(buffer), sizeof(buffer));
     return true;
 }

@@ -43,6 +43,8 @@ public:
     // Opens `path` (closing any earlier device); false when it cannot be opened or locked.
     bool Open(const std::string& path);
     bool IsOpen() const { return m_fd >= 0; }
+    // The open device's descriptor (-1 when closed), for status queries.
+    int NativeHandle() const { return m_fd; }
     // Writes all the bytes within `timeout`; false when they could not all be
     // written in time (also when not open). A failed write closes the device,
     // releasing it for the next opener: a printer that stopped taking data

@@ -12,8 +12,22 @@ constexpr int kWorkerCount = 7;
 
 }  // namespace
 
+namespace {
+
+PrintSpoolOptions SpoolOptions(const MessagePushOptions& options) {
+    PrintSpoolOptions spool;
+    spool.retry_first = options.intervals.retry_first;
+    spool.retry_max = options.intervals.retry_max;
+    spool.give_up = options.intervals.give_up;
+    spool.journal_path = options.journal_path;
+    return spool;
+}
+
+}  // namespace
+
 CMessagePush::CMessagePush(MessagePushOptions options)
-    : m_intervals(options.intervals),
+    : m_spool(std::make_unique<CPrintSpool>(SpoolOptions(options))),
+      m_intervals(options.intervals),
       m_sound(options.sound ? std::move(options.sound) : qv::os::DesktopSoundPlayer()),
       m_on_freed(std::move(options.on_freed)),
       m_host(GetAppConfig().push_host),
@@ -27,6 +41,8 @@ void CMessagePush::Start() {
         std::lock_guard<std::mutex> lock(m_exit_mutex);
         m_exit_count = 0;
     }
+    // What an earlier run left unprinted is queued before any new push.
+    m_spool->Open();
     m_registry_id = RegisterMessagePush(this);
     std::thread(&CMessagePush::KeepAlive, this).detach();
     std::thread(&CMessagePush::ReceiveMessage, this).detach();
@@ -47,9 +63,7 @@ void CMessagePush::RequestStop(bool drop_jobs) {
     DropSocket();
     WakeQueue(m_voice_queue, m_voice_mutex, m_voice_cv, drop_jobs);
     WakeQueue(m_confirm_queue, m_confirm_mutex, m_confirm_cv, drop_jobs);
-    WakeQueue(m_print_queue, m_print_mutex, m_print_cv, drop_jobs);
-    WakeQueue(m_shouyin_queue, m_shouyin_mutex, m_shouyin_cv, drop_jobs);
-    WakeQueue(m_chufang_queue, m_chufang_mutex, m_chufang_cv, drop_jobs);
+    m_spool->Stop(drop_jobs);
     WakeWaits();
 }
 
@@ -92,18 +106,22 @@ void CMessagePush::AddVoiceTask(std::string order_id) {
 }
 
 void CMessagePush::AddConfirmTask(std::string order_id) {
-    PushJob(m_confirm_queue, m_confirm_mutex, m_confirm_cv, std::move(order_id));
+    PushJob(m_confirm_queue, m_confirm_mutex, m_confirm_cv, WaimaiPinterInfo{std::move(order_id), ""});
 }
 
+// The print buttons: printed again on purpose, journaled as a reprint.
 void CMessagePush::AddPrintTask(std::string order_id, std::string order_no) {
-    PushJob(m_print_queue, m_print_mutex, m_print_cv,
-            WaimaiPinterInfo{std::move(order_id), std::move(order_no)});
+    m_spool->Submit(order_id, order_no, JournalSource::kReprint);
 }
 
-void CMessagePush::AddShouyinTask(CWaimaiOrder order) {
-    PushJob(m_shouyin_queue, m_shouyin_mutex, m_shouyin_cv, std::move(order));
-}
+void CMessagePush::AddShouyinTask(CWaimaiOrder order) { m_spool->SubmitFilled(order, true, false); }
 
-void CMessagePush::AddChufangTask(CWaimaiOrder order) {
-    PushJob(m_chufang_queue, m_chufang_mutex, m_chufang_cv, std::move(order));
-}
+void CMessagePush::AddChufangTask(CWaimaiOrder order) { m_spool->SubmitFilled(order, false, true); }
+
+std::vector<PrintTargetStatus> CMessagePush::GetPrinterStatus() { return m_spool->Snapshot(); }
+
+std::vector<JournalEntry> CMessagePush::GetTodayJournal() { return m_spool->Today(); }
+
+bool CMessagePush::RetryJournalEntry(std::int64_t journal_id) { return m_spool->Retry(journal_id); }
+
+bool CMessagePush::AbandonJournalEntry(std::int64_t journal_id) { return m_spool->Abandon(journal_id); }

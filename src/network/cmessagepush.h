@@ -11,8 +11,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "network/cmessagepush_frame.h"
+#include "network/cprintspool.h"
 #include "order/cwaimaiorder.h"
 #include "platform/os/sound.h"
 
@@ -26,11 +28,22 @@ struct WaimaiPinterInfo {
 // shorten them.
 struct MessagePushIntervals {
     std::chrono::milliseconds keepalive{10000};        // between keep-alive messages
-    std::chrono::milliseconds reconnect_pause{30000};  // after a failed reconnect
+    // No frame (push or keep-alive answer) for this long: the link is dead.
+    std::chrono::milliseconds silence_limit{30000};
+    // Reconnect pauses after a failed attempt: the first, doubling up to the
+    // last (1, 2, 4, then every 5 s), each stretched by up to a fifth at random.
+    std::chrono::milliseconds reconnect_first{1000};
+    std::chrono::milliseconds reconnect_max{5000};
+    std::chrono::milliseconds connect_timeout{10000};  // one connection attempt
+    std::chrono::milliseconds write_deadline{5000};    // one keep-alive or login write
     std::chrono::milliseconds read_error_pause{2000};  // after a failed read
     std::chrono::milliseconds voice_spacing{8000};     // after each alert sound
     std::chrono::milliseconds idle_wake{1000};         // an idle queue worker's poll
-    std::chrono::milliseconds fetch_retry{3000};       // between detail fetch attempts
+    // Failed fetches, prints and confirmations: first pause, doubling up to
+    // the longest, given up after give_up.
+    std::chrono::milliseconds retry_first{5000};
+    std::chrono::milliseconds retry_max{60000};
+    std::chrono::milliseconds give_up{30 * 60 * 1000};
 };
 
 struct MessagePushOptions {
@@ -39,6 +52,8 @@ struct MessagePushOptions {
     std::shared_ptr<qv::os::SoundPlayer> sound;
     // Called once the dispatcher has freed itself, on the thread that freed it.
     std::function<void()> on_freed;
+    // The print journal's database; empty: db/pos.db beside the executable.
+    std::string journal_path;
 };
 
 // The dispatcher of one sign-in: the push connection and the job queues with
@@ -63,6 +78,14 @@ public:
     void AddShouyinTask(CWaimaiOrder order);
     void AddChufangTask(CWaimaiOrder order);
 
+    // For the UI, from any thread while running: every print target's
+    // state, today's journal, and a way to print an entry again now or give
+    // it up.
+    std::vector<PrintTargetStatus> GetPrinterStatus();
+    std::vector<JournalEntry> GetTodayJournal();
+    bool RetryJournalEntry(std::int64_t journal_id);
+    bool AbandonJournalEntry(std::int64_t journal_id);
+
 private:
     using Socket = boost::asio::ip::tcp::socket;
 
@@ -75,12 +98,22 @@ private:
     bool SendLogin(boost::system::error_code& ec);
     bool WriteFrame(const std::string& text, PushFrame& frame, boost::system::error_code& ec);
     bool Reconnect(boost::system::error_code& ec);
+    bool ConnectWithin(Socket& socket, const boost::asio::ip::tcp::endpoint& endpoint,
+                       boost::system::error_code& ec);
     bool ReadFrame(PushFrame& frame, boost::system::error_code& ec);
-    void HandlePushText(const std::string& text);
+    // False when the frame shows the stream is out of step.
+    bool HandlePushText(const std::string& text);
+    // A new order from the push or from recovery: sound, confirmation, print.
+    void OnNewOrder(const std::string& order_id, const std::string& order_no, JournalSource source);
+    // Fetches the new-order list and takes in the orders missed while away.
+    void RecoverMissedOrders();
     std::shared_ptr<Socket> CurrentSocket();
-    bool BeginConnect(std::shared_ptr<Socket> socket);
-    bool FinishConnect(std::shared_ptr<Socket> socket, bool connected);
+    bool Publish(std::shared_ptr<Socket> socket);
     void DropSocket();
+    // The receive worker's report that `socket` ended: the keep-alive worker
+    // reconnects at once.
+    void LinkLost(const std::shared_ptr<Socket>& socket, const std::string& why);
+    std::chrono::milliseconds ReconnectPause(int failures);
 
     // Queue workers (cmessagepush_workers.cpp).
     void VoiceWorker();
@@ -88,7 +121,6 @@ private:
     void PrintWorker();
     void ShouyinWorker();
     void ChufangWorker();
-    bool FetchOrder(const WaimaiPinterInfo& job, CWaimaiOrder& order);
 
     // Lifetime (cmessagepush.cpp).
     // Ends every loop and wait; Stop also drops the queued jobs.
@@ -113,31 +145,38 @@ private:
     // closed by whichever thread drops the last reference, so no thread can
     // still be using it, and a reader never gets a reused descriptor number.
     // Sockets are published only once connected, so connect never overlaps
-    // a read; m_connecting lets a stop shut down an attempt in progress.
+    // a read; a connect runs on m_io_context in short slices, so a stop ends
+    // it at once. Keep-alive writes go straight to the descriptor with a
+    // deadline, never through the library's blocking write.
     boost::asio::io_context m_io_context;
     std::mutex m_socket_mutex;
     std::shared_ptr<Socket> m_socket;
-    std::shared_ptr<Socket> m_connecting;
+    std::atomic<bool> m_connected{false};  // m_socket is set
+    // Set by the receive worker when the connection ended; wakes the
+    // keep-alive worker (under m_wait_mutex).
+    bool m_link_lost = false;
+    // Steady-clock milliseconds of the last frame read (or connect).
+    std::atomic<long long> m_last_frame_ms{0};
+    // Silence counts only on a link whose server has spoken: one that never
+    // answers keep-alives is left to the TCP keep-alive probes instead of
+    // being dropped every few intervals.
+    std::atomic<bool> m_frame_seen{false};
+    // Set on each new connection; the print worker's fetchers recover.
+    std::atomic<bool> m_recover{false};
     // The last messages built; the keep-alive worker's alone.
     std::string m_keepalive_msg;
     std::string m_login_message;
 
     std::deque<std::string> m_voice_queue;
-    std::deque<std::string> m_confirm_queue;
-    std::deque<WaimaiPinterInfo> m_print_queue;
-    std::deque<CWaimaiOrder> m_shouyin_queue;
-    std::deque<CWaimaiOrder> m_chufang_queue;
+    // Order id and number: the number names the order in the log.
+    std::deque<WaimaiPinterInfo> m_confirm_queue;
     std::mutex m_voice_mutex;
     std::mutex m_confirm_mutex;
-    std::mutex m_print_mutex;
-    std::mutex m_shouyin_mutex;
-    std::mutex m_chufang_mutex;
     // A job pushed wakes its worker at once instead of at the next poll.
     std::condition_variable m_voice_cv;
     std::condition_variable m_confirm_cv;
-    std::condition_variable m_print_cv;
-    std::condition_variable m_shouyin_cv;
-    std::condition_variable m_chufang_cv;
+    // Print jobs, the journal and the printer lanes.
+    std::unique_ptr<CPrintSpool> m_spool;
 
     // The timed pauses, cut short by a stop.
     std::mutex m_wait_mutex;

@@ -1,48 +1,149 @@
+#include <boost/asio/connect.hpp>
 #include <boost/asio/read.hpp>
-#include <boost/asio/write.hpp>
 
 #include <ctime>
+#include <random>
 #include <utility>
 
 #include "loginit.h"
 #include "network/cmessagepush.h"
+#include "network/cmessagepush_queue.h"
 #include "params.h"
+#include "platform/os/tcp_socket.h"
 
 using boost::asio::ip::tcp;
 
+namespace {
+
+// Slices of a connect attempt, so that a stop is seen at once.
+constexpr std::chrono::milliseconds kConnectSlice{50};
+// The kernel's own probes, beside the frames: 30 s idle, then 3 × 10 s.
+constexpr int kTcpKeepIdleS = 30;
+constexpr int kTcpKeepIntervalS = 10;
+constexpr int kTcpKeepCount = 3;
+
+long long SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
 void CMessagePush::KeepAlive() {
+    int failures = 0;
+    long long down_since = -1;  // steady ms the link went down, -1 while up
+    bool connected_once = false;
     while (m_running) {
         boost::system::error_code ec;
-        // A failed keep-alive (or none yet) means a new connection at once.
-        if (!SendKeepAlive(ec) && !Reconnect(ec)) {
-            if (m_running) {
+        {
+            std::lock_guard<std::mutex> lock(m_wait_mutex);
+            if (m_link_lost) {
+                m_link_lost = false;
+                if (down_since < 0) down_since = SteadyMs();
+            }
+        }
+        if (down_since >= 0) DropSocket();
+        if (!CurrentSocket()) {
+            if (!Reconnect(ec)) {
+                if (!m_running) break;
                 LOG_INFO("write err info:" << ec.message());
                 LOG_INFO("push connection to " << m_host << ":" << m_port << " failed: " << ec.message());
+                DropSocket();
+                if (down_since < 0) {
+                    down_since = SteadyMs();
+                    LOG_INFO("push link down: " << ec.message());
+                }
+                WaitWhileRunning(ReconnectPause(failures++));
+                continue;
             }
+            if (down_since >= 0 && connected_once) {
+                LOG_INFO("push link back after " << (SteadyMs() - down_since) << " ms down");
+            }
+            down_since = -1;
+            failures = 0;
+            connected_once = true;
+            // Orders pushed while nobody listened are fetched from the list.
+            m_recover = true;
+            WakeWaits();
+        } else if (m_frame_seen && SteadyMs() - m_last_frame_ms.load() > m_intervals.silence_limit.count()) {
+            LOG_INFO("push link down: no frame for " << (SteadyMs() - m_last_frame_ms.load()) << " ms");
+            down_since = SteadyMs();
             DropSocket();
-            WaitWhileRunning(m_intervals.reconnect_pause);
+            continue;
+        } else if (!SendKeepAlive(ec)) {
+            if (!m_running) break;
+            bool reported;  // the receive worker saw the end first
+            {
+                std::lock_guard<std::mutex> lock(m_wait_mutex);
+                reported = m_link_lost;
+            }
+            if (!reported) LOG_INFO("push link down: keep-alive write failed: " << ec.message());
+            down_since = SteadyMs();
+            DropSocket();
             continue;
         }
-        WaitWhileRunning(m_intervals.keepalive);
+        std::unique_lock<std::mutex> lock(m_wait_mutex);
+        m_wait_cv.wait_for(lock, m_intervals.keepalive, [this] { return !m_running || m_link_lost; });
     }
     OnThreadExit();
 }
 
+std::chrono::milliseconds CMessagePush::ReconnectPause(int failures) {
+    long long pause = m_intervals.reconnect_first.count();
+    for (int i = 0; i < failures && pause < m_intervals.reconnect_max.count(); ++i) pause *= 2;
+    pause = std::min(pause, static_cast<long long>(m_intervals.reconnect_max.count()));
+    // Many shops losing the same server must not come back in lockstep.
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<long long> jitter(0, pause / 5);
+    return std::chrono::milliseconds(pause + jitter(random));
+}
+
 void CMessagePush::ReceiveMessage() {
     while (m_running) {
+        const std::shared_ptr<Socket> socket = CurrentSocket();
         PushFrame frame;
         boost::system::error_code ec;
-        if (!ReadFrame(frame, ec)) {
+        if (!socket) {
+            ec = boost::asio::error::not_connected;
+        } else {
+            boost::asio::read(*socket, boost::asio::buffer(frame), ec);
+        }
+        if (ec) {
             // A read ended by Stop is no error worth a line.
             if (!m_running) break;
             LOG_INFO("read err:" << ec.message());
             LOG_INFO("push read from " << m_host << ":" << m_port << " failed: " << ec.message());
-            WaitWhileRunning(m_intervals.read_error_pause);
+            if (socket) {
+                LinkLost(socket, ec.message());
+                continue;
+            }
+            // Until the keep-alive worker has a new connection; it says when.
+            std::unique_lock<std::mutex> lock(m_wait_mutex);
+            m_wait_cv.wait_for(lock, m_intervals.read_error_pause, [&] { return !m_running || m_connected; });
             continue;
         }
-        HandlePushText(PushFrameText(frame));
+        m_last_frame_ms = SteadyMs();
+        m_frame_seen = true;
+        if (!HandlePushText(PushFrameText(frame))) LinkLost(socket, "frame out of step");
     }
     OnThreadExit();
+}
+
+void CMessagePush::LinkLost(const std::shared_ptr<Socket>& socket, const std::string& why) {
+    {
+        std::lock_guard<std::mutex> lock(m_socket_mutex);
+        if (m_socket != socket) return;  // already replaced
+    }
+    LOG_INFO("push link down: " << why);
+    // Flagged before the socket goes, so the keep-alive worker never takes
+    // the reconnect for the end of an outage it has not seen begin.
+    {
+        std::lock_guard<std::mutex> lock(m_wait_mutex);
+        m_link_lost = true;
+    }
+    m_wait_cv.notify_all();
+    DropSocket();
 }
 
 bool CMessagePush::SendKeepAlive(boost::system::error_code& ec) {
@@ -69,8 +170,15 @@ bool CMessagePush::WriteFrame(const std::string& text, PushFrame& frame,
         ec = boost::asio::error::not_connected;
         return false;
     }
-    boost::asio::write(*socket, boost::asio::buffer(frame), ec);
-    return !ec;
+    std::size_t written = 0;
+    std::string error;
+    // A server that stops reading must not hold the keep-alive worker.
+    if (!qv::os::SendAllWithin(socket->native_handle(), frame.data(), frame.size(),
+                               static_cast<int>(m_intervals.write_deadline.count()), written, error)) {
+        ec = error == "write timed out" ? boost::asio::error::timed_out : boost::asio::error::broken_pipe;
+        return false;
+    }
+    return true;
 }
 
 bool CMessagePush::Reconnect(boost::system::error_code& ec) {
@@ -81,53 +189,83 @@ bool CMessagePush::Reconnect(boost::system::error_code& ec) {
     ec = boost::asio::error::host_not_found;
     for (const tcp::resolver::results_type::value_type& entry : endpoints) {
         auto socket = std::make_shared<Socket>(m_io_context);
-        socket->open(tcp::v4(), ec);
-        if (ec) return false;
-        if (!BeginConnect(socket)) {
+        if (!ConnectWithin(*socket, entry.endpoint(), ec)) {
+            if (!m_running) return false;
+            continue;
+        }
+        qv::os::EnableTcpKeepAlive(socket->native_handle(), kTcpKeepIdleS, kTcpKeepIntervalS, kTcpKeepCount);
+        m_last_frame_ms = SteadyMs();
+        m_frame_seen = false;
+        if (!Publish(socket)) {
             ec = boost::asio::error::operation_aborted;
             return false;
         }
-        socket->connect(entry.endpoint(), ec);
-        if (!FinishConnect(socket, !ec)) {
-            if (!ec) ec = boost::asio::error::operation_aborted;
-            continue;
+        if (!SendLogin(ec)) {
+            DropSocket();
+            return false;
         }
-        return SendLogin(ec);
+        return true;
     }
     return false;
 }
 
-bool CMessagePush::ReadFrame(PushFrame& frame, boost::system::error_code& ec) {
-    const std::shared_ptr<Socket> socket = CurrentSocket();
-    if (!socket) {
-        ec = boost::asio::error::not_connected;
+bool CMessagePush::ConnectWithin(Socket& socket, const tcp::endpoint& endpoint, boost::system::error_code& ec) {
+    bool done = false;
+    socket.async_connect(endpoint, [&](const boost::system::error_code& result) {
+        ec = result;
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + m_intervals.connect_timeout;
+    m_io_context.restart();
+    while (!done && m_running && std::chrono::steady_clock::now() < deadline) {
+        m_io_context.run_one_for(kConnectSlice);
+    }
+    if (!done) {
+        boost::system::error_code ignored;
+        socket.close(ignored);
+        // Let the aborted connect's handler run before its state goes away.
+        m_io_context.restart();
+        m_io_context.run();
+        ec = m_running ? boost::asio::error::timed_out : boost::asio::error::operation_aborted;
         return false;
     }
-    boost::asio::read(*socket, boost::asio::buffer(frame), ec);
     return !ec;
 }
 
-void CMessagePush::HandlePushText(const std::string& text) {
+bool CMessagePush::HandlePushText(const std::string& text) {
     const PushMessage message = ParsePushMessage(text);
     switch (message.kind) {
         case PushMessage::Kind::kNotObject:
             LOG_INFO("message 非法！");
-            return;
+            // Every later frame would be read out of step: start afresh.
+            return false;
         case PushMessage::Kind::kNoMsgType:
             LOG_INFO("push message skipped: msg_type missing or not an integer");
-            return;
+            return true;
         case PushMessage::Kind::kBadOrderIds:
             LOG_INFO("new order message skipped: waimai_order_id or waimai_order_no missing, "
                      "not a string or not a plain id");
-            return;
+            return true;
         case PushMessage::Kind::kOther:
-            return;
+            return true;
         case PushMessage::Kind::kNewOrder:
             break;
     }
-    if (GetParam("setting_is_new_waimai_voice") == "1") AddVoiceTask(message.order_id);
-    if (GetParam("setting_is_new_waimai_autoconfirm") == "1") AddConfirmTask(message.order_id);
-    AddPrintTask(message.order_id, message.order_no);
+    OnNewOrder(message.order_id, message.order_no, JournalSource::kPush);
+    return true;
+}
+
+void CMessagePush::OnNewOrder(const std::string& order_id, const std::string& order_no, JournalSource source) {
+    // The voice and confirmation settings are read before the print job is
+    // queued; an order this client already knows is neither announced nor
+    // confirmed again.
+    const bool voice = GetParam("setting_is_new_waimai_voice") == "1";
+    const bool autoconfirm = GetParam("setting_is_new_waimai_autoconfirm") == "1";
+    if (!m_spool->Submit(order_id, order_no, source)) return;
+    if (voice) AddVoiceTask(order_id);
+    if (autoconfirm) {
+        PushJob(m_confirm_queue, m_confirm_mutex, m_confirm_cv, WaimaiPinterInfo{order_id, order_no});
+    }
 }
 
 std::shared_ptr<CMessagePush::Socket> CMessagePush::CurrentSocket() {
@@ -135,35 +273,29 @@ std::shared_ptr<CMessagePush::Socket> CMessagePush::CurrentSocket() {
     return m_socket;
 }
 
-bool CMessagePush::BeginConnect(std::shared_ptr<Socket> socket) {
-    std::lock_guard<std::mutex> lock(m_socket_mutex);
-    // Checked under the lock that Stop's DropSocket takes: a socket taken up
-    // after a stop would never be shut down.
-    if (!m_running) return false;
-    m_connecting = std::move(socket);
-    return true;
-}
-
-bool CMessagePush::FinishConnect(std::shared_ptr<Socket> socket, bool connected) {
-    std::lock_guard<std::mutex> lock(m_socket_mutex);
-    m_connecting.reset();
-    if (!connected || !m_running) return false;
-    m_socket = std::move(socket);
+bool CMessagePush::Publish(std::shared_ptr<Socket> socket) {
+    {
+        std::lock_guard<std::mutex> lock(m_socket_mutex);
+        // Checked under the lock that Stop's DropSocket takes: a socket
+        // published after a stop would never be shut down.
+        if (!m_running) return false;
+        m_socket = std::move(socket);
+        m_connected = true;
+    }
+    // The receive worker waits for a connection.
+    WakeWaits();
     return true;
 }
 
 void CMessagePush::DropSocket() {
     std::shared_ptr<Socket> socket;
-    std::shared_ptr<Socket> connecting;
     {
         std::lock_guard<std::mutex> lock(m_socket_mutex);
         socket.swap(m_socket);
-        connecting = m_connecting;
+        m_connected = false;
     }
-    boost::system::error_code ignored;
-    // Ends a blocking connect of the keep-alive worker, which lets go of it.
-    if (connecting) connecting->shutdown(Socket::shutdown_both, ignored);
     if (!socket) return;
+    boost::system::error_code ignored;
     socket->shutdown(Socket::shutdown_both, ignored);
     // The descriptor closes when the last holder (this thread, or a reader
     // woken by the shutdown) lets go.

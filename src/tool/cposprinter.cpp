@@ -19,13 +19,20 @@ void CPosPrinter::SetShouyinWriteTimeout(std::chrono::milliseconds write) {
 }
 
 int CPosPrinter::WriteBuf(const char* buf, int len) {
+    const std::size_t size = len < 0 ? 0 : static_cast<std::size_t>(len);
     if (m_mode != 1) return WriteSocket(buf, len);
-    if (m_port.Write(buf, len < 0 ? 0 : static_cast<std::size_t>(len),
-                     std::chrono::milliseconds(g_shouyin_write_timeout_ms.load()))) {
+    if (m_port.Write(buf, size, std::chrono::milliseconds(g_shouyin_write_timeout_ms.load()))) {
+        m_bytes_written += size;
         return 1;
     }
+    m_write_failed = true;
     if (m_usb_error.empty()) m_usb_error = m_port.LastError();
     return 0;
+}
+
+void CPosPrinter::ResetWriteState() {
+    m_write_failed = false;
+    m_bytes_written = 0;
 }
 
 int CPosPrinter::WriteData(std::string data) {

@@ -7,9 +7,26 @@
 #include <vector>
 
 #include "platform/os/usb_printer.h"
+#include "tool/chufangprinter.h"
 
 class CWaimaiOrder;
 class CWaimaiOrderItem;
+
+// What became of one print job on one printer.
+struct PrintOutcome {
+    enum class Kind {
+        kPrinted,   // every byte written
+        kNotReady,  // the printer reported it cannot print now; nothing written
+        kFailed,    // absent, unreachable, or a write failed
+    };
+    Kind kind = Kind::kFailed;
+    // Some bytes went out before the failure: part of a ticket may be on paper.
+    bool partial = false;
+    // The printer's state as far as known: "online", "offline", "cover open",
+    // "paper out", "error", "unknown" (no answer), "unreachable", "absent".
+    std::string status;
+    std::string reason;  // why it did not print
+};
 
 // The one class that talks to printers: the USB receipt printer at the counter
 // (m_mode 1) and the network kitchen printers (any other m_mode), behind the
@@ -54,6 +71,11 @@ public:
     // False once the kitchen connection is gone (a failed write closes it).
     bool IsChufangOpen() const;
     void CloseChufang();
+    // The receipt / the tickets for one kitchen printer, with the result. A
+    // printer that reports offline, cover open or paper out is not written
+    // to. `reprint` heads every copy with a reprint line.
+    PrintOutcome PrintShouyinJob(CWaimaiOrder& order, bool reprint);
+    PrintOutcome PrintChufangJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint);
 
     // Item-line columns; paper 1 = 58 mm, 2 = 80 mm. WrapName's lines are each
     // exactly the name column wide and never split a double-byte character.
@@ -69,6 +91,9 @@ public:
                                    std::chrono::milliseconds write);
     // Each USB receipt write gives up after 10 s. Process-wide; tests shorten it.
     static void SetShouyinWriteTimeout(std::chrono::milliseconds write);
+    // How long a kitchen printer has to answer the status request (300 ms);
+    // 0 asks nothing.
+    static void SetChufangStatusWait(std::chrono::milliseconds wait);
 
     int m_mode = 0;  // 1: USB port; anything else: the kitchen socket
 
@@ -83,16 +108,25 @@ private:
     // when there are two or more) and the customer's remark.
     void PrintOrderFields(const CWaimaiOrder& order);
     void PrintMemo(const CWaimaiOrder& order);
-    void PrintShouyinCopy(const CWaimaiOrder& order, int paper);
+    void PrintShouyinCopy(const CWaimaiOrder& order, int paper, bool reprint);
 
     // Socket side of WriteBuf: one bounded write of the whole buffer.
     int WriteSocket(const char* buf, int len);
     bool ConnectChufang(const std::string& ip, std::string& error);
     void PrintChufangTicket(const CWaimaiOrder& order,
-                            const std::vector<const CWaimaiOrderItem*>& dishes, int paper);
+                            const std::vector<const CWaimaiOrderItem*>& dishes, int paper, bool reprint);
+    // Asks the connected kitchen printer for its real-time status; "unknown"
+    // when it does not answer in time.
+    std::string QueryChufangStatus();
+    // Starts a job's write accounting.
+    void ResetWriteState();
     // Runs the private I/O context until `done` is set or `limit` passes; on
     // expiry closes the socket (ending the pending operation) and returns false.
     bool RunUntil(const bool& done, std::chrono::milliseconds limit);
+
+    // Set by any failed raw write of the current job; the bytes that did go out.
+    bool m_write_failed = false;
+    std::size_t m_bytes_written = 0;
 
     qv::os::UsbPrinterPort m_port;
     std::string m_usb_error;  // why the first failed USB write failed

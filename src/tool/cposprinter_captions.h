@@ -5,6 +5,7 @@
 namespace posprinter {
 
 inline constexpr char kColon[] = "\xa3\xba";                                      // ：
+inline constexpr char kReprintMark[] = "\xb2\xb9\xb4\xf2";                      // 补打
 inline constexpr char kTicketTitle[] = "\xc5\xc9\xb9\xa4\xb5\xa5";                // 派工单
 inline constexpr char kSelftakeOrder[] = "\xb5\xbd\xb5\xea\xd7\xd4\xc8\xa1\xb6\xa9\xb5\xa5";  // 到店自取订单
 inline constexpr char kTakeFoodCode[] = "\xc8\xa1\xb2\xcd\xba\xc5\xa3\xba";       // 取餐号：

@@ -36,29 +36,57 @@ std::vector<const CWaimaiOrderItem*> SelectDishes(const CWaimaiOrder& order,
 }  // namespace
 
 void CPosPrinter::PrintWaimaiOrderChufang(CWaimaiOrder& order) {
-    m_mode = 2;
     const std::vector<ChufangPrinter> printers = GetChufangPrinterList();
-    for (const ChufangPrinter& printer : printers) {
-        std::string error;
-        if (!ConnectChufang(printer.ip, error)) {
-            LOG_INFO("连接厨房打印机失败，IP地址：" << printer.ip << "，错误信息：" << error);
-            continue;
-        }
-        const std::vector<const CWaimaiOrderItem*> dishes = SelectDishes(order, printer);
-        const int paper = PaperFromGuige(printer.guige);
-        InitPrinter();
-        if (printer.fendan == "0") {
-            PrintChufangTicket(order, dishes, paper);
-        } else {
-            for (const CWaimaiOrderItem* dish : dishes) PrintChufangTicket(order, {dish}, paper);
-        }
-        boost::system::error_code ignored;
-        m_socket.close(ignored);
+    for (const ChufangPrinter& printer : printers) PrintChufangJob(printer, order, false);
+}
+
+PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint) {
+    m_mode = 2;
+    ResetWriteState();
+    PrintOutcome outcome;
+    std::string error;
+    if (!ConnectChufang(printer.ip, error)) {
+        LOG_INFO("连接厨房打印机失败，IP地址：" << printer.ip << "，错误信息：" << error);
+        outcome.status = "unreachable";
+        outcome.reason = error;
+        return outcome;
     }
+    outcome.status = QueryChufangStatus();
+    boost::system::error_code ignored;
+    if (outcome.status != "online" && outcome.status != "unknown") {
+        m_socket.close(ignored);
+        outcome.kind = outcome.status == "unreachable" ? PrintOutcome::Kind::kFailed : PrintOutcome::Kind::kNotReady;
+        outcome.reason = outcome.status;
+        return outcome;
+    }
+    const std::vector<const CWaimaiOrderItem*> dishes = SelectDishes(order, printer);
+    const int paper = PaperFromGuige(printer.guige);
+    InitPrinter();
+    if (printer.fendan == "0") {
+        PrintChufangTicket(order, dishes, paper, reprint);
+    } else {
+        for (const CWaimaiOrderItem* dish : dishes) PrintChufangTicket(order, {dish}, paper, reprint);
+    }
+    // The printer answering after the last byte shows it took the ticket; a
+    // printer that answered before must answer now too.
+    if (!m_write_failed) {
+        const std::string after = QueryChufangStatus();
+        if (after == "unknown" && outcome.status != "unknown") m_write_failed = true;
+    }
+    m_socket.close(ignored);
+    if (m_write_failed) {
+        outcome.partial = m_bytes_written > 0;
+        outcome.reason = "write failed";
+        return outcome;
+    }
+    outcome.kind = PrintOutcome::Kind::kPrinted;
+    return outcome;
 }
 
 void CPosPrinter::PrintChufangTicket(const CWaimaiOrder& order,
-                                     const std::vector<const CWaimaiOrderItem*>& dishes, int paper) {
+                                     const std::vector<const CWaimaiOrderItem*>& dishes, int paper,
+                                     bool reprint) {
+    if (reprint) PrintLine(kReprintMark, kLarge, kCentre, 1);
     PrintLine(kTicketTitle, kLarge, kCentre, 2);
     PrintOrderFields(order);
     PrintLine(Rule(paper), kNormal, kLeft, 1);

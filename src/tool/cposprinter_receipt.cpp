@@ -4,6 +4,7 @@
 #include "loginit.h"
 #include "order/cwaimaiorder.h"
 #include "params.h"
+#include "platform/os/usb_port_status.h"
 #include "tool/cposprinter.h"
 #include "tool/cposprinter_captions.h"
 #include "tool/cposprinter_columns.h"
@@ -40,26 +41,51 @@ void CPosPrinter::PrintMemo(const CWaimaiOrder& order) {
 }
 
 bool CPosPrinter::PrintWaimaiOrderShouyin(CWaimaiOrder& order) {
+    return PrintShouyinJob(order, false).kind == PrintOutcome::Kind::kPrinted;
+}
+
+PrintOutcome CPosPrinter::PrintShouyinJob(CWaimaiOrder& order, bool reprint) {
     m_mode = 1;
+    ResetWriteState();
+    PrintOutcome outcome;
     if (!InitShouyin()) {
         LOG_INFO("打开收银打印机端口失败！");
-        return false;
+        outcome.status = "absent";
+        outcome.reason = "port can't be opened";
+        return outcome;
+    }
+    const qv::os::UsbPortStatus port = qv::os::ReadUsbPortStatus(m_port.NativeHandle());
+    outcome.status = !port.known          ? "unknown"
+                     : port.paper_out     ? "paper out"
+                     : port.not_selected ? "offline"
+                     : port.error         ? "error"
+                                          : "online";
+    if (outcome.status != "online" && outcome.status != "unknown") {
+        m_port.Close();
+        outcome.kind = PrintOutcome::Kind::kNotReady;
+        outcome.reason = outcome.status;
+        return outcome;
     }
     const int paper = PaperFromGuige(GetParam("setting_printer_guige"));
     const long copies = ReadInteger(GetParam("setting_printer_lianshu"));
     m_usb_error.clear();
-    for (long i = 0; i < copies && m_usb_error.empty(); ++i) PrintShouyinCopy(order, paper);
-    m_port.Close();  // the next receipt may open the device at once
-    if (!m_usb_error.empty()) {
+    for (long i = 0; i < copies && !m_write_failed; ++i) PrintShouyinCopy(order, paper, reprint);
+    // Closing hands the job to the printer (and the reader of a stand-in FIFO).
+    m_port.Close();
+    if (m_write_failed) {
         LOG_INFO("收银打印机写入失败：" << m_usb_error << " order_no:" << order.order_no);
-        return false;
+        outcome.partial = m_bytes_written > 0;
+        outcome.reason = "write failed";
+        return outcome;
     }
-    return true;
+    outcome.kind = PrintOutcome::Kind::kPrinted;
+    return outcome;
 }
 
-void CPosPrinter::PrintShouyinCopy(const CWaimaiOrder& order, int paper) {
+void CPosPrinter::PrintShouyinCopy(const CWaimaiOrder& order, int paper, bool reprint) {
     const bool selftake = order.is_selftake == "1";
     InitPrinter();
+    if (reprint) PrintLine(kReprintMark, kLarge, kCentre, 1);
     PrintLine("#" + order.restaurant_number + "  " + PrintedText(order.shop_name), kLarge, kCentre, 2);
     if (selftake) {
         PrintLine(kSelftakeOrder, kNormal, kCentre, 2);

@@ -11,6 +11,29 @@ namespace {
 std::atomic<unsigned short> g_port{9100};
 std::atomic<long long> g_connect_timeout_ms{5000};
 std::atomic<long long> g_write_timeout_ms{10000};
+std::atomic<long long> g_status_wait_ms{300};
+
+// Real-time status requests: printer status, offline cause, paper sensor.
+const char kStatusRequest[] = "\x10\x04\x01\x10\x04\x02\x10\x04\x04";
+constexpr std::size_t kStatusAnswers = 3;
+
+// Reads the answers of a status request: every status byte has bit 4 set
+// and bit 7 clear; anything else is no answer.
+std::string DescribeStatus(const std::string& answers) {
+    for (char c : answers) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if ((b & 0x90) != 0x10) return "unknown";
+    }
+    if (answers.empty()) return "unknown";
+    const unsigned char printer = static_cast<unsigned char>(answers[0]);
+    const unsigned char cause = answers.size() > 1 ? static_cast<unsigned char>(answers[1]) : 0x12;
+    const unsigned char paper = answers.size() > 2 ? static_cast<unsigned char>(answers[2]) : 0x12;
+    if (cause & 0x04) return "cover open";
+    if ((cause & 0x20) || (paper & 0x60)) return "paper out";
+    if (cause & 0x40) return "error";
+    if (printer & 0x08) return "offline";
+    return "online";
+}
 
 // The readable text of an error, as the networking library's exceptions give it.
 std::string ErrorText(const boost::system::error_code& ec, const char* operation) {
@@ -20,6 +43,10 @@ std::string ErrorText(const boost::system::error_code& ec, const char* operation
 }  // namespace
 
 void CPosPrinter::SetChufangPort(unsigned short port) { g_port = port; }
+
+void CPosPrinter::SetChufangStatusWait(std::chrono::milliseconds wait) {
+    g_status_wait_ms = wait.count();
+}
 
 void CPosPrinter::SetChufangTimeouts(std::chrono::milliseconds connect,
                                      std::chrono::milliseconds write) {
@@ -65,26 +92,81 @@ bool CPosPrinter::ConnectChufang(const std::string& ip, std::string& error) {
         m_socket.close(ignored);
         return false;
     }
+    // The status requests are tiny round trips; held back behind the ticket's
+    // unacknowledged bytes they would each wait for a delayed ACK.
+    boost::system::error_code ignored;
+    m_socket.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
     return true;
 }
 
 int CPosPrinter::WriteSocket(const char* buf, int len) {
     boost::system::error_code ec;
     bool done = false;
+    std::size_t written = 0;
     boost::asio::async_write(m_socket, boost::asio::buffer(buf, len < 0 ? 0 : len),
-                             [&](const boost::system::error_code& result, std::size_t) {
+                             [&](const boost::system::error_code& result, std::size_t n) {
                                  ec = result;
+                                 written = n;
                                  done = true;
                              });
     if (!RunUntil(done, std::chrono::milliseconds(g_write_timeout_ms.load()))) {
         ec = boost::asio::error::timed_out;
     }
     if (ec) {
+        m_write_failed = true;
         LOG_INFO(ErrorText(ec, "write"));
         // A broken connection stays broken; closing it makes the ticket's
         // remaining writes fail at once instead of each waiting out its limit.
         boost::system::error_code ignored;
         m_socket.close(ignored);
     }
+    m_bytes_written += written;
     return 0;
+}
+
+std::string CPosPrinter::QueryChufangStatus() {
+    const long long wait_ms = g_status_wait_ms.load();
+    if (wait_ms <= 0) return "unknown";
+    boost::system::error_code ec;
+    bool done = false;
+    boost::asio::async_write(m_socket, boost::asio::buffer(kStatusRequest, sizeof(kStatusRequest) - 1),
+                             [&](const boost::system::error_code& result, std::size_t) {
+                                 ec = result;
+                                 done = true;
+                             });
+    if (!RunUntil(done, std::chrono::milliseconds(g_write_timeout_ms.load())) || ec) {
+        m_write_failed = true;
+        return "unreachable";
+    }
+    // A printer that does not answer still prints; reading stops at the
+    // deadline, and the socket is cancelled rather than closed.
+    char answers[kStatusAnswers];
+    std::size_t got = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    while (got < kStatusAnswers) {
+        done = false;
+        std::size_t n = 0;
+        m_socket.async_read_some(boost::asio::buffer(answers + got, kStatusAnswers - got),
+                                 [&](const boost::system::error_code& result, std::size_t count) {
+                                     ec = result;
+                                     n = count;
+                                     done = true;
+                                 });
+        m_io_context.restart();
+        while (!done && m_io_context.run_one_until(deadline) > 0) {
+        }
+        if (!done) {
+            m_socket.cancel(ec);
+            m_io_context.restart();
+            m_io_context.run();
+            break;
+        }
+        if (ec) {
+            // Closed or reset: what was written before may not have printed.
+            m_write_failed = true;
+            return "unreachable";
+        }
+        got += n;
+    }
+    return DescribeStatus(std::string(answers, got));
 }

@@ -10,6 +10,7 @@
 #include "base/sqlite_fixture.h"
 #include "params.h"
 #include "platform/os/paths.h"
+#include "platform/os/secret.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -80,8 +81,8 @@ TEST_F(PasswordProtectionTest, APasswordWhoseKeyIsLostLoadsEmptyAndIsLogged) {
 // stored at all (never readably), and the log says why it is gone.
 TEST_F(PasswordProtectionTest, APasswordThatCannotBeProtectedIsLeftOutAndLogged) {
     LoadParams();
-    std::filesystem::create_directories(qv::os::UserDataDir());
-    std::ofstream(qv::os::UserDataDir() + "/secret.key") << "short";
+    // A directory where the key belongs: no key can be read or made.
+    std::filesystem::create_directories(qv::os::UserDataDir() + "/secret.key");
 
     SetUser("shop01", kPassword, true);
 
@@ -92,6 +93,26 @@ TEST_F(PasswordProtectionTest, APasswordThatCannotBeProtectedIsLeftOutAndLogged)
 
 // The key never goes to a shared directory such as /tmp, where another user
 // could have put a key of their own first.
+// A key cut short by a crash of an older build would lock every password
+// out for good; the key is now written whole under a temporary name first.
+TEST_F(PasswordProtectionTest, AShortKeyIsReplacedByAWholePrivateKeyWithNoTemporaryLeft) {
+    const std::string dir = qv::os::UserDataDir();
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/secret.key") << "short";
+    std::string protected_data;
+    ASSERT_TRUE(qv::os::ProtectData(kPassword, protected_data));
+    std::string plain;
+    EXPECT_EQ(qv::os::UnprotectData(protected_data, plain), qv::os::UnprotectResult::kOk);
+    EXPECT_EQ(plain, kPassword);
+    EXPECT_EQ(std::filesystem::file_size(dir + "/secret.key"), 32u);
+    struct stat st {};
+    ASSERT_EQ(stat((dir + "/secret.key").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
 TEST(UserDataDir, WithoutHomeIsTheAccountsOwnHome) {
     struct passwd* account = ::getpwuid(::getuid());
     ASSERT_NE(account, nullptr);

@@ -15,11 +15,18 @@
 MessagePushIntervals FastIntervals() {
     MessagePushIntervals intervals;
     intervals.keepalive = 50ms;
-    intervals.reconnect_pause = 100ms;
+    // Far above the keep-alive answer's round trip on a loaded machine.
+    intervals.silence_limit = 1s;
+    intervals.reconnect_first = 20ms;
+    intervals.reconnect_max = 100ms;
+    intervals.connect_timeout = 1000ms;
+    intervals.write_deadline = 500ms;
     intervals.read_error_pause = 20ms;
     intervals.voice_spacing = 0ms;
     intervals.idle_wake = 1000ms;
-    intervals.fetch_retry = 20ms;
+    intervals.retry_first = 20ms;
+    intervals.retry_max = 100ms;
+    intervals.give_up = 5s;
     return intervals;
 }
 

@@ -32,7 +32,7 @@ TEST_F(DispatchLifecycleTest, StopDropsQueuedJobsAndLetsTheTakenOneFinish) {
     StopDispatcher();
     EXPECT_EQ(RequestedIds(kConfirmPath), std::vector<std::string>{ids[0]});
     // The confirmation under way got its answer before the worker left.
-    EXPECT_EQ(m_log.Count("response:"), 1);
+    EXPECT_EQ(m_log.Count("auto confirm failed"), 0);
     EXPECT_EQ(m_sim.book().Find(ids[0])->state, vendorsim::OrderState::kConfirmed);
     EXPECT_EQ(m_sim.book().Find(ids[1])->state, vendorsim::OrderState::kOpen);
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "dispatch_fixture.h"
 #include "loginit.h"
+#include "tool/printjournal.h"
 #include "vendorsim/fault_plan.h"
 
 namespace {
@@ -90,22 +93,51 @@ TEST_F(DispatchRoutingTest, BothPrintersOffFetchesAndPrintsNothing) {
     EXPECT_EQ(m_kitchen->JobCount(), 0u);
 }
 
-TEST_F(DispatchRoutingTest, FailedDetailFetchIsRetriedThenLoggedAndNothingPrinted) {
-    m_sim.faults().Set(kDetailPath, {0ms, vendorsim::FaultAnswer::kBody, "not json"});
+// Answers that carry no usable order: fetched again with a growing pause,
+// given up at the limit, never printed blank; the journal says failed.
+TEST_F(DispatchRoutingTest, UnusableDetailAnswerIsRetriedThenGivenUpAndNothingPrinted) {
+    struct Case {
+        const char* name;
+        vendorsim::FaultAnswer answer;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"not json", vendorsim::FaultAnswer::kBody, "not json"},
+        {"empty data", vendorsim::FaultAnswer::kBody, R"({"errcode":0,"errmsg":"","data":{}})"},
+        {"another order", vendorsim::FaultAnswer::kBody,
+         R"({"errcode":0,"errmsg":"","data":{"id":"1","order_no":"1","order_item":[]}})"},
+    };
+    MessagePushIntervals intervals = FastIntervals();
+    intervals.give_up = 300ms;
     SetFlags(false, false, true, true);
-    StartDispatcher();
+    StartDispatcher(intervals);
     ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
-    const vendorsim::PushedOrder failed = m_sim.PushNewOrder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sim.faults().Set(kDetailPath, {0ms, c.answer, c.body});
+        const vendorsim::PushedOrder failed = m_sim.PushNewOrder();
+        ASSERT_TRUE(WaitForLog("order detail fetch given up, not printed, order no:" + failed.order_no, 1, 5s));
+        const std::vector<std::string> fetched = RequestedIds(kDetailPath);
+        EXPECT_GE(std::count(fetched.begin(), fetched.end(), failed.id), 3);
+        CPrintJournal journal(m_log.base().File("db/pos.db"));
+        ASSERT_TRUE(journal.Open(JournalNowMs(), 3600000));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const auto entries = journal.Since(0);
+                return std::count_if(entries.begin(), entries.end(), [&](const JournalEntry& e) {
+                           return e.order_id == failed.id && e.state == JournalState::kFailed;
+                       }) == 2;
+            },
+            5s));
+    }
 
-    ASSERT_TRUE(WaitForLog("order detail fetch failed 3 times, not printed, order id:" + failed.id, 1, 5s));
-    EXPECT_EQ(RequestedIds(kDetailPath), std::vector<std::string>(3, failed.id));
-
-    // The next order prints, and alone: the failed one left no blank receipt
+    // The next order prints, and alone: the failed ones left no blank receipt
     // or ticket before it.
     m_sim.faults().Clear(kDetailPath);
     const vendorsim::PushedOrder next = m_sim.PushNewOrder();
     ASSERT_TRUE(m_usb->WaitForJobs(1, 5s));
     ASSERT_TRUE(m_kitchen->WaitForJobs(1, 5s));
+    std::this_thread::sleep_for(100ms);
     EXPECT_EQ(m_usb->JobCount(), 1u);
     EXPECT_EQ(m_kitchen->JobCount(), 1u);
     EXPECT_EQ(RequestedIds(kDetailPath).back(), next.id);
@@ -114,18 +146,18 @@ TEST_F(DispatchRoutingTest, FailedDetailFetchIsRetriedThenLoggedAndNothingPrinte
 TEST_F(DispatchRoutingTest, FetchThatSucceedsOnRetryPrintsOnce) {
     m_sim.faults().Set(kDetailPath, {0ms, vendorsim::FaultAnswer::kHttp500, ""});
     MessagePushIntervals intervals = FastIntervals();
-    intervals.fetch_retry = 300ms;
+    intervals.retry_first = 300ms;
     SetFlags(false, false, true, false);
     StartDispatcher(intervals);
     ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
     const vendorsim::PushedOrder order = m_sim.PushNewOrder();
 
     // Cleared once the client has its failed answer, well before the retry.
-    ASSERT_TRUE(WaitForLog("response:", 1, 5s));
+    ASSERT_TRUE(WaitForLog("order detail fetch failed, retry in 300 ms, order no:" + order.order_no, 1, 5s));
     m_sim.faults().Clear(kDetailPath);
     ASSERT_TRUE(m_usb->WaitForJobs(1, 5s));
     EXPECT_EQ(RequestedIds(kDetailPath), std::vector<std::string>(2, order.id));
-    EXPECT_EQ(m_log.Count("order detail fetch failed"), 0);
+    EXPECT_EQ(m_log.Count("order detail fetch given up"), 0);
 }
 
 TEST_F(DispatchRoutingTest, SoundsOfOrdersArrivingTogetherAreSpacedOut) {

@@ -113,7 +113,9 @@ TEST_F(PushConnectionTest, StopEndsABlockedReadAndFreesTheDispatcher) {
 }
 
 // Frames the server may send, each followed by a valid new order: the
-// client must react to each as listed and keep reading.
+// client must react to each as listed and keep reading. A frame that is no
+// JSON object means the stream is out of step: the client reconnects, and
+// the next order comes on the new connection.
 TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
     struct Case {
         const char* name;
@@ -121,14 +123,15 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
         std::string text;                // a text to frame
         std::vector<std::string> confirmed;  // ids confirmed before "next"
         const char* log;                 // a line it must log, or null
+        bool reconnects = false;
     };
     std::string full = R"({"msg_type":1,"waimai_order_id":"full","waimai_order_no":"9","pad":")";
     full += std::string(kPushFrameSize - full.size() - 2, 'p') + "\"}";
     const Case cases[] = {
         {"new order", "", NewOrderText("12345", "67890"), {"12345"}, nullptr},
         {"another msg_type", "", R"({"msg_type":2,"waimai_order_id":"2","waimai_order_no":"2"})", {}, nullptr},
-        {"array", "", "[]", {}, "message 非法！"},
-        {"not json", "", "this is no json", {}, "message 非法！"},
+        {"array", "", "[]", {}, "message 非法！", true},
+        {"not json", "", "this is no json", {}, "message 非法！", true},
         {"string msg_type", "", R"({"msg_type":"1","waimai_order_id":"3","waimai_order_no":"3"})", {},
          "msg_type missing or not an integer"},
         {"numeric id", "", R"({"msg_type":1,"waimai_order_id":4,"waimai_order_no":"4"})", {},
@@ -140,23 +143,38 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
     };
     ASSERT_EQ(full.size(), kPushFrameSize);
     SetFlags(false, true, false, false);
-    StartDispatcher();
+    // The ids are unknown to the sim, which refuses their confirmation: no
+    // retry may come within the test.
+    MessagePushIntervals intervals = FastIntervals();
+    intervals.retry_first = 1min;
+    StartDispatcher(intervals);
     ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
 
     std::vector<std::string> expected;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int logged_before = c.log ? m_log.Count(c.log) : 0;
+        const std::size_t accepted = m_sim.push().AcceptedCount();
         if (!c.frame.empty()) {
             m_sim.push().PushRaw(c.frame);
         } else {
             m_sim.push().PushText(c.text);
         }
+        if (c.reconnects) {
+            ASSERT_TRUE(m_sim.push().WaitForAccepted(accepted + 1, 5s));
+            ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    const auto clients = m_sim.push().Clients();
+                    return !clients.empty() && clients.back().logged_in;
+                },
+                5s));
+        }
         const std::string next = "next-" + std::to_string(&c - cases);
         m_sim.push().PushText(NewOrderText(next, "1"));
         expected.insert(expected.end(), c.confirmed.begin(), c.confirmed.end());
         expected.push_back(next);
-        ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() >= expected.size(); }, 5s));
+        ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() >= expected.size(); }, 5s)) << m_log.Text();
         EXPECT_EQ(RequestedIds(kConfirmPath), expected);
         if (c.log) {
             EXPECT_EQ(m_log.Count(c.log), logged_before + 1);

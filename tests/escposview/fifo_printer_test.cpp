@@ -94,3 +94,32 @@ TEST_F(FifoPrinterTest, StopDropsAnOpenJob) {
 
 }  // namespace
 }  // namespace qv::escposview
+
+namespace {
+
+TEST(SplitAtCuts, PartsAJobAfterEachCut) {
+    using qv::escposview::Job;
+    using qv::escposview::JobEnd;
+    const std::string cut("\x1d\x56\x41\x00", 4);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"two receipts back to back", "a" + cut + "b" + cut, {"a" + cut, "b" + cut}},
+        {"a receipt cut short after one", "a" + cut + "b", {"a" + cut, "b"}},
+        {"no cut", "ab", {"ab"}},
+        {"empty", "", {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Job> pieces = qv::escposview::SplitAtCuts(Job{c.bytes, JobEnd::kBroken});
+        ASSERT_EQ(pieces.size(), c.pieces.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(pieces[i].bytes, c.pieces[i]);
+        // Only the last piece can be cut short.
+        EXPECT_EQ(pieces.back().end, JobEnd::kBroken);
+    }
+}
+
+}  // namespace

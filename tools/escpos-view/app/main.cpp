@@ -7,6 +7,8 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <sstream>
+#include <thread>
 
 #include "escposview/decoder.h"
 #include "escposview/fifo_printer.h"
@@ -48,6 +50,10 @@ const char* EndText(JobEnd end) {
     return "";
 }
 
+const char* const kKitchenCommands =
+    "commands: state online|offline|cover-open|paper-out|no-answer | refuse | accept | jam [N] | "
+    "close-after N | normal";
+
 int Decode(const Options& options, PngWriter* png) {
     std::string bytes;
     if (!ReadAll(options.target, bytes)) {
@@ -76,19 +82,50 @@ void Report(const Job& job, size_t number, const Options& options, PngWriter* pn
     if (!ok) std::cerr << "escpos-view: cannot write " << base.string() << ".*\n";
 }
 
-// Reports jobs as they end, until SIGINT or SIGTERM.
+// Reports jobs as they end, until SIGINT or SIGTERM; `split` parts each job
+// at its paper cuts.
 template <typename Printer>
-int Serve(const Printer& printer, const Options& options, PngWriter* png) {
+int Serve(const Printer& printer, const Options& options, PngWriter* png, bool split) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     size_t reported = 0;
+    size_t number = 0;
     while (g_stop == 0) {
         // The time-out only bounds how late a signal is noticed.
         if (!printer.WaitForJobs(reported + 1, std::chrono::milliseconds(200))) continue;
         const std::vector<Job> jobs = printer.Jobs();
-        for (; reported < jobs.size(); ++reported) Report(jobs[reported], reported + 1, options, png);
+        for (; reported < jobs.size(); ++reported) {
+            const std::vector<Job> pieces = split ? SplitAtCuts(jobs[reported]) : std::vector<Job>{jobs[reported]};
+            for (const Job& piece : pieces) Report(piece, ++number, options, png);
+        }
     }
     return 0;
+}
+
+// Commands on standard input switch how the kitchen printer behaves.
+void ReadKitchenCommands(KitchenPrinter& printer) {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string command;
+        std::string arg;
+        words >> command >> arg;
+        if (command == "state" && arg == "online") printer.SetState(PrinterState::kOnline);
+        else if (command == "state" && arg == "offline") printer.SetState(PrinterState::kOffline);
+        else if (command == "state" && arg == "cover-open") printer.SetState(PrinterState::kCoverOpen);
+        else if (command == "state" && arg == "paper-out") printer.SetState(PrinterState::kPaperOut);
+        else if (command == "state" && arg == "no-answer") printer.SetState(PrinterState::kNoAnswer);
+        else if (command == "refuse") printer.SetAccepting(false);
+        else if (command == "accept") printer.SetAccepting(true);
+        else if (command == "jam") printer.SetBehaviour(Behaviour::Jam(arg.empty() ? 0 : std::stoul(arg)));
+        else if (command == "close-after" && !arg.empty()) printer.SetBehaviour(Behaviour::CloseAfter(std::stoul(arg)));
+        else if (command == "normal") printer.SetBehaviour(Behaviour::Normal());
+        else {
+            std::cerr << kKitchenCommands << "\n";
+            continue;
+        }
+        std::cerr << "ok: " << line << "\n";
+    }
 }
 
 int Run(const Options& options, PngWriter* png) {
@@ -104,13 +141,16 @@ int Run(const Options& options, PngWriter* png) {
     case Options::Command::kDecode: return Decode(options, png);
     case Options::Command::kListen: {
         KitchenPrinter printer(options.target, options.port);
-        std::cerr << "listening on " << printer.Address() << ":" << printer.Port() << "\n";
-        return Serve(printer, options, png);
+        std::cerr << "listening on " << printer.Address() << ":" << printer.Port() << "\n" << kKitchenCommands
+                  << "\n";
+        // Blocked on standard input until the process ends.
+        std::thread(ReadKitchenCommands, std::ref(printer)).detach();
+        return Serve(printer, options, png, false);
     }
     case Options::Command::kFifo: {
         FifoPrinter printer(options.target);
         std::cerr << "reading FIFO " << printer.Path() << "\n";
-        return Serve(printer, options, png);
+        return Serve(printer, options, png, true);
     }
     }
     return 2;

@@ -4,6 +4,7 @@
 #include <array>
 #include <boost/asio.hpp>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -20,14 +21,35 @@ public:
         const asio::ip::address ip = asio::ip::make_address(address, ec);
         if (ec) throw std::invalid_argument("not an IP address: " + address);
         if (!ip.is_loopback()) throw std::invalid_argument("not a loopback address: " + address);
-        const tcp::endpoint endpoint(ip, port);
-        acceptor_.open(endpoint.protocol());
-        acceptor_.set_option(asio::socket_base::reuse_address(true));
-        acceptor_.bind(endpoint);
-        acceptor_.listen();
+        Listen(tcp::endpoint(ip, port));
         endpoint_ = acceptor_.local_endpoint();
         Accept();
         thread_ = std::thread([this] { io_.run(); });
+    }
+
+    void SetState(PrinterState state) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        state_ = state;
+    }
+
+    PrinterState State() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return state_;
+    }
+
+    void SetAccepting(bool accepting) {
+        std::promise<void> done;
+        asio::post(io_, [&] {
+            boost::system::error_code ignored;
+            if (!accepting) {
+                acceptor_.close(ignored);
+            } else if (!acceptor_.is_open()) {
+                Listen(endpoint_);
+                Accept();
+            }
+            done.set_value();
+        });
+        done.get_future().wait();
     }
 
     ~Server() { Stop(); }
@@ -43,6 +65,13 @@ public:
     }
 
     const tcp::endpoint& Endpoint() const { return endpoint_; }
+
+    void Listen(const tcp::endpoint& endpoint) {
+        acceptor_.open(endpoint.protocol());
+        acceptor_.set_option(asio::socket_base::reuse_address(true));
+        acceptor_.bind(endpoint);
+        acceptor_.listen();
+    }
 
     void SetBehaviour(Behaviour behaviour) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -79,7 +108,7 @@ private:
             }
             socket_.async_read_some(asio::buffer(buffer_.data(), want),
                                     [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
-                                        self->bytes_.append(self->buffer_.data(), n);
+                                        self->Take(n);
                                         if (ec == asio::error::eof) {
                                             self->Finish(JobEnd::kSenderClosed);
                                         } else if (ec) {
@@ -91,6 +120,43 @@ private:
         }
 
     private:
+        // Appends what was read to the job, answering and dropping status
+        // requests (DLE EOT n), which are no print data.
+        void Take(std::size_t n) {
+            pending_.append(buffer_.data(), n);
+            std::size_t i = 0;
+            while (i < pending_.size()) {
+                if (pending_[i] != '\x10') {
+                    bytes_ += pending_[i++];
+                    continue;
+                }
+                if (pending_.size() - i < 3) break;  // the rest comes with the next read
+                if (pending_[i + 1] != '\x04') {
+                    bytes_ += pending_[i++];
+                    continue;
+                }
+                Answer(static_cast<unsigned char>(pending_[i + 2]));
+                asked_status_ = true;
+                i += 3;
+            }
+            pending_.erase(0, i);
+        }
+
+        void Answer(unsigned char request) {
+            const PrinterState state = server_.State();
+            if (state == PrinterState::kNoAnswer) return;
+            const bool cover = state == PrinterState::kCoverOpen;
+            const bool paper = state == PrinterState::kPaperOut;
+            unsigned char answer = 0x12;
+            if (request == 1 && state != PrinterState::kOnline) answer |= 0x08;
+            if (request == 2 && cover) answer |= 0x04;
+            if (request == 2 && paper) answer |= 0x20;
+            if (request == 4 && paper) answer |= 0x60;
+            auto bytes = std::make_shared<std::string>(1, static_cast<char>(answer));
+            asio::async_write(socket_, asio::buffer(*bytes),
+                              [self = shared_from_this(), bytes](const boost::system::error_code&, std::size_t) {});
+        }
+
         void LimitReached() {
             if (behaviour_.mode == Behaviour::Mode::kStopReadingAfter) {
                 server_.jammed_.push_back(shared_from_this());
@@ -101,12 +167,19 @@ private:
             Finish(JobEnd::kPrinterClosed);
         }
 
-        void Finish(JobEnd end) { server_.log_.Add(Job{std::move(bytes_), end}); }
+        void Finish(JobEnd end) {
+            bytes_ += pending_;
+            // Asked how the printer is, then went away without printing.
+            if (asked_status_ && bytes_.empty()) return;
+            server_.log_.Add(Job{std::move(bytes_), end});
+        }
 
         Server& server_;
         tcp::socket socket_;
         Behaviour behaviour_;
         std::string bytes_;
+        std::string pending_;
+        bool asked_status_ = false;
         std::array<char, 4096> buffer_{};
     };
 
@@ -129,6 +202,8 @@ private:
 
     // Destroyed last: sessions kept alive by pending handlers die with it.
     asio::io_context io_;
+    // Keeps the thread running while the listener is closed and nobody is connected.
+    asio::executor_work_guard<asio::io_context::executor_type> work_{io_.get_executor()};
     tcp::acceptor acceptor_;
     tcp::endpoint endpoint_;
     std::thread thread_;
@@ -136,6 +211,7 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable accepted_;
     Behaviour behaviour_;
+    PrinterState state_ = PrinterState::kOnline;
     std::size_t connections_ = 0;
     // Jammed connections, held open by nobody's handler; I/O thread only.
     std::vector<std::shared_ptr<Session>> jammed_;
@@ -153,6 +229,10 @@ std::string KitchenPrinter::Address() const { return server_->Endpoint().address
 std::uint16_t KitchenPrinter::Port() const { return server_->Endpoint().port(); }
 
 void KitchenPrinter::SetBehaviour(Behaviour behaviour) { server_->SetBehaviour(behaviour); }
+
+void KitchenPrinter::SetState(PrinterState state) { server_->SetState(state); }
+
+void KitchenPrinter::SetAccepting(bool accepting) { server_->SetAccepting(accepting); }
 
 std::vector<Job> KitchenPrinter::Jobs() const { return server_->Log().Jobs(); }
 

@@ -1,12 +1,62 @@
 #include "command_loop.h"
 
 #include <sstream>
+#include <optional>
 #include <string>
 
 namespace {
 
 const char* const kHelp =
-    "commands: push [N] | drop | refuse | accept | bad-frame | requests | help | quit";
+    "commands: push [N] | place [N] | repush ID | drop | refuse | accept | bad-frame | keepalive on|off | "
+    "reading on|off | fault PATH slow MS|500|nonjson|emptydata|clear | requests | help | quit";
+
+// Places new orders without pushing them: orders taken while no client listens.
+void Place(vendorsim::VendorSim& sim, int count, std::ostream& out) {
+    for (int i = 0; i < count; ++i) {
+        const vendorsim::Order order = sim.book().CreateNewOrder();
+        out << "placed id=" << order.Text("id") << " order_no=" << order.Text("order_no") << '\n';
+    }
+}
+
+void Repush(vendorsim::VendorSim& sim, const std::string& id, std::ostream& out) {
+    const std::optional<vendorsim::Order> order = sim.book().Find(id);
+    if (!order) {
+        out << "no order " << id << '\n';
+        return;
+    }
+    const std::string text = R"({"msg_type":1,"waimai_order_id":")" + id + R"(","waimai_order_no":")" +
+                             order->Text("order_no") + R"("})";
+    out << "pushed again id=" << id << " clients=" << sim.push().PushText(text) << '\n';
+}
+
+void SetFault(vendorsim::VendorSim& sim, std::istringstream& words, std::ostream& out) {
+    std::string path;
+    std::string kind;
+    words >> path >> kind;
+    vendorsim::Fault fault;
+    if (kind == "slow") {
+        long ms = 0;
+        words >> ms;
+        fault.delay = std::chrono::milliseconds(ms);
+    } else if (kind == "500") {
+        fault.answer = vendorsim::FaultAnswer::kHttp500;
+    } else if (kind == "nonjson") {
+        fault.answer = vendorsim::FaultAnswer::kBody;
+        fault.body = "<html>busy</html>";
+    } else if (kind == "emptydata") {
+        fault.answer = vendorsim::FaultAnswer::kBody;
+        fault.body = R"({"errcode":0,"errmsg":"","data":{}})";
+    } else if (kind == "clear") {
+        sim.faults().Clear(path);
+        out << "fault cleared on " << path << '\n';
+        return;
+    } else {
+        out << kHelp << '\n';
+        return;
+    }
+    sim.faults().Set(path, fault);
+    out << "fault " << kind << " on " << path << '\n';
+}
 
 void Push(vendorsim::VendorSim& sim, int count, std::ostream& out) {
     for (int i = 0; i < count; ++i) {
@@ -52,6 +102,27 @@ void RunCommandLoop(vendorsim::VendorSim& sim, std::istream& in, std::ostream& o
         } else if (command == "accept") {
             sim.push().AcceptConnections();
             out << "accepting push connections\n";
+        } else if (command == "place") {
+            int count = 1;
+            if (!(words >> count)) {
+                count = 1;
+            }
+            Place(sim, count, out);
+        } else if (command == "repush") {
+            std::string id;
+            words >> id;
+            Repush(sim, id, out);
+        } else if (command == "keepalive" || command == "reading") {
+            std::string value;
+            words >> value;
+            if (command == "keepalive") {
+                sim.push().SetKeepAliveAnswers(value != "off");
+            } else {
+                sim.push().SetReading(value != "off");
+            }
+            out << command << ' ' << (value == "off" ? "off" : "on") << '\n';
+        } else if (command == "fault") {
+            SetFault(sim, words, out);
         } else if (command == "bad-frame") {
             out << "bad frame sent to clients=" << sim.push().PushText("this is not json") << '\n';
         } else if (command == "requests") {

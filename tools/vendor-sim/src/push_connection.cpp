@@ -16,8 +16,7 @@ void PushConnection::Read() {
             self->m_on_gone(self->m_id);
             return self->Close();
         }
-        self->m_on_frame(ParseFrame(self->m_id, self->m_in.data()));
-        self->Read();
+        if (self->m_on_frame(ParseFrame(self->m_id, self->m_in.data()))) self->Read();
     });
 }
 

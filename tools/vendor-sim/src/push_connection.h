@@ -15,7 +15,8 @@ namespace vendorsim {
 // what is sent to it in order. Used on the server's thread only.
 class PushConnection : public std::enable_shared_from_this<PushConnection> {
 public:
-    using FrameHandler = std::function<void(PushFrame)>;
+    // False: read no further frames (the connection stays open).
+    using FrameHandler = std::function<bool(PushFrame)>;
     using GoneHandler = std::function<void(int connection)>;
 
     PushConnection(int id, boost::asio::ip::tcp::socket socket, FrameHandler on_frame, GoneHandler on_gone);

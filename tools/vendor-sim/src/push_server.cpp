@@ -154,6 +154,16 @@ public:
         return m_changed.wait_for(lock, timeout, [&] { return m_frames.size() >= count; });
     }
 
+    void SetKeepAliveAnswers(bool answer) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answer_keepalive = answer;
+    }
+
+    void SetReading(bool reading) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_reading = reading;
+    }
+
 private:
     void Listen(std::uint16_t port) {
         const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
@@ -183,7 +193,7 @@ private:
                     std::lock_guard<std::mutex> lock(m_mutex);
                     const int id = m_next_id++;
                     connection = std::make_shared<PushConnection>(
-                        id, std::move(socket), [this](PushFrame frame) { OnFrame(std::move(frame)); },
+                        id, std::move(socket), [this](PushFrame frame) { return OnFrame(std::move(frame)); },
                         [this](int gone) { OnGone(gone); });
                     m_connections[id] = connection;
                     m_clients[id].connection = id;
@@ -196,9 +206,17 @@ private:
         });
     }
 
-    void OnFrame(PushFrame frame) {
+    // On the server's thread.
+    bool OnFrame(PushFrame frame) {
+        std::shared_ptr<PushConnection> answer_to;
+        bool reading;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            reading = m_reading;
+            if (m_answer_keepalive && reading && frame.is_login == "0") {
+                auto connection = m_connections.find(frame.connection);
+                if (connection != m_connections.end()) answer_to = connection->second;
+            }
             auto client = m_clients.find(frame.connection);
             if (client != m_clients.end()) {
                 ++client->second.frames;
@@ -210,6 +228,8 @@ private:
             m_frames.push_back(std::move(frame));
         }
         m_changed.notify_all();
+        if (answer_to) answer_to->Send(PushServer::MakeFrame(R"({"msg_type":0})"), false);
+        return reading;
     }
 
     void OnGone(int id) {
@@ -247,6 +267,8 @@ private:
     mutable std::condition_variable m_changed;
     bool m_stopping = false;
     bool m_stopped = false;
+    bool m_answer_keepalive = true;
+    bool m_reading = true;
     int m_next_id = 1;
     std::size_t m_accepted = 0;
     std::map<int, std::shared_ptr<PushConnection>> m_connections;
@@ -261,6 +283,10 @@ PushServer::~PushServer() = default;
 void PushServer::Stop() { m_impl->Stop(); }
 
 std::uint16_t PushServer::port() const { return m_impl->port(); }
+
+void PushServer::SetKeepAliveAnswers(bool answer) { m_impl->SetKeepAliveAnswers(answer); }
+
+void PushServer::SetReading(bool reading) { m_impl->SetReading(reading); }
 
 std::string PushServer::MakeFrame(const std::string& text) {
     if (text.size() >= kFrameSize) {

@@ -20,6 +20,11 @@ struct Job {
     JobEnd end = JobEnd::kSenderClosed;
 };
 
+// The job cut into one piece per paper cut (GS V 65 0), each ending with its
+// cut; bytes after the last cut make a last piece. Receipts written back to
+// back through a FIFO arrive as one job; this parts them again.
+std::vector<Job> SplitAtCuts(const Job& job);
+
 // Ended jobs in the order they ended; every member is safe from any thread.
 class JobLog {
 public:

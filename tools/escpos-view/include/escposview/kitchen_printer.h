@@ -25,6 +25,9 @@ struct Behaviour {
     static Behaviour Jam(std::size_t bytes = 0) { return {Mode::kStopReadingAfter, bytes}; }
 };
 
+// What the printer answers to a real-time status request (DLE EOT 1, 2, 4).
+enum class PrinterState { kOnline, kOffline, kCoverOpen, kPaperOut, kNoAnswer };
+
 // A network kitchen printer: a TCP server where each accepted connection is
 // one job, ended when the sender closes. Serves on its own thread.
 class KitchenPrinter {
@@ -46,6 +49,12 @@ public:
 
     // Applies to connections accepted from now on.
     void SetBehaviour(Behaviour behaviour);
+    // Answers status requests from now on; the requests never reach a job.
+    // A connection that asked for status and sent nothing else makes no job.
+    void SetState(PrinterState state);
+    // Off: the listener closes, so connections are refused; on: it listens
+    // again on the same address and port.
+    void SetAccepting(bool accepting);
 
     std::vector<Job> Jobs() const;
     std::size_t JobCount() const;

@@ -59,6 +59,13 @@ public:
     void RefuseConnections();
     void AcceptConnections();
 
+    // Each keep-alive frame is answered with {"msg_type":0} unless switched
+    // off: a server gone silent without closing.
+    void SetKeepAliveAnswers(bool answer);
+    // Off: every connection reads one more frame at most, then nothing (the
+    // connections stay open); on again applies to new connections.
+    void SetReading(bool reading);
+
     std::vector<PushClient> Clients() const;
     std::size_t ClientCount() const;
     // Connections accepted since start, the dropped ones included.

@@ -1,0 +1,18 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace qv::os {
+
+// Turns on TCP keep-alive probes on a connected socket: the first after
+// `idle_s` seconds of silence, then every `interval_s`, and the connection
+// fails after `count` unanswered probes. False when the socket refuses.
+bool EnableTcpKeepAlive(int fd, int idle_s, int interval_s, int count);
+
+// Writes all bytes to a connected socket, giving up when `timeout_ms` pass
+// before the last byte is handed over. Never raises SIGPIPE. False, with the
+// reason in `error`, on a failure or a time-out; `written` holds what went out.
+bool SendAllWithin(int fd, const char* data, std::size_t size, int timeout_ms, std::size_t& written,
+                   std::string& error);
+
+}  // namespace qv::os

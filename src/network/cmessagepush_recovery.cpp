@@ -1,0 +1,93 @@
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <vector>
+
+#include "loginit.h"
+#include "network/cmessagepush.h"
+#include "network/cquorvinhttpclient.h"
+#include "order/answerenvelope.h"
+#include "order/jsonfieldreader.h"
+#include "order/orderlistquery.h"
+#include "params.h"
+
+namespace {
+
+constexpr int kNewOrderList = 1;
+constexpr long kDefaultWindowMinutes = 120;
+// A list that claims more pages than this is not believed.
+constexpr int kMaxPages = 100;
+
+struct ListedOrder {
+    std::string id;
+    std::string order_no;
+    std::time_t placed = 0;
+};
+
+long WindowMinutes() {
+    const std::string text = GetParam("setting_waimai_recover_minutes");
+    char* end = nullptr;
+    const long minutes = std::strtol(text.c_str(), &end, 10);
+    return text.empty() || *end != '\0' || minutes <= 0 ? kDefaultWindowMinutes : minutes;
+}
+
+// "2026-12-14 08:55:00", local time; false when it is not such a text.
+bool ParseOrderTime(const std::string& text, std::time_t& when) {
+    std::tm local{};
+    if (!strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &local)) return false;
+    local.tm_isdst = -1;
+    when = std::mktime(&local);
+    return when != -1;
+}
+
+}  // namespace
+
+void CMessagePush::RecoverMissedOrders() {
+    const std::time_t oldest = std::time(nullptr) - WindowMinutes() * 60;
+    std::vector<ListedOrder> missed;
+    int pages = 1;
+    for (int page = 1; page <= pages && page <= kMaxPages && m_running; ++page) {
+        std::string response;
+        CQuorvinHttpClient::RequestOld(OrderListPath(kNewOrderList), {{"page", std::to_string(page)}}, response);
+        rapidjson::Document doc;
+        if (!ParseAnswer(response, doc, QV_ANSWER_SITE) || !HasEnvelope(doc, QV_ANSWER_SITE) ||
+            !IsAccepted(doc, QV_ANSWER_SITE)) {
+            LOG_INFO("missed order recovery: new order list page " << page << " not fetched");
+            break;
+        }
+        const rapidjson::Value no_data;
+        const rapidjson::Value* data = AnswerData(doc);
+        const JsonFieldReader answer(data != nullptr ? *data : no_data);
+        pages = OrderListPageCount(OrderListCount(answer.Find("count")));
+        const rapidjson::Value* rows = answer.Array("rows");
+        if (rows == nullptr) break;
+        for (const rapidjson::Value& row : rows->GetArray()) {
+            if (!row.IsObject()) continue;
+            const JsonFieldReader fields(row);
+            ListedOrder order;
+            std::string placed;
+            fields.Text("id", order.id);
+            fields.Text("order_no", order.order_no);
+            fields.Text("init_date", placed);
+            if (order.id.empty()) continue;
+            if (!ParseOrderTime(placed, order.placed)) {
+                LOG_INFO("missed order recovery: order time unreadable, skipped, order no:" << order.order_no);
+                continue;
+            }
+            if (order.placed >= oldest) missed.push_back(order);
+        }
+    }
+    // Lists run newest first; within one second the oldest goes first too.
+    std::reverse(missed.begin(), missed.end());
+    std::stable_sort(missed.begin(), missed.end(),
+                     [](const ListedOrder& a, const ListedOrder& b) { return a.placed < b.placed; });
+    for (const ListedOrder& order : missed) {
+        if (!m_running) return;
+        if (m_spool->Knows(order.id)) continue;
+        LOG_INFO("missed order recovered, order no:" << order.order_no << " id:" << order.id);
+        OnNewOrder(order.id, order.order_no, JournalSource::kRecovered);
+    }
+}

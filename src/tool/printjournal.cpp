@@ -1,0 +1,206 @@
+#include "tool/printjournal.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+#include "loginit.h"
+#include "platform/os/paths.h"
+
+namespace {
+
+const char* const kCreateJournal =
+    "CREATE TABLE IF NOT EXISTS pos_print_journal(id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "order_id TEXT NOT NULL,order_no TEXT NOT NULL,target TEXT NOT NULL,state TEXT NOT NULL,"
+    "source TEXT NOT NULL,attempts INTEGER NOT NULL DEFAULT 0,created_ms INTEGER NOT NULL,"
+    "updated_ms INTEGER NOT NULL,note TEXT NOT NULL DEFAULT '');"
+    "CREATE INDEX IF NOT EXISTS pos_print_journal_order ON pos_print_journal(order_id, target);";
+const char* const kColumns =
+    "SELECT id,order_id,order_no,target,state,source,attempts,created_ms,updated_ms,note "
+    "FROM pos_print_journal ";
+// Another connection (a settings save) may hold the file for a moment.
+constexpr int kBusyTimeoutMs = 5000;
+
+const char* const kSourceNames[] = {"push", "reprint", "recovered", "resumed"};
+const char* const kStateNames[] = {"waiting", "printing", "printed", "failed"};
+
+template <typename E, std::size_t N>
+E FromName(const char* const (&names)[N], const std::string& name, E fallback) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name == names[i]) return static_cast<E>(i);
+    }
+    return fallback;
+}
+
+std::string Text(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// A prepared statement finalized on every path.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (db && sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) m_stmt = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return m_stmt != nullptr; }
+    Statement& Bind(int index, const std::string& value) {
+        if (m_stmt) sqlite3_bind_text(m_stmt, index, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int index, std::int64_t value) {
+        if (m_stmt) sqlite3_bind_int64(m_stmt, index, value);
+        return *this;
+    }
+    int Step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+    sqlite3_stmt* get() { return m_stmt; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+}  // namespace
+
+const char* JournalSourceName(JournalSource source) { return kSourceNames[static_cast<int>(source)]; }
+const char* JournalStateName(JournalState state) { return kStateNames[static_cast<int>(state)]; }
+
+std::int64_t JournalNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+CPrintJournal::CPrintJournal() : CPrintJournal(std::string()) {}
+
+CPrintJournal::CPrintJournal(std::string path)
+    : m_path(path.empty() ? qv::os::ExecutableDir() + "/db/pos.db" : std::move(path)) {}
+
+CPrintJournal::~CPrintJournal() {
+    if (m_db) sqlite3_close(m_db);
+}
+
+bool CPrintJournal::Open(std::int64_t now_ms, std::int64_t keep_ms) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const std::size_t slash = m_path.find_last_of('/');
+    if (slash != std::string::npos) qv::os::EnsureDirectory(m_path.substr(0, slash));
+    if (sqlite3_open(m_path.c_str(), &m_db) != SQLITE_OK) {
+        LOG_INFO("print journal can't open database: " << sqlite3_errmsg(m_db));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // Write-ahead logging keeps each commit cheap; a killed process still
+    // leaves every committed state behind.
+    Exec("PRAGMA journal_mode=WAL;");
+    Exec("PRAGMA synchronous=NORMAL;");
+    if (!Exec(kCreateJournal)) {
+        LOG_INFO("print journal can't create its table: " << sqlite3_errmsg(m_db));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    Statement prune(m_db, "DELETE FROM pos_print_journal WHERE created_ms < ?;");
+    prune.Bind(1, now_ms - keep_ms);
+    if (prune.Step() != SQLITE_DONE) LOG_INFO("print journal prune failed: " << sqlite3_errmsg(m_db));
+    return true;
+}
+
+bool CPrintJournal::Exec(const char* sql) {
+    return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool CPrintJournal::Holds(const std::string& order_id, const std::string& target) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db, "SELECT 1 FROM pos_print_journal WHERE order_id = ? AND target = ? LIMIT 1;");
+    stmt.Bind(1, order_id).Bind(2, target);
+    return stmt.Step() == SQLITE_ROW;
+}
+
+bool CPrintJournal::HoldsOrder(const std::string& order_id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db, "SELECT 1 FROM pos_print_journal WHERE order_id = ? LIMIT 1;");
+    stmt.Bind(1, order_id);
+    return stmt.Step() == SQLITE_ROW;
+}
+
+std::int64_t CPrintJournal::Add(const std::string& order_id, const std::string& order_no,
+                                const std::string& target, JournalSource source, std::int64_t now_ms) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db,
+                   "INSERT INTO pos_print_journal(order_id,order_no,target,state,source,attempts,created_ms,"
+                   "updated_ms) VALUES(?,?,?,'waiting',?,0,?,?);");
+    stmt.Bind(1, order_id).Bind(2, order_no).Bind(3, target).Bind(4, std::string(JournalSourceName(source)));
+    stmt.Bind(5, now_ms).Bind(6, now_ms);
+    if (stmt.Step() != SQLITE_DONE) {
+        if (m_db) LOG_INFO("print journal write failed: " << sqlite3_errmsg(m_db));
+        return 0;
+    }
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+bool CPrintJournal::SetState(std::int64_t id, JournalState state, bool attempt, const std::string& note,
+                             std::int64_t now_ms) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db,
+                   "UPDATE pos_print_journal SET state = ?, attempts = attempts + ?, note = ?, updated_ms = ? "
+                   "WHERE id = ?;");
+    stmt.Bind(1, std::string(JournalStateName(state))).Bind(2, std::int64_t(attempt ? 1 : 0)).Bind(3, note);
+    stmt.Bind(4, now_ms).Bind(5, id);
+    if (stmt.Step() != SQLITE_DONE) {
+        if (m_db) LOG_INFO("print journal write failed: " << sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+bool CPrintJournal::SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db, "UPDATE pos_print_journal SET source = ?, updated_ms = ? WHERE id = ?;");
+    stmt.Bind(1, std::string(JournalSourceName(source))).Bind(2, now_ms).Bind(3, id);
+    return stmt.Step() == SQLITE_DONE;
+}
+
+bool CPrintJournal::Get(std::int64_t id, JournalEntry& entry) {
+    const std::string sql = std::string(kColumns) + "WHERE id = ?;";
+    std::vector<JournalEntry> found = Select(sql.c_str(), id);
+    if (found.empty()) return false;
+    entry = found.front();
+    return true;
+}
+
+std::vector<JournalEntry> CPrintJournal::Unfinished() {
+    const std::string sql = std::string(kColumns) + "WHERE state IN ('waiting','printing') AND ? = 0 ORDER BY id;";
+    return Select(sql.c_str(), 0);
+}
+
+std::vector<JournalEntry> CPrintJournal::Since(std::int64_t from_ms) {
+    const std::string sql = std::string(kColumns) + "WHERE created_ms >= ? ORDER BY id;";
+    return Select(sql.c_str(), from_ms);
+}
+
+std::vector<JournalEntry> CPrintJournal::Select(const char* sql, std::int64_t arg) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<JournalEntry> entries;
+    Statement stmt(m_db, sql);
+    stmt.Bind(1, arg);
+    while (stmt.Step() == SQLITE_ROW) {
+        sqlite3_stmt* row = stmt.get();
+        JournalEntry entry;
+        entry.id = sqlite3_column_int64(row, 0);
+        entry.order_id = Text(row, 1);
+        entry.order_no = Text(row, 2);
+        entry.target = Text(row, 3);
+        entry.state = FromName(kStateNames, Text(row, 4), JournalState::kWaiting);
+        entry.source = FromName(kSourceNames, Text(row, 5), JournalSource::kPush);
+        entry.attempts = sqlite3_column_int(row, 6);
+        entry.created_ms = sqlite3_column_int64(row, 7);
+        entry.updated_ms = sqlite3_column_int64(row, 8);
+        entry.note = Text(row, 9);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}

@@ -1,0 +1,133 @@
+// The push link proven alive: a dead, silent or garbled connection is
+// replaced within seconds, and a stop never waits on a connect.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "appconfig.h"
+#include "dispatch_fixture.h"
+#include "vendorsim/fault_plan.h"
+
+namespace {
+
+using PushLinkTest = DispatchTest;
+
+TEST_F(PushLinkTest, ADeadOrGarbledConnectionIsReplacedAndLoggedOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(vendorsim::PushServer&)> fault;
+        std::function<void(vendorsim::PushServer&)> mend;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"dropped", [](vendorsim::PushServer& s) { s.DropConnections(); }, nullptr, "push link down: "},
+        {"short frame", [](vendorsim::PushServer& s) { s.PushPartialAndClose(500); }, nullptr,
+         "push link down: "},
+        {"silent", [](vendorsim::PushServer& s) { s.SetKeepAliveAnswers(false); },
+         [](vendorsim::PushServer& s) { s.SetKeepAliveAnswers(true); }, "push link down: no frame for"},
+        {"stops reading", [](vendorsim::PushServer& s) { s.SetReading(false); },
+         [](vendorsim::PushServer& s) { s.SetReading(true); }, "push link down: no frame for"},
+    };
+    SetFlags(false, true, false, false);
+    StartDispatcher();
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t accepted = m_sim.push().AcceptedCount();
+        const int down = m_log.Count(c.log);
+        const int back = m_log.Count("push link back after");
+        c.fault(m_sim.push());
+        if (c.mend) {
+            ASSERT_TRUE(WaitForLog(c.log, down + 1, 5s));
+            c.mend(m_sim.push());
+        }
+        ASSERT_TRUE(m_sim.push().WaitForAccepted(accepted + 1, 5s));
+        ASSERT_TRUE(WaitForLog("push link back after", back + 1, 5s));
+        EXPECT_EQ(m_log.Count(c.log), down + 1);
+        // The new connection carries orders again.
+        ASSERT_TRUE(WaitUntil([&] {
+            for (const auto& client : m_sim.push().Clients()) {
+                if (client.logged_in && client.connection > static_cast<int>(accepted)) return true;
+            }
+            return false;
+        }, 5s));
+        const std::size_t confirmed = RequestedIds(kConfirmPath).size();
+        const vendorsim::PushedOrder order = m_sim.PushNewOrder();
+        ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() > confirmed; }, 5s));
+        EXPECT_EQ(RequestedIds(kConfirmPath).back(), order.id);
+    }
+}
+
+TEST_F(PushLinkTest, RefusedReconnectsAreRetriedSoonWithGrowingPauses) {
+    MessagePushIntervals intervals = FastIntervals();
+    intervals.reconnect_first = 100ms;
+    intervals.reconnect_max = 400ms;
+    StartDispatcher(intervals);
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    m_sim.push().RefuseConnections();
+    m_sim.push().DropConnections();
+    const auto start = std::chrono::steady_clock::now();
+    // 100, 200, 400, 400 ms (each up to a fifth longer): five attempts.
+    ASSERT_TRUE(WaitForLog("write err info:", 5, 5s));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 1100ms);
+    EXPECT_LT(took, 1100ms * 6 / 5 + 500ms);
+    EXPECT_EQ(m_log.Count("push link down"), 1);
+    m_sim.push().AcceptConnections();
+    ASSERT_TRUE(WaitForLog("push link back after", 1, 5s));
+}
+
+// A listener whose backlog is full takes no more connections: a connect to
+// it neither succeeds nor fails until the kernel gives up.
+TEST_F(PushLinkTest, AStopDuringAConnectEndsItAtOnce) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    const int queued = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.6", &address.sin_addr);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ASSERT_EQ(connect(queued, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    setenv("QV_PUSH_HOST", "127.0.0.6", 1);
+    setenv("QV_PUSH_PORT", std::to_string(ntohs(address.sin_port)).c_str(), 1);
+    LoadAppConfig();
+
+    MessagePushIntervals intervals = FastIntervals();
+    intervals.connect_timeout = 60s;
+    StartDispatcher(intervals);
+    std::this_thread::sleep_for(300ms);
+    m_push->Stop();
+    m_push = nullptr;
+    const bool prompt = WaitFreed(1s);
+    ASSERT_TRUE(prompt || WaitFreed(60s));
+    EXPECT_TRUE(prompt) << "the stop waited for the connect";
+    close(queued);
+    close(listener);
+}
+
+TEST_F(PushLinkTest, ARefusedConfirmationIsRetriedWithoutHoldingUpPrinting) {
+    m_sim.faults().Set(kConfirmPath, {0ms, vendorsim::FaultAnswer::kHttp500, ""});
+    SetFlags(false, true, false, true);
+    StartDispatcher();
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    const vendorsim::PushedOrder order = m_sim.PushNewOrder();
+    ASSERT_TRUE(WaitForLog("auto confirm failed, retry in 20 ms, order no:" + order.order_no, 1, 5s));
+    ASSERT_TRUE(m_kitchen->WaitForJobs(1, 5s));
+    ASSERT_TRUE(WaitForLog("auto confirm failed, retry in 40 ms, order no:" + order.order_no, 1, 5s));
+    m_sim.faults().Clear(kConfirmPath);
+    ASSERT_TRUE(WaitUntil([&] { return m_sim.book().Find(order.id)->state == vendorsim::OrderState::kConfirmed; },
+                          5s));
+    const int failures = m_log.Count("auto confirm failed");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(m_log.Count("auto confirm failed"), failures) << "no retry after the confirmation went through";
+}
+
+}  // namespace

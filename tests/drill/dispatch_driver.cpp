@@ -1,0 +1,75 @@
+// Runs one dispatcher headless, as the main window would, until SIGTERM or
+// SIGKILL: the crash drills restart it against the same base directory.
+// Usage: dispatch-driver BASE_DIR KITCHEN_IP KITCHEN_PORT
+// The vendor, push server and USB device come from the environment
+// (QV_OLD_BASE_URL, QV_PUSH_HOST, QV_USB_SYSFS_ROOT, ...).
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "appconfig.h"
+#include "loginit.h"
+#include "network/cmessagepush.h"
+#include "network/cmessagepush_registry.h"
+#include "network/cquorvinhttpclient.h"
+#include "params.h"
+#include "platform/os/paths.h"
+#include "tool/cposprinter.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnTerm(int) { g_stop = 1; }
+
+// Short pauses, so that a drill takes seconds.
+MessagePushIntervals DrillIntervals() {
+    MessagePushIntervals intervals;
+    intervals.keepalive = std::chrono::milliseconds(200);
+    intervals.silence_limit = std::chrono::milliseconds(2000);
+    intervals.reconnect_first = std::chrono::milliseconds(50);
+    intervals.reconnect_max = std::chrono::milliseconds(200);
+    intervals.retry_first = std::chrono::milliseconds(50);
+    intervals.retry_max = std::chrono::milliseconds(200);
+    intervals.voice_spacing = std::chrono::milliseconds(0);
+    return intervals;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s BASE_DIR KITCHEN_IP KITCHEN_PORT\n", argv[0]);
+        return 2;
+    }
+    qv::os::OverrideExecutableDir(argv[1]);
+    CLogInit log;
+    log.Init();
+    LoadAppConfig();
+    LoadParams();
+    CQuorvinHttpClient::GlobalInit();
+    const char* user = std::getenv("QV_DRILL_USER");
+    const char* password = std::getenv("QV_DRILL_PASSWORD");
+    CQuorvinHttpClient::SetAccount(user ? user : "", password ? password : "");
+    SetCurrentUser(user ? user : "", password ? password : "");
+    SetParam("setting_is_new_waimai_voice", "0", false);
+    SetParam("setting_is_new_waimai_autoconfirm", "0", false);
+    SetParam("setting_is_new_waimai_printer", "1", false);
+    SetParam("setting_is_new_waimai_chufang_printer", "1", false);
+    AddChufangPrinter("1700000000", "热菜", argv[2], "80", "0", "0", "", false);
+    CPosPrinter::SetChufangPort(static_cast<unsigned short>(std::atoi(argv[3])));
+
+    std::signal(SIGTERM, OnTerm);
+    MessagePushOptions options;
+    options.intervals = DrillIntervals();
+    auto* push = new CMessagePush(std::move(options));
+    push->Start();
+    std::printf("started\n");
+    std::fflush(stdout);
+    while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    StopAllMessagePush(std::chrono::seconds(10));
+    push->Stop();
+    return 0;
+}

@@ -1,0 +1,97 @@
+// The print journal's table in pos.db, beside the settings tables.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/sqlite_fixture.h"
+#include "support/log_capture.h"
+#include "tool/csqlite3.h"
+#include "tool/printjournal.h"
+
+namespace {
+
+constexpr std::int64_t kDayMs = 24LL * 3600 * 1000;
+
+class PrintJournalTest : public ::testing::Test {
+protected:
+    std::string DbPath() const { return log.base().File("db/pos.db"); }
+    LogCapture log;
+};
+
+TEST_F(PrintJournalTest, LivesBesideTheSettingsTablesWithoutTouchingThem) {
+    std::vector<std::vector<std::string>> before;
+    {
+        CSqlite3 db;
+        ASSERT_TRUE(db.InitConfig());
+    }
+    before = RawDb(DbPath()).Query("SELECT name, sql FROM sqlite_master WHERE name LIKE 'pos_%' ORDER BY name;");
+    CPrintJournal journal;
+    ASSERT_TRUE(journal.Open(JournalNowMs(), 7 * kDayMs));
+    {
+        CSqlite3 db;
+        EXPECT_TRUE(db.InitConfig());
+    }
+    auto after = RawDb(DbPath()).Query("SELECT name, sql FROM sqlite_master WHERE name LIKE 'pos_%' ORDER BY name;");
+    after.erase(std::remove_if(after.begin(), after.end(),
+                               [](const auto& row) { return row[0].rfind("pos_print_journal", 0) == 0; }),
+                after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(log.Count("create table success"), 3) << "the settings tables were made once";
+}
+
+TEST_F(PrintJournalTest, RecordsEachJobsStateAttemptsAndSourceAndAnswersWhatItHolds) {
+    CPrintJournal journal(DbPath());
+    ASSERT_TRUE(journal.Open(1000, 7 * kDayMs));
+    const std::int64_t receipt = journal.Add("9", "N9", "shouyin", JournalSource::kPush, 1000);
+    const std::int64_t ticket = journal.Add("9", "N9", "chufang:17", JournalSource::kRecovered, 1001);
+    ASSERT_GT(receipt, 0);
+    ASSERT_GT(ticket, receipt);
+    ASSERT_TRUE(journal.SetState(receipt, JournalState::kPrinting, true, "", 1002));
+    ASSERT_TRUE(journal.SetState(receipt, JournalState::kWaiting, false, "paper out", 1003));
+    ASSERT_TRUE(journal.SetState(receipt, JournalState::kPrinting, true, "", 1004));
+    ASSERT_TRUE(journal.SetState(receipt, JournalState::kPrinted, false, "", 1005));
+
+    JournalEntry entry;
+    ASSERT_TRUE(journal.Get(receipt, entry));
+    EXPECT_EQ(entry.state, JournalState::kPrinted);
+    EXPECT_EQ(entry.attempts, 2);
+    EXPECT_EQ(entry.created_ms, 1000);
+    EXPECT_EQ(entry.updated_ms, 1005);
+    EXPECT_TRUE(journal.Holds("9", "shouyin"));
+    EXPECT_FALSE(journal.Holds("9", "chufang:18"));
+    EXPECT_TRUE(journal.HoldsOrder("9"));
+    EXPECT_FALSE(journal.HoldsOrder("10"));
+    const std::vector<JournalEntry> open = journal.Unfinished();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].id, ticket);
+    EXPECT_EQ(open[0].source, JournalSource::kRecovered);
+}
+
+TEST_F(PrintJournalTest, EntriesOlderThanTheKeepTimeArePrunedAtOpen) {
+    const std::int64_t now = 100 * kDayMs;
+    {
+        CPrintJournal journal(DbPath());
+        ASSERT_TRUE(journal.Open(now, 7 * kDayMs));
+        journal.Add("old", "1", "shouyin", JournalSource::kPush, now - 8 * kDayMs);
+        journal.Add("kept", "2", "shouyin", JournalSource::kPush, now - 6 * kDayMs);
+    }
+    CPrintJournal journal(DbPath());
+    ASSERT_TRUE(journal.Open(now, 7 * kDayMs));
+    const std::vector<JournalEntry> left = journal.Since(0);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].order_id, "kept");
+}
+
+TEST_F(PrintJournalTest, AnUnusableDatabaseIsLoggedAndHoldsNothing) {
+    std::filesystem::create_directories(DbPath());  // a directory where the file belongs
+    CPrintJournal journal(DbPath());
+    EXPECT_FALSE(journal.Open(JournalNowMs(), 7 * kDayMs));
+    EXPECT_EQ(journal.Add("1", "1", "shouyin", JournalSource::kPush, 1), 0);
+    EXPECT_FALSE(journal.Holds("1", "shouyin"));
+    EXPECT_EQ(log.Count("print journal can't open database"), 1);
+}
+
+}  // namespace
