@@ -25,14 +25,16 @@ TEST_F(PrintJournalTest, LivesBesideTheSettingsTablesWithoutTouchingThem) {
     std::vector<std::vector<std::string>> before;
     {
         CSqlite3 db;
-        ASSERT_TRUE(db.InitConfig());
+        LoadedTables loaded;
+        ASSERT_TRUE(db.InitConfig(loaded));
     }
     before = RawDb(DbPath()).Query("SELECT name, sql FROM sqlite_master WHERE name LIKE 'pos_%' ORDER BY name;");
     CPrintJournal journal;
     ASSERT_TRUE(journal.Open(JournalNowMs(), 7 * kDayMs));
     {
         CSqlite3 db;
-        EXPECT_TRUE(db.InitConfig());
+        LoadedTables loaded;
+        EXPECT_TRUE(db.InitConfig(loaded));
     }
     auto after = RawDb(DbPath()).Query("SELECT name, sql FROM sqlite_master WHERE name LIKE 'pos_%' ORDER BY name;");
     after.erase(std::remove_if(after.begin(), after.end(),

@@ -15,6 +15,12 @@ protected:
     MainWndFixture() {
         SetCurrentUser(kShop, kShopPassword);
         CQuorvinHttpClient::SetAccount(kShop, kShopPassword);
+        // The window's own dispatcher recovers the shop's new orders when its
+        // push link comes up; here it must leave them to the cashier's clicks.
+        for (const char* key : {"setting_is_new_waimai_voice", "setting_is_new_waimai_autoconfirm",
+                                "setting_is_new_waimai_printer", "setting_is_new_waimai_chufang_printer"}) {
+            SetParam(key, "0", false);
+        }
     }
 
     // The main window as the login window opens it.
