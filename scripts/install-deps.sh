@@ -12,6 +12,7 @@ packages=(
   fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick trayer xdotool
+  desktop-file-utils libglib2.0-bin
 )
 
 missing=()
