@@ -144,10 +144,16 @@ void CWindowHost::ApplyState() {
             // Asked at each maximise: the window may move to another monitor
             // or the work area may change in between.
             const QRect target = MaximizedGeometry();
-            showMaximized();
-            // A captioned window's frame is the desktop's business. Moving a
-            // window drops Qt's maximised flag, so only when it is elsewhere.
-            if (!(m_dwStyle & WS_CAPTION) && target.isValid() && geometry() != target) setGeometry(target);
+            // A captioned window's frame is the desktop's business. A
+            // borderless one keeps its own state: asking the desktop to
+            // maximise it too would race with the placement, and the
+            // desktop's late answer would read as a restore.
+            if ((m_dwStyle & WS_CAPTION) || !target.isValid()) {
+                showMaximized();
+            } else {
+                showNormal();
+                setGeometry(target);
+            }
             break;
         }
         case State::Minimized:
