@@ -15,8 +15,9 @@
 MessagePushIntervals FastIntervals() {
     MessagePushIntervals intervals;
     intervals.keepalive = 50ms;
-    // Far above the keep-alive answer's round trip on a loaded machine.
-    intervals.silence_limit = 1s;
+    // Far above any stall of a loaded machine: a spurious drop loses the
+    // frames a test pushes meanwhile. Tests of the silence rule shorten it.
+    intervals.silence_limit = 5s;
     intervals.reconnect_first = 20ms;
     intervals.reconnect_max = 100ms;
     intervals.connect_timeout = 1000ms;
@@ -106,6 +107,12 @@ void DispatchTest::SetFlags(bool voice, bool autoconfirm, bool printer, bool chu
 bool DispatchTest::WaitForLog(const std::string& needle, int count,
                               std::chrono::milliseconds timeout) {
     return WaitUntil([&] { return m_log.Count(needle) >= count; }, timeout);
+}
+
+std::string DispatchTest::LogTail() const {
+    constexpr std::size_t kTail = 3000;
+    const std::string text = m_log.Text();
+    return text.size() <= kTail ? text : text.substr(text.find('\n', text.size() - kTail) + 1);
 }
 
 std::vector<std::string> DispatchTest::RequestedIds(const std::string& path) {

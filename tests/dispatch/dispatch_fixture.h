@@ -40,6 +40,8 @@ protected:
 
     void SetFlags(bool voice, bool autoconfirm, bool printer, bool chufang);
     bool WaitForLog(const std::string& needle, int count, std::chrono::milliseconds timeout);
+    // The log's last lines, for a failure message that fits the CI output.
+    std::string LogTail() const;
 
     // The "id" fields of the requests vendor-sim received on one path.
     std::vector<std::string> RequestedIds(const std::string& path);

@@ -12,6 +12,10 @@ namespace {
 
 using PushConnectionTest = DispatchTest;
 
+// Bounds for the frame-by-frame tests, which ran past 5 s on a loaded CI
+// machine under the sanitizers; they cost nothing when the test passes.
+constexpr auto kLoadedMachineWait = 20s;
+
 std::string ClientMessagePattern(const char* is_login) {
     return std::string(R"(^\{"username":"shop01","timestamp":"[0-9]+","is_login":")") + is_login +
            R"("\}$)";
@@ -148,7 +152,7 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
     MessagePushIntervals intervals = FastIntervals();
     intervals.retry_first = 1min;
     StartDispatcher(intervals);
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
 
     std::vector<std::string> expected;
     for (const Case& c : cases) {
@@ -161,8 +165,8 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
             m_sim.push().PushText(c.text);
         }
         if (c.reconnects) {
-            ASSERT_TRUE(m_sim.push().WaitForAccepted(accepted + 1, 5s));
-            ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+            ASSERT_TRUE(m_sim.push().WaitForAccepted(accepted + 1, kLoadedMachineWait));
+            ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
             ASSERT_TRUE(WaitUntil(
                 [&] {
                     const auto clients = m_sim.push().Clients();
@@ -174,7 +178,8 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
         m_sim.push().PushText(NewOrderText(next, "1"));
         expected.insert(expected.end(), c.confirmed.begin(), c.confirmed.end());
         expected.push_back(next);
-        ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() >= expected.size(); }, 5s)) << m_log.Text();
+        ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() >= expected.size(); }, kLoadedMachineWait))
+            << LogTail();
         EXPECT_EQ(RequestedIds(kConfirmPath), expected);
         if (c.log) {
             EXPECT_EQ(m_log.Count(c.log), logged_before + 1);
@@ -185,14 +190,14 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
 TEST_F(PushConnectionTest, ShortReadIsAReadErrorNotAMessage) {
     SetFlags(false, true, false, false);
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     m_sim.push().PushPartialAndClose(500);
 
-    ASSERT_TRUE(WaitForLog("read err:", 1, 5s));
-    ASSERT_TRUE(m_sim.push().WaitForAccepted(2, 5s));
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(WaitForLog("read err:", 1, kLoadedMachineWait));
+    ASSERT_TRUE(m_sim.push().WaitForAccepted(2, kLoadedMachineWait));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     m_sim.push().PushText(NewOrderText("after-short-read", "1"));
-    ASSERT_TRUE(WaitUntil([&] { return !RequestedIds(kConfirmPath).empty(); }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return !RequestedIds(kConfirmPath).empty(); }, kLoadedMachineWait));
     EXPECT_EQ(RequestedIds(kConfirmPath), std::vector<std::string>{"after-short-read"});
     EXPECT_EQ(m_log.Count("message 非法！"), 0);
 }

@@ -35,7 +35,9 @@ TEST_F(PushLinkTest, ADeadOrGarbledConnectionIsReplacedAndLoggedOnce) {
          [](vendorsim::PushServer& s) { s.SetReading(true); }, "push link down: no frame for"},
     };
     SetFlags(false, true, false, false);
-    StartDispatcher();
+    MessagePushIntervals intervals = FastIntervals();
+    intervals.silence_limit = 1s;
+    StartDispatcher(intervals);
     ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
