@@ -12,6 +12,7 @@
 #include "params.h"
 #include "platform/os/tray_qt.h"
 #include "wnd/cloginwnd.h"
+#include "wnd/creceiptpreviewwnd.h"
 #include "wnd/testprintjobs.h"
 
 namespace {
@@ -322,6 +323,8 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     } else if (name == L"waimai_order_info_page_print") {
         CWaimaiOrderInfoUI* page = OrderInfoPage();
         if (page && m_pMessagePush) m_pMessagePush->AddPrintTask(page->GetOrder().id, page->GetOrder().order_no);
+    } else if (name == L"waimai_order_info_page_preview") {
+        if (CWaimaiOrderInfoUI* page = OrderInfoPage()) ShowReceiptPreview(m_hWnd, page->GetOrder());
     } else if (name == L"waimai_order_info_page_confirme" || name == L"waimai_order_info_page_success" ||
                name == L"waimai_order_info_page_fail" || name == L"waimai_order_info_page_agree" ||
                name == L"waimai_order_info_page_disagree") {
