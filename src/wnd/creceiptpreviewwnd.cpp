@@ -90,6 +90,10 @@ bool CReceiptPreviewWnd::ShowSheet(std::size_t index) {
     m_shown = index;
     if (auto* image = m_pm.FindControl<CImageUI>(L"receipt_preview_image")) {
         image->SetImageData(ReceiptSheetPng(m_sheets[index]));
+        // The row holding the paper must be as tall as the paper for the area to scroll.
+        if (CControlUI* paper = m_pm.FindControl(L"receipt_preview_paper")) {
+            paper->SetFixedHeight(image->GetImageSize().cy);
+        }
     }
     if (auto* scroll = m_pm.FindControl<CContainerUI>(L"receipt_preview_scroll")) scroll->SetScrollPos(SIZE{0, 0});
     if (auto* bar = m_pm.FindControl<CContainerUI>(L"receipt_preview_sheets")) {
