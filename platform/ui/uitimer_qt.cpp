@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/ui/uiapp_qt.h"
-#include "platform/ui/uiwinapi.h"
+#include "platform/ui/uitimer.h"
 #include "platform/ui/windowhost_qt.h"
 
 namespace {

@@ -35,12 +35,6 @@ LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong);
 LRESULT SendMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 bool PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
-// UI thread only. WM_TIMER with wParam `id` every `elapse` ms until KillTimer
-// or the window is gone; setting an id again restarts it. Returns the id, 0
-// for a window that is gone.
-UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse);
-bool KillTimer(HWND hWnd, UINT_PTR id);
-
 bool GetClientRect(HWND hWnd, RECT* lpRect);
 bool GetWindowRect(HWND hWnd, RECT* lpRect);
 bool MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, bool bRepaint);

@@ -70,6 +70,10 @@ std::wstring ClockText(std::int64_t wall_ms) {
 
 bool PrinterReady(const PrintTargetStatus& printer) { return printer.status == "online"; }
 
+bool PrinterAlert(const PrintTargetStatus& printer) {
+    return !PrinterReady(printer) && !(printer.status == "unknown" && printer.reason.empty());
+}
+
 std::wstring PrinterStripText(const PrintTargetStatus& printer) {
     std::wstring text = CDovatrekString::Utf8ToUnicode(printer.name) + L"：" + PrinterStatusText(printer.status);
     if (!PrinterReady(printer) && !printer.reason.empty()) {

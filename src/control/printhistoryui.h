@@ -15,6 +15,8 @@ std::wstring ClockText(std::int64_t wall_ms);
 // added when the printer is not ready.
 std::wstring PrinterStripText(const PrintTargetStatus& printer);
 bool PrinterReady(const PrintTargetStatus& printer);
+// Known to be unable to print: not ready, and not merely untried yet.
+bool PrinterAlert(const PrintTargetStatus& printer);
 
 // Rebuilds the history list from today's journal, newest first. Target names
 // come from the printers' status.

@@ -11,6 +11,7 @@
 #include "order/cwaimaiorder.h"
 #include "params.h"
 #include "platform/os/tray_qt.h"
+#include "platform/ui/uitimer.h"
 #include "wnd/cloginwnd.h"
 #include "wnd/testprintjobs.h"
 

@@ -1,5 +1,8 @@
+#include <algorithm>
+
 #include "control/printhistoryui.h"
 #include "network/cmessagepush.h"
+#include "platform/ui/uitimer.h"
 #include "wnd/cmainwnd.h"
 
 namespace {
@@ -44,7 +47,10 @@ void CMainWnd::RefreshStatusStrip() {
     }
     auto* cells = m_pm.FindControl<CContainerUI>(L"main_status_printers");
     if (!cells) return;
-    const std::vector<PrintTargetStatus> printers = m_pMessagePush->GetPrinterStatus();
+    std::vector<PrintTargetStatus> printers = m_pMessagePush->GetPrinterStatus();
+    // The receipt printer leads, then the kitchen printers.
+    std::stable_partition(printers.begin(), printers.end(),
+                          [](const PrintTargetStatus& printer) { return printer.target == "shouyin"; });
     while (cells->GetCount() > static_cast<int>(printers.size())) cells->RemoveAt(cells->GetCount() - 1);
     while (cells->GetCount() < static_cast<int>(printers.size())) {
         auto* cell = new CLabelUI;
@@ -55,7 +61,7 @@ void CMainWnd::RefreshStatusStrip() {
     }
     for (std::size_t i = 0; i < printers.size(); ++i) {
         auto* cell = static_cast<CLabelUI*>(cells->GetItemAt(static_cast<int>(i)));
-        SetStripCell(cell, PrinterStripText(printers[i]), !PrinterReady(printers[i]));
+        SetStripCell(cell, PrinterStripText(printers[i]), PrinterAlert(printers[i]));
     }
     auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
     if (tab && tab->GetCurSel() == kHistoryPage) RefreshPrintHistory(false);

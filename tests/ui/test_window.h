@@ -59,7 +59,6 @@ public:
     std::vector<std::pair<bool, bool>> zoomedAroundCommand;  // IsZoomed before and after each WM_SYSCOMMAND
     std::vector<WPARAM> sizeKinds;      // WM_SIZE wParam
     std::vector<LPARAM> trayClicks;     // lParam of each WM_TRAYICON
-    std::vector<WPARAM> timerTicks;     // wParam of each WM_TIMER
     int minMaxAsked = 0;
     std::optional<RECT> maxRect;        // the maximised rectangle WM_GETMINMAXINFO answers
     std::function<void(TNotifyUI&)> onNotify;
@@ -106,9 +105,6 @@ protected:
                 break;
             case WM_TRAYICON:
                 trayClicks.push_back(lParam);
-                break;
-            case WM_TIMER:
-                timerTicks.push_back(wParam);
                 break;
             default:
                 if (uMsg >= WM_USER) userMessages.push_back(uMsg);

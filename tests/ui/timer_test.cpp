@@ -3,28 +3,42 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "platform/ui/uitimer.h"
 #include "test_window.h"
 
 namespace {
 
 const wchar_t* const kSkin = LR"(<Window size="200,100"><VerticalLayout/></Window>)";
 
+class TimerWindow : public TestWindow {
+public:
+    using TestWindow::TestWindow;
+    std::vector<WPARAM> timerTicks;
+
+protected:
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override {
+        if (uMsg == WM_TIMER) timerTicks.push_back(wParam);
+        return TestWindow::HandleMessage(uMsg, wParam, lParam);
+    }
+};
+
 class TimerTest : public UiTestBase {
 protected:
-    TestWindow* Make() {
-        auto* wnd = new TestWindow(kSkin, &deleted);
+    TimerWindow* Make() {
+        auto* wnd = new TimerWindow(kSkin, &deleted);
         EXPECT_NE(wnd->CreateFrame(), nullptr);
         return wnd;
     }
-    static long Ticks(const TestWindow* wnd, WPARAM id) {
+    static long Ticks(const TimerWindow* wnd, WPARAM id) {
         return std::count(wnd->timerTicks.begin(), wnd->timerTicks.end(), id);
     }
     bool deleted = false;
 };
 
 TEST_F(TimerTest, TicksCarryTheirIdUntilKilled) {
-    TestWindow* wnd = Make();
+    TimerWindow* wnd = Make();
     HWND hWnd = wnd->GetHWND();
     EXPECT_EQ(SetTimer(hWnd, 7, 5), 7u);
     EXPECT_EQ(SetTimer(hWnd, 8, 5), 8u);
@@ -41,7 +55,7 @@ TEST_F(TimerTest, TicksCarryTheirIdUntilKilled) {
 }
 
 TEST_F(TimerTest, ATimerOfAGoneWindowStopsAndANewOneIsRefused) {
-    TestWindow* wnd = Make();
+    TimerWindow* wnd = Make();
     HWND hWnd = wnd->GetHWND();
     ASSERT_EQ(SetTimer(hWnd, 1, 5), 1u);
     DestroyWindow(hWnd);
