@@ -76,7 +76,7 @@ bool PrinterAlert(const PrintTargetStatus& printer) {
 
 std::wstring PrinterStripText(const PrintTargetStatus& printer) {
     std::wstring text = CDovatrekString::Utf8ToUnicode(printer.name) + L"：" + PrinterStatusText(printer.status);
-    if (!PrinterReady(printer) && !printer.reason.empty()) {
+    if (!PrinterReady(printer) && !printer.reason.empty() && printer.reason != printer.status) {
         text += L"（" + CDovatrekString::Utf8ToUnicode(printer.reason) + L"）";
     }
     text += L" · 出纸 ";

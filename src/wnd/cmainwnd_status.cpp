@@ -20,7 +20,7 @@ constexpr DWORD kAlertColor = 0xFFE5484D;
 // leaves a gap.
 int TextWidth(const std::wstring& text) {
     int width = 4;
-    for (wchar_t c : text) width += c >= 0x2E80 ? 13 : 7;
+    for (wchar_t c : text) width += c >= 0x2E80 ? 12 : 7;
     return width;
 }
 
