@@ -32,7 +32,7 @@ protected:
         auto* cells = M().FindControl<CContainerUI>(L"main_status_printers");
         for (int i = 0; cells && i < cells->GetCount(); ++i) {
             auto* cell = static_cast<CLabelUI*>(cells->GetItemAt(i));
-            if (cell->GetText().rfind(L"热菜间：", 0) == 0) return cell;
+            if (cell->GetText().rfind(L"热菜间(", 0) == 0) return cell;
         }
         return nullptr;
     }
@@ -107,7 +107,7 @@ TEST_F(StatusStripTest, HistoryAbandonsAndRetriesAStuckTicket) {
     EXPECT_EQ(SwitchPage(), 4);
     ASSERT_TRUE(UiTest::WaitFor([&] { return HistoryCell(0, L"print_history_state") == L"等待打印"; }, kSlowMs));
     EXPECT_EQ(HistoryCell(0, L"print_history_order_no"), CDovatrekString::Utf8ToUnicode(order.order_no));
-    EXPECT_EQ(HistoryCell(0, L"print_history_target"), L"热菜间");
+    EXPECT_EQ(HistoryCell(0, L"print_history_target"), L"热菜间(127.0.0.6)");
     EXPECT_EQ(HistoryCell(0, L"print_history_source"), L"推送");
     EXPECT_FALSE(Visible(L"print_history_empty"));
 
