@@ -26,6 +26,7 @@ const std::map<std::wstring, Factory>& BuiltinClasses() {
         {L"List", [] { return new CListUI; }},
         {L"Label", [] { return new CLabelUI; }},
         {L"Text", [] { return new CTextUI; }},
+        {L"Image", [] { return new CImageUI; }},
         {L"Button", [] { return new CButtonUI; }},
         {L"Option", [] { return new COptionUI; }},
         {L"CheckBox", [] { return new CCheckBoxUI; }},

@@ -8,6 +8,7 @@
 #include "platform/ui/uidlgbuilder.h"
 #include "platform/ui/uiedit.h"
 #include "platform/ui/uiframehittest.h"
+#include "platform/ui/uiimage.h"
 #include "platform/ui/uilabel.h"
 #include "platform/ui/uilist.h"
 #include "platform/ui/uimanager.h"

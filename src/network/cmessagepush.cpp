@@ -41,6 +41,10 @@ void CMessagePush::Start() {
         std::lock_guard<std::mutex> lock(m_exit_mutex);
         m_exit_count = 0;
     }
+    {
+        std::lock_guard<std::mutex> lock(m_socket_mutex);
+        m_link_since_ms = JournalNowMs();
+    }
     // What an earlier run left unprinted is queued before any new push.
     m_spool->Open();
     m_registry_id = RegisterMessagePush(this);
@@ -125,3 +129,8 @@ std::vector<JournalEntry> CMessagePush::GetTodayJournal() { return m_spool->Toda
 bool CMessagePush::RetryJournalEntry(std::int64_t journal_id) { return m_spool->Retry(journal_id); }
 
 bool CMessagePush::AbandonJournalEntry(std::int64_t journal_id) { return m_spool->Abandon(journal_id); }
+
+PushLinkStatus CMessagePush::GetPushLinkStatus() {
+    std::lock_guard<std::mutex> lock(m_socket_mutex);
+    return PushLinkStatus{m_connected, m_link_since_ms};
+}

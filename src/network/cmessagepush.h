@@ -46,6 +46,14 @@ struct MessagePushIntervals {
     std::chrono::milliseconds give_up{30 * 60 * 1000};
 };
 
+// The push connection as the UI shows it.
+struct PushLinkStatus {
+    bool connected = false;
+    // Wall clock, ms since 1970: when it came up, or when it went down (or
+    // the dispatcher started) while not connected.
+    std::int64_t since_ms = 0;
+};
+
 struct MessagePushOptions {
     MessagePushIntervals intervals;
     // Plays the new-order alert; the desktop's sound service when empty.
@@ -85,6 +93,7 @@ public:
     std::vector<JournalEntry> GetTodayJournal();
     bool RetryJournalEntry(std::int64_t journal_id);
     bool AbandonJournalEntry(std::int64_t journal_id);
+    PushLinkStatus GetPushLinkStatus();
 
 private:
     using Socket = boost::asio::ip::tcp::socket;
@@ -152,6 +161,7 @@ private:
     std::mutex m_socket_mutex;
     std::shared_ptr<Socket> m_socket;
     std::atomic<bool> m_connected{false};  // m_socket is set
+    std::int64_t m_link_since_ms = 0;      // under m_socket_mutex
     // Set by the receive worker when the connection ended; wakes the
     // keep-alive worker (under m_wait_mutex).
     bool m_link_lost = false;

@@ -281,6 +281,7 @@ bool CMessagePush::Publish(std::shared_ptr<Socket> socket) {
         if (!m_running) return false;
         m_socket = std::move(socket);
         m_connected = true;
+        m_link_since_ms = JournalNowMs();
     }
     // The receive worker waits for a connection.
     WakeWaits();
@@ -292,6 +293,7 @@ void CMessagePush::DropSocket() {
     {
         std::lock_guard<std::mutex> lock(m_socket_mutex);
         socket.swap(m_socket);
+        if (m_connected) m_link_since_ms = JournalNowMs();
         m_connected = false;
     }
     if (!socket) return;

@@ -20,6 +20,10 @@ void CPosPrinter::SetShouyinWriteTimeout(std::chrono::milliseconds write) {
 
 int CPosPrinter::WriteBuf(const char* buf, int len) {
     const std::size_t size = len < 0 ? 0 : static_cast<std::size_t>(len);
+    if (m_mode == 3) {
+        m_preview.append(buf, size);
+        return 1;
+    }
     if (m_mode != 1) return WriteSocket(buf, len);
     if (m_port.Write(buf, size, std::chrono::milliseconds(g_shouyin_write_timeout_ms.load()))) {
         m_bytes_written += size;

@@ -77,6 +77,12 @@ public:
     PrintOutcome PrintShouyinJob(CWaimaiOrder& order, bool reprint);
     PrintOutcome PrintChufangJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint);
 
+    // The receipt / one kitchen printer's tickets as the bytes that printer
+    // would get for the order under the current settings, laid out by the same
+    // code as the print jobs; nothing is sent anywhere.
+    std::string PreviewShouyin(const CWaimaiOrder& order);
+    std::string PreviewChufang(const ChufangPrinter& printer, const CWaimaiOrder& order);
+
     // Item-line columns; paper 1 = 58 mm, 2 = 80 mm. WrapName's lines are each
     // exactly the name column wide and never split a double-byte character.
     static std::vector<std::string> WrapName(std::string name, int paper);
@@ -95,7 +101,7 @@ public:
     // 0 asks nothing.
     static void SetChufangStatusWait(std::chrono::milliseconds wait);
 
-    int m_mode = 0;  // 1: USB port; anything else: the kitchen socket
+    int m_mode = 0;  // 1: USB port; 3: memory (previews); anything else: the kitchen socket
 
 private:
     static int FindUsbPrinters(std::vector<std::string>& paths);
@@ -109,6 +115,8 @@ private:
     void PrintOrderFields(const CWaimaiOrder& order);
     void PrintMemo(const CWaimaiOrder& order);
     void PrintShouyinCopy(const CWaimaiOrder& order, int paper, bool reprint);
+    // Everything one kitchen printer gets for the order, from ESC @ to the last cut.
+    void PrintChufangTickets(const ChufangPrinter& printer, const CWaimaiOrder& order, bool reprint);
 
     // Socket side of WriteBuf: one bounded write of the whole buffer.
     int WriteSocket(const char* buf, int len);
@@ -129,6 +137,7 @@ private:
     std::size_t m_bytes_written = 0;
 
     qv::os::UsbPrinterPort m_port;
+    std::string m_preview;  // what m_mode 3 writes
     std::string m_usb_error;  // why the first failed USB write failed
     boost::asio::io_context m_io_context;
     boost::asio::ip::tcp::socket m_socket;

@@ -59,14 +59,7 @@ PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimai
         outcome.reason = outcome.status;
         return outcome;
     }
-    const std::vector<const CWaimaiOrderItem*> dishes = SelectDishes(order, printer);
-    const int paper = PaperFromGuige(printer.guige);
-    InitPrinter();
-    if (printer.fendan == "0") {
-        PrintChufangTicket(order, dishes, paper, reprint);
-    } else {
-        for (const CWaimaiOrderItem* dish : dishes) PrintChufangTicket(order, {dish}, paper, reprint);
-    }
+    PrintChufangTickets(printer, order, reprint);
     // The printer answering after the last byte shows it took the ticket; a
     // printer that answered before must answer now too.
     if (!m_write_failed) {
@@ -81,6 +74,18 @@ PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimai
     }
     outcome.kind = PrintOutcome::Kind::kPrinted;
     return outcome;
+}
+
+void CPosPrinter::PrintChufangTickets(const ChufangPrinter& printer, const CWaimaiOrder& order,
+                                      bool reprint) {
+    const std::vector<const CWaimaiOrderItem*> dishes = SelectDishes(order, printer);
+    const int paper = PaperFromGuige(printer.guige);
+    InitPrinter();
+    if (printer.fendan == "0") {
+        PrintChufangTicket(order, dishes, paper, reprint);
+    } else {
+        for (const CWaimaiOrderItem* dish : dishes) PrintChufangTicket(order, {dish}, paper, reprint);
+    }
 }
 
 void CPosPrinter::PrintChufangTicket(const CWaimaiOrder& order,

@@ -11,7 +11,9 @@
 #include "order/cwaimaiorder.h"
 #include "params.h"
 #include "platform/os/tray_qt.h"
+#include "platform/ui/uitimer.h"
 #include "wnd/cloginwnd.h"
+#include "wnd/creceiptpreviewwnd.h"
 #include "wnd/testprintjobs.h"
 
 namespace {
@@ -58,6 +60,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         case WM_SYSCOMMAND: lRes = OnSysCommand(uMsg, wParam, lParam, bHandled); break;
         case WM_TRAYICON: lRes = OnTrayIcon(uMsg, wParam, lParam, bHandled); break;
         case WM_TESTPRINT_DONE: OnTestPrintDone(static_cast<unsigned>(wParam)); break;
+        case WM_TIMER: RefreshStatusStrip(); break;
         default: bHandled = false; break;
     }
     if (bHandled) return lRes;
@@ -96,6 +99,7 @@ void CMainWnd::InitWindow() {
     InitSettingStatus();
     m_pMessagePush = new CMessagePush();
     m_pMessagePush->Start();
+    StartStatusTimer();
 }
 
 LRESULT CMainWnd::OnClose(UINT, WPARAM, LPARAM, bool& bHandled) {
@@ -298,6 +302,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         Quit();
         return;
     }
+    if (name.rfind(L"print_history_", 0) == 0) return OnPrintHistoryClick(msg);
     if (name.rfind(L"waimai_order_", 0) == 0 && Settling()) return;
     if (name == L"waimai_order_list_print" || name == L"waimai_order_list_confirme" ||
         name == L"waimai_order_list_success" || name == L"waimai_order_list_fail" ||
@@ -322,6 +327,8 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     } else if (name == L"waimai_order_info_page_print") {
         CWaimaiOrderInfoUI* page = OrderInfoPage();
         if (page && m_pMessagePush) m_pMessagePush->AddPrintTask(page->GetOrder().id, page->GetOrder().order_no);
+    } else if (name == L"waimai_order_info_page_preview") {
+        if (CWaimaiOrderInfoUI* page = OrderInfoPage()) ShowReceiptPreview(m_hWnd, page->GetOrder());
     } else if (name == L"waimai_order_info_page_confirme" || name == L"waimai_order_info_page_success" ||
                name == L"waimai_order_info_page_fail" || name == L"waimai_order_info_page_agree" ||
                name == L"waimai_order_info_page_disagree") {
@@ -454,6 +461,11 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
     }
     if (name == L"main_contact") {
         SelectSwitchPage(3);
+        return;
+    }
+    if (name == L"main_history") {
+        SelectSwitchPage(4);
+        RefreshPrintHistory(true);
         return;
     }
     for (int i = 0; i < 7; ++i) {

@@ -62,6 +62,13 @@ protected:
     // WM_TESTPRINT_DONE: a settings page test page ended (wParam: its ticket).
     void OnTestPrintDone(unsigned ticket);
 
+    // Status strip and print history page (cmainwnd_status.cpp).
+    void StartStatusTimer();
+    void RefreshStatusStrip();
+    // Rebuilds the history list when the journal changed, or always on `force`.
+    void RefreshPrintHistory(bool force);
+    void OnPrintHistoryClick(TNotifyUI& msg);
+
     void MinimizeToTray();
     void Quit();
     void Logout();
@@ -95,4 +102,6 @@ private:
     // after and are dropped until then, so an action is never sent twice and
     // never lands on the row that moved under the mouse.
     std::chrono::steady_clock::time_point m_settleUntil;
+    // What the history list shows, to skip rebuilding it unchanged.
+    std::string m_historyShown;
 };

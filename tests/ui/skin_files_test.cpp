@@ -89,6 +89,13 @@ const std::vector<SkinFile>& SkinFiles() {
           {L"main_waimai", Kind::Option},
           {L"main_setting", Kind::Option},
           {L"main_contact", Kind::Option},
+          {L"main_history", Kind::Option},
+          {L"main_status_push", Kind::Label},
+          {L"main_status_printers", Kind::Container},
+          {L"print_history_page", Kind::Container},
+          {L"print_history_list", Kind::Container},
+          {L"print_history_empty", Kind::Label},
+          {L"print_history_refresh", Kind::Button},
           {L"switch", Kind::Tab},
           {L"orderlist", Kind::Container},
           {L"waimai_open_switch", Kind::Option},
@@ -190,6 +197,16 @@ const std::vector<SkinFile>& SkinFiles() {
           {L"setting_chufang_printer_item_delete_btn", Kind::Button},
           {L"setting_chufang_printer_item_test_btn", Kind::Button},
           {L"setting_chufang_printer_item_test_result", Kind::Label}}},
+        {"print_history_item.xml",
+         {{L"print_history_time", Kind::Label},
+          {L"print_history_order_no", Kind::Label},
+          {L"print_history_target", Kind::Label},
+          {L"print_history_state", Kind::Label},
+          {L"print_history_attempts", Kind::Label},
+          {L"print_history_source", Kind::Label},
+          {L"print_history_note", Kind::Label},
+          {L"print_history_retry", Kind::Button},
+          {L"print_history_abandon", Kind::Button}}},
         {"chufang_printer_setting.xml",
          {{L"chufang_setting_title", Kind::Label},
           {L"chufang_setting_name", Kind::Edit},
@@ -275,11 +292,12 @@ TEST(SkinFilesTest, MainWindowPagesAreInTheirPlaces) {
     pm.AttachDialog(builder.Create(L"main.xml", &callback, &pm));
     auto* sw = pm.FindControl<CTabLayoutUI>(L"switch");
     ASSERT_NE(sw, nullptr);
-    ASSERT_EQ(sw->GetCount(), 4);
+    ASSERT_EQ(sw->GetCount(), 5);
     EXPECT_NE(static_cast<CContainerUI*>(sw->GetItemAt(0))->FindSubControl(L"orderlist"), nullptr);
     EXPECT_EQ(sw->GetItemAt(1)->GetName(), L"waimaiorder_info_page");
     EXPECT_NE(static_cast<CContainerUI*>(sw->GetItemAt(2))->FindSubControl(L"setting_switch"), nullptr);
     EXPECT_EQ(pm.FindControl<CTabLayoutUI>(L"setting_switch")->GetCount(), 5);
+    EXPECT_EQ(sw->GetItemAt(4)->GetName(), L"print_history_page");
     EXPECT_EQ(sw->GetCurSel(), 0);
     auto* settingPages = pm.FindControl<CTabLayoutUI>(L"setting_switch");
     for (int i = 0; i < 5; ++i) {

@@ -1,4 +1,7 @@
 #include "escposview/receipt_image.h"
+#include "escposview/receipt_png.h"
+
+#include <QBuffer>
 
 #include <QFont>
 #include <QPainter>
@@ -71,6 +74,14 @@ QImage RenderReceipt(const Document& document, Paper paper) {
 
 bool SaveReceiptPng(const Document& document, Paper paper, const std::string& path) {
     return RenderReceipt(document, paper).save(QString::fromStdString(path), "PNG");
+}
+
+std::string RenderReceiptPng(const Document& document, Paper paper) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!RenderReceipt(document, paper).save(&buffer, "PNG")) return {};
+    return bytes.toStdString();
 }
 
 }  // namespace qv::escposview

@@ -1,0 +1,124 @@
+#include "control/printhistoryui.h"
+
+#include <algorithm>
+#include <ctime>
+#include <cwchar>
+#include <string>
+
+#include "helper/cdovatrekstring.h"
+#include "loginit.h"
+
+namespace {
+
+std::wstring StateText(JournalState state) {
+    switch (state) {
+        case JournalState::kWaiting: return L"等待打印";
+        case JournalState::kPrinting: return L"打印中";
+        case JournalState::kPrinted: return L"已打印";
+        case JournalState::kFailed: return L"已放弃";
+    }
+    return L"";
+}
+
+std::wstring SourceText(JournalSource source) {
+    switch (source) {
+        case JournalSource::kPush: return L"推送";
+        case JournalSource::kReprint: return L"补打";
+        case JournalSource::kRecovered: return L"补收";
+        case JournalSource::kResumed: return L"续打";
+    }
+    return L"";
+}
+
+std::wstring TargetText(const std::string& target, const std::vector<PrintTargetStatus>& printers) {
+    for (const PrintTargetStatus& printer : printers) {
+        if (printer.target == target && !printer.name.empty()) return CDovatrekString::Utf8ToUnicode(printer.name);
+    }
+    if (target == "shouyin") return L"小票打印机";
+    // A kitchen printer deleted since: its journal entries still show.
+    return L"厨房打印机（已删除）";
+}
+
+void SetCell(CContainerUI* row, const wchar_t* name, const std::wstring& text, DWORD color = 0) {
+    CControlUI* cell = row->FindSubControl(name);
+    if (!cell) return;
+    cell->SetText(text);
+    if (color) static_cast<CLabelUI*>(cell)->SetTextColor(color);
+}
+
+}  // namespace
+
+std::wstring PrinterStatusText(const std::string& status) {
+    if (status == "online") return L"就绪";
+    if (status == "offline") return L"离线";
+    if (status == "paper out") return L"缺纸";
+    if (status == "cover open") return L"开盖";
+    if (status == "unreachable") return L"连不上";
+    if (status == "absent") return L"未连接";
+    if (status == "error") return L"故障";
+    return L"未知";
+}
+
+std::wstring ClockText(std::int64_t wall_ms) {
+    const std::time_t seconds = static_cast<std::time_t>(wall_ms / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    wchar_t text[16];
+    std::swprintf(text, 16, L"%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+bool PrinterReady(const PrintTargetStatus& printer) { return printer.status == "online"; }
+
+bool PrinterAlert(const PrintTargetStatus& printer) {
+    return !PrinterReady(printer) && !(printer.status == "unknown" && printer.reason.empty());
+}
+
+std::wstring PrinterStripText(const PrintTargetStatus& printer) {
+    std::wstring text = CDovatrekString::Utf8ToUnicode(printer.name) + L"：" + PrinterStatusText(printer.status);
+    if (!PrinterReady(printer) && !printer.reason.empty() && printer.reason != printer.status) {
+        text += L"（" + CDovatrekString::Utf8ToUnicode(printer.reason) + L"）";
+    }
+    text += L" · 出纸 ";
+    text += printer.last_push_to_paper_ms < 0 ? std::wstring(L"—") : std::to_wstring(printer.last_push_to_paper_ms) + L" ms";
+    text += L" · 待打 " + std::to_wstring(printer.waiting);
+    return text;
+}
+
+void FillPrintHistory(CPaintManagerUI& pm, CContainerUI* list, std::vector<JournalEntry> entries,
+                      const std::vector<PrintTargetStatus>& printers) {
+    if (!list) return;
+    list->RemoveAll();
+    std::sort(entries.begin(), entries.end(), [](const JournalEntry& a, const JournalEntry& b) {
+        return a.created_ms != b.created_ms ? a.created_ms > b.created_ms : a.id > b.id;
+    });
+    for (const JournalEntry& entry : entries) {
+        CDialogBuilder builder;
+        auto* row = dynamic_cast<CContainerUI*>(builder.Create(L"print_history_item.xml", nullptr, &pm));
+        if (!row) {
+            LOG_INFO("the print history page can't load print_history_item.xml");
+            return;
+        }
+        const bool waiting = entry.state == JournalState::kWaiting;
+        const bool failed = entry.state == JournalState::kFailed;
+        SetCell(row, L"print_history_time", ClockText(entry.created_ms));
+        SetCell(row, L"print_history_order_no", CDovatrekString::Utf8ToUnicode(entry.order_no));
+        SetCell(row, L"print_history_target", TargetText(entry.target, printers));
+        SetCell(row, L"print_history_state", StateText(entry.state),
+                failed ? 0xFFE5484D : waiting ? 0xFFFF6A2B : 0xFF303133);
+        SetCell(row, L"print_history_attempts", std::to_wstring(entry.attempts));
+        SetCell(row, L"print_history_source", SourceText(entry.source));
+        SetCell(row, L"print_history_note", CDovatrekString::Utf8ToUnicode(entry.note));
+        if (CControlUI* retry = row->FindSubControl(L"print_history_retry")) retry->SetVisible(waiting || failed);
+        if (CControlUI* abandon = row->FindSubControl(L"print_history_abandon")) abandon->SetVisible(waiting);
+        row->AddCustomAttribute(L"journal_id", std::to_wstring(entry.id));
+        list->Add(row);
+    }
+}
+
+std::int64_t JournalIdOfButton(CControlUI* button) {
+    CControlUI* row = button ? button->GetParent() : nullptr;
+    row = row ? row->GetParent() : nullptr;
+    if (!row || !row->HasCustomAttribute(L"journal_id")) return 0;
+    return std::stoll(row->GetCustomAttribute(L"journal_id"));
+}

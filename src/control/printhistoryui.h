@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "network/cprintspool.h"
+#include "platform/ui/uilib.h"
+#include "tool/printjournal.h"
+
+// Texts of the status strip and the print history page.
+std::wstring PrinterStatusText(const std::string& status);
+// "hh:mm:ss" of a wall-clock time in ms since 1970, local time.
+std::wstring ClockText(std::int64_t wall_ms);
+// One strip cell: "<name>：<status> · 出纸 <ms> ms · 待打 <n>", the reason
+// added when the printer is not ready.
+std::wstring PrinterStripText(const PrintTargetStatus& printer);
+bool PrinterReady(const PrintTargetStatus& printer);
+// Known to be unable to print: not ready, and not merely untried yet.
+bool PrinterAlert(const PrintTargetStatus& printer);
+
+// Rebuilds the history list from today's journal, newest first. Target names
+// come from the printers' status.
+void FillPrintHistory(CPaintManagerUI& pm, CContainerUI* list, std::vector<JournalEntry> entries,
+                      const std::vector<PrintTargetStatus>& printers);
+// The journal id of the row holding a retry or abandon button; 0 when none.
+std::int64_t JournalIdOfButton(CControlUI* button);

@@ -1,0 +1,25 @@
+#include <string>
+#include <utility>
+
+#include "order/cwaimaiorder.h"
+#include "params.h"
+#include "tool/cposprinter.h"
+#include "tool/cposprinter_columns.h"
+
+using namespace posprinter;
+
+std::string CPosPrinter::PreviewShouyin(const CWaimaiOrder& order) {
+    m_mode = 3;
+    m_preview.clear();
+    const int paper = PaperFromGuige(GetParam("setting_printer_guige"));
+    const long copies = ReadInteger(GetParam("setting_printer_lianshu"));
+    for (long i = 0; i < copies; ++i) PrintShouyinCopy(order, paper, false);
+    return std::move(m_preview);
+}
+
+std::string CPosPrinter::PreviewChufang(const ChufangPrinter& printer, const CWaimaiOrder& order) {
+    m_mode = 3;
+    m_preview.clear();
+    PrintChufangTickets(printer, order, false);
+    return std::move(m_preview);
+}

@@ -1,0 +1,98 @@
+#include <algorithm>
+
+#include "control/printhistoryui.h"
+#include "network/cmessagepush.h"
+#include "platform/ui/uitimer.h"
+#include "wnd/cmainwnd.h"
+
+namespace {
+
+// The strip reads the dispatcher's snapshot on the UI thread; workers never
+// touch the window.
+constexpr UINT_PTR kStatusTimer = 1;
+constexpr UINT kStatusIntervalMs = 1000;
+constexpr int kHistoryPage = 4;
+
+constexpr DWORD kTextColor = 0xFF606266;
+constexpr DWORD kAlertColor = 0xFFE5484D;
+
+// Roughly what the strip's small font needs, so a cell neither clips nor
+// leaves a gap.
+int TextWidth(const std::wstring& text) {
+    int width = 4;
+    for (wchar_t c : text) width += c >= 0x2E80 ? 12 : 7;
+    return width;
+}
+
+void SetStripCell(CLabelUI* cell, const std::wstring& text, bool alert) {
+    cell->SetText(text);
+    cell->SetTextColor(alert ? kAlertColor : kTextColor);
+    cell->SetFixedWidth(TextWidth(text));
+}
+
+}  // namespace
+
+void CMainWnd::StartStatusTimer() {
+    RefreshStatusStrip();
+    ::SetTimer(m_hWnd, kStatusTimer, kStatusIntervalMs);
+}
+
+void CMainWnd::RefreshStatusStrip() {
+    if (!m_pMessagePush) return;
+    if (auto* push = m_pm.FindControl<CLabelUI>(L"main_status_push")) {
+        const PushLinkStatus link = m_pMessagePush->GetPushLinkStatus();
+        const std::wstring text = link.connected ? L"消息推送：已连接"
+                                                 : L"消息推送：重连中（自 " + ClockText(link.since_ms) + L"）";
+        SetStripCell(push, text, !link.connected);
+    }
+    auto* cells = m_pm.FindControl<CContainerUI>(L"main_status_printers");
+    if (!cells) return;
+    std::vector<PrintTargetStatus> printers = m_pMessagePush->GetPrinterStatus();
+    // The receipt printer leads, then the kitchen printers.
+    std::stable_partition(printers.begin(), printers.end(),
+                          [](const PrintTargetStatus& printer) { return printer.target == "shouyin"; });
+    while (cells->GetCount() > static_cast<int>(printers.size())) cells->RemoveAt(cells->GetCount() - 1);
+    while (cells->GetCount() < static_cast<int>(printers.size())) {
+        auto* cell = new CLabelUI;
+        cell->SetName(L"main_status_printer");
+        cell->SetFont(4);
+        cell->SetFixedHeight(30);
+        cells->Add(cell);
+    }
+    for (std::size_t i = 0; i < printers.size(); ++i) {
+        auto* cell = static_cast<CLabelUI*>(cells->GetItemAt(static_cast<int>(i)));
+        SetStripCell(cell, PrinterStripText(printers[i]), PrinterAlert(printers[i]));
+    }
+    auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
+    if (tab && tab->GetCurSel() == kHistoryPage) RefreshPrintHistory(false);
+}
+
+void CMainWnd::RefreshPrintHistory(bool force) {
+    if (!m_pMessagePush) return;
+    const std::vector<JournalEntry> entries = m_pMessagePush->GetTodayJournal();
+    std::string shown;
+    for (const JournalEntry& entry : entries) {
+        shown += std::to_string(entry.id) + ':' + JournalStateName(entry.state) + ':' +
+                 std::to_string(entry.attempts) + ':' + entry.note + ';';
+    }
+    if (!force && shown == m_historyShown) return;
+    m_historyShown = shown;
+    FillPrintHistory(m_pm, m_pm.FindControl<CContainerUI>(L"print_history_list"), entries,
+                     m_pMessagePush->GetPrinterStatus());
+    if (CControlUI* empty = m_pm.FindControl(L"print_history_empty")) empty->SetVisible(entries.empty());
+}
+
+void CMainWnd::OnPrintHistoryClick(TNotifyUI& msg) {
+    if (!m_pMessagePush) return;
+    const std::wstring name = msg.pSender->GetName();
+    if (name == L"print_history_refresh") {
+        RefreshPrintHistory(true);
+        return;
+    }
+    const std::int64_t id = JournalIdOfButton(msg.pSender);
+    if (id == 0) return;
+    const bool done = name == L"print_history_retry" ? m_pMessagePush->RetryJournalEntry(id)
+                                                     : m_pMessagePush->AbandonJournalEntry(id);
+    if (!done) ShowNotice(L"这条打印记录已无法操作，已刷新列表");
+    RefreshPrintHistory(true);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "order/cwaimaiorder.h"
+#include "platform/ui/uilib.h"
+#include "wnd/receiptsheets.h"
+
+// The modal preview of what the printers would print for one order, built from
+// "receipt_preview.xml": the customer receipt and each kitchen printer's
+// tickets, one at a time, drawn from the bytes the printing code produces.
+// Escape or the close button closes it.
+class CReceiptPreviewWnd : public CWindowWnd, public INotifyUI, public IMessageFilterUI {
+public:
+    explicit CReceiptPreviewWnd(const CWaimaiOrder& order);
+
+    // Shows sheet `index` (0: the receipt); false when there is none.
+    bool ShowSheet(std::size_t index);
+    std::size_t ShownSheet() const { return m_shown; }
+    const std::vector<ReceiptSheet>& Sheets() const { return m_sheets; }
+
+    void Notify(TNotifyUI& msg) override;
+    LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+
+protected:
+    const wchar_t* GetWindowClassName() const override;
+    UINT GetClassStyle() const override;
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnFinalMessage(HWND hWnd) override;
+
+private:
+    bool OnCreate();
+    void AddSheetButtons();
+    void OnSize();
+    LRESULT OnNcHitTest(LPARAM lParam);
+
+    CPaintManagerUI m_pm;
+    std::vector<ReceiptSheet> m_sheets;
+    std::size_t m_shown = 0;
+};
+
+// Shows the preview of `order` over `owner` and returns when it is closed.
+void ShowReceiptPreview(HWND owner, const CWaimaiOrder& order);

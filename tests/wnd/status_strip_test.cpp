@@ -1,0 +1,127 @@
+// The main window's status strip and print history page against vendor-sim
+// and an emulated kitchen printer, driven through the real input path.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "escposview/kitchen_printer.h"
+#include "params.h"
+#include "tool/cposprinter.h"
+#include "wnd/main_wnd_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using qv::escposview::PrinterState;
+
+// Reconnects and print retries run at their production pauses here.
+constexpr int kSlowMs = 20000;
+
+class StatusStripTest : public MainWndFixture {
+protected:
+    StatusStripTest() : kitchen("127.0.0.6", 0) {
+        CPosPrinter::SetChufangPort(kitchen.Port());
+        CPosPrinter::SetChufangTimeouts(2s, 2s);
+        AddChufangPrinter("1716000001", "热菜间", "127.0.0.6", "80", "0", "0", "", false);
+        SetParam("setting_is_new_waimai_chufang_printer", "1", false);
+    }
+    ~StatusStripTest() override { kitchen.Stop(); }
+
+    std::wstring PushCell() { return M().FindControl(L"main_status_push")->GetText(); }
+    CLabelUI* KitchenCell() {
+        auto* cells = M().FindControl<CContainerUI>(L"main_status_printers");
+        for (int i = 0; cells && i < cells->GetCount(); ++i) {
+            auto* cell = static_cast<CLabelUI*>(cells->GetItemAt(i));
+            if (cell->GetText().rfind(L"热菜间(", 0) == 0) return cell;
+        }
+        return nullptr;
+    }
+    bool KitchenShows(const std::wstring& part) {
+        return UiTest::WaitFor([&] { return KitchenCell() && KitchenCell()->GetText().find(part) != std::wstring::npos; },
+                               kSlowMs);
+    }
+    bool Connected() {
+        return UiTest::WaitFor([&] { return PushCell() == L"消息推送：已连接"; }, kSlowMs);
+    }
+
+    CContainerUI* HistoryRow(int index) {
+        auto* list = M().FindControl<CContainerUI>(L"print_history_list");
+        return list && index < list->GetCount() ? static_cast<CContainerUI*>(list->GetItemAt(index)) : nullptr;
+    }
+    std::wstring HistoryCell(int index, const wchar_t* name) {
+        CContainerUI* row = HistoryRow(index);
+        return row ? row->FindSubControl(name)->GetText() : L"<no row>";
+    }
+    bool ClickHistory(int index, const wchar_t* button) {
+        CContainerUI* row = HistoryRow(index);
+        return row && UiTest::Click(row->FindSubControl(button));
+    }
+
+    qv::escposview::KitchenPrinter kitchen;
+};
+
+TEST_F(StatusStripTest, PushLinkShowsConnectedThenReconnectingSinceItDropped) {
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(Connected()) << "strip shows: " << CDovatrekString::UnicodeToUtf8(PushCell());
+
+    sim.push().RefuseConnections();
+    sim.push().DropConnections();
+    ASSERT_TRUE(UiTest::WaitFor([&] { return PushCell().rfind(L"消息推送：重连中（自 ", 0) == 0; }, kSlowMs))
+        << CDovatrekString::UnicodeToUtf8(PushCell());
+    EXPECT_EQ(static_cast<CLabelUI*>(M().FindControl(L"main_status_push"))->GetTextColor(), 0xFFE5484Du);
+
+    sim.push().AcceptConnections();
+    EXPECT_TRUE(Connected());
+}
+
+// A kitchen printer out of paper shows red with its reason and a waiting
+// ticket; once paper is in, the ticket prints and the cell turns ready.
+TEST_F(StatusStripTest, KitchenPrinterStateFollowsTheEmulator) {
+    kitchen.SetState(PrinterState::kPaperOut);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(Connected());
+    sim.PushNewOrder();
+
+    ASSERT_TRUE(KitchenShows(L"缺纸")) << (KitchenCell() ? CDovatrekString::UnicodeToUtf8(KitchenCell()->GetText()) : "");
+    EXPECT_NE(KitchenCell()->GetText().find(L"待打 1"), std::wstring::npos);
+    EXPECT_EQ(KitchenCell()->GetTextColor(), 0xFFE5484Du);
+
+    kitchen.SetState(PrinterState::kOnline);
+    ASSERT_TRUE(KitchenShows(L"就绪"));
+    EXPECT_TRUE(kitchen.WaitForJobs(1, 5s));
+    EXPECT_TRUE(KitchenShows(L"待打 0"));
+    EXPECT_NE(KitchenCell()->GetText().find(L" ms"), std::wstring::npos);
+    EXPECT_NE(KitchenCell()->GetTextColor(), 0xFFE5484Du);
+}
+
+// A ticket stuck on a covered printer is abandoned from the history page, then
+// printed by a retry once the cover is shut.
+TEST_F(StatusStripTest, HistoryAbandonsAndRetriesAStuckTicket) {
+    kitchen.SetState(PrinterState::kCoverOpen);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(Connected());
+    const vendorsim::PushedOrder order = sim.PushNewOrder();
+    ASSERT_TRUE(KitchenShows(L"开盖"));
+
+    ASSERT_TRUE(Click(L"main_history"));
+    EXPECT_EQ(SwitchPage(), 4);
+    ASSERT_TRUE(UiTest::WaitFor([&] { return HistoryCell(0, L"print_history_state") == L"等待打印"; }, kSlowMs));
+    EXPECT_EQ(HistoryCell(0, L"print_history_order_no"), CDovatrekString::Utf8ToUnicode(order.order_no));
+    EXPECT_EQ(HistoryCell(0, L"print_history_target"), L"热菜间(127.0.0.6)");
+    EXPECT_EQ(HistoryCell(0, L"print_history_source"), L"推送");
+    EXPECT_FALSE(Visible(L"print_history_empty"));
+
+    ASSERT_TRUE(ClickHistory(0, L"print_history_abandon"));
+    ASSERT_EQ(HistoryCell(0, L"print_history_state"), L"已放弃");
+    EXPECT_FALSE(HistoryRow(0)->FindSubControl(L"print_history_abandon")->IsVisible());
+    ASSERT_TRUE(HistoryRow(0)->FindSubControl(L"print_history_retry")->IsVisible());
+
+    kitchen.SetState(PrinterState::kOnline);
+    ASSERT_TRUE(ClickHistory(0, L"print_history_retry"));
+    EXPECT_TRUE(kitchen.WaitForJobs(1, 10s));
+    EXPECT_TRUE(UiTest::WaitFor([&] { return HistoryCell(0, L"print_history_state") == L"已打印"; }, kSlowMs));
+    EXPECT_FALSE(HistoryRow(0)->FindSubControl(L"print_history_retry")->IsVisible());
+    EXPECT_EQ(Notice(), L"");
+}
+
+}  // namespace
