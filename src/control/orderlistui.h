@@ -14,6 +14,8 @@ public:
 
     void SetType(int type);
     void SetPage(int page);
+    int GetType() const { return m_type; }
+    int GetPage() const { return m_page; }
     // Fetches page m_page of list m_type and rebuilds the rows, the page label
     // and the paging buttons. The rows are removed whatever the answer.
     void Refresh();

@@ -30,6 +30,7 @@ CMessagePush::CMessagePush(MessagePushOptions options)
       m_intervals(options.intervals),
       m_sound(options.sound ? std::move(options.sound) : qv::os::DesktopSoundPlayer()),
       m_on_freed(std::move(options.on_freed)),
+      m_on_new_order(std::move(options.on_new_order)),
       m_host(GetAppConfig().push_host),
       m_port(GetAppConfig().push_port) {}
 

@@ -62,6 +62,10 @@ struct MessagePushOptions {
     std::function<void()> on_freed;
     // The print journal's database; empty: db/pos.db beside the executable.
     std::string journal_path;
+    // Called on a worker thread for each order taken in as new (pushed or
+    // recovered; never for one already known or a reprint). It must only
+    // hand the order over, e.g. post it to a window.
+    std::function<void(const std::string& order_id, const std::string& order_no)> on_new_order;
 };
 
 // The dispatcher of one sign-in: the push connection and the job queues with
@@ -200,6 +204,7 @@ private:
     const MessagePushIntervals m_intervals;
     const std::shared_ptr<qv::os::SoundPlayer> m_sound;
     std::function<void()> m_on_freed;
+    const std::function<void(const std::string&, const std::string&)> m_on_new_order;
     const std::string m_host;
     const std::string m_port;
 };

@@ -262,6 +262,7 @@ void CMessagePush::OnNewOrder(const std::string& order_id, const std::string& or
     const bool voice = GetParam("setting_is_new_waimai_voice") == "1";
     const bool autoconfirm = GetParam("setting_is_new_waimai_autoconfirm") == "1";
     if (!m_spool->Submit(order_id, order_no, source)) return;
+    if (m_on_new_order) m_on_new_order(order_id, order_no);
     if (voice) AddVoiceTask(order_id);
     if (autoconfirm) {
         PushJob(m_confirm_queue, m_confirm_mutex, m_confirm_cv, WaimaiPinterInfo{order_id, order_no});

@@ -61,6 +61,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         case WM_TRAYICON: lRes = OnTrayIcon(uMsg, wParam, lParam, bHandled); break;
         case WM_TESTPRINT_DONE: OnTestPrintDone(static_cast<unsigned>(wParam)); break;
         case WM_TIMER: RefreshStatusStrip(); break;
+        case WM_NEW_ORDER: OnNewOrders(); break;
         default: bHandled = false; break;
     }
     if (bHandled) return lRes;
@@ -97,7 +98,9 @@ void CMainWnd::InitWindow() {
         if (OrderListUI* list = OrderList()) list->Refresh();
     }
     InitSettingStatus();
-    m_pMessagePush = new CMessagePush();
+    MessagePushOptions options;
+    WatchNewOrders(options);
+    m_pMessagePush = new CMessagePush(std::move(options));
     m_pMessagePush->Start();
     StartStatusTimer();
 }
@@ -112,6 +115,7 @@ LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
     // The dispatcher frees itself once its workers have left.
     if (m_pMessagePush) m_pMessagePush->Stop();
     m_pMessagePush = nullptr;
+    CloseNewOrderNotice();
     m_nid.reset();
     return 0;
 }

@@ -6,6 +6,9 @@
 #include "platform/ui/uilib.h"
 
 class CMessagePush;
+struct MessagePushOptions;
+class CNewOrderNoticeWnd;
+class NewOrderInbox;
 class CWaimaiOrderInfoUI;
 class CWaimaiOrderItemUI;
 class OrderListUI;
@@ -16,6 +19,8 @@ class TrayIcon;
 
 // Command of the tray menu's only item, "退出".
 constexpr UINT IDM_TRAY_EXIT = 10002;
+// Posted by the dispatcher's workers when orders wait in the new-order inbox.
+constexpr UINT WM_NEW_ORDER = WM_USER + 0x152;
 
 // The cashier's workspace after sign-in, built from "main.xml" and shown
 // maximised: caption buttons, the takeout, settings and contact tabs, the
@@ -61,6 +66,14 @@ protected:
     void OnSettingClick(TNotifyUI& msg);
     // WM_TESTPRINT_DONE: a settings page test page ended (wParam: its ticket).
     void OnTestPrintDone(unsigned ticket);
+    // WM_NEW_ORDER (cmainwnd_neworder.cpp): takes the waiting orders into the
+    // pop-up and refreshes the new-order list where the cashier sees page 1.
+    void OnNewOrders();
+    // The dispatcher's options: new orders go to the inbox and wake this window.
+    void WatchNewOrders(MessagePushOptions& options);
+    void ShowNewOrderNotice(const std::string& id, const std::string& order_no);
+    void OpenOrderFromNotice(const std::string& id, const std::string& order_no);
+    void CloseNewOrderNotice();
 
     // Status strip and print history page (cmainwnd_status.cpp).
     void StartStatusTimer();
@@ -98,6 +111,9 @@ private:
     // The notification-area icon while the window is hidden in the tray.
     std::unique_ptr<qv::os::TrayIcon> m_nid;
     CMessagePush* m_pMessagePush = nullptr;
+    // Shared with the dispatcher's workers, which outlive this window.
+    std::shared_ptr<NewOrderInbox> m_newOrders;
+    CNewOrderNoticeWnd* m_pNotice = nullptr;
     // Order requests block this thread; clicks queued meanwhile arrive just
     // after and are dropped until then, so an action is never sent twice and
     // never lands on the row that moved under the mouse.

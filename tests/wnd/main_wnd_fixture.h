@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ protected:
         // The window's own dispatcher recovers the shop's new orders when its
         // push link comes up; here it must leave them to the cashier's clicks.
         for (const char* key : {"setting_is_new_waimai_voice", "setting_is_new_waimai_autoconfirm",
-                                "setting_is_new_waimai_printer", "setting_is_new_waimai_chufang_printer"}) {
+                                "setting_is_new_waimai_printer", "setting_is_new_waimai_chufang_printer",
+                                "setting_is_new_waimai_dialog"}) {
             SetParam(key, "0", false);
         }
     }
@@ -36,6 +38,9 @@ protected:
         ::ShowWindow(hWnd, SW_SHOWMAXIMIZED);
         UiTest::ProcessEvents();
         main = hWnd;
+        // Orders recovered at connect refresh the new-order list; that
+        // refresh lands before the test's own clicks.
+        if (sim.push().WaitForClients(1, std::chrono::seconds(5))) UiTest::WaitFor([] { return false; }, 300);
         return hWnd;
     }
 

@@ -1,0 +1,77 @@
+#include "control/orderlistui.h"
+#include "loginit.h"
+#include "network/cmessagepush.h"
+#include "order/cwaimaiorder.h"
+#include "params.h"
+#include "wnd/cmainwnd.h"
+#include "wnd/cnewordernoticewnd.h"
+#include "wnd/neworderinbox.h"
+
+namespace {
+
+constexpr int kNewOrderList = 1;
+
+}  // namespace
+
+void CMainWnd::WatchNewOrders(MessagePushOptions& options) {
+    m_newOrders = std::make_shared<NewOrderInbox>();
+    std::shared_ptr<NewOrderInbox> inbox = m_newOrders;
+    HWND hWnd = m_hWnd;
+    options.on_new_order = [inbox, hWnd](const std::string& id, const std::string& order_no) {
+        inbox->Put(id, order_no);
+        ::PostMessage(hWnd, WM_NEW_ORDER, 0, 0);
+    };
+}
+
+void CMainWnd::OnNewOrders() {
+    if (!m_newOrders) return;
+    // One wake-up may carry several orders, and later wake-ups find none.
+    const std::vector<NewOrderInbox::Order> orders = m_newOrders->TakeAll();
+    if (orders.empty()) return;
+    if (GetParam("setting_is_new_waimai_dialog") == "1") {
+        for (const NewOrderInbox::Order& order : orders) ShowNewOrderNotice(order.id, order.order_no);
+    }
+    // Only the first page of the new-order list shows a new order; any other
+    // list or page stays where the cashier left it.
+    auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
+    OrderListUI* list = OrderList();
+    if (tab && tab->GetCurSel() == 0 && list && list->GetType() == kNewOrderList && list->GetPage() == 1) {
+        list->Refresh();
+    }
+}
+
+void CMainWnd::ShowNewOrderNotice(const std::string& id, const std::string& order_no) {
+    CWaimaiOrder order;
+    // A card without details still names the order and opens it.
+    if (!order.InitData(id, order_no)) LOG_INFO("new order pop-up without details, order no:" << order_no);
+    order.id = id;
+    order.order_no = order_no;
+    if (!m_pNotice) {
+        auto* notice = new CNewOrderNoticeWnd(
+            [this](const std::string& open_id, const std::string& open_no) { OpenOrderFromNotice(open_id, open_no); });
+        notice->SetOnGone([this] { m_pNotice = nullptr; });
+        if (!notice->Open()) {
+            LOG_INFO("the new order pop-up can't be created");
+            delete notice;
+            return;
+        }
+        m_pNotice = notice;
+    }
+    m_pNotice->AddOrder(order);
+}
+
+void CMainWnd::OpenOrderFromNotice(const std::string& id, const std::string& order_no) {
+    // The tray icon's click brings a hidden or minimised window back maximised.
+    if (!::IsWindowVisible(m_hWnd) || ::IsIconic(m_hWnd)) SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
+    ::SetForegroundWindow(m_hWnd);
+    if (auto* waimai = m_pm.FindControl<COptionUI>(L"main_waimai")) waimai->Selected(true);
+    OpenOrderInfo(id, order_no);
+}
+
+void CMainWnd::CloseNewOrderNotice() {
+    if (!m_pNotice) return;
+    CNewOrderNoticeWnd* notice = m_pNotice;
+    m_pNotice = nullptr;
+    notice->SetOnGone(nullptr);
+    ::DestroyWindow(*notice);
+}

@@ -1,0 +1,180 @@
+#include "wnd/cnewordernoticewnd.h"
+
+#include "control/dialogbuildercallbackex.h"
+#include "helper/cdovatrekstring.h"
+#include "loginit.h"
+
+namespace {
+
+// Dishes named on a card; the rest are counted.
+constexpr std::size_t kDishesShown = 3;
+// Gap kept between the window and the work area's edge.
+constexpr int kMargin = 16;
+
+std::wstring U(const std::string& text) { return CDovatrekString::Utf8ToUnicode(text); }
+
+std::wstring Dishes(const CWaimaiOrder& order) {
+    std::wstring text;
+    for (std::size_t i = 0; i < order.order_item.size() && i < kDishesShown; ++i) {
+        const CWaimaiOrderItem& item = order.order_item[i];
+        if (!text.empty()) text += L"、";
+        text += U(item.food_name) + L" ×" + U(item.quantity);
+    }
+    if (order.order_item.size() > kDishesShown) {
+        text += L" 等" + std::to_wstring(order.order_item.size()) + L"种菜品";
+    }
+    return text;
+}
+
+void SetText(CControlUI* card, const wchar_t* name, const std::wstring& text) {
+    auto* box = dynamic_cast<CContainerUI*>(card);
+    if (CControlUI* label = box ? box->FindSubControl(name) : nullptr) label->SetText(text);
+}
+
+}  // namespace
+
+CNewOrderNoticeWnd::CNewOrderNoticeWnd(OpenHandler on_open) : m_onOpen(std::move(on_open)) {}
+
+void CNewOrderNoticeWnd::SetOnGone(std::function<void()> on_gone) { m_onGone = std::move(on_gone); }
+
+const wchar_t* CNewOrderNoticeWnd::GetWindowClassName() const { return L"UINewOrderNotice"; }
+
+UINT CNewOrderNoticeWnd::GetClassStyle() const { return UI_CLASSSTYLE_DIALOG; }
+
+void CNewOrderNoticeWnd::OnFinalMessage(HWND) { delete this; }
+
+HWND CNewOrderNoticeWnd::Open() {
+    if (!Create(nullptr, L"新订单", UI_WNDSTYLE_DIALOG, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 0, 0, 0, 0)) return nullptr;
+    RECT rc{};
+    ::GetWindowRect(m_hWnd, &rc);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        const int cx = rc.right - rc.left;
+        const int cy = rc.bottom - rc.top;
+        ::MoveWindow(m_hWnd, monitor.rcWork.right - cx - kMargin, monitor.rcWork.bottom - cy - kMargin, cx, cy,
+                     true);
+    }
+    ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+    return m_hWnd;
+}
+
+LRESULT CNewOrderNoticeWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    switch (uMsg) {
+        case WM_CREATE:
+            if (!OnCreate()) Close(IDCANCEL);
+            return 0;
+        case WM_DESTROY:
+            if (m_onGone) m_onGone();
+            m_onGone = nullptr;
+            break;
+        case WM_SIZE: {
+            const SIZE corner = m_pm.GetRoundCorner();
+            if (!::IsIconic(m_hWnd) && (corner.cx != 0 || corner.cy != 0)) {
+                RECT rc;
+                ::GetWindowRect(m_hWnd, &rc);
+                ::SetWindowRgn(m_hWnd,
+                               ::CreateRoundRectRgn(0, 0, rc.right - rc.left + 1, rc.bottom - rc.top + 1, corner.cx,
+                                                    corner.cy),
+                               true);
+            }
+            return 0;
+        }
+        case WM_NCACTIVATE:
+            if (!::IsIconic(m_hWnd)) return wParam == 0 ? 1 : 0;
+            break;
+        case WM_NCCALCSIZE:
+        case WM_NCPAINT:
+            return 0;
+        case WM_NCHITTEST: {
+            FrameHitTestOptions options;
+            options.bSizeBox = false;
+            options.clickableClasses = {L"Button"};
+            return FrameHitTest(m_hWnd, m_pm, lParam, options);
+        }
+        default:
+            break;
+    }
+    LRESULT result = 0;
+    if (m_pm.MessageHandler(uMsg, wParam, lParam, result)) return result;
+    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+}
+
+bool CNewOrderNoticeWnd::OnCreate() {
+    LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
+    ::SetWindowLong(m_hWnd, GWL_STYLE, (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    m_pm.Init(m_hWnd);
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(L"new_order_notice.xml", nullptr, &m_pm);
+    if (!root) {
+        LOG_INFO("the new order pop-up can't load new_order_notice.xml ("
+                 << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << ")");
+        return false;
+    }
+    m_pm.AttachDialog(root);
+    m_pm.AddNotifier(this);
+    return true;
+}
+
+CContainerUI* CNewOrderNoticeWnd::Cards() const {
+    return m_pm.FindControl<CContainerUI>(L"new_order_notice_list");
+}
+
+void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order) {
+    CContainerUI* cards = Cards();
+    if (!cards) return;
+    for (int i = 0; i < cards->GetCount(); ++i) {
+        if (cards->GetItemAt(i)->GetUserData() == U(order.id)) return;
+    }
+    CDialogBuilder builder;
+    CControlUI* card = builder.Create(L"new_order_notice_item.xml", nullptr, &m_pm);
+    if (!card) {
+        LOG_INFO("the new order pop-up can't load new_order_notice_item.xml ("
+                 << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << ")");
+        return;
+    }
+    card->SetUserData(U(order.id));
+    m_orderNos[order.id] = order.order_no;
+    cards->AddAt(card, 0);
+    const bool selftake = order.is_selftake == "1";
+    SetText(card, L"new_order_notice_number",
+            order.restaurant_number.empty() ? L"新订单" : L"#" + U(order.restaurant_number));
+    SetText(card, L"new_order_notice_kind", selftake ? L"到店自取" : L"外卖配送");
+    SetText(card, L"new_order_notice_time", U(order.order_date));
+    SetText(card, L"new_order_notice_customer", L"顾客：" + U(order.customer_name));
+    SetText(card, L"new_order_notice_dishes", Dishes(order));
+    SetText(card, L"new_order_notice_total", L"合计：￥" + U(CDovatrekString::DoubleToString(order.price, 2)));
+    ShowCount();
+}
+
+void CNewOrderNoticeWnd::ShowCount() {
+    CContainerUI* cards = Cards();
+    const int count = cards ? cards->GetCount() : 0;
+    if (CControlUI* title = m_pm.FindControl(L"new_order_notice_title")) {
+        title->SetText(count > 1 ? L"新订单（" + std::to_wstring(count) + L"）" : std::wstring(L"新订单"));
+    }
+}
+
+void CNewOrderNoticeWnd::Notify(TNotifyUI& msg) {
+    if (msg.sType != L"click" || !msg.pSender) return;
+    const std::wstring name = msg.pSender->GetName();
+    if (name == L"new_order_notice_close") {
+        Close(IDCANCEL);
+        return;
+    }
+    if (name != L"new_order_notice_open" && name != L"new_order_notice_dismiss") return;
+    CControlUI* box = msg.pSender->GetParent();
+    CControlUI* card = box ? box->GetParent() : nullptr;
+    CContainerUI* cards = Cards();
+    if (!card || !cards || cards->GetItemIndex(card) < 0) return;
+    const std::string id = CDovatrekString::UnicodeToUtf8(card->GetUserData());
+    const std::string order_no = m_orderNos[id];
+    m_orderNos.erase(id);
+    // The card goes before the handler runs: opening may take a moment, and
+    // a second click must not open the order twice.
+    cards->Remove(card);
+    ShowCount();
+    const bool last = cards->GetCount() == 0;
+    if (name == L"new_order_notice_open" && m_onOpen) m_onOpen(id, order_no);
+    if (last) Close(IDOK);
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "order/cwaimaiorder.h"
+#include "platform/ui/uilib.h"
+
+// The small topmost window that announces new orders, built from
+// "new_order_notice.xml": one card per order, newest on top, each with
+// "查看详情" and "忽略". It stands on its own (no owner), so it shows while the
+// main window is hidden in the tray or minimised. It closes when its last
+// card is dismissed or its close button is clicked.
+class CNewOrderNoticeWnd : public CWindowWnd, public INotifyUI {
+public:
+    // Called when "查看详情" is clicked, with the order's id and number.
+    using OpenHandler = std::function<void(const std::string& id, const std::string& order_no)>;
+
+    explicit CNewOrderNoticeWnd(OpenHandler on_open);
+
+    // Creates the window at the bottom right of the work area; null on failure.
+    HWND Open();
+    // Puts the order on top; an order already shown is not added twice.
+    void AddOrder(const CWaimaiOrder& order);
+    // Called once from WM_DESTROY; the owner forgets its pointer there.
+    void SetOnGone(std::function<void()> on_gone);
+
+    void Notify(TNotifyUI& msg) override;
+
+protected:
+    const wchar_t* GetWindowClassName() const override;
+    UINT GetClassStyle() const override;
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnFinalMessage(HWND hWnd) override;
+
+private:
+    bool OnCreate();
+    void ShowCount();
+    CContainerUI* Cards() const;
+
+    CPaintManagerUI m_pm;
+    OpenHandler m_onOpen;
+    std::function<void()> m_onGone;
+    // Order number by order id, for the cards shown.
+    std::map<std::string, std::string> m_orderNos;
+};

@@ -1,0 +1,153 @@
+// The new-order pop-up and the new-order list keeping itself current, driven
+// through the window's dispatcher against the vendor simulator.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "main_wnd_fixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class NewOrderNotice : public MainWndFixture {
+protected:
+    NewOrderNotice() { SetParam("setting_is_new_waimai_dialog", "1", false); }
+
+    // The pop-up's window; null while there is none. Fails on a second one.
+    HWND Popup() {
+        HWND found = nullptr;
+        for (HWND hWnd : GetTopLevelWindows()) {
+            CPaintManagerUI* pm = UiTest::ManagerOf(hWnd);
+            if (!pm || !pm->FindControl(L"new_order_notice_list") || !::IsWindowVisible(hWnd)) continue;
+            EXPECT_EQ(found, nullptr) << "a second pop-up";
+            found = hWnd;
+        }
+        return found;
+    }
+    CContainerUI* Cards() {
+        HWND popup = Popup();
+        return popup ? Pm(popup).FindControl<CContainerUI>(L"new_order_notice_list") : nullptr;
+    }
+    // The ids on the cards, top first.
+    std::vector<std::string> CardIds() {
+        std::vector<std::string> ids;
+        if (CContainerUI* cards = Cards()) {
+            for (int i = 0; i < cards->GetCount(); ++i) {
+                ids.push_back(CDovatrekString::UnicodeToUtf8(cards->GetItemAt(i)->GetUserData()));
+            }
+        }
+        return ids;
+    }
+    bool WaitForCards(std::size_t count) {
+        return UiTest::WaitFor([&] { return CardIds().size() == count; }, 5000);
+    }
+    std::wstring CardText(int index, const wchar_t* name) {
+        return dynamic_cast<CContainerUI*>(Cards()->GetItemAt(index))->FindSubControl(name)->GetText();
+    }
+    bool ClickCard(int index, const wchar_t* button) {
+        return UiTest::Click(dynamic_cast<CContainerUI*>(Cards()->GetItemAt(index))->FindSubControl(button));
+    }
+};
+
+TEST_F(NewOrderNotice, PushedOrdersStackInOnePopupWhileTheWindowIsInTheTray) {
+    OnlyNewOrders(0);
+    SetParam("setting_is_close_min", "1", false);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(Click(L"closebtn"));
+    UiTest::ProcessEvents();
+    ASSERT_TRUE(!IsWindowVisible(main) || IsIconic(main));
+
+    const vendorsim::PushedOrder first = sim.PushNewOrder();
+    ASSERT_TRUE(WaitForCards(1));
+    const vendorsim::PushedOrder second = sim.PushNewOrder();
+    ASSERT_TRUE(WaitForCards(2));
+    EXPECT_EQ(CardIds(), (std::vector<std::string>{second.id, first.id}));
+
+    // The card shows the order as fetched.
+    CWaimaiOrder shown;
+    ASSERT_TRUE(shown.InitData(second.id, second.order_no));
+    EXPECT_EQ(CardText(0, L"new_order_notice_number"), L"#" + CDovatrekString::Utf8ToUnicode(shown.restaurant_number));
+    EXPECT_NE(CardText(0, L"new_order_notice_customer").find(CDovatrekString::Utf8ToUnicode(shown.customer_name)),
+              std::wstring::npos);
+    EXPECT_EQ(CardText(0, L"new_order_notice_kind"), shown.is_selftake == "1" ? L"到店自取" : L"外卖配送");
+    EXPECT_NE(CardText(0, L"new_order_notice_total").find(L"￥"), std::wstring::npos);
+    EXPECT_FALSE(CardText(0, L"new_order_notice_dishes").empty());
+
+    // 查看详情 brings the window back on that order's detail page.
+    ASSERT_TRUE(ClickCard(0, L"new_order_notice_open"));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return IsWindowVisible(main) && !IsIconic(main); }));
+    EXPECT_EQ(SwitchPage(), 1);
+    EXPECT_EQ(InfoPage()->GetOrder().id, second.id);
+    EXPECT_EQ(CardIds(), std::vector<std::string>{first.id});
+
+    // Dismissing the last card closes the pop-up.
+    ASSERT_TRUE(ClickCard(0, L"new_order_notice_dismiss"));
+    EXPECT_TRUE(UiTest::WaitFor([&] { return Popup() == nullptr; }));
+}
+
+TEST_F(NewOrderNotice, RecoveredOrderShowsAndAKnownOneDoesNotShowAgain) {
+    const std::vector<std::string> ids = OnlyNewOrders(1);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(WaitForCards(1));
+    EXPECT_EQ(CardIds(), ids);
+    ASSERT_TRUE(UiTest::Click(Pm(Popup()), L"new_order_notice_close"));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return Popup() == nullptr; }));
+
+    // A reconnect recovers the list again; the order is known by now.
+    sim.push().DropConnections();
+    ASSERT_TRUE(sim.push().WaitForAccepted(2, 5s));
+    const vendorsim::PushedOrder pushed = sim.PushNewOrder();
+    ASSERT_TRUE(WaitForCards(1));
+    EXPECT_EQ(CardIds(), std::vector<std::string>{pushed.id});
+}
+
+TEST_F(NewOrderNotice, SwitchedOffShowsNoPopup) {
+    SetParam("setting_is_new_waimai_dialog", "0", false);
+    OnlyNewOrders(0);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(sim.push().WaitForClients(1, 5s));
+    const vendorsim::PushedOrder pushed = sim.PushNewOrder();
+    // The list refresh comes from the same wake-up as the pop-up would.
+    ASSERT_TRUE(UiTest::WaitFor([&] { return RowIds() == std::vector<std::string>{pushed.id}; }, 5000));
+    EXPECT_EQ(Popup(), nullptr);
+}
+
+// The list refreshes itself only where the cashier sees the first page of
+// new orders; any other place stays as it was.
+TEST_F(NewOrderNotice, ListRefreshesOnlyOnTheFirstPageOfNewOrders) {
+    struct Case {
+        const char* where;
+        const wchar_t* click;  // what the cashier clicked first, or null
+        bool refreshes;
+    };
+    const Case cases[] = {
+        {"new orders, page 1", nullptr, true},
+        {"new orders, page 2", L"waimai_order_list_next", false},
+        {"confirmed orders", L"waimai_confirmed_switch", false},
+        {"settings tab", L"main_setting", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        OnlyNewOrders(21);
+        ASSERT_NE(OpenMain(), nullptr);
+        ASSERT_TRUE(WaitForCards(21));
+        if (c.click) ASSERT_TRUE(Click(c.click));
+        const std::vector<std::string> before = RowIds();
+        const vendorsim::PushedOrder pushed = sim.PushNewOrder();
+        ASSERT_TRUE(UiTest::WaitFor([&] { return !CardIds().empty() && CardIds().front() == pushed.id; }, 5000));
+        if (c.refreshes) {
+            ASSERT_FALSE(RowIds().empty());
+            EXPECT_EQ(RowIds().front(), pushed.id);
+        } else {
+            EXPECT_EQ(RowIds(), before);
+        }
+        ::DestroyWindow(main);
+        UiTest::ProcessEvents();
+        ASSERT_TRUE(StopAllMessagePush(std::chrono::seconds(5)));
+        EXPECT_EQ(Popup(), nullptr) << "the pop-up goes with the main window";
+    }
+}
+
+}  // namespace
