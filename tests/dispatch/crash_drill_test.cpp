@@ -89,7 +89,7 @@ TEST_F(CrashDrill, KilledInABurstAndRestartedEveryOrderIsPrintedAndACopyIsMarked
             return true;
         },
         20s));
-    ASSERT_TRUE(WaitUntil([&] { return m_kitchen->JobCount() >= 20 && m_usb->JobCount() >= 1; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return m_kitchen->JobCount() >= 20 && m_usb->JobCount() >= 1; }, kLoadedMachineWait));
     std::this_thread::sleep_for(200ms);
 
     // The receipts, copy by copy: a copy belongs to the last order number

@@ -19,6 +19,9 @@ using namespace std::chrono_literals;
 
 // Short pauses so that reconnects, read errors and retries happen within a test.
 MessagePushIntervals FastIntervals();
+// For drills that ran past 5 s on a loaded CI machine under the sanitizers;
+// a long bound costs nothing when the test passes.
+constexpr std::chrono::milliseconds kLoadedMachineWait{20000};
 
 // Polls `done` every few milliseconds; false when `timeout` passes first.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);

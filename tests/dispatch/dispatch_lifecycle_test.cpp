@@ -27,7 +27,7 @@ TEST_F(DispatchLifecycleTest, StopDropsQueuedJobsAndLetsTheTakenOneFinish) {
     std::vector<std::string> ids;
     for (int i = 0; i < 10; ++i) ids.push_back(PlaceOrder().Text("id"));
     for (const std::string& id : ids) m_push->AddConfirmTask(id);
-    ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() == 1; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() == 1; }, kLoadedMachineWait));
 
     StopDispatcher();
     EXPECT_EQ(RequestedIds(kConfirmPath), std::vector<std::string>{ids[0]});
@@ -42,9 +42,9 @@ TEST_F(DispatchLifecycleTest, StopAllEndsRunningWorkersBeforeExit) {
     m_sim.faults().Set(kConfirmPath, {300ms, vendorsim::FaultAnswer::kNormal, ""});
     SetFlags(true, true, true, true);
     StartDispatcher(MessagePushIntervals());
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     m_sim.PushNewOrder();
-    ASSERT_TRUE(WaitUntil([&] { return !RequestedIds(kConfirmPath).empty(); }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return !RequestedIds(kConfirmPath).empty(); }, kLoadedMachineWait));
 
     EXPECT_TRUE(StopAllMessagePush(5s));
     // Nobody is left to free it until its owner's Stop.
@@ -67,7 +67,7 @@ TEST_F(DispatchLifecycleTest, StopAllWaitsUntilAStoppedDispatcherHasFreedItself)
     };
     auto* push = new CMessagePush(std::move(options));
     push->Start();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
 
     push->Stop();
     EXPECT_TRUE(StopAllMessagePush(5s));
@@ -79,14 +79,14 @@ TEST_F(DispatchLifecycleTest, PushedOrderRingsIsConfirmedAndPrintsOnBothPrinters
     // The desktop's own sound service: on a machine without a sound device
     // it fails, and says so once.
     StartDispatcher(FastIntervals(), qv::os::DesktopSoundPlayer());
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     const vendorsim::PushedOrder pushed = m_sim.PushNewOrder();
     const vendorsim::Order order = *m_sim.book().Find(pushed.id);
 
-    ASSERT_TRUE(m_usb->WaitForJobs(1, 5s));
-    ASSERT_TRUE(m_kitchen->WaitForJobs(1, 5s));
+    ASSERT_TRUE(m_usb->WaitForJobs(1, kLoadedMachineWait));
+    ASSERT_TRUE(m_kitchen->WaitForJobs(1, kLoadedMachineWait));
     ASSERT_TRUE(WaitUntil(
-        [&] { return m_sim.book().Find(pushed.id)->state == vendorsim::OrderState::kConfirmed; }, 5s));
+        [&] { return m_sim.book().Find(pushed.id)->state == vendorsim::OrderState::kConfirmed; }, kLoadedMachineWait));
 
     const std::string receipt = ReadableJob(m_usb->Jobs()[0]);
     EXPECT_NE(receipt.find("#" + order.Text("restaurant_number")), std::string::npos) << receipt;

@@ -23,9 +23,9 @@ TEST_F(DispatchLogTest, PushedOrderIsLoggedWithoutThePersonalDataTheReceiptShows
     m_sim.book().Put(order);
     SetFlags(false, false, true, false);
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     m_sim.push().PushText(NewOrderText(order.Text("id"), order.Text("order_no")));
-    ASSERT_TRUE(m_usb->WaitForJobs(1, 5s));
+    ASSERT_TRUE(m_usb->WaitForJobs(1, kLoadedMachineWait));
     StopDispatcher();
 
     const std::string receipt =
@@ -49,8 +49,8 @@ TEST_F(DispatchLogTest, PushFailuresNameTheServer) {
     m_sim.push().RefuseConnections();
     StartDispatcher();
     const std::string server = "127.0.0.1:" + std::to_string(m_sim.push_port());
-    EXPECT_TRUE(WaitForLog("push connection to " + server + " failed: Connection refused", 1, 5s));
-    EXPECT_TRUE(WaitForLog("push read from " + server + " failed: ", 1, 5s));
+    EXPECT_TRUE(WaitForLog("push connection to " + server + " failed: Connection refused", 1, kLoadedMachineWait));
+    EXPECT_TRUE(WaitForLog("push read from " + server + " failed: ", 1, kLoadedMachineWait));
 }
 
 }  // namespace

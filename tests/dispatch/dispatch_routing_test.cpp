@@ -22,7 +22,7 @@ TEST_F(DispatchRoutingTest, VoiceAndConfirmFollowTheirSettingsAndPrintingAlwaysQ
     };
     const Case cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
 
     std::size_t plays = 0;
     std::vector<std::string> confirmed;
@@ -36,9 +36,9 @@ TEST_F(DispatchRoutingTest, VoiceAndConfirmFollowTheirSettingsAndPrintingAlwaysQ
         if (c.voice) ++plays;
         if (c.autoconfirm) confirmed.push_back(order.id);
         ++tickets;
-        ASSERT_TRUE(m_kitchen->WaitForJobs(tickets, 5s));
-        ASSERT_TRUE(m_sound->WaitForPlays(plays, 5s));
-        ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() >= confirmed.size(); }, 5s));
+        ASSERT_TRUE(m_kitchen->WaitForJobs(tickets, kLoadedMachineWait));
+        ASSERT_TRUE(m_sound->WaitForPlays(plays, kLoadedMachineWait));
+        ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() >= confirmed.size(); }, kLoadedMachineWait));
         EXPECT_EQ(m_sound->Plays().size(), plays);
         EXPECT_EQ(RequestedIds(kConfirmPath), confirmed);
     }
@@ -55,7 +55,7 @@ TEST_F(DispatchRoutingTest, PrintJobsGoToThePrintersThatAreOn) {
     };
     const Case cases[] = {{true, false}, {false, true}, {true, true}};
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
 
     std::size_t receipts = 0;
     std::size_t tickets = 0;
@@ -67,8 +67,8 @@ TEST_F(DispatchRoutingTest, PrintJobsGoToThePrintersThatAreOn) {
         receipts += c.printer;
         tickets += c.chufang;
         ++fetches;
-        ASSERT_TRUE(m_usb->WaitForJobs(receipts, 5s));
-        ASSERT_TRUE(m_kitchen->WaitForJobs(tickets, 5s));
+        ASSERT_TRUE(m_usb->WaitForJobs(receipts, kLoadedMachineWait));
+        ASSERT_TRUE(m_kitchen->WaitForJobs(tickets, kLoadedMachineWait));
         EXPECT_EQ(m_usb->JobCount(), receipts);
         EXPECT_EQ(m_kitchen->JobCount(), tickets);
         // One fetch serves both printers.
@@ -80,13 +80,13 @@ TEST_F(DispatchRoutingTest, PrintJobsGoToThePrintersThatAreOn) {
 TEST_F(DispatchRoutingTest, BothPrintersOffFetchesAndPrintsNothing) {
     SetFlags(true, false, false, false);
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     m_sim.PushNewOrder();
     m_push->AddPrintTask("from-a-print-button", "1");
 
     // Nothing shows that the print worker has taken the jobs; the sound
     // (queued with the first) and a grace period must do.
-    ASSERT_TRUE(m_sound->WaitForPlays(1, 5s));
+    ASSERT_TRUE(m_sound->WaitForPlays(1, kLoadedMachineWait));
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(m_sim.requests().To(kDetailPath).empty());
     EXPECT_EQ(m_usb->JobCount(), 0u);
@@ -111,12 +111,12 @@ TEST_F(DispatchRoutingTest, UnusableDetailAnswerIsRetriedThenGivenUpAndNothingPr
     intervals.give_up = 300ms;
     SetFlags(false, false, true, true);
     StartDispatcher(intervals);
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_sim.faults().Set(kDetailPath, {0ms, c.answer, c.body});
         const vendorsim::PushedOrder failed = m_sim.PushNewOrder();
-        ASSERT_TRUE(WaitForLog("order detail fetch given up, not printed, order no:" + failed.order_no, 1, 5s));
+        ASSERT_TRUE(WaitForLog("order detail fetch given up, not printed, order no:" + failed.order_no, 1, kLoadedMachineWait));
         const std::vector<std::string> fetched = RequestedIds(kDetailPath);
         EXPECT_GE(std::count(fetched.begin(), fetched.end(), failed.id), 3);
         CPrintJournal journal(m_log.base().File("db/pos.db"));
@@ -135,8 +135,8 @@ TEST_F(DispatchRoutingTest, UnusableDetailAnswerIsRetriedThenGivenUpAndNothingPr
     // or ticket before it.
     m_sim.faults().Clear(kDetailPath);
     const vendorsim::PushedOrder next = m_sim.PushNewOrder();
-    ASSERT_TRUE(m_usb->WaitForJobs(1, 5s));
-    ASSERT_TRUE(m_kitchen->WaitForJobs(1, 5s));
+    ASSERT_TRUE(m_usb->WaitForJobs(1, kLoadedMachineWait));
+    ASSERT_TRUE(m_kitchen->WaitForJobs(1, kLoadedMachineWait));
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(m_usb->JobCount(), 1u);
     EXPECT_EQ(m_kitchen->JobCount(), 1u);
@@ -149,13 +149,13 @@ TEST_F(DispatchRoutingTest, FetchThatSucceedsOnRetryPrintsOnce) {
     intervals.retry_first = 300ms;
     SetFlags(false, false, true, false);
     StartDispatcher(intervals);
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     const vendorsim::PushedOrder order = m_sim.PushNewOrder();
 
     // Cleared once the client has its failed answer, well before the retry.
-    ASSERT_TRUE(WaitForLog("order detail fetch failed, retry in 300 ms, order no:" + order.order_no, 1, 5s));
+    ASSERT_TRUE(WaitForLog("order detail fetch failed, retry in 300 ms, order no:" + order.order_no, 1, kLoadedMachineWait));
     m_sim.faults().Clear(kDetailPath);
-    ASSERT_TRUE(m_usb->WaitForJobs(1, 5s));
+    ASSERT_TRUE(m_usb->WaitForJobs(1, kLoadedMachineWait));
     EXPECT_EQ(RequestedIds(kDetailPath), std::vector<std::string>(2, order.id));
     EXPECT_EQ(m_log.Count("order detail fetch given up"), 0);
 }
@@ -165,10 +165,10 @@ TEST_F(DispatchRoutingTest, SoundsOfOrdersArrivingTogetherAreSpacedOut) {
     intervals.voice_spacing = 150ms;
     SetFlags(true, false, false, false);
     StartDispatcher(intervals);
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     for (int i = 0; i < 3; ++i) m_sim.push().PushText(NewOrderText(std::to_string(i), "1"));
 
-    ASSERT_TRUE(m_sound->WaitForPlays(3, 5s));
+    ASSERT_TRUE(m_sound->WaitForPlays(3, kLoadedMachineWait));
     const auto plays = m_sound->Plays();
     ASSERT_EQ(plays.size(), 3u);
     EXPECT_GE(plays[1].at - plays[0].at, intervals.voice_spacing);
@@ -179,10 +179,10 @@ TEST_F(DispatchRoutingTest, SoundFailureIsLoggedOnceNotForEveryOrder) {
     auto failing = std::make_shared<RecordingSound>(true);
     SetFlags(true, false, false, false);
     StartDispatcher(FastIntervals(), failing);
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     for (int i = 0; i < 3; ++i) m_sim.push().PushText(NewOrderText(std::to_string(i), "1"));
 
-    ASSERT_TRUE(failing->WaitForPlays(3, 5s));
+    ASSERT_TRUE(failing->WaitForPlays(3, kLoadedMachineWait));
     EXPECT_EQ(m_log.Count("new order sound failed: Not available"), 1);
 }
 

@@ -60,16 +60,16 @@ protected:
 TEST_F(PrintJournalDrill, TheSameOrderPushedTwicePrintsOnceAndTheButtonStillReprints) {
     SetFlags(true, false, true, true);
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     const vendorsim::PushedOrder order = m_sim.PushNewOrder();
-    ASSERT_TRUE(m_usb->WaitForJobs(1, 5s));
-    ASSERT_TRUE(m_kitchen->WaitForJobs(1, 5s));
+    ASSERT_TRUE(m_usb->WaitForJobs(1, kLoadedMachineWait));
+    ASSERT_TRUE(m_kitchen->WaitForJobs(1, kLoadedMachineWait));
 
     m_sim.push().PushText(NewOrderText(order.id, order.order_no));
-    ASSERT_TRUE(WaitForLog("not printed again, order no:" + order.order_no, 2, 5s));
+    ASSERT_TRUE(WaitForLog("not printed again, order no:" + order.order_no, 2, kLoadedMachineWait));
     m_push->AddPrintTask(order.id, order.order_no);
-    ASSERT_TRUE(m_kitchen->WaitForJobs(2, 5s));
-    ASSERT_TRUE(WaitUntil([&] { return Cuts(m_usb->Jobs()) == 2; }, 5s));
+    ASSERT_TRUE(m_kitchen->WaitForJobs(2, kLoadedMachineWait));
+    ASSERT_TRUE(WaitUntil([&] { return Cuts(m_usb->Jobs()) == 2; }, kLoadedMachineWait));
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(m_kitchen->JobCount(), 2u);
     EXPECT_EQ(m_sound->Plays().size(), 1u) << "a repeated push is not announced again";
@@ -94,8 +94,8 @@ TEST_F(PrintJournalDrill, JobsLeftWaitingOrCutShortArePrintedAtStartTheCutShortM
     }
     SetFlags(false, false, true, false);
     StartDispatcher();
-    ASSERT_TRUE(WaitUntil([&] { return PrintedOn(kShouyinTarget).size() == 2; }, 5s));
-    ASSERT_TRUE(WaitUntil([&] { return Cuts(m_usb->Jobs()) == 2; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return PrintedOn(kShouyinTarget).size() == 2; }, kLoadedMachineWait));
+    ASSERT_TRUE(WaitUntil([&] { return Cuts(m_usb->Jobs()) == 2; }, kLoadedMachineWait));
     const std::string text = Readable(m_usb->Jobs());
     EXPECT_EQ(PrintedOn(kShouyinTarget), (std::vector<std::string>{waiting.Text("id"), cut_short.Text("id")}));
     // Exactly one reprint line, on the receipt of the order cut short.
@@ -108,7 +108,7 @@ TEST_F(PrintJournalDrill, JobsLeftWaitingOrCutShortArePrintedAtStartTheCutShortM
 
     // Pushed again after the restart: already on paper, not printed again.
     m_sim.push().PushText(NewOrderText(waiting.Text("id"), waiting.Text("order_no")));
-    ASSERT_TRUE(WaitForLog("not printed again, order no:" + waiting.Text("order_no"), 1, 5s));
+    ASSERT_TRUE(WaitForLog("not printed again, order no:" + waiting.Text("order_no"), 1, kLoadedMachineWait));
 }
 
 // A kitchen printer that is off keeps its tickets and gets them afterwards,
@@ -119,18 +119,18 @@ TEST_F(PrintJournalDrill, AKitchenPrinterOffGetsItsTicketsLaterInOrderWithoutDel
     m_kitchen->SetAccepting(false);
     SetFlags(false, false, true, true);
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     std::vector<std::string> ids;
     for (int i = 0; i < 3; ++i) ids.push_back(m_sim.PushNewOrder().id);
 
-    ASSERT_TRUE(other.WaitForJobs(3, 5s));
-    ASSERT_TRUE(WaitUntil([&] { return Cuts(m_usb->Jobs()) == 3; }, 5s));
-    ASSERT_TRUE(WaitForLog("print failed", 2, 5s));
+    ASSERT_TRUE(other.WaitForJobs(3, kLoadedMachineWait));
+    ASSERT_TRUE(WaitUntil([&] { return Cuts(m_usb->Jobs()) == 3; }, kLoadedMachineWait));
+    ASSERT_TRUE(WaitForLog("print failed", 2, kLoadedMachineWait));
     EXPECT_EQ(m_kitchen->JobCount(), 0u);
 
     m_kitchen->SetAccepting(true);
-    ASSERT_TRUE(m_kitchen->WaitForJobs(3, 5s));
-    ASSERT_TRUE(WaitUntil([&] { return PrintedOn(kKitchen).size() == 3; }, 5s));
+    ASSERT_TRUE(m_kitchen->WaitForJobs(3, kLoadedMachineWait));
+    ASSERT_TRUE(WaitUntil([&] { return PrintedOn(kKitchen).size() == 3; }, kLoadedMachineWait));
     EXPECT_EQ(PrintedOn(kKitchen), ids);
     EXPECT_EQ(PrintedOn(std::string(kChufangTarget) + "1700000001"), ids);
     EXPECT_EQ(Readable(m_kitchen->Jobs()).find("补打"), std::string::npos);
@@ -142,18 +142,18 @@ TEST_F(PrintJournalDrill, APrinterThatCannotPrintHoldsTheTicketUntilItCan) {
     const char* const reasons[] = {"paper out", "cover open", "offline"};
     SetFlags(false, false, false, true);
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(reasons[i]);
         m_kitchen->SetState(states[i]);
         m_sim.PushNewOrder();
-        ASSERT_TRUE(WaitForLog(std::string("printer not ready (") + reasons[i] + ")", 2, 5s));
+        ASSERT_TRUE(WaitForLog(std::string("printer not ready (") + reasons[i] + ")", 2, kLoadedMachineWait));
         EXPECT_EQ(m_kitchen->JobCount(), static_cast<std::size_t>(i)) << m_log.Text();
         m_kitchen->SetState(PrinterState::kOnline);
-        ASSERT_TRUE(m_kitchen->WaitForJobs(i + 1, 5s));
+        ASSERT_TRUE(m_kitchen->WaitForJobs(i + 1, kLoadedMachineWait));
     }
     // The receipt printer is listed too, though it printed nothing.
-    ASSERT_TRUE(WaitUntil([&] { return m_push->GetPrinterStatus()[0].waiting == 0; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return m_push->GetPrinterStatus()[0].waiting == 0; }, kLoadedMachineWait));
     const auto status = m_push->GetPrinterStatus();
     ASSERT_EQ(status.size(), 2u);
     EXPECT_EQ(status[0].target, kKitchen);
@@ -170,9 +170,9 @@ TEST_F(PrintJournalDrill, APrinterThatDoesNotAnswerTheStatusRequestIsPrintedTo) 
     m_kitchen->SetState(PrinterState::kNoAnswer);
     SetFlags(false, false, false, true);
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     m_sim.PushNewOrder();
-    ASSERT_TRUE(m_kitchen->WaitForJobs(1, 5s));
+    ASSERT_TRUE(m_kitchen->WaitForJobs(1, kLoadedMachineWait));
     EXPECT_EQ(qv::escposview::Decode(m_kitchen->Jobs()[0].bytes).CutCount(), 1);
 }
 
@@ -180,11 +180,11 @@ TEST_F(PrintJournalDrill, ATicketCutShortIsPrintedAgainWholeAndMarked) {
     m_kitchen->SetBehaviour(qv::escposview::Behaviour::CloseAfter(40));
     SetFlags(false, false, false, true);
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     m_sim.PushNewOrder();
-    ASSERT_TRUE(m_kitchen->WaitForJobs(1, 5s));
+    ASSERT_TRUE(m_kitchen->WaitForJobs(1, kLoadedMachineWait));
     m_kitchen->SetBehaviour(qv::escposview::Behaviour::Normal());
-    ASSERT_TRUE(WaitUntil([&] { return Cuts(m_kitchen->Jobs()) == 1; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return Cuts(m_kitchen->Jobs()) == 1; }, kLoadedMachineWait));
     const auto jobs = m_kitchen->Jobs();
     const std::string last = qv::escposview::FormatText(qv::escposview::Decode(jobs.back().bytes));
     EXPECT_NE(last.find("补打"), std::string::npos);
@@ -196,30 +196,30 @@ TEST_F(PrintJournalDrill, AReceiptPrinterPluggedInLateGetsTheWaitingReceipts) {
     m_usb->Stop();
     SetFlags(false, false, true, true);
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     for (int i = 0; i < 2; ++i) m_sim.PushNewOrder();
-    ASSERT_TRUE(m_kitchen->WaitForJobs(2, 5s)) << "the kitchen does not wait for the receipt printer";
-    ASSERT_TRUE(WaitForLog("打开收银打印机端口失败！", 2, 5s));
+    ASSERT_TRUE(m_kitchen->WaitForJobs(2, kLoadedMachineWait)) << "the kitchen does not wait for the receipt printer";
+    ASSERT_TRUE(WaitForLog("打开收银打印机端口失败！", 2, kLoadedMachineWait));
 
     m_usb = std::make_unique<qv::escposview::FifoPrinter>(fifo);
-    ASSERT_TRUE(WaitUntil([&] { return Cuts(m_usb->Jobs()) == 2; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return Cuts(m_usb->Jobs()) == 2; }, kLoadedMachineWait));
     EXPECT_EQ(PrintedOn(kShouyinTarget).size(), 2u);
 }
 
 TEST_F(PrintJournalDrill, OrdersPushedWhileThePushServerRefusedArePrintedOnceItAccepts) {
     SetFlags(false, false, true, false);
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     m_sim.push().RefuseConnections();
     m_sim.push().DropConnections();
-    ASSERT_TRUE(WaitForLog("push link down", 1, 5s));
+    ASSERT_TRUE(WaitForLog("push link down", 1, kLoadedMachineWait));
     std::vector<std::string> missed;
     for (int i = 0; i < 3; ++i) missed.push_back(PlaceOrder().Text("id"));
-    ASSERT_TRUE(WaitForLog("write err info:", 2, 5s));
+    ASSERT_TRUE(WaitForLog("write err info:", 2, kLoadedMachineWait));
 
     m_sim.push().AcceptConnections();
-    ASSERT_TRUE(WaitForLog("push link back after", 1, 5s));
-    ASSERT_TRUE(WaitUntil([&] { return PrintedOn(kShouyinTarget).size() == 3; }, 5s));
+    ASSERT_TRUE(WaitForLog("push link back after", 1, kLoadedMachineWait));
+    ASSERT_TRUE(WaitUntil([&] { return PrintedOn(kShouyinTarget).size() == 3; }, kLoadedMachineWait));
     EXPECT_EQ(Cuts(m_usb->Jobs()), 3);
     EXPECT_EQ(PrintedOn(kShouyinTarget), missed);
     for (const JournalEntry& e : Journal()) EXPECT_EQ(e.source, JournalSource::kRecovered);

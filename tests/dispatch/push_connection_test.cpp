@@ -12,10 +12,6 @@ namespace {
 
 using PushConnectionTest = DispatchTest;
 
-// Bounds for the frame-by-frame tests, which ran past 5 s on a loaded CI
-// machine under the sanitizers; they cost nothing when the test passes.
-constexpr auto kLoadedMachineWait = 20s;
-
 std::string ClientMessagePattern(const char* is_login) {
     return std::string(R"(^\{"username":"shop01","timestamp":"[0-9]+","is_login":")") + is_login +
            R"("\}$)";
@@ -24,7 +20,7 @@ std::string ClientMessagePattern(const char* is_login) {
 TEST_F(PushConnectionTest, LogsInOnConnectThenSendsKeepAlives) {
     const std::time_t before = std::time(nullptr);
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForFrames(3, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForFrames(3, kLoadedMachineWait));
 
     const auto frames = m_sim.push().Frames();
     EXPECT_EQ(frames[0].is_login, "1");
@@ -41,11 +37,11 @@ TEST_F(PushConnectionTest, LogsInOnConnectThenSendsKeepAlives) {
 
 TEST_F(PushConnectionTest, ReconnectsAndLogsInAgainAfterTheServerDrops) {
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
-    ASSERT_TRUE(m_sim.push().WaitForFrames(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
+    ASSERT_TRUE(m_sim.push().WaitForFrames(1, kLoadedMachineWait));
     m_sim.push().DropConnections();
 
-    ASSERT_TRUE(m_sim.push().WaitForAccepted(2, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForAccepted(2, kLoadedMachineWait));
     ASSERT_TRUE(WaitUntil(
         [&] {
             for (const auto& frame : m_sim.push().Frames()) {
@@ -62,9 +58,9 @@ TEST_F(PushConnectionTest, ReconnectsAndLogsInAgainAfterTheServerDrops) {
     EXPECT_GE(m_log.Count("read err:"), 1);
     // Reading resumes on the new connection by itself.
     SetFlags(false, true, false, false);
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     m_sim.push().PushText(NewOrderText("after-drop", "1"));
-    EXPECT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() == 1; }, 5s));
+    EXPECT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() == 1; }, kLoadedMachineWait));
 }
 
 TEST_F(PushConnectionTest, UnreachableServerRetriesAndLogsUntilItAccepts) {
@@ -72,13 +68,13 @@ TEST_F(PushConnectionTest, UnreachableServerRetriesAndLogsUntilItAccepts) {
     SetFlags(true, true, true, true);
     StartDispatcher();
 
-    ASSERT_TRUE(WaitForLog("write err info:Connection refused", 2, 5s));
-    ASSERT_TRUE(WaitForLog("read err:", 2, 5s));
+    ASSERT_TRUE(WaitForLog("write err info:Connection refused", 2, kLoadedMachineWait));
+    ASSERT_TRUE(WaitForLog("read err:", 2, kLoadedMachineWait));
     EXPECT_EQ(m_sim.requests().Size(), 0u);
     EXPECT_TRUE(m_sound->Plays().empty());
 
     m_sim.push().AcceptConnections();
-    ASSERT_TRUE(m_sim.push().WaitForFrames(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForFrames(1, kLoadedMachineWait));
     EXPECT_EQ(m_sim.push().Frames()[0].is_login, "1");
 }
 
@@ -86,7 +82,7 @@ TEST_F(PushConnectionTest, MessageTooLongForAFrameIsRefusedNotCut) {
     SetCurrentUser(std::string(1100, 'u'), "secret");
     StartDispatcher();
 
-    ASSERT_TRUE(WaitForLog("push message refused", 2, 5s));
+    ASSERT_TRUE(WaitForLog("push message refused", 2, kLoadedMachineWait));
     EXPECT_GE(m_log.Count("write err info:"), 1);
     EXPECT_TRUE(m_sim.push().Frames().empty());
 }
@@ -98,12 +94,12 @@ TEST_F(PushConnectionTest, StopEndsABlockedReadAndFreesTheDispatcher) {
     intervals.read_error_pause = 20ms;  // the first read may come before the connection
     SetFlags(true, true, false, false);
     StartDispatcher(intervals);
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     m_sim.push().PushText(NewOrderText("1", "1"));
     // Handled: the receive worker is back in a blocked read, the voice worker
     // in its 8-second pause and the keep-alive worker in its 10-second one.
-    ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() == 1; }, 5s));
-    ASSERT_TRUE(m_sound->WaitForPlays(1, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() == 1; }, kLoadedMachineWait));
+    ASSERT_TRUE(m_sound->WaitForPlays(1, kLoadedMachineWait));
     const int read_errors = m_log.Count("read err:");
 
     m_push->Stop();

@@ -38,7 +38,7 @@ TEST_F(PushLinkTest, ADeadOrGarbledConnectionIsReplacedAndLoggedOnce) {
     MessagePushIntervals intervals = FastIntervals();
     intervals.silence_limit = 1s;
     StartDispatcher(intervals);
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t accepted = m_sim.push().AcceptedCount();
@@ -46,11 +46,11 @@ TEST_F(PushLinkTest, ADeadOrGarbledConnectionIsReplacedAndLoggedOnce) {
         const int back = m_log.Count("push link back after");
         c.fault(m_sim.push());
         if (c.mend) {
-            ASSERT_TRUE(WaitForLog(c.log, down + 1, 5s));
+            ASSERT_TRUE(WaitForLog(c.log, down + 1, kLoadedMachineWait));
             c.mend(m_sim.push());
         }
-        ASSERT_TRUE(m_sim.push().WaitForAccepted(accepted + 1, 5s));
-        ASSERT_TRUE(WaitForLog("push link back after", back + 1, 5s));
+        ASSERT_TRUE(m_sim.push().WaitForAccepted(accepted + 1, kLoadedMachineWait));
+        ASSERT_TRUE(WaitForLog("push link back after", back + 1, kLoadedMachineWait));
         EXPECT_EQ(m_log.Count(c.log), down + 1);
         // The new connection carries orders again.
         ASSERT_TRUE(WaitUntil([&] {
@@ -58,10 +58,10 @@ TEST_F(PushLinkTest, ADeadOrGarbledConnectionIsReplacedAndLoggedOnce) {
                 if (client.logged_in && client.connection > static_cast<int>(accepted)) return true;
             }
             return false;
-        }, 5s));
+        }, kLoadedMachineWait));
         const std::size_t confirmed = RequestedIds(kConfirmPath).size();
         const vendorsim::PushedOrder order = m_sim.PushNewOrder();
-        ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() > confirmed; }, 5s));
+        ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() > confirmed; }, kLoadedMachineWait));
         EXPECT_EQ(RequestedIds(kConfirmPath).back(), order.id);
     }
 }
@@ -71,18 +71,18 @@ TEST_F(PushLinkTest, RefusedReconnectsAreRetriedSoonWithGrowingPauses) {
     intervals.reconnect_first = 100ms;
     intervals.reconnect_max = 400ms;
     StartDispatcher(intervals);
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     m_sim.push().RefuseConnections();
     m_sim.push().DropConnections();
     const auto start = std::chrono::steady_clock::now();
     // 100, 200, 400, 400 ms (each up to a fifth longer): five attempts.
-    ASSERT_TRUE(WaitForLog("write err info:", 5, 5s));
+    ASSERT_TRUE(WaitForLog("write err info:", 5, kLoadedMachineWait));
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, 1100ms);
     EXPECT_LT(took, 1100ms * 6 / 5 + 500ms);
     EXPECT_EQ(m_log.Count("push link down"), 1);
     m_sim.push().AcceptConnections();
-    ASSERT_TRUE(WaitForLog("push link back after", 1, 5s));
+    ASSERT_TRUE(WaitForLog("push link back after", 1, kLoadedMachineWait));
 }
 
 // A listener whose backlog is full takes no more connections: a connect to
@@ -119,11 +119,11 @@ TEST_F(PushLinkTest, ARefusedConfirmationIsRetriedWithoutHoldingUpPrinting) {
     m_sim.faults().Set(kConfirmPath, {0ms, vendorsim::FaultAnswer::kHttp500, ""});
     SetFlags(false, true, false, true);
     StartDispatcher();
-    ASSERT_TRUE(m_sim.push().WaitForClients(1, 5s));
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     const vendorsim::PushedOrder order = m_sim.PushNewOrder();
-    ASSERT_TRUE(WaitForLog("auto confirm failed, retry in 20 ms, order no:" + order.order_no, 1, 5s));
-    ASSERT_TRUE(m_kitchen->WaitForJobs(1, 5s));
-    ASSERT_TRUE(WaitForLog("auto confirm failed, retry in 40 ms, order no:" + order.order_no, 1, 5s));
+    ASSERT_TRUE(WaitForLog("auto confirm failed, retry in 20 ms, order no:" + order.order_no, 1, kLoadedMachineWait));
+    ASSERT_TRUE(m_kitchen->WaitForJobs(1, kLoadedMachineWait));
+    ASSERT_TRUE(WaitForLog("auto confirm failed, retry in 40 ms, order no:" + order.order_no, 1, kLoadedMachineWait));
     m_sim.faults().Clear(kConfirmPath);
     ASSERT_TRUE(WaitUntil([&] { return m_sim.book().Find(order.id)->state == vendorsim::OrderState::kConfirmed; },
                           5s));
