@@ -11,6 +11,7 @@
 #include "platform/ui/uiquit.h"
 #include "wnd/cloginwnd.h"
 #include "wnd/singleinstance.h"
+#include "wnd/windowrequests.h"
 
 int main() {
     CLogInit log_init;
@@ -42,7 +43,7 @@ int main() {
     // Windows still open (a quit does not close them) get their final message here.
     CPaintManagerUI::Term();
     // Workers must be gone before the logger and the settings they use are torn down.
-    if (!StopAllMessagePush(std::chrono::seconds(3))) {
+    if (!StopAllMessagePush(std::chrono::seconds(3)) || !windowrequests::WaitAll(std::chrono::seconds(3))) {
         // One is still inside a request or a printer write: tearing libcurl,
         // the logger and the settings down under it would crash the exit.
         // Every log line is already on disk.

@@ -12,8 +12,10 @@
 #include "order/answerenvelope.h"
 #include "order/jsonfieldreader.h"
 #include "order/orderlistquery.h"
+#include "platform/ui/uibutton.h"
 #include "platform/ui/uidlgbuilder.h"
 #include "platform/ui/uimanager.h"
+#include "wnd/windowrequests.h"
 
 namespace {
 
@@ -28,6 +30,12 @@ public:
         return nullptr;
     }
 };
+
+void EnableRowButtons(CControlUI* row, bool bEnable) {
+    row->ForEach([bEnable](CControlUI* control) {
+        if (dynamic_cast<CButtonUI*>(control)) control->SetEnabled(bEnable);
+    });
+}
 
 }  // namespace
 
@@ -48,9 +56,36 @@ void OrderListUI::Refresh() {
     }
     std::map<std::string, std::string> params;
     params["page"] = std::to_string(m_page);
-    std::string response;
-    CQuorvinHttpClient::RequestOld(path, params, response);
-    ShowAnswer(response);
+    const unsigned request = ++m_request;
+    BeginBusy();
+    HWND hWnd = m_pManager != nullptr ? m_pManager->GetPaintWindow() : nullptr;
+    windowrequests::Start(hWnd, [this, request, path, params] {
+        std::string response;
+        CQuorvinHttpClient::RequestOld(path, params, response);
+        return [this, request, response] {
+            EndBusy();
+            // The cashier asked for another list or page meanwhile.
+            if (request == m_request) ShowAnswer(response);
+        };
+    });
+}
+
+void OrderListUI::BeginBusy() {
+    if (m_busy++ == 0) EnableButtons(false);
+}
+
+void OrderListUI::EndBusy() {
+    if (m_busy == 0 || --m_busy > 0) return;
+    EnableButtons(true);
+    UpdatePagingButtons();
+}
+
+void OrderListUI::EnableButtons(bool bEnable) {
+    for (int i = 0; i < GetCount(); ++i) EnableRowButtons(GetItemAt(i), bEnable);
+    if (m_pManager == nullptr) return;
+    for (const wchar_t* name : {L"waimai_order_list_last", L"waimai_order_list_next", L"waimai_order_list_refresh"}) {
+        if (CControlUI* button = m_pManager->FindControl(name)) button->SetEnabled(bEnable);
+    }
 }
 
 void OrderListUI::ShowAnswer(const std::string& response) {
@@ -97,7 +132,7 @@ void OrderListUI::NextPage() {
 }
 
 void OrderListUI::UpdatePagingButtons() {
-    if (m_pManager == nullptr) {
+    if (m_pManager == nullptr || IsBusy()) {
         return;
     }
     if (CControlUI* last = m_pManager->FindControl(L"waimai_order_list_last")) {
@@ -138,6 +173,7 @@ void OrderListUI::AddRows(const rapidjson::Value* rows) {
         }
         item->SetType(m_type);
         item->SetData(row);
+        if (IsBusy()) EnableRowButtons(item, false);
         Add(item);
     }
 }

@@ -5,6 +5,7 @@
 #include "control/waimaiorderitemui.h"
 #include "helper/cdovatrekstring.h"
 #include "loginit.h"
+#include "platform/ui/uibutton.h"
 #include "platform/ui/uidlgbuilder.h"
 #include "platform/ui/uilabel.h"
 #include "platform/ui/uimanager.h"
@@ -33,6 +34,20 @@ void CWaimaiOrderInfoUI::DoEvent(TEventUI& event) { CVerticalLayoutUI::DoEvent(e
 void CWaimaiOrderInfoUI::SetOrder(const CWaimaiOrder& order) { m_order = order; }
 
 const CWaimaiOrder& CWaimaiOrderInfoUI::GetOrder() const { return m_order; }
+
+void CWaimaiOrderInfoUI::BeginBusy() {
+    if (m_busy++ == 0) EnableButtons(false);
+}
+
+void CWaimaiOrderInfoUI::EndBusy() {
+    if (m_busy > 0 && --m_busy == 0) EnableButtons(true);
+}
+
+void CWaimaiOrderInfoUI::EnableButtons(bool bEnable) {
+    ForEach([bEnable](CControlUI* control) {
+        if (dynamic_cast<CButtonUI*>(control)) control->SetEnabled(bEnable);
+    });
+}
 
 void CWaimaiOrderInfoUI::ShowOrder(const CWaimaiOrder& order) {
     SetLabel(L"waimai_order_info_page_liushuihao", L"#" + U(order.restaurant_number));

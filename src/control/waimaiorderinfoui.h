@@ -12,6 +12,10 @@ public:
     // Writes every control of the page from the order.
     void ShowOrder(const CWaimaiOrder& order);
     const CWaimaiOrder& GetOrder() const;
+    // While an action of this page runs, its buttons are disabled. Counted:
+    // each BeginBusy is ended by one EndBusy.
+    void BeginBusy();
+    void EndBusy();
 
 private:
     void ShowDishes(const CWaimaiOrder& order);
@@ -23,5 +27,8 @@ private:
     void SetShown(const wchar_t* name, bool bVisible);
     CContainerUI* Container(const wchar_t* name);
 
+    void EnableButtons(bool bEnable);
+
     CWaimaiOrder m_order;
+    int m_busy = 0;
 };

@@ -12,7 +12,8 @@ namespace {
 
 const char kNotFound[] = "quorvin_not_found_xxx";
 
-// Filled and read on the UI thread; the lock only keeps a stray reader safe.
+// Filled by the window's category fetch on a worker, read by the window and
+// the kitchen printing workers.
 std::mutex g_food_types_mutex;
 std::vector<FoodType> g_food_type_list;
 std::map<std::string, std::string> g_food_type_map;

@@ -15,22 +15,12 @@
 #include "wnd/cloginwnd.h"
 #include "wnd/creceiptpreviewwnd.h"
 #include "wnd/testprintjobs.h"
+#include "wnd/windowrequests.h"
 
 namespace {
 
 constexpr wchar_t kTitle[] = L"Quorvin收银软件";
 constexpr UINT kIconResource = 101;
-// Longer than the queue of a blocked window takes to drain, shorter than a
-// person takes to see a result and click again.
-constexpr std::chrono::milliseconds kSettleTime{250};
-
-// What failed, in the server's words where it gave any.
-std::wstring FailureText(const std::wstring& what) {
-    const std::string reason = LastRefusalMessage();
-    if (reason.empty()) return what + L"失败，请检查网络后重试";
-    return what + L"失败：" + CDovatrekString::Utf8ToUnicode(reason);
-}
-
 }  // namespace
 
 CMainWnd::CMainWnd() = default;
@@ -62,6 +52,10 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         case WM_TESTPRINT_DONE: OnTestPrintDone(static_cast<unsigned>(wParam)); break;
         case WM_TIMER: RefreshStatusStrip(); break;
         case WM_NEW_ORDER: OnNewOrders(); break;
+        case WM_REQUEST_DONE:
+            windowrequests::Finish(wParam);
+            ShowBusy();
+            break;
         default: bHandled = false; break;
     }
     if (bHandled) return lRes;
@@ -277,6 +271,7 @@ void CMainWnd::Notify(TNotifyUI& msg) {
     } else if (msg.sType == L"itemselect") {
         OnItemSelect(msg);
     }
+    ShowBusy();
 }
 
 void CMainWnd::OnClick(TNotifyUI& msg) {
@@ -307,7 +302,6 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         return;
     }
     if (name.rfind(L"print_history_", 0) == 0) return OnPrintHistoryClick(msg);
-    if (name.rfind(L"waimai_order_", 0) == 0 && Settling()) return;
     if (name == L"waimai_order_list_print" || name == L"waimai_order_list_confirme" ||
         name == L"waimai_order_list_success" || name == L"waimai_order_list_fail" ||
         name == L"waimai_order_list_agree" || name == L"waimai_order_list_disagree" ||
@@ -316,6 +310,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     } else if (name == L"waimai_order_list_last" || name == L"waimai_order_list_next" ||
                name == L"waimai_order_list_refresh") {
         HideNotice();
+        ++m_view;
         OrderListUI* list = OrderList();
         if (!list) return;
         if (name == L"waimai_order_list_last") {
@@ -342,108 +337,6 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     } else if (name.rfind(L"setting_", 0) == 0) {
         OnSettingClick(msg);
     }
-}
-
-void CMainWnd::OnOrderListAction(TNotifyUI& msg) {
-    const std::wstring name = msg.pSender->GetName();
-    CControlUI* box = msg.pSender->GetParent();
-    auto* row = dynamic_cast<CWaimaiOrderItemUI*>(box ? box->GetParent() : nullptr);
-    if (!row) return;
-    if (name == L"waimai_order_list_print") {
-        if (m_pMessagePush) m_pMessagePush->AddPrintTask(row->GetOrderId(), row->GetOrderNo());
-        return;
-    }
-    HideNotice();
-    if (name == L"waimai_order_list_info") {
-        OpenOrderInfo(row->GetOrderId(), row->GetOrderNo());
-        return;
-    }
-    const std::string id = row->GetOrderId();
-    CWaimaiOrder order;
-    bool ok = false;
-    std::wstring what;
-    if (name == L"waimai_order_list_confirme") {
-        what = L"确认订单";
-        ok = order.ConfirmeOrder(id);
-    } else if (name == L"waimai_order_list_success") {
-        what = L"完成订单";
-        ok = order.SuccessOrder(id);
-    } else if (name == L"waimai_order_list_fail") {
-        what = L"设为无效";
-        ok = order.FailOrder(id, CDovatrekString::Utf8ToAnsi("windows收银机测试"));
-    } else if (name == L"waimai_order_list_agree") {
-        what = L"同意退款";
-        ok = order.AgreeRefund(id);
-    } else {
-        what = L"拒绝退款";
-        ok = order.DisagreeRefund(id);
-    }
-    StartSettling();
-    if (!ok) {
-        ShowNotice(FailureText(what));
-        return;
-    }
-    if (name == L"waimai_order_list_disagree") return;
-    if (OrderListUI* list = OrderList()) {
-        const int index = list->GetItemIndex(row);
-        if (index >= 0) list->RemoveAt(index);
-    }
-}
-
-void CMainWnd::OpenOrderInfo(const std::string& id, const std::string& order_no) {
-    CWaimaiOrderInfoUI* page = OrderInfoPage();
-    if (!page) return;
-    CWaimaiOrder order;
-    const bool ok = order.InitData(id, order_no);
-    StartSettling();
-    if (!ok) {
-        ShowNotice(FailureText(L"获取订单详情"));
-        return;
-    }
-    page->SetOrder(order);
-    page->ShowOrder(order);
-    SelectSwitchPage(1);
-}
-
-void CMainWnd::OnOrderInfoAction(const std::wstring& name) {
-    CWaimaiOrderInfoUI* page = OrderInfoPage();
-    if (!page) return;
-    HideNotice();
-    const std::string id = page->GetOrder().id;
-    const std::string order_no = page->GetOrder().order_no;
-    CWaimaiOrder action;
-    bool ok = false;
-    std::wstring what;
-    if (name == L"waimai_order_info_page_confirme") {
-        what = L"确认订单";
-        ok = action.ConfirmeOrder(id);
-    } else if (name == L"waimai_order_info_page_success") {
-        what = L"完成订单";
-        ok = action.SuccessOrder(id);
-    } else if (name == L"waimai_order_info_page_fail") {
-        what = L"设为无效";
-        ok = action.FailOrder(id, CDovatrekString::Utf8ToAnsi("Windwos收银机测试"));
-    } else if (name == L"waimai_order_info_page_agree") {
-        what = L"同意退款";
-        ok = action.AgreeRefund(id);
-    } else {
-        what = L"拒绝退款";
-        ok = action.DisagreeRefund(id);
-    }
-    if (!ok) {
-        StartSettling();
-        ShowNotice(FailureText(what));
-        return;
-    }
-    CWaimaiOrder order;
-    const bool fetched = order.InitData(id, order_no);
-    StartSettling();
-    if (!fetched) {
-        ShowNotice(FailureText(what + L"成功，但刷新订单详情"));
-        return;
-    }
-    page->SetOrder(order);
-    page->ShowOrder(order);
 }
 
 void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
@@ -475,6 +368,7 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
     for (int i = 0; i < 7; ++i) {
         if (name != kLists[i]) continue;
         HideNotice();
+        ++m_view;
         if (OrderListUI* list = OrderList()) {
             list->SetPage(1);
             list->SetType(i + 1);
@@ -493,7 +387,10 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
 void CMainWnd::SelectSwitchPage(int page) {
     HideNotice();
     auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
-    if (tab && tab->GetCurSel() != page) tab->SelectItem(page);
+    if (tab && tab->GetCurSel() != page) {
+        ++m_view;
+        tab->SelectItem(page);
+    }
 }
 
 void CMainWnd::ShowNotice(const std::wstring& text) {
@@ -506,10 +403,6 @@ void CMainWnd::ShowNotice(const std::wstring& text) {
 void CMainWnd::HideNotice() {
     if (CControlUI* notice = m_pm.FindControl(L"main_notice")) notice->SetVisible(false);
 }
-
-bool CMainWnd::Settling() const { return std::chrono::steady_clock::now() < m_settleUntil; }
-
-void CMainWnd::StartSettling() { m_settleUntil = std::chrono::steady_clock::now() + kSettleTime; }
 
 OrderListUI* CMainWnd::OrderList() const { return m_pm.FindControl<OrderListUI>(L"orderlist"); }
 

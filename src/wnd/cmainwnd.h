@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@
 class CMessagePush;
 struct MessagePushOptions;
 class CNewOrderNoticeWnd;
+class CWaimaiOrder;
 class NewOrderInbox;
 class CWaimaiOrderInfoUI;
 class CWaimaiOrderItemUI;
@@ -33,7 +35,8 @@ public:
 
     void Notify(TNotifyUI& msg) override;
     void InitWindow();
-    // Fills the settings page from the settings store.
+    // Fills the settings page from the settings store; the kitchen printer
+    // rows follow once the category fetch is answered.
     void InitSettingStatus();
 
 protected:
@@ -62,6 +65,7 @@ protected:
     void OnSelectChanged(TNotifyUI& msg);
     // "itemselect" of the settings page's combo boxes.
     void OnItemSelect(TNotifyUI& msg);
+    void ShowChufangPrinterRows();
     // Every click on a control named "setting_..." except "setting_logout".
     void OnSettingClick(TNotifyUI& msg);
     // WM_TESTPRINT_DONE: a settings page test page ended (wParam: its ticket).
@@ -72,6 +76,7 @@ protected:
     // The dispatcher's options: new orders go to the inbox and wake this window.
     void WatchNewOrders(MessagePushOptions& options);
     void ShowNewOrderNotice(const std::string& id, const std::string& order_no);
+    void AddNewOrderCard(const CWaimaiOrder& order);
     void OpenOrderFromNotice(const std::string& id, const std::string& order_no);
     void CloseNewOrderNotice();
 
@@ -97,8 +102,11 @@ private:
     void HideNotice();
     void SelectSwitchPage(int page);
     void SwapCaptionButtons(bool bZoomed);
-    bool Settling() const;
-    void StartSettling();
+    // Runs a request on a worker (cmainwnd_requests.cpp); what it hands back
+    // is applied on this window's thread.
+    void StartRequest(std::function<std::function<void()>()> request);
+    // "main_busy" shows while any request of this window is unanswered.
+    void ShowBusy();
 
     OrderListUI* OrderList() const;
     CWaimaiOrderInfoUI* OrderInfoPage() const;
@@ -114,10 +122,9 @@ private:
     // Shared with the dispatcher's workers, which outlive this window.
     std::shared_ptr<NewOrderInbox> m_newOrders;
     CNewOrderNoticeWnd* m_pNotice = nullptr;
-    // Order requests block this thread; clicks queued meanwhile arrive just
-    // after and are dropped until then, so an action is never sent twice and
-    // never lands on the row that moved under the mouse.
-    std::chrono::steady_clock::time_point m_settleUntil;
+    // Counts the cashier's moves (another list, page or tab): an answer
+    // asked for before the last move is dropped.
+    unsigned m_view = 0;
     // What the history list shows, to skip rebuilding it unchanged.
     std::string m_historyShown;
 };

@@ -41,11 +41,18 @@ void CMainWnd::OnNewOrders() {
 }
 
 void CMainWnd::ShowNewOrderNotice(const std::string& id, const std::string& order_no) {
-    CWaimaiOrder order;
-    // A card without details still names the order and opens it.
-    if (!order.InitData(id, order_no)) LOG_INFO("new order pop-up without details, order no:" << order_no);
-    order.id = id;
-    order.order_no = order_no;
+    // The card waits for the details, fetched on a worker; a card without
+    // them still names the order and opens it.
+    StartRequest([this, id, order_no] {
+        CWaimaiOrder order;
+        if (!order.InitData(id, order_no)) LOG_INFO("new order pop-up without details, order no:" << order_no);
+        order.id = id;
+        order.order_no = order_no;
+        return [this, order] { AddNewOrderCard(order); };
+    });
+}
+
+void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order) {
     if (!m_pNotice) {
         auto* notice = new CNewOrderNoticeWnd(
             [this](const std::string& open_id, const std::string& open_no) { OpenOrderFromNotice(open_id, open_no); });

@@ -73,8 +73,20 @@ void CMainWnd::InitSettingStatus() {
 
     for (int i = 4; i < 8; ++i) SelectCheckBox(m_pm, kCheckBoxes[i]);
 
-    if (!FetchFoodTypes()) return;
+    // The printer rows name their categories: they wait for the category
+    // fetch, and so does a new printer, whose dialog lists them.
+    CControlUI* add = m_pm.FindControl(L"setting_new_chufang_printer_btn");
+    if (add) add->SetEnabled(false);
+    StartRequest([this] {
+        const bool fetched = FetchFoodTypes();
+        return [this, fetched] {
+            if (CControlUI* add = m_pm.FindControl(L"setting_new_chufang_printer_btn")) add->SetEnabled(true);
+            if (fetched) ShowChufangPrinterRows();
+        };
+    });
+}
 
+void CMainWnd::ShowChufangPrinterRows() {
     // A row finds its printer by date alone: twins from an older database
     // must part before any row is built.
     MakeChufangPrinterDatesUnique();

@@ -22,7 +22,9 @@
 #include "support/ui/uitestseam.h"
 #include "support/log_capture.h"
 #include "vendorsim/vendor_sim.h"
+#include "wnd/windowrequests.h"
 #include "wnd/cloginwnd.h"
+#include "wnd/windowrequests.h"
 
 inline constexpr const char kShop[] = "shop01";
 // Distinctive enough that finding it in a file means it was written readably.
@@ -71,8 +73,10 @@ protected:
         LoadAppConfig();
         sim.accounts().Add(kShop, kShopPassword);
         LoadParams();
+        UiTest::SetSettle([] { return windowrequests::Idle(); });
     }
     ~LoginWndFixture() override {
+        UiTest::SetSettle(nullptr);
         for (const char* name : {"QV_NEW_BASE_URL", "QV_OLD_BASE_URL", "QV_CA_BUNDLE", "QV_PUSH_HOST", "QV_PUSH_PORT"}) {
             unsetenv(name);
         }
@@ -86,8 +90,10 @@ protected:
 
     void TearDown() override {
         CPaintManagerUI::Term();
-        // The main window's dispatcher must be gone before logging and the sim are.
+        // The main window's dispatcher and requests must be gone before
+        // logging and the sim are.
         EXPECT_TRUE(StopAllMessagePush(std::chrono::seconds(5)));
+        EXPECT_TRUE(windowrequests::WaitAll(std::chrono::seconds(20)));
         for (const auto& entry : std::filesystem::recursive_directory_iterator(log.base().path())) {
             if (!entry.is_regular_file()) continue;
             EXPECT_EQ(ReadFileText(entry.path().string()).find(kShopPassword), std::string::npos)

@@ -38,9 +38,11 @@ protected:
         ::ShowWindow(hWnd, SW_SHOWMAXIMIZED);
         UiTest::ProcessEvents();
         main = hWnd;
-        // Orders recovered at connect refresh the new-order list; that
-        // refresh lands before the test's own clicks.
-        if (sim.push().WaitForClients(1, std::chrono::seconds(5))) UiTest::WaitFor([] { return false; }, 300);
+        // The first list, the categories and what the connect-time recovery
+        // brings land before the test's own clicks.
+        UiTest::WaitFor([this] { return log.Count("missed order recovery done") > 0; }, 10000);
+        UiTest::ProcessEvents();
+        UiTest::Settle();
         return hWnd;
     }
 
@@ -75,12 +77,6 @@ protected:
     std::wstring Notice() {
         CControlUI* notice = M().FindControl(L"main_notice");
         return notice->IsVisible() ? notice->GetText() : std::wstring();
-    }
-
-    // Clicks after an order request are dropped for a moment (a second click
-    // queued behind a blocking request); a person's next click comes later.
-    static void LikeAPerson() {
-        UiTest::WaitFor([] { return false; }, 300);
     }
 
     std::size_t Requests(const std::string& path) { return sim.requests().To(path).size(); }

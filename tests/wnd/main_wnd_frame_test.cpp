@@ -239,6 +239,7 @@ void Press(HWND hWnd, int key) {
         QKeyEvent event(type, key, Qt::NoModifier);
         QApplication::sendEvent(UiTest::WidgetOf(hWnd), &event);
     }
+    UiTest::Settle();
 }
 
 TEST_F(MainWndFrame, KeysChooseListsPageAndLeaveTheDetailPage) {
@@ -262,7 +263,6 @@ TEST_F(MainWndFrame, KeysChooseListsPageAndLeaveTheDetailPage) {
     ASSERT_EQ(SwitchPage(), 1);
     Press(main, Qt::Key_1);
     EXPECT_EQ(SwitchPage(), 1);
-    UiTest::WaitFor([] { return false; }, 300);
     Press(main, Qt::Key_Escape);
     EXPECT_EQ(SwitchPage(), 0);
     EXPECT_EQ(sim.requests().To("/waimaiorder/getrefundlist").size(), 2u);

@@ -93,7 +93,6 @@ TEST_F(MainWndOrders, RowActionsMoveTheOrderAndDropTheRow) {
             EXPECT_TRUE(Row(row)->FindSubControl(L"waimai_order_list_disagree")->IsVisible());
         }
         EXPECT_EQ(Notice(), L"");
-        LikeAPerson();
     }
 }
 
@@ -108,7 +107,6 @@ TEST_F(MainWndOrders, AFailedActionLeavesTheRowAndSaysWhy) {
     EXPECT_EQ(Notice(), L"确认订单失败：订单当前状态不能执行该操作");
 
     // No usable answer at all.
-    LikeAPerson();
     vendorsim::Fault fault;
     fault.answer = vendorsim::FaultAnswer::kHttp500;
     sim.faults().Set("/waimaiorder/orderfail", fault);
@@ -118,42 +116,40 @@ TEST_F(MainWndOrders, AFailedActionLeavesTheRowAndSaysWhy) {
     EXPECT_EQ(Notice(), L"设为无效失败，请检查网络后重试");
 
     // The next action that works clears the notice.
-    LikeAPerson();
     ASSERT_TRUE(ClickRow(1, L"waimai_order_list_confirme"));
     EXPECT_EQ(RowIds(), Without(ids, 1));
     EXPECT_EQ(Notice(), L"");
 }
 
-// A second click queued behind the blocking request arrives right after it:
-// it must neither repeat the action nor act on the row that moved up.
-TEST_F(MainWndOrders, ASecondClickQueuedBehindTheRequestIsDropped) {
+// A second click while the first one's request runs finds the buttons
+// disabled: it neither repeats the action nor acts on the row that moves up.
+TEST_F(MainWndOrders, ASecondClickWhileTheRequestRunsIsIgnored) {
     const std::vector<std::string> ids = OnlyNewOrders(3);
     ASSERT_NE(OpenMain(), nullptr);
     M().EnsureLayout();
     const POINT confirm = CentreOf(Row(0)->FindSubControl(L"waimai_order_list_confirme"));
+    auto clickTwiceQuickly = [&] {
+        UiTest::SetSettle(nullptr);
+        for (int i = 0; i < 2; ++i) {
+            UiTest::MouseDown(main, confirm);
+            UiTest::MouseUp(main, confirm);
+        }
+        UiTest::SetSettle([] { return windowrequests::Idle(); });
+        UiTest::Settle();
+    };
 
-    for (int i = 0; i < 2; ++i) {
-        UiTest::MouseDown(main, confirm);
-        UiTest::MouseUp(main, confirm);
-    }
-    UiTest::ProcessEvents();
-
+    clickTwiceQuickly();
     EXPECT_EQ(Requests("/waimaiorder/orderconfirm"), 1u);
     EXPECT_EQ(RowIds(), Without(ids, 0));
     EXPECT_EQ(StateOf(ids[1]), OrderState::kOpen);
 
     // The same when the first one failed and the row stayed.
     sim.requests().Clear();
-    LikeAPerson();
     sim.book().Confirm(ids[1]);
-    for (int i = 0; i < 2; ++i) {
-        UiTest::MouseDown(main, confirm);
-        UiTest::MouseUp(main, confirm);
-    }
+    clickTwiceQuickly();
     EXPECT_EQ(Requests("/waimaiorder/orderconfirm"), 1u);
 
-    // Later, a person's click goes through again.
-    LikeAPerson();
+    // Once the answer is in, the next click goes through again.
     UiTest::MouseDown(main, confirm);
     UiTest::MouseUp(main, confirm);
     EXPECT_EQ(Requests("/waimaiorder/orderconfirm"), 2u);
@@ -172,7 +168,6 @@ TEST_F(MainWndOrders, ListToDetailToActionAndBack) {
     EXPECT_TRUE(Visible(L"waimai_order_info_page_confirme"));
     EXPECT_FALSE(Visible(L"waimai_order_info_page_success"));
 
-    LikeAPerson();
     sim.requests().Clear();
     ASSERT_TRUE(Click(L"waimai_order_info_page_confirme"));
     EXPECT_EQ(StateOf(ids[1]), OrderState::kConfirmed);
@@ -185,7 +180,6 @@ TEST_F(MainWndOrders, ListToDetailToActionAndBack) {
     EXPECT_EQ(InfoPage()->GetOrder().order_status, "已确认");
     EXPECT_EQ(SwitchPage(), 1);
 
-    LikeAPerson();
     ASSERT_TRUE(Click(L"waimai_order_info_page_return"));
     EXPECT_EQ(SwitchPage(), 0);
     EXPECT_EQ(RowIds(), Without(ids, 1));
@@ -205,14 +199,12 @@ TEST_F(MainWndOrders, AFailedDetailFetchOrDetailActionChangesNothingAndSaysWhy) 
     EXPECT_EQ(RowIds(), ids);
 
     sim.faults().ClearAll();
-    LikeAPerson();
     ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
     EXPECT_EQ(SwitchPage(), 1);
     EXPECT_EQ(Notice(), L"");
 
     // Finished elsewhere: the server refuses, the page stays as it was.
     sim.book().Fail(ids[0], "elsewhere");
-    LikeAPerson();
     sim.requests().Clear();
     ASSERT_TRUE(Click(L"waimai_order_info_page_confirme"));
     EXPECT_EQ(Notice(), L"确认订单失败：订单当前状态不能执行该操作");
@@ -221,7 +213,6 @@ TEST_F(MainWndOrders, AFailedDetailFetchOrDetailActionChangesNothingAndSaysWhy) 
     EXPECT_EQ(InfoPage()->GetOrder().order_status, "未处理");
 
     // Going back to the list takes the notice away.
-    LikeAPerson();
     ASSERT_TRUE(Click(L"waimai_order_info_page_return"));
     EXPECT_EQ(Notice(), L"");
 }
@@ -285,7 +276,6 @@ TEST_F(MainWndOrders, PrintButtonsHandTheOrderToTheDispatcher) {
 
     ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
     sim.requests().Clear();
-    LikeAPerson();
     ASSERT_TRUE(Click(L"waimai_order_info_page_print"));
     ASSERT_TRUE(UiTest::WaitFor([&] { return Requests("/waimaiorder/getorderdetail") == 1; }, 4000));
     EXPECT_EQ(sim.requests().To("/waimaiorder/getorderdetail")[0].fields.at("id"), ids[0]);

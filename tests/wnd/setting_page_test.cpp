@@ -52,6 +52,7 @@ protected:
         EXPECT_NE(hWnd, nullptr);
         if (!hWnd) return nullptr;
         m_pm = UiTest::ManagerOf(hWnd);
+        UiTest::Settle();
         EXPECT_TRUE(UiTest::Click(*m_pm, L"main_setting"));
         EXPECT_TRUE(UiTest::Click(*m_pm, page));
         UiTest::ProcessEvents();

@@ -111,7 +111,10 @@ void MouseMove(HWND hWnd, POINT ptClient) {
     SendMouse(host, QEvent::MouseMove, QPoint(ptClient.x, ptClient.y), Qt::LeftButton);
 }
 
-void MouseUp(HWND hWnd, POINT ptClient) { MouseEvent(hWnd, ptClient, QEvent::MouseButtonRelease, Qt::NoButton); }
+void MouseUp(HWND hWnd, POINT ptClient) {
+    MouseEvent(hWnd, ptClient, QEvent::MouseButtonRelease, Qt::NoButton);
+    Settle();
+}
 
 LRESULT LastFrameAction(HWND hWnd) {
     CWindowHost* host = Live(hWnd);
@@ -162,6 +165,7 @@ void SimulateKey(HWND hWnd, WPARAM vk) {
     if (!guard) return;
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &release);
+    Settle();
 }
 
 bool TypeText(CPaintManagerUI& pm, const std::wstring& editName, const std::wstring& text) {
@@ -256,6 +260,21 @@ void AnswerNextMenu(UINT id) {
         QApplication::sendEvent(menu, &press);
         return true;
     });
+}
+
+namespace {
+
+std::function<bool()>& SettleCondition() {
+    static std::function<bool()> settled;
+    return settled;
+}
+
+}  // namespace
+
+void SetSettle(std::function<bool()> settled) { SettleCondition() = std::move(settled); }
+
+void Settle() {
+    if (SettleCondition()) WaitFor(SettleCondition(), 20000);
 }
 
 void ProcessEvents() {

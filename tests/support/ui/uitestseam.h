@@ -55,6 +55,12 @@ void OnNextModal(std::function<void(HWND)> action);
 void AnswerNextMenu(UINT id);
 
 void ProcessEvents();
+// After every click and key, events are processed until `settled` is true
+// (up to 20 s): the answers of requests the input started are applied
+// before a test looks. Null: input returns at once.
+void SetSettle(std::function<bool()> settled);
+// Processes events until the settle condition holds.
+void Settle();
 // Processes events until `done` is true or the time is up; returns done().
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 2000);
 
