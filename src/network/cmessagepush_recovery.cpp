@@ -84,10 +84,13 @@ void CMessagePush::RecoverMissedOrders() {
     std::reverse(missed.begin(), missed.end());
     std::stable_sort(missed.begin(), missed.end(),
                      [](const ListedOrder& a, const ListedOrder& b) { return a.placed < b.placed; });
+    int recovered = 0;
     for (const ListedOrder& order : missed) {
         if (!m_running) return;
         if (m_spool->Knows(order.id)) continue;
         LOG_INFO("missed order recovered, order no:" << order.order_no << " id:" << order.id);
         OnNewOrder(order.id, order.order_no, JournalSource::kRecovered);
+        ++recovered;
     }
+    LOG_INFO("missed order recovery done: " << recovered << " of " << missed.size() << " recent orders were new");
 }

@@ -36,6 +36,9 @@ protected:
         ::ShowWindow(hWnd, SW_SHOWMAXIMIZED);
         UiTest::ProcessEvents();
         main = hWnd;
+        // The dispatcher's connect-time recovery asks for the new-order list;
+        // it is over before the test counts requests.
+        UiTest::WaitFor([this] { return log.Count("missed order recovery done") > 0; }, 10000);
         return hWnd;
     }
 
