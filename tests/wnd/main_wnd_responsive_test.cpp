@@ -1,0 +1,105 @@
+// A slow server never freezes the main window: the request runs on a worker,
+// its page shows it is busy, and an answer the cashier moved on from is
+// dropped rather than shown on the wrong page.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "vendorsim/fault_plan.h"
+#include "wnd/main_wnd_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class MainWndResponsive : public MainWndFixture {
+protected:
+    void SlowDown(const std::string& path) { sim.faults().Set(path, vendorsim::Fault{3s}); }
+    // Input returns as soon as the window has taken it.
+    void DoNotWaitForAnswers() { UiTest::SetSettle(nullptr); }
+    void WaitForAnswers() {
+        UiTest::SetSettle([] { return windowrequests::Idle(); });
+        UiTest::Settle();
+    }
+    bool Enabled(const wchar_t* name) { return M().FindControl(name)->IsEnabled(); }
+    bool RowButtonsEnabled() {
+        bool enabled = true;
+        for (int i = 0; i < List()->GetCount(); ++i) {
+            enabled = enabled && Row(i)->FindSubControl(L"waimai_order_list_info")->IsEnabled();
+        }
+        return enabled;
+    }
+};
+
+TEST_F(MainWndResponsive, ASlowListKeepsTheWindowWorkingAndItsLateAnswerIsDropped) {
+    const std::vector<std::string> open = OnlyNewOrders(3);
+    sim.book().Confirm(sim.book().CreateNewOrder().Text("id"));
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_EQ(RowIds(), open);
+    SlowDown("/waimaiorder/getconfirmedlist");
+
+    DoNotWaitForAnswers();
+    ASSERT_TRUE(Click(L"waimai_confirmed_switch"));
+    // Back from the click with the answer still out: the thread was never held.
+    EXPECT_TRUE(List()->IsBusy());
+    EXPECT_TRUE(Visible(L"main_busy"));
+    EXPECT_FALSE(Enabled(L"waimai_order_list_refresh"));
+    EXPECT_FALSE(Enabled(L"waimai_order_list_next"));
+    EXPECT_FALSE(RowButtonsEnabled());
+    // Other pages still answer the cashier.
+    ASSERT_TRUE(Click(L"main_setting"));
+    EXPECT_EQ(SwitchPage(), 2);
+    ASSERT_TRUE(Click(L"main_waimai"));
+
+    // The cashier moves on to the new-order list before the slow answer.
+    ASSERT_TRUE(Click(L"waimai_open_switch"));
+    WaitForAnswers();
+    EXPECT_EQ(sim.requests().To("/waimaiorder/getconfirmedlist").size(), 1u);
+    EXPECT_EQ(RowIds(), open);
+    EXPECT_EQ(Row(0)->m_type, 1);
+    EXPECT_FALSE(List()->IsBusy());
+    EXPECT_FALSE(Visible(L"main_busy"));
+    EXPECT_TRUE(Enabled(L"waimai_order_list_refresh"));
+    EXPECT_TRUE(RowButtonsEnabled());
+}
+
+TEST_F(MainWndResponsive, ADetailAnsweredAfterTheCashierLeftTheListIsNotOpened) {
+    OnlyNewOrders(2);
+    ASSERT_NE(OpenMain(), nullptr);
+    SlowDown("/waimaiorder/getorderdetail");
+
+    DoNotWaitForAnswers();
+    ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
+    EXPECT_EQ(SwitchPage(), 0);
+    EXPECT_TRUE(List()->IsBusy());
+    ASSERT_TRUE(Click(L"waimai_success_switch"));
+    WaitForAnswers();
+
+    EXPECT_EQ(sim.requests().To("/waimaiorder/getorderdetail").size(), 1u);
+    EXPECT_EQ(SwitchPage(), 0);
+    EXPECT_EQ(List()->GetType(), 4);
+    EXPECT_EQ(Notice(), L"");
+}
+
+TEST_F(MainWndResponsive, AnActionOnTheDetailPageDisablesItsButtonsUntilAnswered) {
+    const std::vector<std::string> ids = OnlyNewOrders(1);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
+    ASSERT_EQ(SwitchPage(), 1);
+    SlowDown("/waimaiorder/orderconfirm");
+
+    DoNotWaitForAnswers();
+    ASSERT_TRUE(Click(L"waimai_order_info_page_confirme"));
+    EXPECT_FALSE(Enabled(L"waimai_order_info_page_fail"));
+    EXPECT_FALSE(Enabled(L"waimai_order_info_page_return"));
+    // A second click on the disabled button sends nothing.
+    EXPECT_FALSE(Click(L"waimai_order_info_page_confirme"));
+    WaitForAnswers();
+
+    EXPECT_EQ(Requests("/waimaiorder/orderconfirm"), 1u);
+    EXPECT_TRUE(Enabled(L"waimai_order_info_page_return"));
+    EXPECT_EQ(InfoPage()->GetOrder().order_status, "已确认");
+    EXPECT_TRUE(Visible(L"waimai_order_info_page_success"));
+}
+
+}  // namespace
