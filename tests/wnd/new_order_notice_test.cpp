@@ -137,6 +137,7 @@ TEST_F(NewOrderNotice, ListRefreshesOnlyOnTheFirstPageOfNewOrders) {
         const std::vector<std::string> before = RowIds();
         const vendorsim::PushedOrder pushed = sim.PushNewOrder();
         ASSERT_TRUE(UiTest::WaitFor([&] { return !CardIds().empty() && CardIds().front() == pushed.id; }, 5000));
+        UiTest::Settle();
         if (c.refreshes) {
             ASSERT_FALSE(RowIds().empty());
             EXPECT_EQ(RowIds().front(), pushed.id);
