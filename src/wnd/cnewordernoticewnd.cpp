@@ -1,5 +1,7 @@
 #include "wnd/cnewordernoticewnd.h"
 
+#include <algorithm>
+
 #include "control/dialogbuildercallbackex.h"
 #include "helper/cdovatrekstring.h"
 #include "loginit.h"
@@ -10,6 +12,11 @@ namespace {
 constexpr std::size_t kDishesShown = 3;
 // Gap kept between the window and the work area's edge.
 constexpr int kMargin = 16;
+// Cards shown without scrolling.
+constexpr int kCardsShown = 2;
+// Cards kept: in a rush the oldest go (their orders stay in the list), and
+// the title still counts every order not yet looked at.
+constexpr int kCardsKept = 20;
 
 std::wstring U(const std::string& text) { return CDovatrekString::Utf8ToUnicode(text); }
 
@@ -45,18 +52,30 @@ void CNewOrderNoticeWnd::OnFinalMessage(HWND) { delete this; }
 
 HWND CNewOrderNoticeWnd::Open() {
     if (!Create(nullptr, L"新订单", UI_WNDSTYLE_DIALOG, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 0, 0, 0, 0)) return nullptr;
-    RECT rc{};
-    ::GetWindowRect(m_hWnd, &rc);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    if (::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
-        const int cx = rc.right - rc.left;
-        const int cy = rc.bottom - rc.top;
-        ::MoveWindow(m_hWnd, monitor.rcWork.right - cx - kMargin, monitor.rcWork.bottom - cy - kMargin, cx, cy,
-                     true);
-    }
+    FitToCards();
     ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
     return m_hWnd;
+}
+
+void CNewOrderNoticeWnd::FitToCards() {
+    m_pm.EnsureLayout();
+    RECT rc{};
+    ::GetWindowRect(m_hWnd, &rc);
+    const int cx = rc.right - rc.left;
+    int cy = rc.bottom - rc.top;
+    CContainerUI* cards = Cards();
+    if (cards && cards->GetCount() > 0) {
+        const int shown = std::min(cards->GetCount(), kCardsShown);
+        const RECT inset = cards->GetInset();
+        const int list = inset.top + inset.bottom + shown * cards->GetItemAt(0)->GetFixedHeight() +
+                         (shown - 1) * cards->GetChildPadding();
+        const RECT& now = cards->GetPos();
+        cy += list - (now.bottom - now.top);
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    ::MoveWindow(m_hWnd, monitor.rcWork.right - cx - kMargin, monitor.rcWork.bottom - cy - kMargin, cx, cy, true);
 }
 
 LRESULT CNewOrderNoticeWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -136,6 +155,12 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order) {
     card->SetUserData(U(order.id));
     m_orderNos[order.id] = order.order_no;
     cards->AddAt(card, 0);
+    ++m_unseen;
+    while (cards->GetCount() > kCardsKept) {
+        CControlUI* oldest = cards->GetItemAt(cards->GetCount() - 1);
+        m_orderNos.erase(CDovatrekString::UnicodeToUtf8(oldest->GetUserData()));
+        cards->Remove(oldest);
+    }
     const bool selftake = order.is_selftake == "1";
     SetText(card, L"new_order_notice_number",
             order.restaurant_number.empty() ? L"新订单" : L"#" + U(order.restaurant_number));
@@ -145,13 +170,12 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order) {
     SetText(card, L"new_order_notice_dishes", Dishes(order));
     SetText(card, L"new_order_notice_total", L"合计：￥" + U(CDovatrekString::DoubleToString(order.price, 2)));
     ShowCount();
+    FitToCards();
 }
 
 void CNewOrderNoticeWnd::ShowCount() {
-    CContainerUI* cards = Cards();
-    const int count = cards ? cards->GetCount() : 0;
     if (CControlUI* title = m_pm.FindControl(L"new_order_notice_title")) {
-        title->SetText(count > 1 ? L"新订单（" + std::to_wstring(count) + L"）" : std::wstring(L"新订单"));
+        title->SetText(m_unseen > 1 ? L"新订单（" + std::to_wstring(m_unseen) + L"）" : std::wstring(L"新订单"));
     }
 }
 
@@ -170,10 +194,12 @@ void CNewOrderNoticeWnd::Notify(TNotifyUI& msg) {
     const std::string id = CDovatrekString::UnicodeToUtf8(card->GetUserData());
     const std::string order_no = m_orderNos[id];
     m_orderNos.erase(id);
+    --m_unseen;
     // The card goes before the handler runs: opening may take a moment, and
     // a second click must not open the order twice.
     cards->Remove(card);
     ShowCount();
+    FitToCards();
     const bool last = cards->GetCount() == 0;
     if (name == L"new_order_notice_open" && m_onOpen) m_onOpen(id, order_no);
     if (last) Close(IDOK);

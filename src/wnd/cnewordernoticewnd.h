@@ -36,6 +36,9 @@ protected:
 private:
     bool OnCreate();
     void ShowCount();
+    // As tall as its cards (two at most, the rest scroll), in the work
+    // area's bottom right corner.
+    void FitToCards();
     CContainerUI* Cards() const;
 
     CPaintManagerUI m_pm;
@@ -43,4 +46,7 @@ private:
     std::function<void()> m_onGone;
     // Order number by order id, for the cards shown.
     std::map<std::string, std::string> m_orderNos;
+    // Orders shown since the pop-up opened and not yet opened or dismissed,
+    // with those whose cards made way for newer ones.
+    int m_unseen = 0;
 };

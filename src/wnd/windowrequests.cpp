@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -10,36 +11,38 @@
 namespace windowrequests {
 namespace {
 
+constexpr int kWorkers = 4;
+
 struct Ticket {
     HWND hWnd = nullptr;
     bool answered = false;
     Apply apply;
 };
 
-// Workers are joined, never detached: none may outlive the network client
-// at exit.
+struct Job {
+    WPARAM ticket = 0;
+    HWND hWnd = nullptr;
+    std::function<Apply()> request;
+};
+
+// A few workers serve every window: a slow answer holds one of them, never
+// the rest, and a rush of requests never becomes a rush of threads.
 class Requests {
 public:
     ~Requests() { WaitAll(std::chrono::hours(1)); }
 
     void Start(HWND hWnd, std::function<Apply()> request) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ReapLocked();
-        const WPARAM ticket = ++m_next;
-        m_tickets[ticket].hWnd = hWnd;
-        std::thread thread([this, hWnd, ticket, request = std::move(request)] {
-            Apply apply = request();
-            {
-                std::lock_guard<std::mutex> answers(m_mutex);
-                Ticket& answered = m_tickets[ticket];
-                answered.answered = true;
-                answered.apply = std::move(apply);
-                m_finished.push_back(std::this_thread::get_id());
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            DropAnswersOfGoneWindowsLocked();
+            const WPARAM ticket = ++m_next;
+            m_tickets[ticket].hWnd = hWnd;
+            m_jobs.push_back(Job{ticket, hWnd, std::move(request)});
+            if (m_workers.size() < static_cast<std::size_t>(kWorkers) && m_idle == 0) {
+                m_workers.emplace_back([this] { Work(); });
             }
-            m_answered.notify_all();
-            ::PostMessage(hWnd, WM_REQUEST_DONE, ticket, 0);
-        });
-        m_workers.emplace(thread.get_id(), std::move(thread));
+        }
+        m_queued.notify_one();
     }
 
     void Finish(WPARAM ticket) {
@@ -67,32 +70,45 @@ public:
     }
 
     bool WaitAll(std::chrono::milliseconds deadline) {
-        std::map<std::thread::id, std::thread> workers;
+        std::vector<std::thread> workers;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             const bool ended = m_answered.wait_for(lock, deadline, [this] {
-                return std::all_of(m_tickets.begin(), m_tickets.end(),
-                                   [](const auto& entry) { return entry.second.answered; });
+                return m_jobs.empty() && std::all_of(m_tickets.begin(), m_tickets.end(),
+                                                     [](const auto& entry) { return entry.second.answered; });
             });
             if (!ended) return false;
+            m_stopping = true;
             workers.swap(m_workers);
-            m_finished.clear();
         }
-        // Each has only its post left to do.
-        for (auto& worker : workers) worker.second.join();
+        m_queued.notify_all();
+        for (std::thread& worker : workers) worker.join();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = false;
         return true;
     }
 
 private:
-    void ReapLocked() {
-        for (const std::thread::id& id : m_finished) {
-            auto found = m_workers.find(id);
-            if (found == m_workers.end()) continue;
-            found->second.join();
-            m_workers.erase(found);
+    void Work() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            ++m_idle;
+            m_queued.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            --m_idle;
+            if (m_jobs.empty()) return;
+            Job job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            Apply apply = job.request();
+            lock.lock();
+            Ticket& answered = m_tickets[job.ticket];
+            answered.answered = true;
+            answered.apply = std::move(apply);
+            m_answered.notify_all();
+            lock.unlock();
+            ::PostMessage(job.hWnd, WM_REQUEST_DONE, job.ticket, 0);
+            lock.lock();
         }
-        m_finished.clear();
-        DropAnswersOfGoneWindowsLocked();
     }
 
     // A window closed before its answer came never takes it.
@@ -104,11 +120,14 @@ private:
     }
 
     std::mutex m_mutex;
+    std::condition_variable m_queued;
     std::condition_variable m_answered;
-    std::map<std::thread::id, std::thread> m_workers;
-    std::vector<std::thread::id> m_finished;
+    std::vector<std::thread> m_workers;
+    std::deque<Job> m_jobs;
     std::map<WPARAM, Ticket> m_tickets;
     WPARAM m_next = 0;
+    int m_idle = 0;
+    bool m_stopping = false;
 };
 
 Requests& TheRequests() {

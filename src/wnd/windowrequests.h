@@ -16,7 +16,8 @@ namespace windowrequests {
 // Applies an answer on the window's thread.
 using Apply = std::function<void()>;
 
-// Runs `request` on a worker; posts WM_REQUEST_DONE to `hWnd` when it ends.
+// Runs `request` on a worker, in the order asked; posts WM_REQUEST_DONE to
+// `hWnd` when it ends.
 // Without a live window there is nothing to keep responsive: it runs here
 // and its answer applies at once.
 void Start(HWND hWnd, std::function<Apply()> request);
@@ -26,8 +27,8 @@ void Finish(WPARAM ticket);
 int Pending(HWND hWnd);
 // No request running and no answer waiting for a live window.
 bool Idle();
-// Waits until every worker has ended; false when one was still running at
-// the deadline (it is then left running).
+// Waits until every request has been answered, then ends the workers; false
+// when one was still running at the deadline (it is then left running).
 bool WaitAll(std::chrono::milliseconds deadline);
 
 }  // namespace windowrequests

@@ -132,7 +132,9 @@ TEST_F(NewOrderNotice, ListRefreshesOnlyOnTheFirstPageOfNewOrders) {
         SCOPED_TRACE(c.where);
         OnlyNewOrders(21);
         ASSERT_NE(OpenMain(), nullptr);
-        ASSERT_TRUE(WaitForCards(21));
+        // All 21 are counted; the pop-up keeps the newest 20 cards.
+        ASSERT_TRUE(WaitForCards(20));
+        EXPECT_EQ(Pm(Popup()).FindControl(L"new_order_notice_title")->GetText(), L"新订单（21）");
         if (c.click) ASSERT_TRUE(Click(c.click));
         const std::vector<std::string> before = RowIds();
         const vendorsim::PushedOrder pushed = sim.PushNewOrder();
