@@ -122,10 +122,13 @@ private:
     void RecoverMissedOrders();
     std::shared_ptr<Socket> CurrentSocket();
     bool Publish(std::shared_ptr<Socket> socket);
-    void DropSocket();
+    // Shuts the current socket down; with `only`, just when it is still that one.
+    void DropSocket(const std::shared_ptr<Socket>& only = nullptr);
     // The receive worker's report that `socket` ended: the keep-alive worker
     // reconnects at once.
     void LinkLost(const std::shared_ptr<Socket>& socket, const std::string& why);
+    // The receive worker has already logged the loss the keep-alive worker meets.
+    bool LossReported();
     std::chrono::milliseconds ReconnectPause(int failures);
 
     // Queue workers (cmessagepush_workers.cpp).
@@ -166,6 +169,9 @@ private:
     std::shared_ptr<Socket> m_socket;
     std::atomic<bool> m_connected{false};  // m_socket is set
     std::int64_t m_link_since_ms = 0;      // under m_socket_mutex
+    // A connection was published once: a later one is the link coming back,
+    // even when the first ended before its login was written.
+    std::atomic<bool> m_published_once{false};
     // Set by the receive worker when the connection ended; wakes the
     // keep-alive worker (under m_wait_mutex).
     bool m_link_lost = false;

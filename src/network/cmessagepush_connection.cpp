@@ -33,7 +33,6 @@ long long SteadyMs() {
 void CMessagePush::KeepAlive() {
     int failures = 0;
     long long down_since = -1;  // steady ms the link went down, -1 while up
-    bool connected_once = false;
     while (m_running) {
         boost::system::error_code ec;
         {
@@ -52,17 +51,16 @@ void CMessagePush::KeepAlive() {
                 DropSocket();
                 if (down_since < 0) {
                     down_since = SteadyMs();
-                    LOG_INFO("push link down: " << ec.message());
+                    if (!LossReported()) LOG_INFO("push link down: " << ec.message());
                 }
                 WaitWhileRunning(ReconnectPause(failures++));
                 continue;
             }
-            if (down_since >= 0 && connected_once) {
+            if (down_since >= 0 && m_published_once) {
                 LOG_INFO("push link back after " << (SteadyMs() - down_since) << " ms down");
             }
             down_since = -1;
             failures = 0;
-            connected_once = true;
             // Orders pushed while nobody listened are fetched from the list.
             m_recover = true;
             WakeWaits();
@@ -73,12 +71,7 @@ void CMessagePush::KeepAlive() {
             continue;
         } else if (!SendKeepAlive(ec)) {
             if (!m_running) break;
-            bool reported;  // the receive worker saw the end first
-            {
-                std::lock_guard<std::mutex> lock(m_wait_mutex);
-                reported = m_link_lost;
-            }
-            if (!reported) LOG_INFO("push link down: keep-alive write failed: " << ec.message());
+            if (!LossReported()) LOG_INFO("push link down: keep-alive write failed: " << ec.message());
             down_since = SteadyMs();
             DropSocket();
             continue;
@@ -87,6 +80,11 @@ void CMessagePush::KeepAlive() {
         m_wait_cv.wait_for(lock, m_intervals.keepalive, [this] { return !m_running || m_link_lost; });
     }
     OnThreadExit();
+}
+
+bool CMessagePush::LossReported() {
+    std::lock_guard<std::mutex> lock(m_wait_mutex);
+    return m_link_lost;
 }
 
 std::chrono::milliseconds CMessagePush::ReconnectPause(int failures) {
@@ -143,7 +141,8 @@ void CMessagePush::LinkLost(const std::shared_ptr<Socket>& socket, const std::st
         m_link_lost = true;
     }
     m_wait_cv.notify_all();
-    DropSocket();
+    // The keep-alive worker may have put a new connection in its place.
+    DropSocket(socket);
 }
 
 bool CMessagePush::SendKeepAlive(boost::system::error_code& ec) {
@@ -283,16 +282,18 @@ bool CMessagePush::Publish(std::shared_ptr<Socket> socket) {
         m_socket = std::move(socket);
         m_connected = true;
         m_link_since_ms = JournalNowMs();
+        m_published_once = true;
     }
     // The receive worker waits for a connection.
     WakeWaits();
     return true;
 }
 
-void CMessagePush::DropSocket() {
+void CMessagePush::DropSocket(const std::shared_ptr<Socket>& only) {
     std::shared_ptr<Socket> socket;
     {
         std::lock_guard<std::mutex> lock(m_socket_mutex);
+        if (only && m_socket != only) return;
         socket.swap(m_socket);
         if (m_connected) m_link_since_ms = JournalNowMs();
         m_connected = false;

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 #include "appconfig.h"
@@ -110,9 +111,18 @@ bool DispatchTest::WaitForLog(const std::string& needle, int count,
 }
 
 std::string DispatchTest::LogTail() const {
-    constexpr std::size_t kTail = 3000;
-    const std::string text = m_log.Text();
-    return text.size() <= kTail ? text : text.substr(text.find('\n', text.size() - kTail) + 1);
+    // Requests and answers are long and say little about the link.
+    std::istringstream lines(m_log.Text());
+    std::string tail;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("response:") != std::string::npos || line.find("postString:") != std::string::npos ||
+            line.find("] - sign:") != std::string::npos) {
+            continue;
+        }
+        tail += line + "\n";
+    }
+    constexpr std::size_t kTail = 4000;
+    return tail.size() <= kTail ? tail : tail.substr(tail.find('\n', tail.size() - kTail) + 1);
 }
 
 std::vector<std::string> DispatchTest::RequestedIds(const std::string& path) {

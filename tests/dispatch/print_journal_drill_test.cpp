@@ -218,9 +218,9 @@ TEST_F(PrintJournalDrill, OrdersPushedWhileThePushServerRefusedArePrintedOnceItA
     ASSERT_TRUE(WaitForLog("write err info:", 2, kLoadedMachineWait));
 
     m_sim.push().AcceptConnections();
-    ASSERT_TRUE(WaitForLog("push link back after", 1, kLoadedMachineWait));
+    ASSERT_TRUE(WaitForLog("push link back after", 1, kLoadedMachineWait)) << LogTail();
     ASSERT_TRUE(WaitUntil([&] { return PrintedOn(kShouyinTarget).size() == 3; }, kLoadedMachineWait));
-    EXPECT_EQ(Cuts(m_usb->Jobs()), 3);
+    EXPECT_TRUE(WaitUntil([&] { return Cuts(m_usb->Jobs()) == 3; }, kLoadedMachineWait));
     EXPECT_EQ(PrintedOn(kShouyinTarget), missed);
     for (const JournalEntry& e : Journal()) EXPECT_EQ(e.source, JournalSource::kRecovered);
     EXPECT_EQ(m_log.Count("missed order recovered"), 3);
