@@ -76,7 +76,7 @@ protected:
     // The dispatcher's options: new orders go to the inbox and wake this window.
     void WatchNewOrders(MessagePushOptions& options);
     void ShowNewOrderNotice(const std::string& id, const std::string& order_no);
-    void AddNewOrderCard(const CWaimaiOrder& order);
+    void AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival);
     void OpenOrderFromNotice(const std::string& id, const std::string& order_no);
     void CloseNewOrderNotice();
 
@@ -122,6 +122,8 @@ private:
     // Shared with the dispatcher's workers, which outlive this window.
     std::shared_ptr<NewOrderInbox> m_newOrders;
     CNewOrderNoticeWnd* m_pNotice = nullptr;
+    // Counts new orders as they arrive: their cards keep that order.
+    unsigned m_noticeArrivals = 0;
     // Counts the cashier's moves (another list, page or tab): an answer
     // asked for before the last move is dropped.
     unsigned m_view = 0;

@@ -43,16 +43,17 @@ void CMainWnd::OnNewOrders() {
 void CMainWnd::ShowNewOrderNotice(const std::string& id, const std::string& order_no) {
     // The card waits for the details, fetched on a worker; a card without
     // them still names the order and opens it.
-    StartRequest([this, id, order_no] {
+    const unsigned arrival = ++m_noticeArrivals;
+    StartRequest([this, id, order_no, arrival] {
         CWaimaiOrder order;
         if (!order.InitData(id, order_no)) LOG_INFO("new order pop-up without details, order no:" << order_no);
         order.id = id;
         order.order_no = order_no;
-        return [this, order] { AddNewOrderCard(order); };
+        return [this, order, arrival] { AddNewOrderCard(order, arrival); };
     });
 }
 
-void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order) {
+void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival) {
     if (!m_pNotice) {
         auto* notice = new CNewOrderNoticeWnd(
             [this](const std::string& open_id, const std::string& open_no) { OpenOrderFromNotice(open_id, open_no); });
@@ -64,7 +65,7 @@ void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order) {
         }
         m_pNotice = notice;
     }
-    m_pNotice->AddOrder(order);
+    m_pNotice->AddOrder(order, arrival);
 }
 
 void CMainWnd::OpenOrderFromNotice(const std::string& id, const std::string& order_no) {

@@ -139,7 +139,7 @@ CContainerUI* CNewOrderNoticeWnd::Cards() const {
     return m_pm.FindControl<CContainerUI>(L"new_order_notice_list");
 }
 
-void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order) {
+void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
     CContainerUI* cards = Cards();
     if (!cards) return;
     for (int i = 0; i < cards->GetCount(); ++i) {
@@ -153,12 +153,17 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order) {
         return;
     }
     card->SetUserData(U(order.id));
-    m_orderNos[order.id] = order.order_no;
-    cards->AddAt(card, 0);
+    int at = 0;
+    while (at < cards->GetCount() &&
+           m_shown[CDovatrekString::UnicodeToUtf8(cards->GetItemAt(at)->GetUserData())].arrival > arrival) {
+        ++at;
+    }
+    m_shown[order.id] = Shown{order.order_no, arrival};
+    cards->AddAt(card, at);
     ++m_unseen;
     while (cards->GetCount() > kCardsKept) {
         CControlUI* oldest = cards->GetItemAt(cards->GetCount() - 1);
-        m_orderNos.erase(CDovatrekString::UnicodeToUtf8(oldest->GetUserData()));
+        m_shown.erase(CDovatrekString::UnicodeToUtf8(oldest->GetUserData()));
         cards->Remove(oldest);
     }
     const bool selftake = order.is_selftake == "1";
@@ -192,8 +197,8 @@ void CNewOrderNoticeWnd::Notify(TNotifyUI& msg) {
     CContainerUI* cards = Cards();
     if (!card || !cards || cards->GetItemIndex(card) < 0) return;
     const std::string id = CDovatrekString::UnicodeToUtf8(card->GetUserData());
-    const std::string order_no = m_orderNos[id];
-    m_orderNos.erase(id);
+    const std::string order_no = m_shown[id].order_no;
+    m_shown.erase(id);
     --m_unseen;
     // The card goes before the handler runs: opening may take a moment, and
     // a second click must not open the order twice.

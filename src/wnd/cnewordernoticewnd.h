@@ -20,8 +20,10 @@ public:
 
     // Creates the window at the bottom right of the work area; null on failure.
     HWND Open();
-    // Puts the order on top; an order already shown is not added twice.
-    void AddOrder(const CWaimaiOrder& order);
+    // Puts the order among the cards by `arrival` (a later one above an
+    // earlier one, whichever's details came first); an order already shown
+    // is not added twice.
+    void AddOrder(const CWaimaiOrder& order, unsigned arrival);
     // Called once from WM_DESTROY; the owner forgets its pointer there.
     void SetOnGone(std::function<void()> on_gone);
 
@@ -44,8 +46,12 @@ private:
     CPaintManagerUI m_pm;
     OpenHandler m_onOpen;
     std::function<void()> m_onGone;
-    // Order number by order id, for the cards shown.
-    std::map<std::string, std::string> m_orderNos;
+    struct Shown {
+        std::string order_no;
+        unsigned arrival = 0;
+    };
+    // The cards' orders by order id.
+    std::map<std::string, Shown> m_shown;
     // Orders shown since the pop-up opened and not yet opened or dismissed,
     // with those whose cards made way for newer ones.
     int m_unseen = 0;
