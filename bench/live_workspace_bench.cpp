@@ -2,7 +2,7 @@
 // loopback: the time from a push frame to the new-order pop-up drawn with
 // its card; the UI thread's frame time (event processing plus a repaint)
 // while 200 orders arrive in one second; the resident memory after 1,000
-// orders. Run it on a display (bench/live_workspace.sh starts Xvfb).
+// orders. Run it on a display (bench/live_workspace_bench.sh starts Xvfb).
 #include <atomic>
 #include <thread>
 

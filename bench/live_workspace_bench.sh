@@ -2,7 +2,7 @@
 # The live workspace under pushed orders, on an Xvfb display with a window
 # manager: push -> pop-up drawn, UI frame time while 200 orders arrive in one
 # second, resident memory after 1,000 orders (bench/live_workspace_bench.cpp).
-# Usage: bench/live_workspace.sh   (BUILD_DIR chooses the build directory, default build)
+# Usage: bench/live_workspace_bench.sh   (BUILD_DIR chooses the build directory, default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
