@@ -102,4 +102,23 @@ TEST_F(MainWndResponsive, AnActionOnTheDetailPageDisablesItsButtonsUntilAnswered
     EXPECT_TRUE(Visible(L"waimai_order_info_page_success"));
 }
 
+// Sign-out closes the window while its request runs: the answer finds no
+// window and is dropped (the sanitizer run would see a use of the gone page).
+TEST_F(MainWndResponsive, AnAnswerAfterTheWindowClosedIsDropped) {
+    OnlyNewOrders(1);
+    ASSERT_NE(OpenMain(), nullptr);
+    SlowDown("/waimaiorder/getconfirmedlist");
+    DoNotWaitForAnswers();
+    ASSERT_TRUE(Click(L"waimai_confirmed_switch"));
+    ASSERT_TRUE(Click(L"main_setting"));
+    ASSERT_TRUE(Click(L"setting_system_switch"));
+    ASSERT_TRUE(Click(L"setting_logout"));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return !IsWindow(main); }));
+
+    EXPECT_TRUE(windowrequests::WaitAll(std::chrono::seconds(20)));
+    UiTest::ProcessEvents();
+    EXPECT_TRUE(windowrequests::Idle());
+    EXPECT_EQ(sim.requests().To("/waimaiorder/getconfirmedlist").size(), 1u);
+}
+
 }  // namespace
