@@ -40,15 +40,12 @@ void SetText(CControlUI* card, const wchar_t* name, const std::wstring& text) {
 
 }  // namespace
 
-CNewOrderNoticeWnd::CNewOrderNoticeWnd(OpenHandler on_open) : m_onOpen(std::move(on_open)) {}
+CNewOrderNoticeWnd::CNewOrderNoticeWnd(OpenHandler on_open)
+    : CSkinnedPopupWnd(L"new_order_notice.xml"), m_onOpen(std::move(on_open)) {}
 
 void CNewOrderNoticeWnd::SetOnGone(std::function<void()> on_gone) { m_onGone = std::move(on_gone); }
 
 const wchar_t* CNewOrderNoticeWnd::GetWindowClassName() const { return L"UINewOrderNotice"; }
-
-UINT CNewOrderNoticeWnd::GetClassStyle() const { return UI_CLASSSTYLE_DIALOG; }
-
-void CNewOrderNoticeWnd::OnFinalMessage(HWND) { delete this; }
 
 HWND CNewOrderNoticeWnd::Open() {
     if (!Create(nullptr, L"新订单", UI_WNDSTYLE_DIALOG, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 0, 0, 0, 0)) return nullptr;
@@ -79,60 +76,12 @@ void CNewOrderNoticeWnd::FitToCards() {
 }
 
 LRESULT CNewOrderNoticeWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    switch (uMsg) {
-        case WM_CREATE:
-            if (!OnCreate()) Close(IDCANCEL);
-            return 0;
-        case WM_DESTROY:
-            if (m_onGone) m_onGone();
-            m_onGone = nullptr;
-            break;
-        case WM_SIZE: {
-            const SIZE corner = m_pm.GetRoundCorner();
-            if (!::IsIconic(m_hWnd) && (corner.cx != 0 || corner.cy != 0)) {
-                RECT rc;
-                ::GetWindowRect(m_hWnd, &rc);
-                ::SetWindowRgn(m_hWnd,
-                               ::CreateRoundRectRgn(0, 0, rc.right - rc.left + 1, rc.bottom - rc.top + 1, corner.cx,
-                                                    corner.cy),
-                               true);
-            }
-            return 0;
-        }
-        case WM_NCACTIVATE:
-            if (!::IsIconic(m_hWnd)) return wParam == 0 ? 1 : 0;
-            break;
-        case WM_NCCALCSIZE:
-        case WM_NCPAINT:
-            return 0;
-        case WM_NCHITTEST: {
-            FrameHitTestOptions options;
-            options.bSizeBox = false;
-            options.clickableClasses = {L"Button"};
-            return FrameHitTest(m_hWnd, m_pm, lParam, options);
-        }
-        default:
-            break;
+    if (uMsg == WM_DESTROY && m_onGone) {
+        std::function<void()> on_gone = std::move(m_onGone);
+        m_onGone = nullptr;
+        on_gone();
     }
-    LRESULT result = 0;
-    if (m_pm.MessageHandler(uMsg, wParam, lParam, result)) return result;
-    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
-}
-
-bool CNewOrderNoticeWnd::OnCreate() {
-    LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
-    ::SetWindowLong(m_hWnd, GWL_STYLE, (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    m_pm.Init(m_hWnd);
-    CDialogBuilder builder;
-    CControlUI* root = builder.Create(L"new_order_notice.xml", nullptr, &m_pm);
-    if (!root) {
-        LOG_INFO("the new order pop-up can't load new_order_notice.xml ("
-                 << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << ")");
-        return false;
-    }
-    m_pm.AttachDialog(root);
-    m_pm.AddNotifier(this);
-    return true;
+    return CSkinnedPopupWnd::HandleMessage(uMsg, wParam, lParam);
 }
 
 CContainerUI* CNewOrderNoticeWnd::Cards() const {

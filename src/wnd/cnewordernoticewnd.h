@@ -5,13 +5,14 @@
 
 #include "order/cwaimaiorder.h"
 #include "platform/ui/uilib.h"
+#include "wnd/skinnedpopupwnd.h"
 
 // The small topmost window that announces new orders, built from
 // "new_order_notice.xml": one card per order, newest on top, each with
 // "查看详情" and "忽略". It stands on its own (no owner), so it shows while the
 // main window is hidden in the tray or minimised. It closes when its last
 // card is dismissed or its close button is clicked.
-class CNewOrderNoticeWnd : public CWindowWnd, public INotifyUI {
+class CNewOrderNoticeWnd : public CSkinnedPopupWnd {
 public:
     // Called when "查看详情" is clicked, with the order's id and number.
     using OpenHandler = std::function<void(const std::string& id, const std::string& order_no)>;
@@ -31,19 +32,15 @@ public:
 
 protected:
     const wchar_t* GetWindowClassName() const override;
-    UINT GetClassStyle() const override;
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    void OnFinalMessage(HWND hWnd) override;
 
 private:
-    bool OnCreate();
     void ShowCount();
     // As tall as its cards (two at most, the rest scroll), in the work
     // area's bottom right corner.
     void FitToCards();
     CContainerUI* Cards() const;
 
-    CPaintManagerUI m_pm;
     OpenHandler m_onOpen;
     std::function<void()> m_onGone;
     struct Shown {

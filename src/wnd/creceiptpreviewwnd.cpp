@@ -1,7 +1,5 @@
 #include "wnd/creceiptpreviewwnd.h"
 
-#include "helper/cdovatrekstring.h"
-#include "loginit.h"
 
 namespace {
 
@@ -12,55 +10,18 @@ constexpr DWORD kIdleBack = 0xFFFFFFFF;
 
 }  // namespace
 
-CReceiptPreviewWnd::CReceiptPreviewWnd(const CWaimaiOrder& order) : m_sheets(MakeReceiptSheets(order)) {}
+CReceiptPreviewWnd::CReceiptPreviewWnd(const CWaimaiOrder& order)
+    : CSkinnedPopupWnd(L"receipt_preview.xml"), m_sheets(MakeReceiptSheets(order)) {}
 
 const wchar_t* CReceiptPreviewWnd::GetWindowClassName() const { return L"UIReceiptPreview"; }
 
-UINT CReceiptPreviewWnd::GetClassStyle() const { return UI_CLASSSTYLE_DIALOG; }
-
-void CReceiptPreviewWnd::OnFinalMessage(HWND) {
+void CReceiptPreviewWnd::OnFinalMessage(HWND hWnd) {
     m_pm.RemovePreMessageFilter(this);
-    delete this;
+    CSkinnedPopupWnd::OnFinalMessage(hWnd);
 }
 
-LRESULT CReceiptPreviewWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    switch (uMsg) {
-        case WM_CREATE:
-            if (!OnCreate()) Close(IDCANCEL);
-            return 0;
-        case WM_SIZE:
-            OnSize();
-            return 0;
-        case WM_NCACTIVATE:
-            if (!::IsIconic(m_hWnd)) return wParam == 0 ? 1 : 0;
-            break;
-        case WM_NCCALCSIZE:
-        case WM_NCPAINT:
-            return 0;
-        case WM_NCHITTEST:
-            return OnNcHitTest(lParam);
-        default:
-            break;
-    }
-    LRESULT result = 0;
-    if (m_pm.MessageHandler(uMsg, wParam, lParam, result)) return result;
-    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
-}
-
-bool CReceiptPreviewWnd::OnCreate() {
-    LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
-    ::SetWindowLong(m_hWnd, GWL_STYLE, (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    m_pm.Init(m_hWnd);
+bool CReceiptPreviewWnd::OnSkinLoaded() {
     m_pm.AddPreMessageFilter(this);
-    CDialogBuilder builder;
-    CControlUI* root = builder.Create(L"receipt_preview.xml", nullptr, &m_pm);
-    if (!root) {
-        LOG_INFO("the receipt preview can't load receipt_preview.xml ("
-                 << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << ")");
-        return false;
-    }
-    m_pm.AttachDialog(root);
-    m_pm.AddNotifier(this);
     AddSheetButtons();
     ShowSheet(0);
     return true;
@@ -106,24 +67,6 @@ bool CReceiptPreviewWnd::ShowSheet(std::size_t index) {
         });
     }
     return true;
-}
-
-void CReceiptPreviewWnd::OnSize() {
-    const SIZE corner = m_pm.GetRoundCorner();
-    if (::IsIconic(m_hWnd) || (corner.cx == 0 && corner.cy == 0)) return;
-    RECT rc;
-    ::GetWindowRect(m_hWnd, &rc);
-    ::SetWindowRgn(m_hWnd,
-                   ::CreateRoundRectRgn(0, 0, rc.right - rc.left + 1, rc.bottom - rc.top + 1, corner.cx, corner.cy),
-                   true);
-}
-
-LRESULT CReceiptPreviewWnd::OnNcHitTest(LPARAM lParam) {
-    // The orange band drags the window, except over its close button.
-    FrameHitTestOptions options;
-    options.bSizeBox = false;
-    options.clickableClasses = {L"Button"};
-    return FrameHitTest(m_hWnd, m_pm, lParam, options);
 }
 
 LRESULT CReceiptPreviewWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHandled) {

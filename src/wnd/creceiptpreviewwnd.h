@@ -5,12 +5,13 @@
 #include "order/cwaimaiorder.h"
 #include "platform/ui/uilib.h"
 #include "wnd/receiptsheets.h"
+#include "wnd/skinnedpopupwnd.h"
 
 // The modal preview of what the printers would print for one order, built from
 // "receipt_preview.xml": the customer receipt and each kitchen printer's
 // tickets, one at a time, drawn from the bytes the printing code produces.
 // Escape or the close button closes it.
-class CReceiptPreviewWnd : public CWindowWnd, public INotifyUI, public IMessageFilterUI {
+class CReceiptPreviewWnd : public CSkinnedPopupWnd, public IMessageFilterUI {
 public:
     explicit CReceiptPreviewWnd(const CWaimaiOrder& order);
 
@@ -24,17 +25,12 @@ public:
 
 protected:
     const wchar_t* GetWindowClassName() const override;
-    UINT GetClassStyle() const override;
-    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    bool OnSkinLoaded() override;
     void OnFinalMessage(HWND hWnd) override;
 
 private:
-    bool OnCreate();
     void AddSheetButtons();
-    void OnSize();
-    LRESULT OnNcHitTest(LPARAM lParam);
 
-    CPaintManagerUI m_pm;
     std::vector<ReceiptSheet> m_sheets;
     std::size_t m_shown = 0;
 };
