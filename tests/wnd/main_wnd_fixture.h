@@ -27,6 +27,7 @@ protected:
 
     // The main window as the login window opens it.
     HWND OpenMain() {
+        const int recoveries = log.Count("missed order recovery done");
         auto* wnd = new CMainWnd();
         HWND hWnd = wnd->Create(nullptr, kMainTitle, UI_WNDSTYLE_FRAME, 0, 0, 1024, 768);
         if (!hWnd) {
@@ -40,7 +41,7 @@ protected:
         main = hWnd;
         // The first list, the categories and what the connect-time recovery
         // brings land before the test's own clicks.
-        UiTest::WaitFor([this] { return log.Count("missed order recovery done") > 0; }, 10000);
+        UiTest::WaitFor([&] { return log.Count("missed order recovery done") > recoveries; }, 10000);
         UiTest::ProcessEvents();
         UiTest::Settle();
         return hWnd;
