@@ -63,6 +63,8 @@ void DispatchTest::SetUp() {
 
     m_kitchen = std::make_unique<qv::escposview::KitchenPrinter>("127.0.0.2", 0);
     CPosPrinter::SetChufangPort(m_kitchen->Port());
+    // The printer list lives in memory across the tests of one process.
+    for (const ChufangPrinter& printer : GetChufangPrinterList()) DeleteChufangPrinter(printer.date);
     AddChufangPrinter("1700000000", "热菜", "127.0.0.2", "80", "0", "0", "", false);
     SetFlags(false, false, false, false);
 }
