@@ -13,20 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "appconfig.h"
-#include "helper/cdovatrekstring.h"
 #include "network/cmessagepush_registry.h"
-#include "network/cquorvinhttpclient.h"
-#include "params.h"
-#include "platform/ui/uilib.h"
 #include "support/log_capture.h"
 #include "support/ui/uitestseam.h"
-#include "vendorsim/vendor_sim.h"
+#include "ui_bench_support.h"
 #include "wnd/cmainwnd.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using uibench::Clock;
+using uibench::Ms;
 
 class PaintWatch : public QObject {
 public:
@@ -38,8 +34,6 @@ protected:
         return false;
     }
 };
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -55,33 +49,24 @@ int main() {
     std::vector<vendorsim::GoodsType> types;
     for (int i = 1; i <= 30; ++i) types.push_back({std::to_string(100 + i), "分类" + std::to_string(i)});
     sim.book().SetGoodsTypes(types);
-    sim.accounts().Add("shop01", "123456");
-    setenv("no_proxy", "127.0.0.1", 1);
-    setenv("QV_OLD_BASE_URL", sim.base_url().c_str(), 1);
-    setenv("QV_NEW_BASE_URL", sim.base_url().c_str(), 1);
-    setenv("QV_CA_BUNDLE", sim.ca_file().c_str(), 1);
-    setenv("QV_PUSH_HOST", "127.0.0.1", 1);
-    setenv("QV_PUSH_PORT", std::to_string(sim.push_port()).c_str(), 1);
-    LoadAppConfig();
     CQuorvinHttpClient::GlobalInit();
-    LoadParams();
+    uibench::Session::UseSim(sim);
     for (int i = 0; i < 10; ++i) {
         AddChufangPrinter(std::to_string(1716000000 + i), "厨房" + std::to_string(i), "10.0.0." + std::to_string(i + 2),
                           i % 2 ? "80" : "58", "0", "1", "101,105," + std::to_string(110 + i), i == 9);
     }
-    CQuorvinHttpClient::SetAccount("shop01", "123456");
-    SetCurrentUser("shop01", "123456");
     if (!CPaintManagerUI::IsAvailable()) {
         std::fprintf(stderr, "no display\n");
         return 1;
     }
-    CPaintManagerUI::SetResourcePath(CDovatrekString::Utf8ToUnicode(QV_SOURCE_DIR "/skin"));
 
     std::vector<double> fill, draw;
     for (int run = 0; run < runs; ++run) {
         const Clock::time_point created = Clock::now();
         auto* main = new CMainWnd();
         HWND hWnd = main->Create(nullptr, L"Quorvin收银软件", UI_WNDSTYLE_FRAME, 0, 0, 0, 1366, 768);
+        // The printer rows come with the category answer, on the window's thread.
+        uibench::UntilAnswered();
         fill.push_back(Ms(Clock::now() - created));
         UiTest::ProcessEvents();
         CPaintManagerUI& pm = *UiTest::ManagerOf(hWnd);
@@ -102,6 +87,7 @@ int main() {
         DestroyWindow(hWnd);
         UiTest::ProcessEvents();
         StopAllMessagePush(std::chrono::seconds(5));
+        windowrequests::WaitAll(std::chrono::seconds(10));
     }
     std::printf("settings page, 10 kitchen printers, 30 categories, %d runs\n", runs);
     std::printf("  window created and page filled (category fetch on loopback): median %.1f ms, max %.1f ms\n",

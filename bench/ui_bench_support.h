@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "appconfig.h"
+#include "helper/cdovatrekstring.h"
 #include "loginit.h"
 #include "network/cquorvinhttpclient.h"
 #include "params.h"
