@@ -10,6 +10,7 @@
 #include "platform/os/private_files.h"
 #include "platform/ui/uilib.h"
 #include "platform/ui/uiquit.h"
+#include "wnd/autostart.h"
 #include "wnd/cloginwnd.h"
 #include "wnd/singleinstance.h"
 #include "wnd/windowrequests.h"
@@ -33,6 +34,7 @@ int main() {
     if (!TakeSingleInstance()) return 0;
 
     LoadParams();
+    ApplyAutoStartOnFirstStart();
 
     CPaintManagerUI::SetInstance(GetModuleHandle(nullptr));
     QuitOnTerminationSignal();

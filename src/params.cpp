@@ -21,6 +21,7 @@ const std::pair<const char*, const char*> kDefaults[] = {
     {"setting_printer_guige", "58"},
     {"setting_printer_lianshu", "1"},
     {"setting_is_new_waimai_chufang_printer", "1"},
+    {"setting_chufang_show_price", "1"},
     {"setting_is_auto_start", "1"},
     {"setting_is_auto_login", "1"},
     {"setting_is_remember_password", "1"},
@@ -48,9 +49,18 @@ std::atomic<bool> g_users_loaded{false};
 std::atomic<int> g_load_attempts{3};
 std::atomic<long long> g_load_retry_delay_ms{500};
 
+// Why this thread's last save failed; the UI thread shows it to the cashier.
+thread_local std::string g_save_error;
+
 bool RefuseSave(const char* what) {
     LOG_INFO(what << " not saved: the database could not be loaded at start");
+    g_save_error = "数据库启动时未能读取";
     return false;
+}
+
+bool Saved(const CSqlite3& db, bool ok) {
+    g_save_error = ok ? std::string() : db.Error().empty() ? std::string("数据库写入失败") : db.Error();
+    return ok;
 }
 
 std::vector<ChufangPrinter>::iterator FindPrinter(const std::string& date) {
@@ -116,7 +126,7 @@ bool SaveParams() {
     if (!g_params_loaded) return RefuseSave("settings");
     std::map<std::string, std::string> copy = GetParams();
     CSqlite3 db;
-    return db.SaveParams(copy);
+    return Saved(db, db.SaveParams(copy));
 }
 
 bool SetUser(const std::string& username, const std::string& password, bool save) {
@@ -194,7 +204,7 @@ bool SaveChufangPrinter() {
     if (!g_printers_loaded) return RefuseSave("kitchen printers");
     std::vector<ChufangPrinter> copy = GetChufangPrinterList();
     CSqlite3 db;
-    return db.SaveChufangPrinter(copy);
+    return Saved(db, db.SaveChufangPrinter(copy));
 }
 
 bool MakeChufangPrinterDatesUnique() {
@@ -211,6 +221,13 @@ bool MakeChufangPrinterDatesUnique() {
     }
     if (changed) SaveChufangPrinter();
     return changed;
+}
+
+std::string LastSaveError() { return g_save_error; }
+
+void SetChufangPrinterList(std::vector<ChufangPrinter> printers) {
+    std::lock_guard<std::mutex> lock(g_printers_mutex);
+    g_printers = std::move(printers);
 }
 
 void SetCurrentUser(const std::string& username, const std::string& password) {

@@ -46,6 +46,13 @@ bool SaveChufangPrinter();
 // database may have such twins) a date of its own, so that a row can never
 // reach another printer's record; saves the list when a date changed.
 bool MakeChufangPrinterDatesUnique();
+// Puts back a list taken with GetChufangPrinterList, without saving: undoes
+// a change whose save failed.
+void SetChufangPrinterList(std::vector<ChufangPrinter> printers);
+
+// Why the calling thread's last failed save of settings or printers failed,
+// readable by the cashier; empty after a successful one.
+std::string LastSaveError();
 
 void SetCurrentUser(const std::string& username, const std::string& password);
 std::string GetCurrentUsername();

@@ -17,12 +17,24 @@ const char kNotFound[] = "quorvin_not_found_xxx";
 std::mutex g_food_types_mutex;
 std::vector<FoodType> g_food_type_list;
 std::map<std::string, std::string> g_food_type_map;
+// The last fetch's answer was usable: the names above are the server's.
+bool g_food_types_known = false;
+
+void SetFoodTypes(std::vector<FoodType> types, bool known) {
+    std::map<std::string, std::string> map;
+    for (const FoodType& type : types) map[type.type_id] = type.name;
+    std::lock_guard<std::mutex> lock(g_food_types_mutex);
+    g_food_type_list = std::move(types);
+    g_food_type_map = std::move(map);
+    g_food_types_known = known;
+}
 
 }  // namespace
 
 void AddFoodType(std::string name, std::string type_id) {
     std::lock_guard<std::mutex> lock(g_food_types_mutex);
     g_food_type_map[type_id] = name;
+    g_food_types_known = true;
     g_food_type_list.push_back(FoodType{std::move(name), std::move(type_id)});
 }
 
@@ -37,10 +49,11 @@ std::vector<FoodType> GetFoodTypeList() {
     return g_food_type_list;
 }
 
-void ClearFoodTypes() {
+void ClearFoodTypes() { SetFoodTypes({}, false); }
+
+bool FoodTypesKnown() {
     std::lock_guard<std::mutex> lock(g_food_types_mutex);
-    g_food_type_list.clear();
-    g_food_type_map.clear();
+    return g_food_types_known;
 }
 
 std::pair<std::string, std::string> ResolveFenleiIds(const std::string& fenlei_ids) {
@@ -58,8 +71,9 @@ std::pair<std::string, std::string> ResolveFenleiIds(const std::string& fenlei_i
 }
 
 bool FetchFoodTypes() {
-    // The answer replaces what an earlier sign-in fetched; an unusable one leaves none.
-    ClearFoodTypes();
+    // The answer replaces what an earlier fetch brought, all at once: a window
+    // reading the list meanwhile sees the old one or the new one. An unusable
+    // answer leaves none known (it may be another shop's sign-in).
     std::string response;
     CQuorvinHttpClient::RequestOld("/goodstype/getgoodstypelist", {}, response);
 
@@ -67,23 +81,28 @@ bool FetchFoodTypes() {
     // Iterative: no nesting depth the server sends can exhaust the stack.
     if (document.Parse<rapidjson::kParseIterativeFlag>(response.data(), response.size()).HasParseError()) {
         LOG_INFO("parse response error!");
+        ClearFoodTypes();
         return false;
     }
     if (!document.IsObject() || !document.HasMember("errcode") || !document.HasMember("errmsg") ||
         !document.HasMember("data") || !document["errcode"].IsInt()) {
         LOG_INFO("json error!");
+        ClearFoodTypes();
         return false;
     }
     if (document["errcode"].GetInt() != 0) {
         const rapidjson::Value& errmsg = document["errmsg"];
         LOG_INFO("response failed! message:" << (errmsg.IsString() ? errmsg.GetString() : ""));
+        ClearFoodTypes();
         return false;
     }
     const rapidjson::Value& data = document["data"];
     if (!data.IsObject() || !data.HasMember("goods_types") || !data["goods_types"].IsArray()) {
         LOG_INFO("json error!");
+        ClearFoodTypes();
         return false;
     }
+    std::vector<FoodType> types;
     for (const rapidjson::Value& element : data["goods_types"].GetArray()) {
         // An element without both texts names no usable category.
         if (!element.IsObject()) continue;
@@ -93,8 +112,9 @@ bool FetchFoodTypes() {
             !type_id->value.IsString() || !name->value.IsString()) {
             continue;
         }
-        AddFoodType(std::string(name->value.GetString(), name->value.GetStringLength()),
-                    std::string(type_id->value.GetString(), type_id->value.GetStringLength()));
+        types.push_back(FoodType{std::string(name->value.GetString(), name->value.GetStringLength()),
+                                 std::string(type_id->value.GetString(), type_id->value.GetStringLength())});
     }
+    SetFoodTypes(std::move(types), true);
     return true;
 }

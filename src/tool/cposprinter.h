@@ -121,8 +121,11 @@ private:
     // Socket side of WriteBuf: one bounded write of the whole buffer.
     int WriteSocket(const char* buf, int len);
     bool ConnectChufang(const std::string& ip, std::string& error);
-    void PrintChufangTicket(const CWaimaiOrder& order,
-                            const std::vector<const CWaimaiOrderItem*>& dishes, int paper, bool reprint);
+    // `part` ("(n/m)") follows the title of a one-dish ticket; `prices` keeps
+    // the price and amount columns.
+    void PrintChufangTicket(const CWaimaiOrder& order, const std::vector<const CWaimaiOrderItem*>& dishes,
+                            int paper, bool reprint, const std::string& part, bool prices);
+    void PrintChufangHeader(const CWaimaiOrder& order);
     // Asks the connected kitchen printer for its real-time status; "unknown"
     // when it does not answer in time.
     std::string QueryChufangStatus();

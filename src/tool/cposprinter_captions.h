@@ -7,6 +7,8 @@ namespace posprinter {
 inline constexpr char kColon[] = "\xa3\xba";                                      // ：
 inline constexpr char kReprintMark[] = "\xb2\xb9\xb4\xf2";                      // 补打
 inline constexpr char kTicketTitle[] = "\xc5\xc9\xb9\xa4\xb5\xa5";                // 派工单
+inline constexpr char kDeliveryKind[] = "\xcd\xe2\xc2\xf4\xc5\xe4\xcb\xcd";     // 外卖配送
+inline constexpr char kSelftakeKind[] = "\xb5\xbd\xb5\xea\xd7\xd4\xc8\xa1";     // 到店自取
 inline constexpr char kSelftakeOrder[] = "\xb5\xbd\xb5\xea\xd7\xd4\xc8\xa1\xb6\xa9\xb5\xa5";  // 到店自取订单
 inline constexpr char kTakeFoodCode[] = "\xc8\xa1\xb2\xcd\xba\xc5\xa3\xba";       // 取餐号：
 inline constexpr char kWaimaiOrder[] = "\xcd\xe2\xc2\xf4\xb6\xa9\xb5\xa5";        // 外卖订单
@@ -37,5 +39,12 @@ inline constexpr char kHeader58[] =
 inline constexpr char kHeader80[] =
     "\xc9\xcc\xc6\xb7" "                            " "\xb5\xa5\xbc\xdb" "  " "\xca\xfd\xc1\xbf" "  "
     "\xbd\xf0\xb6\xee";
+
+// 商品 数量, for kitchen tickets without prices: the quantity takes the last
+// six columns.
+inline constexpr char kQuantityHeader58[] =
+    "\xc9\xcc\xc6\xb7" "                        " "\xca\xfd\xc1\xbf";
+inline constexpr char kQuantityHeader80[] =
+    "\xc9\xcc\xc6\xb7" "                                        " "\xca\xfd\xc1\xbf";
 
 }  // namespace posprinter

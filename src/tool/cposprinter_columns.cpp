@@ -95,32 +95,35 @@ std::string PrintedText(const std::string& utf8) {
     return CDovatrekString::Utf8ToAnsiLossy(clean);
 }
 
+std::vector<std::string> WrapText(const std::string& text, std::size_t c) {
+    if (text.size() <= c) return {text + std::string(c - text.size(), ' ')};
+
+    std::vector<std::string> lines;
+    std::size_t j = 0;  // bytes in the current line
+    std::size_t p = 0;  // bytes consumed
+    while (p < text.size()) {
+        std::size_t length = CharLength(text, p);
+        j += length;
+        p += length;
+        if (j == c) {
+            lines.push_back(text.substr(p - j, j));
+            j = 0;
+        } else if (j == c - 1 && p < text.size() && CharLength(text, p) == 2) {
+            // The next double-byte character would overflow: pad and move it down.
+            lines.push_back(text.substr(p - j, j) + " ");
+            j = 0;
+        }
+    }
+    if (j > 0) lines.push_back(text.substr(p - j, j) + std::string(c - j, ' '));
+    return lines;
+}
+
 }  // namespace posprinter
 
 using namespace posprinter;
 
 std::vector<std::string> CPosPrinter::WrapName(std::string name, int paper) {
-    const std::size_t c = NameColumns(paper);
-    if (name.size() <= c) return {name + std::string(c - name.size(), ' ')};
-
-    std::vector<std::string> lines;
-    std::size_t j = 0;  // bytes in the current line
-    std::size_t p = 0;  // bytes consumed
-    while (p < name.size()) {
-        std::size_t length = CharLength(name, p);
-        j += length;
-        p += length;
-        if (j == c) {
-            lines.push_back(name.substr(p - j, j));
-            j = 0;
-        } else if (j == c - 1 && p < name.size() && CharLength(name, p) == 2) {
-            // The next double-byte character would overflow: pad and move it down.
-            lines.push_back(name.substr(p - j, j) + " ");
-            j = 0;
-        }
-    }
-    if (j > 0) lines.push_back(name.substr(p - j, j) + std::string(c - j, ' '));
-    return lines;
+    return WrapText(name, static_cast<std::size_t>(NameColumns(paper)));
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 // Paper widths and the reading of texts shared by the receipt and the kitchen ticket.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace posprinter {
 
@@ -28,6 +30,10 @@ double ReadNumber(const std::string& text);
 // The leading decimal integer of `text` (white space skipped, optional sign),
 // 0 when there is none; clamped to the range of long.
 long ReadInteger(const std::string& text);
+
+// A GBK text cut into lines of exactly `columns` bytes, the last one padded
+// with spaces; a double-byte character is never split. `columns` >= 2.
+std::vector<std::string> WrapText(const std::string& text, std::size_t columns);
 
 // The one way an outside text reaches the paper: a UTF-8 text of the order as
 // the printer takes it. GBK, "?" for each character with no GBK form (so one

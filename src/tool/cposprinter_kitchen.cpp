@@ -1,3 +1,4 @@
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,30 @@ std::vector<const CWaimaiOrderItem*> SelectDishes(const CWaimaiOrder& order,
     }
     return dishes;
 }
+
+// Columns of the quantity on a ticket without prices.
+constexpr std::size_t kQuantityColumns = 6;
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The first "HH:MM" (or "H:MM") of a date text such as "2024-05-18 11:32:05";
+// empty when it holds no time of day.
+std::string ClockTime(const std::string& text) {
+    for (std::size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', colon + 1)) {
+        if (colon == 0 || !IsDigit(text[colon - 1]) || colon + 2 >= text.size() || !IsDigit(text[colon + 1]) ||
+            !IsDigit(text[colon + 2])) {
+            continue;
+        }
+        const bool twoDigitHour = colon >= 2 && IsDigit(text[colon - 2]);
+        if (colon >= 3 && twoDigitHour && IsDigit(text[colon - 3])) continue;
+        return (twoDigitHour ? text.substr(colon - 2, 2) : "0" + text.substr(colon - 1, 1)) + ":" +
+               text.substr(colon + 1, 2);
+    }
+    return std::string();
+}
+
+// Only an explicit "0" drops the prices: a store without the setting keeps them.
+bool ShowsPrices() { return GetParam("setting_chufang_show_price") != "0"; }
 
 }  // namespace
 
@@ -80,24 +105,61 @@ void CPosPrinter::PrintChufangTickets(const ChufangPrinter& printer, const CWaim
                                       bool reprint) {
     const std::vector<const CWaimaiOrderItem*> dishes = SelectDishes(order, printer);
     const int paper = PaperFromGuige(printer.guige);
+    const bool prices = ShowsPrices();
     InitPrinter();
     if (printer.fendan == "0") {
-        PrintChufangTicket(order, dishes, paper, reprint);
-    } else {
-        for (const CWaimaiOrderItem* dish : dishes) PrintChufangTicket(order, {dish}, paper, reprint);
+        PrintChufangTicket(order, dishes, paper, reprint, std::string(), prices);
+        return;
+    }
+    const std::string count = std::to_string(dishes.size());
+    for (std::size_t i = 0; i < dishes.size(); ++i) {
+        // "(n/m)": the kitchen sees when the last dish of the order is out.
+        PrintChufangTicket(order, {dishes[i]}, paper, reprint, "(" + std::to_string(i + 1) + "/" + count + ")",
+                           prices);
     }
 }
 
 void CPosPrinter::PrintChufangTicket(const CWaimaiOrder& order,
                                      const std::vector<const CWaimaiOrderItem*>& dishes, int paper,
-                                     bool reprint) {
+                                     bool reprint, const std::string& part, bool prices) {
     if (reprint) PrintLine(kReprintMark, kLarge, kCentre, 1);
-    PrintLine(kTicketTitle, kLarge, kCentre, 2);
+    PrintLine(part.empty() ? std::string(kTicketTitle) : std::string(kTicketTitle) + " " + part, kLarge, kCentre,
+              2);
+    PrintChufangHeader(order);
     PrintOrderFields(order);
     PrintLine(Rule(paper), kNormal, kLeft, 1);
-    PrintLine(ColumnHeader(paper), kNormal, kLeft, 1);
-    for (const CWaimaiOrderItem* dish : dishes) PrintItemLines(*dish, paper);
+    if (prices) {
+        PrintLine(ColumnHeader(paper), kNormal, kLeft, 1);
+        for (const CWaimaiOrderItem* dish : dishes) PrintItemLines(*dish, paper);
+    } else {
+        PrintLine(paper == kPaper58 ? kQuantityHeader58 : kQuantityHeader80, kNormal, kLeft, 1);
+        const std::size_t nameColumns = Rule(paper).size() - kQuantityColumns;
+        for (const CWaimaiOrderItem* dish : dishes) {
+            const std::vector<std::string> lines = WrapText(PrintedText(dish->food_name), nameColumns);
+            const std::string quantity = PrintedText(dish->quantity);
+            const std::size_t pad = quantity.size() < kQuantityColumns ? kQuantityColumns - quantity.size() : 1;
+            PrintLine(lines[0] + std::string(pad, ' ') + quantity, kNormal, kLeft, 1);
+            for (std::size_t i = 1; i < lines.size(); ++i) PrintLine(lines[i], kNormal, kLeft, 1);
+        }
+    }
     PrintMemo(order);
     PrintLine(Rule(paper), kNormal, kLeft, 2);
     CutPaper();
+}
+
+void CPosPrinter::PrintChufangHeader(const CWaimaiOrder& order) {
+    // Whose order this is, large enough to read from the pass: the running
+    // number, when it was ordered, and how and when it leaves.
+    const std::string ordered = ClockTime(order.order_date);
+    PrintLine("#" + PrintedText(order.restaurant_number) + (ordered.empty() ? "" : "  " + ordered), kLarge,
+              kLeft, 1);
+    const bool selftake = order.is_selftake == "1";
+    const std::string due = ClockTime(order.delivery_date);
+    PrintLine(std::string(selftake ? kSelftakeKind : kDeliveryKind) + (due.empty() ? "" : " " + due), kLarge, kLeft,
+              1);
+    // A due date without a time of day ("尽快送达") is still worth reading.
+    if (due.empty() && !order.delivery_date.empty()) {
+        PrintLine((selftake ? kSelftakeDate : kDeliveryDate) + PrintedText(order.delivery_date), kNormal, kLeft, 1);
+    }
+    PrintLine(kOrderNo + PrintedText(order.order_no), kNormal, kLeft, 1);
 }

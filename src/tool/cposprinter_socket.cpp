@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "loginit.h"
+#include "tool/chufangaddress.h"
 #include "tool/cposprinter.h"
 
 namespace {
@@ -72,12 +73,15 @@ bool CPosPrinter::RunUntil(const bool& done, std::chrono::milliseconds limit) {
 
 bool CPosPrinter::ConnectChufang(const std::string& ip, std::string& error) {
     boost::system::error_code ec;
-    const auto address = boost::asio::ip::make_address(ip, ec);
+    std::string host;
+    unsigned short port = g_port.load();
+    SplitChufangAddress(ip, host, port);
+    const auto address = boost::asio::ip::make_address(host, ec);
     if (ec) {
         error = ErrorText(ec, "make_address");
         return false;
     }
-    const boost::asio::ip::tcp::endpoint endpoint(address, g_port.load());
+    const boost::asio::ip::tcp::endpoint endpoint(address, port);
     bool done = false;
     m_socket.async_connect(endpoint, [&](const boost::system::error_code& result) {
         ec = result;

@@ -81,7 +81,8 @@ CSqlite3::CSqlite3() {
         m_rc = sqlite3_exec(m_db, "SELECT COUNT(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     }
     if (m_rc != SQLITE_OK) {
-        LOG_INFO("Can't open database: " << sqlite3_errmsg(m_db));
+        m_error = sqlite3_errmsg(m_db);
+        LOG_INFO("Can't open database: " << m_error);
     } else {
         LOG_INFO("Opened database successfully");
     }
@@ -179,6 +180,7 @@ bool CSqlite3::SaveRows(const char* delete_sql, const char* insert_sql,
         LOG_INFO("save params fail");
         return false;
     }
+    m_error.clear();
     // Every step is checked: a COMMIT after a failed delete or insert would
     // keep a half-written table, or report a save that wrote nothing as done.
     bool written = sqlite3_exec(m_db, "BEGIN;", nullptr, nullptr, nullptr) == SQLITE_OK &&
@@ -197,6 +199,7 @@ bool CSqlite3::SaveRows(const char* delete_sql, const char* insert_sql,
         sqlite3_finalize(stmt);
     }
     if (!written || sqlite3_exec(m_db, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_error = sqlite3_errmsg(m_db);
         sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
         LOG_INFO("save params fail");
         return false;

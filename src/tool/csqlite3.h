@@ -37,6 +37,9 @@ public:
     // fails (1 s). Process-wide; tests shorten it.
     static void SetBusyTimeout(std::chrono::milliseconds timeout);
 
+    // Why the last failed open or save failed, as the database said it.
+    const std::string& Error() const { return m_error; }
+
 private:
     // -1: the existence check failed; otherwise the table count.
     int CountTable(const std::string& table);
@@ -46,5 +49,6 @@ private:
                   const std::vector<std::vector<std::string>>& rows);
 
     int m_rc = 0;
+    std::string m_error;
     sqlite3* m_db = nullptr;
 };

@@ -6,7 +6,8 @@
 // The modal dialog that creates (mode 1) or changes (mode 2) a kitchen
 // printer, built from "chufang_printer_setting.xml". It writes the printer
 // straight into the kitchen printer list and closes with 1 after a save, 2
-// after its close button. Enter and Escape do nothing in it.
+// after its close button or Escape. It fetches the goods categories itself
+// while none are known. A save it cannot make keeps it open and says why.
 class CChufangSettingWnd : public CWindowWnd, public INotifyUI, public IMessageFilterUI {
 public:
     static constexpr int kModeNew = 1;
@@ -29,14 +30,22 @@ protected:
 private:
     bool OnCreate();
     void InitWindow();
-    void FillCategories(const std::string& chosenIds);
+    // The category rows: the server's list with the chosen ones ticked, and
+    // chosen ids it no longer lists; or the loading or failure line.
+    void FillCategories();
+    void FetchCategories();
     void OnSize();
     LRESULT OnNcHitTest(LPARAM lParam);
     void Save();
     std::string ChosenCategoryIds();
+    void ShowError(const wchar_t* label, bool shown);
+    void SetSaveError(const std::string& text);
     bool IsOptionSelected(const wchar_t* name) const;
 
     CPaintManagerUI m_pm;
     int m_mode;
     std::string m_date;
+    // The edited printer's category ids as stored (empty for a new one).
+    std::string m_storedIds;
+    bool m_fetching = false;
 };

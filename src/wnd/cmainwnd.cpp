@@ -354,6 +354,7 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
     }
     if (name == L"main_setting") {
         SelectSwitchPage(2);
+        if (auto* tab = m_pm.FindControl<CTabLayoutUI>(L"setting_switch")) OnSettingPageShown(tab->GetCurSel());
         return;
     }
     if (name == L"main_contact") {
@@ -380,6 +381,7 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
         if (name != kSettingPages[i]) continue;
         auto* tab = m_pm.FindControl<CTabLayoutUI>(L"setting_switch");
         if (tab) tab->SelectItem(i);
+        OnSettingPageShown(i);
         return;
     }
 }

@@ -66,6 +66,12 @@ protected:
     // "itemselect" of the settings page's combo boxes.
     void OnItemSelect(TNotifyUI& msg);
     void ShowChufangPrinterRows();
+    // Fetches the goods categories unless a fetch is under way, then names
+    // them in the printer rows; the printers themselves stay as stored.
+    void FetchChufangCategories();
+    void RefreshChufangCategoryNames();
+    // A settings sub-page (index in "setting_switch") came into view.
+    void OnSettingPageShown(int page);
     // Every click on a control named "setting_..." except "setting_logout".
     void OnSettingClick(TNotifyUI& msg);
     // WM_TESTPRINT_DONE: a settings page test page ended (wParam: its ticket).
@@ -127,6 +133,8 @@ private:
     // Counts the cashier's moves (another list, page or tab): an answer
     // asked for before the last move is dropped.
     unsigned m_view = 0;
+    // A goods category fetch of the settings page is under way.
+    bool m_fetchingCategories = false;
     // What the history list shows, to skip rebuilding it unchanged.
     std::string m_historyShown;
 };

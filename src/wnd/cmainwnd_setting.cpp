@@ -1,6 +1,7 @@
 // The settings page of the main window: filled once when the window starts,
 // then every click and choice is written to the settings store at once.
 #include <string>
+#include <vector>
 
 #include "helper/cdovatrekstring.h"
 #include "loginit.h"
@@ -20,13 +21,22 @@ const wchar_t* const kCheckBoxes[] = {
     L"setting_is_new_waimai_dialog",          L"setting_is_new_waimai_printer",
     L"setting_is_new_waimai_chufang_printer", L"setting_is_auto_start",
     L"setting_is_auto_login",                 L"setting_is_close_min",
+    L"setting_chufang_show_price",
 };
+constexpr int kCheckBoxCount = static_cast<int>(sizeof(kCheckBoxes) / sizeof(kCheckBoxes[0]));
+
+// Index of the kitchen printer page in "setting_switch".
+constexpr int kChufangPage = 2;
 
 void SelectCheckBox(CPaintManagerUI& pm, const wchar_t* name) {
     if (auto* box = pm.FindControl<COptionUI>(name)) {
         box->Selected(GetParam(CDovatrekString::UnicodeToUtf8(name)) == "1", false);
     }
 }
+
+// The box toggles itself once the click handler returns: turning it first
+// makes that toggle land back on the state it had.
+void KeepCheckBox(COptionUI* box, bool switchOn) { box->Selected(switchOn, false); }
 
 // Builds the row of `printer` at the end of the page's printer list.
 void AppendPrinterRow(CPaintManagerUI& pm, const ChufangPrinter& printer, const std::string& names) {
@@ -71,19 +81,14 @@ void CMainWnd::InitSettingStatus() {
         }
     }
 
-    for (int i = 4; i < 8; ++i) SelectCheckBox(m_pm, kCheckBoxes[i]);
+    for (int i = 4; i < kCheckBoxCount; ++i) SelectCheckBox(m_pm, kCheckBoxes[i]);
+    // The box says whether the session would start the program, whatever
+    // the stored setting says.
+    if (auto* box = m_pm.FindControl<COptionUI>(L"setting_is_auto_start")) box->Selected(AutoStartExists(), false);
 
-    // The printer rows name their categories: they wait for the category
-    // fetch, and so does a new printer, whose dialog lists them.
-    CControlUI* add = m_pm.FindControl(L"setting_new_chufang_printer_btn");
-    if (add) add->SetEnabled(false);
-    StartRequest([this] {
-        const bool fetched = FetchFoodTypes();
-        return [this, fetched] {
-            if (CControlUI* add = m_pm.FindControl(L"setting_new_chufang_printer_btn")) add->SetEnabled(true);
-            if (fetched) ShowChufangPrinterRows();
-        };
-    });
+    // The rows show at once; the category names follow the fetch.
+    ShowChufangPrinterRows();
+    FetchChufangCategories();
 }
 
 void CMainWnd::ShowChufangPrinterRows() {
@@ -91,13 +96,35 @@ void CMainWnd::ShowChufangPrinterRows() {
     // must part before any row is built.
     MakeChufangPrinterDatesUnique();
     for (const ChufangPrinter& printer : GetChufangPrinterList()) {
-        const auto [names, ids] = ResolveFenleiIds(printer.fenlei_ids);
-        if (ids != printer.fenlei_ids) {
-            UpdateChufangPrinter(printer.date, printer.name, printer.ip, printer.guige, printer.fendan,
-                                 printer.fenlei, ids, true);
-        }
-        AppendPrinterRow(m_pm, printer, names);
+        AppendPrinterRow(m_pm, printer, ResolveFenleiIds(printer.fenlei_ids).first);
     }
+}
+
+void CMainWnd::FetchChufangCategories() {
+    if (m_fetchingCategories) return;
+    m_fetchingCategories = true;
+    StartRequest([this] {
+        FetchFoodTypes();
+        return [this] {
+            m_fetchingCategories = false;
+            RefreshChufangCategoryNames();
+        };
+    });
+}
+
+void CMainWnd::RefreshChufangCategoryNames() {
+    auto* list = m_pm.FindControl<CContainerUI>(L"setting_chufang_printer_list");
+    if (!list) return;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        CControlUI* row = list->GetItemAt(i);
+        const ChufangPrinter printer = GetChufangPrinter(CDovatrekString::UnicodeToUtf8(row->GetCustomAttribute(L"date")));
+        FillChufangPrinterRow(row, printer, ResolveFenleiIds(printer.fenlei_ids).first);
+    }
+}
+
+void CMainWnd::OnSettingPageShown(int page) {
+    // A fetch that failed is tried again whenever the cashier comes to the printers.
+    if (page == kChufangPage && !FoodTypesKnown()) FetchChufangCategories();
 }
 
 void CMainWnd::OnSettingClick(TNotifyUI& msg) {
@@ -109,33 +136,50 @@ void CMainWnd::OnSettingClick(TNotifyUI& msg) {
         auto* option = m_pm.FindControl<COptionUI>(box);
         if (!option) return;
         const bool switchOn = !option->IsSelected();
-        SetParam(CDovatrekString::UnicodeToUtf8(name), switchOn ? "1" : "0", true);
+        const std::string key = CDovatrekString::UnicodeToUtf8(name);
         if (name == L"setting_is_auto_start") {
-            if (switchOn) {
-                AddAutoStart();
-            } else {
-                RemoveAutoStart();
+            std::string error;
+            const bool done = switchOn ? AddAutoStart(error) : RemoveAutoStart();
+            if (!done) {
+                KeepCheckBox(option, switchOn);
+                ShowNotice(CDovatrekString::Utf8ToUnicode(
+                    switchOn ? "系统参数错误, 不能随系统启动：" + error : std::string("不能取消开机自动启动")));
+                return;
             }
+        }
+        const std::string before = GetParam(key);
+        if (!SetParam(key, switchOn ? "1" : "0", true)) {
+            const std::string reason = LastSaveError();
+            SetParam(key, before, false);
+            // The entry was changed: the box shows what the session will do.
+            if (name != L"setting_is_auto_start") KeepCheckBox(option, switchOn);
+            ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + reason));
         }
         return;
     }
 
     if (name == L"setting_new_chufang_printer_btn") {
-        if (ShowChufangDialog(m_hWnd, CChufangSettingWnd::kModeNew, std::string()) != IDOK) return;
+        const UINT result = ShowChufangDialog(m_hWnd, CChufangSettingWnd::kModeNew, std::string());
+        RefreshChufangCategoryNames();
+        if (result != IDOK) return;
         const ChufangPrinter printer = GetLastChufangPrinter();
         AppendPrinterRow(m_pm, printer, ResolveFenleiIds(printer.fenlei_ids).first);
     } else if (name == L"setting_chufang_printer_item_update_btn") {
         CControlUI* row = RowOfButton(msg.pSender);
         if (!row) return;
         const std::string date = CDovatrekString::UnicodeToUtf8(row->GetCustomAttribute(L"date"));
-        if (ShowChufangDialog(m_hWnd, CChufangSettingWnd::kModeEdit, date) != IDOK) return;
-        const ChufangPrinter printer = GetChufangPrinter(date);
-        FillChufangPrinterRow(row, printer, ResolveFenleiIds(printer.fenlei_ids).first);
+        ShowChufangDialog(m_hWnd, CChufangSettingWnd::kModeEdit, date);
+        RefreshChufangCategoryNames();
     } else if (name == L"setting_chufang_printer_item_delete_btn") {
         CControlUI* row = RowOfButton(msg.pSender);
         auto* list = m_pm.FindControl<CContainerUI>(L"setting_chufang_printer_list");
         if (!row || !list || list->GetItemIndex(row) < 0) return;
-        DeleteChufangPrinter(CDovatrekString::UnicodeToUtf8(row->GetCustomAttribute(L"date")));
+        const std::vector<ChufangPrinter> before = GetChufangPrinterList();
+        if (!DeleteChufangPrinter(CDovatrekString::UnicodeToUtf8(row->GetCustomAttribute(L"date")))) {
+            SetChufangPrinterList(before);
+            ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + LastSaveError()));
+            return;
+        }
         list->Remove(row);
     } else if (name == L"setting_printer_test_btn" || name == L"setting_chufang_printer_item_test_btn") {
         StartTestPrint(m_pm, m_hWnd, msg.pSender);

@@ -13,6 +13,7 @@
 namespace {
 
 const std::vector<std::pair<std::string, std::string>> kDefaults = {
+    {"setting_chufang_show_price", "1"},
     {"setting_is_auto_login", "1"},
     {"setting_is_auto_start", "1"},
     {"setting_is_close_min", "1"},

@@ -15,6 +15,8 @@ TempBaseDir::TempBaseDir() {
     m_path = pattern;
     qv::os::OverrideExecutableDir(m_path);
     setenv("XDG_DATA_HOME", (m_path + "/userdata").c_str(), 1);
+    // Autostart entries of the program under test land here, never in the account's own.
+    setenv("XDG_CONFIG_HOME", (m_path + "/config").c_str(), 1);
 }
 
 TempBaseDir::~TempBaseDir() {
