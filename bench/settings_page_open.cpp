@@ -65,7 +65,7 @@ int main() {
         const Clock::time_point created = Clock::now();
         auto* main = new CMainWnd();
         HWND hWnd = main->Create(nullptr, L"Quorvin收银软件", UI_WNDSTYLE_FRAME, 0, 0, 0, 1366, 768);
-        // The printer rows come with the category answer, on the window's thread.
+        // The rows are there at once; their category names come with the answer.
         uibench::UntilAnswered();
         fill.push_back(Ms(Clock::now() - created));
         UiTest::ProcessEvents();

@@ -104,16 +104,21 @@ bool FetchFoodTypes() {
     }
     std::vector<FoodType> types;
     for (const rapidjson::Value& element : data["goods_types"].GetArray()) {
-        // An element without both texts names no usable category.
+        // An element without a name and an id names no usable category.
         if (!element.IsObject()) continue;
         auto type_id = element.FindMember("type_id");
         auto name = element.FindMember("name");
-        if (type_id == element.MemberEnd() || name == element.MemberEnd() ||
-            !type_id->value.IsString() || !name->value.IsString()) {
+        if (type_id == element.MemberEnd() || name == element.MemberEnd() || !name->value.IsString()) continue;
+        std::string id;
+        if (type_id->value.IsString()) {
+            id.assign(type_id->value.GetString(), type_id->value.GetStringLength());
+        } else if (type_id->value.IsInt64()) {
+            // Orders carry the id as text; a server that sends it as a number means the same id.
+            id = std::to_string(type_id->value.GetInt64());
+        } else {
             continue;
         }
-        types.push_back(FoodType{std::string(name->value.GetString(), name->value.GetStringLength()),
-                                 std::string(type_id->value.GetString(), type_id->value.GetStringLength())});
+        types.push_back(FoodType{std::string(name->value.GetString(), name->value.GetStringLength()), std::move(id)});
     }
     SetFoodTypes(std::move(types), true);
     return true;

@@ -1,6 +1,10 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,4 +37,29 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+};
+
+// Makes a file that nobody can write, not even root (the immutable flag, or
+// mode 0444 for an ordinary account), for as long as the object lives.
+// Active() is false where neither works; a test then has nothing to check.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(std::string path) : m_path(std::move(path)) {
+        m_immutable = std::system(("chattr +i '" + m_path + "' 2>/dev/null").c_str()) == 0;
+        if (!m_immutable) ::chmod(m_path.c_str(), 0444);
+        m_active = ::access(m_path.c_str(), W_OK) != 0 || m_immutable;
+    }
+    ~ReadOnlyFile() {
+        if (m_immutable) std::system(("chattr -i '" + m_path + "' 2>/dev/null").c_str());
+        ::chmod(m_path.c_str(), 0644);
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool Active() const { return m_active; }
+
+private:
+    std::string m_path;
+    bool m_immutable = false;
+    bool m_active = false;
 };

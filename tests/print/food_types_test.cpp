@@ -85,13 +85,14 @@ TEST_F(FetchFoodTypesTest, ASecondFetchReplacesTheCategories) {
     EXPECT_EQ(sim.requests().To("/goodstype/getgoodstypelist").size(), 2u);
 }
 
-TEST_F(FetchFoodTypesTest, SkipsElementsWithoutTextIdAndName) {
+TEST_F(FetchFoodTypesTest, ReadsNumericIdsAsTextAndSkipsElementsWithoutIdOrName) {
     Answer(vendorsim::FaultAnswer::kBody,
            R"({"errcode":0,"errmsg":"","data":{"goods_types":[{"type_id":"3","name":"热菜"},)"
            R"({"type_id":4,"name":"数字"},{"name":"无编号"},"文字",{"type_id":"5","name":null},)"
-           R"({"type_id":"7","name":"凉菜","sort":2}]}})");
+           R"({"type_id":1.5,"name":"小数"},{"type_id":"7","name":"凉菜","sort":2}]}})");
     EXPECT_TRUE(FetchFoodTypes());
-    EXPECT_EQ(ListedIds(), (std::vector<std::string>{"3=热菜", "7=凉菜"}));
+    EXPECT_EQ(ListedIds(), (std::vector<std::string>{"3=热菜", "4=数字", "7=凉菜"}));
+    EXPECT_TRUE(FoodTypesKnown());
 }
 
 TEST_F(FetchFoodTypesTest, AnEmptyListIsUsable) {
@@ -130,6 +131,7 @@ TEST_P(FetchUnusable, LogsWhyAndLeavesNoCategory) {
     EXPECT_EQ(log.Count(GetParam().logged), 1);
     EXPECT_TRUE(GetFoodTypeList().empty());
     EXPECT_EQ(GetFoodTypeName("3"), "quorvin_not_found_xxx");
+    EXPECT_FALSE(FoodTypesKnown());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,6 +11,7 @@
 
 #include "escposview/decoder.h"
 #include "escposview/kitchen_printer.h"
+#include "escposview/receipt_layout.h"
 #include "golden.h"
 #include "params.h"
 #include "sample_orders.h"
@@ -36,6 +37,11 @@ protected:
         second = std::make_unique<KitchenPrinter>("127.0.0.3", port);
         CPosPrinter::SetChufangPort(port);
         CPosPrinter::SetChufangTimeouts(2s, 2s);
+    }
+
+    void TearDown() override {
+        for (const ChufangPrinter& p : GetChufangPrinterList()) DeleteChufangPrinter(p.date);
+        SetParam("setting_chufang_show_price", "1", false);
     }
 
     void AddPrinter(const std::string& ip, const std::string& guige, const std::string& fendan,
@@ -174,3 +180,74 @@ TEST_F(KitchenTicket, AnAddressThatNeverAnswersIsGivenUpAfterTheConnectTimeLimit
 }
 
 }  // namespace
+
+namespace {
+
+// Every line of a job within the paper's width: nothing the printer would wrap.
+::testing::AssertionResult FitsPaper(const std::string& bytes, const std::string& guige) {
+    const int columns = qv::escposview::PaperColumns(guige == "58" ? qv::escposview::Paper::k58mm
+                                                                   : qv::escposview::Paper::k80mm);
+    for (const auto& line : qv::escposview::Decode(bytes).Lines()) {
+        if (line.Columns() > columns) {
+            return ::testing::AssertionFailure() << line.Columns() << " columns: " << line.Text();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// The header says whose order a ticket belongs to, on every ticket, with or
+// without prices, on either paper.
+TEST_F(KitchenTicket, EveryTicketSaysWhoseOrderItIs) {
+    CWaimaiOrder selftake = KitchenOrder();
+    selftake.is_selftake = "1";
+    selftake.restaurant_number = "108";
+    selftake.order_date = "2024-05-18 9:05:00";
+    selftake.delivery_date = "2024-05-18 09:40";
+    CWaimaiOrder asap = KitchenOrder();
+    asap.delivery_date = "尽快送达";
+    const struct {
+        const char* golden;
+        const char* guige;
+        const char* fendan;
+        const char* prices;
+        CWaimaiOrder order;
+    } cases[] = {
+        {"ticket_header_delivery_80", "80", "0", "1", KitchenOrder()},
+        {"ticket_header_per_dish_58", "58", "1", "1", selftake},
+        {"ticket_no_prices_58", "58", "0", "0", asap},
+        {"ticket_no_prices_per_dish_80", "80", "1", "0", selftake},
+    };
+    for (const auto& c : cases) {
+        SetParam("setting_chufang_show_price", c.prices, false);
+        const ChufangPrinter printer{"1716000000", "热菜间", "127.0.0.2", c.guige, c.fendan, "0", ""};
+        const std::string bytes = CPosPrinter().PreviewChufang(printer, c.order);
+        EXPECT_TRUE(MatchesGolden(c.golden, RenderJob(bytes))) << c.golden;
+        EXPECT_TRUE(FitsPaper(bytes, c.guige)) << c.golden;
+        // The running number and the way out stand large at the top of each ticket.
+        int headers = 0;
+        for (const auto& line : qv::escposview::Decode(bytes).Lines()) {
+            if (line.Text().rfind("#", 0) != 0) continue;
+            ++headers;
+            EXPECT_EQ(line.FirstSize(), qv::escposview::Size::kLarge) << c.golden;
+        }
+        EXPECT_EQ(headers, std::string(c.fendan) == "1" ? 3 : 1) << c.golden;
+    }
+}
+
+// The preview is what the printer gets.
+TEST_F(KitchenTicket, ThePreviewIsThePrintedTicket) {
+    SetParam("setting_chufang_show_price", "0", false);
+    AddPrinter("127.0.0.2", "58", "1", "1", "3,7");
+    Print(KitchenOrder());
+    EXPECT_EQ(OnlyJob(*first), CPosPrinter().PreviewChufang(GetLastChufangPrinter(), KitchenOrder()));
+}
+
+TEST_F(KitchenTicket, APrinterAddressMayNameItsPort) {
+    AddPrinter("127.0.0.3:" + std::to_string(port), "58", "0", "0", "");
+    CPosPrinter::SetChufangPort(1);  // nobody listens there
+    Print(KitchenOrder());
+    EXPECT_EQ(qv::escposview::Decode(OnlyJob(*second)).CutCount(), 1);
+    EXPECT_EQ(log.Count(kFailure), 0);
+}

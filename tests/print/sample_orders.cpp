@@ -83,7 +83,11 @@ CWaimaiOrder SelftakeOrder() {
 
 CWaimaiOrder KitchenOrder() {
     CWaimaiOrder order;
+    order.restaurant_number = "15";
     order.order_no = "202405180014";
+    order.is_selftake = "0";
+    order.order_date = "2024-05-18 11:45:10";
+    order.delivery_date = "2024-05-18 12:30";
     order.order_field = {{"送达时间", "尽快送达"}, {"餐具份数", "2"}};
     order.order_item = {
         Dish("宫保鸡丁", "28.00", "1", "3"),

@@ -10,7 +10,8 @@ CWaimaiOrder DeliveryOrder();
 // A self-pickup order with one extra field, no fee or reduction, no remark.
 CWaimaiOrder SelftakeOrder();
 
-// Three dishes of the categories 3, 5 and 7, two extra fields and a remark.
+// Delivery order #15, ordered 11:45, due 12:30: three dishes of the
+// categories 3, 5 and 7, two extra fields and a remark.
 CWaimaiOrder KitchenOrder();
 
 CWaimaiOrderItem Dish(const char* name, const char* price, const char* quantity,

@@ -1,11 +1,15 @@
 // The kitchen printer dialog, driven by mouse and keyboard as a cashier does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+
+#include "appconfig.h"
 #include "base/sqlite_fixture.h"
 #include "helper/cdovatrekstring.h"
 #include "params.h"
@@ -15,6 +19,7 @@
 #include "support/log_capture.h"
 #include "tool/chufangprinter.h"
 #include "wnd/cchufangsettingwnd.h"
+#include "wnd/windowrequests.h"
 
 namespace {
 
@@ -23,6 +28,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(CPaintManagerUI::IsAvailable());
         CPaintManagerUI::SetResourcePath(CDovatrekString::Utf8ToUnicode(QV_SOURCE_DIR "/skin"));
+        // A category fetch the dialog starts fails here, on loopback, at once.
+        setenv("QV_OLD_BASE_URL", "https://127.0.0.1:1/pos", 1);
+        LoadAppConfig();
         LoadParams();
         ClearFoodTypes();
         for (const auto& [id, name] : std::vector<std::pair<const char*, const char*>>{
@@ -30,7 +38,13 @@ protected:
             AddFoodType(name, id);
         }
     }
-    void TearDown() override { CPaintManagerUI::Term(); }
+    void TearDown() override {
+        CPaintManagerUI::Term();
+        EXPECT_TRUE(windowrequests::WaitAll(std::chrono::seconds(20)));
+        for (const ChufangPrinter& p : GetChufangPrinterList()) DeleteChufangPrinter(p.date);
+        unsetenv("QV_OLD_BASE_URL");
+        LoadAppConfig();
+    }
 
     // Opens the dialog modally as the settings page does, runs `cashier` in it
     // and returns the dialog's result.
@@ -58,7 +72,15 @@ protected:
         ASSERT_TRUE(UiTest::TypeText(pm, edit, text));
     }
 
-    static bool ErrorShown(CPaintManagerUI& pm) { return pm.FindControl(L"chufang_setting_ip_error")->IsVisible(); }
+    static bool Shown(CPaintManagerUI& pm, const wchar_t* name) { return pm.FindControl(name)->IsVisible(); }
+    static bool ErrorShown(CPaintManagerUI& pm) { return Shown(pm, L"chufang_setting_ip_error"); }
+    static std::vector<std::wstring> CategoryLabels(CPaintManagerUI& pm) {
+        std::vector<std::wstring> labels;
+        pm.FindControl<CContainerUI>(L"chufang_setting_fenlei_xuanze_area")->ForEach([&labels](CControlUI* c) {
+            if (c->GetName() == L"chufang_setting_fenleli_xuanze_name") labels.push_back(c->GetText());
+        });
+        return labels;
+    }
 
     LogCapture log;
 };
@@ -70,6 +92,7 @@ TEST_F(ChufangDialogTest, NewPrinterWithNothingChangedGetsTheDefaults) {
         EXPECT_FALSE(ErrorShown(pm));
         EXPECT_EQ(CategoryBoxes(pm).size(), 4u);
         EXPECT_EQ(pm.FindControl(L"chufang_setting_fenlei_xuanze")->GetFixedHeight(), 30 * 4 + 30);
+        Type(pm, L"chufang_setting_name", L"热菜间");
         Type(pm, L"chufang_setting_ip", L"192.168.1.200");
         EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_save"));
     });
@@ -77,7 +100,7 @@ TEST_F(ChufangDialogTest, NewPrinterWithNothingChangedGetsTheDefaults) {
     const std::vector<ChufangPrinter> printers = GetChufangPrinterList();
     ASSERT_EQ(printers.size(), 1u);
     const ChufangPrinter& p = printers[0];
-    EXPECT_EQ(p.name, "");
+    EXPECT_EQ(p.name, "热菜间");
     EXPECT_EQ(p.ip, "192.168.1.200");
     EXPECT_EQ(p.guige, "58");
     EXPECT_EQ(p.fendan, "0");
@@ -89,35 +112,73 @@ TEST_F(ChufangDialogTest, NewPrinterWithNothingChangedGetsTheDefaults) {
     EXPECT_EQ(db.Query("SELECT ip FROM pos_chufang_printer;"), (std::vector<std::vector<std::string>>{{"192.168.1.200"}}));
 }
 
-TEST_F(ChufangDialogTest, AcceptsOnlyDottedDecimalAddresses) {
+// What is stored is what a printer can use: trimmed, a real address, a
+// name, and a category to print when only chosen categories print.
+TEST_F(ChufangDialogTest, ChecksEachFieldAndSaysWhichIsWrong) {
+    enum Wrong { kNone, kName, kAddress, kCategory };
+    const std::wstring longest(32, L'菜');
     const struct {
-        const wchar_t* typed;
-        bool accepted;
+        const wchar_t* name;
+        const wchar_t* ip;
+        bool fenlei;
+        bool pickCategory;
+        Wrong wrong;
+        const char* storedName;
+        const char* storedIp;
     } cases[] = {
-        {L"192.168.1.200", true}, {L"0.0.0.0", true},      {L"00.0.0.0", true},
-        {L" 192.168.1.20", true}, {L"192.168.1.256", false}, {L"192.168.01.2", false},
-        {L"192.168.1", false},    {L"192.168.1.2.3", false}, {L"192.168.1.a", false},
-        {L"192..1.2", false},
+        {L"热菜间", L"192.168.1.200", false, false, kNone, "热菜间", "192.168.1.200"},
+        {L"  热菜间\u3000", L" 192.168.1.50 ", false, false, kNone, "热菜间", "192.168.1.50"},
+        {L"热菜间", L"192.168.1.50:9100", false, false, kNone, "热菜间", "192.168.1.50:9100"},
+        {L"热菜间", L"0.0.0.0", false, false, kNone, "热菜间", "0.0.0.0"},
+        {L"热菜间", L"00.0.0.0", false, false, kNone, "热菜间", "00.0.0.0"},
+        {longest.c_str(), L"10.0.0.1", false, false, kNone, nullptr, "10.0.0.1"},
+        {L"热菜间", L"10.0.0.1", true, true, kNone, "热菜间", "10.0.0.1"},
+        {L"", L"10.0.0.1", false, false, kName},
+        {L"   ", L"10.0.0.1", false, false, kName},
+        {(longest + L"菜").c_str(), L"10.0.0.1", false, false, kName},
+        {L"热菜间", L"192.168.1.256", false, false, kAddress},
+        {L"热菜间", L"192.168.01.2", false, false, kAddress},
+        {L"热菜间", L"192.168.1", false, false, kAddress},
+        {L"热菜间", L"192.168.1.2.3", false, false, kAddress},
+        {L"热菜间", L"192.168.1.a", false, false, kAddress},
+        {L"热菜间", L"192..1.2", false, false, kAddress},
+        {L"热菜间", L"192.168.1.2:0", false, false, kAddress},
+        {L"热菜间", L"192.168.1.2:65536", false, false, kAddress},
+        {L"热菜间", L"192.168.1.2:", false, false, kAddress},
+        {L"热菜间", L"192.168.1.2: 9100", false, false, kAddress},
+        {L"热菜间", L"192. 168.1.2", false, false, kAddress},
+        {L"热菜间", L"10.0.0.1", true, false, kCategory},
     };
     for (const auto& c : cases) {
+        const std::string label = CDovatrekString::UnicodeToUtf8(std::wstring(c.name) + L" / " + c.ip);
         const std::size_t count = GetChufangPrinterList().size();
-        bool errorShown = false;
+        std::vector<bool> shown;
         const UINT result = Run(CChufangSettingWnd::kModeNew, "", [&](HWND hWnd, CPaintManagerUI& pm) {
-            Type(pm, L"chufang_setting_ip", c.typed);
+            Type(pm, L"chufang_setting_name", c.name);
+            Type(pm, L"chufang_setting_ip", c.ip);
+            if (c.fenlei) EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_fenlei"));
+            if (c.pickCategory) EXPECT_TRUE(UiTest::Click(CategoryBoxes(pm)[1]));
             EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_save"));
             UiTest::ProcessEvents();
-            errorShown = IsWindow(hWnd) && ErrorShown(pm);
-            if (IsWindow(hWnd)) {
-                EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_closebtn"));
+            if (!IsWindow(hWnd)) return;
+            for (const wchar_t* error : {L"chufang_setting_name_error", L"chufang_setting_ip_error",
+                                         L"chufang_setting_fenlei_error"}) {
+                shown.push_back(Shown(pm, error));
             }
+            EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_closebtn"));
         });
-        const std::string typed = CDovatrekString::UnicodeToUtf8(c.typed);
-        EXPECT_EQ(result, c.accepted ? 1u : 2u) << typed;
-        EXPECT_EQ(errorShown, !c.accepted) << typed;
-        EXPECT_EQ(GetChufangPrinterList().size(), count + (c.accepted ? 1 : 0)) << typed;
-        if (c.accepted) {
-            EXPECT_EQ(GetLastChufangPrinter().ip, typed) << "stored as typed";
+        EXPECT_EQ(result, c.wrong == kNone ? 1u : 2u) << label;
+        if (c.wrong != kNone) {
+            EXPECT_EQ(shown, (std::vector<bool>{c.wrong == kName, c.wrong == kAddress, c.wrong == kCategory}))
+                << label;
+            EXPECT_EQ(GetChufangPrinterList().size(), count) << label;
+            continue;
         }
+        ASSERT_EQ(GetChufangPrinterList().size(), count + 1) << label;
+        const ChufangPrinter stored = GetLastChufangPrinter();
+        EXPECT_EQ(stored.name, c.storedName ? c.storedName : CDovatrekString::UnicodeToUtf8(c.name)) << label;
+        EXPECT_EQ(stored.ip, c.storedIp) << label;
+        EXPECT_EQ(stored.fenlei_ids, c.pickCategory ? "2" : "") << label;
     }
 }
 
@@ -165,21 +226,19 @@ TEST_F(ChufangDialogTest, EditOpensWithThePrinterAndSavesOverIt) {
     EXPECT_EQ(GetChufangPrinter("1716000001").ip, "10.0.0.9");
 }
 
-TEST_F(ChufangDialogTest, EnterAndEscapeLeaveItOpenAndCloseChangesNothing) {
+TEST_F(ChufangDialogTest, EnterLeavesItOpenAndEscapeClosesWithoutSaving) {
     AddChufangPrinter("1716000000", "冷菜间", "10.0.0.8", "80", "1", "1", "2", true);
-    bool openAfterKeys = false;
+    bool openAfterEnter = false;
     const UINT result = Run(CChufangSettingWnd::kModeEdit, "1716000000", [&](HWND hWnd, CPaintManagerUI& pm) {
         Type(pm, L"chufang_setting_name", L"改了");
-        for (WPARAM key : {VK_ESCAPE, VK_RETURN}) {
-            UiTest::SimulateKey(hWnd, key);
-            pm.FindControl(L"chufang_setting_save")->SetFocus();
-            UiTest::SimulateKey(hWnd, key);
-        }
+        UiTest::SimulateKey(hWnd, VK_RETURN);
+        pm.FindControl(L"chufang_setting_save")->SetFocus();
+        UiTest::SimulateKey(hWnd, VK_RETURN);
         UiTest::ProcessEvents();
-        openAfterKeys = IsWindow(hWnd) && IsWindowVisible(hWnd);
-        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_closebtn"));
+        openAfterEnter = IsWindow(hWnd) && IsWindowVisible(hWnd);
+        UiTest::SimulateKey(hWnd, VK_ESCAPE);
     });
-    EXPECT_TRUE(openAfterKeys);
+    EXPECT_TRUE(openAfterEnter);
     EXPECT_EQ(result, 2u);
     EXPECT_EQ(GetChufangPrinter("1716000000").name, "冷菜间");
 }
@@ -196,17 +255,70 @@ TEST_F(ChufangDialogTest, DragsByItsTitleButNotByItsCloseButton) {
     });
 }
 
-TEST_F(ChufangDialogTest, WithoutCategoriesSavesNoIds) {
+// A chosen category the server no longer lists stays chosen, and says so,
+// until the cashier unticks it.
+TEST_F(ChufangDialogTest, ADeletedCategoryStaysChosenUntilUnticked) {
+    AddChufangPrinter("1716000000", "冷菜间", "10.0.0.8", "58", "0", "1", "77,2,88", true);
+    for (const bool untick : {false, true}) {
+        Run(CChufangSettingWnd::kModeEdit, "1716000000", [&](HWND, CPaintManagerUI& pm) {
+            const std::vector<std::wstring> labels = CategoryLabels(pm);
+            ASSERT_EQ(labels.size(), 6u);
+            EXPECT_EQ(labels[4], L"（已删除的分类）");
+            EXPECT_EQ(labels[5], L"（已删除的分类）");
+            std::vector<bool> chosen;
+            for (COptionUI* box : CategoryBoxes(pm)) chosen.push_back(box->IsSelected());
+            EXPECT_EQ(chosen.back(), true);
+            if (untick) EXPECT_TRUE(UiTest::Click(CategoryBoxes(pm)[4]));
+            EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_save"));
+        });
+        // Saved in the area's order: the listed categories first.
+        EXPECT_EQ(GetChufangPrinter("1716000000").fenlei_ids, untick ? "2,88" : "2,77,88");
+    }
+}
+
+// Without the server's list the dialog says so and offers a retry; a save
+// then keeps the stored choice.
+TEST_F(ChufangDialogTest, UnknownCategoriesKeepTheStoredChoice) {
     ClearFoodTypes();
-    Run(CChufangSettingWnd::kModeNew, "", [](HWND, CPaintManagerUI& pm) {
+    AddChufangPrinter("1716000000", "冷菜间", "10.0.0.8", "58", "0", "1", "2,9", true);
+    const UINT result = Run(CChufangSettingWnd::kModeEdit, "1716000000", [](HWND, CPaintManagerUI& pm) {
+        EXPECT_TRUE(UiTest::WaitFor([&pm] { return Shown(pm, L"chufang_setting_fenlei_failed"); }, 15000));
+        EXPECT_EQ(pm.FindControl(L"chufang_setting_fenlei_retry")->GetText(), L"分类加载失败，重试");
+        EXPECT_FALSE(Shown(pm, L"chufang_setting_fenlei_loading"));
         EXPECT_TRUE(CategoryBoxes(pm).empty());
-        EXPECT_EQ(pm.FindControl(L"chufang_setting_fenlei_xuanze")->GetFixedHeight(), 30);
-        Type(pm, L"chufang_setting_ip", L"10.0.0.1");
-        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_fenlei"));
+        EXPECT_EQ(pm.FindControl(L"chufang_setting_fenlei_xuanze")->GetFixedHeight(), 60);
+        Type(pm, L"chufang_setting_ip", L"10.0.0.18");
         EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_save"));
     });
-    EXPECT_EQ(GetLastChufangPrinter().fenlei, "1");
-    EXPECT_EQ(GetLastChufangPrinter().fenlei_ids, "");
+    EXPECT_EQ(result, 1u);
+    EXPECT_EQ(GetChufangPrinter("1716000000").ip, "10.0.0.18");
+    EXPECT_EQ(GetChufangPrinter("1716000000").fenlei_ids, "2,9");
+}
+
+// A save the database refuses leaves the dialog open, says why, and keeps
+// nothing that is not on disk.
+TEST_F(ChufangDialogTest, AFailedSaveSaysWhyAndKeepsTheDialogOpen) {
+    AddChufangPrinter("1716000000", "冷菜间", "10.0.0.8", "58", "0", "0", "", true);
+    ReadOnlyFile readOnly(log.base().File("db/pos.db"));
+    if (!readOnly.Active()) GTEST_SKIP() << "the database file cannot be made read-only here";
+    for (const int mode : {CChufangSettingWnd::kModeNew, CChufangSettingWnd::kModeEdit}) {
+        std::wstring said;
+        const UINT result = Run(mode, "1716000000", [&](HWND hWnd, CPaintManagerUI& pm) {
+            Type(pm, L"chufang_setting_name", L"热菜间");
+            Type(pm, L"chufang_setting_ip", L"10.0.0.9");
+            EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_save"));
+            UiTest::ProcessEvents();
+            EXPECT_TRUE(IsWindow(hWnd) && IsWindowVisible(hWnd));
+            said = pm.FindControl(L"chufang_setting_save_error")->GetText();
+            EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_closebtn"));
+        });
+        EXPECT_EQ(result, 2u);
+        EXPECT_EQ(CDovatrekString::UnicodeToUtf8(said), "保存失败：attempt to write a readonly database");
+        const std::vector<ChufangPrinter> printers = GetChufangPrinterList();
+        ASSERT_EQ(printers.size(), 1u);
+        EXPECT_EQ(printers[0].name, "冷菜间");
+        EXPECT_EQ(printers[0].ip, "10.0.0.8");
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "escposview/kitchen_printer.h"
 #include "platform/os/usb_printer.h"
 #include "tool/cposprinter.h"
+#include "wnd/autostart.h"
 #include "wnd/cmainwnd.h"
 #include "wnd/login_wnd_fixture.h"
 #include "wnd/testprintjobs.h"
@@ -83,6 +84,21 @@ protected:
     static CControlUI* RowButton(CContainerUI* row, const wchar_t* name) { return row->FindSubControl(name); }
 
     std::string AutostartEntry() const { return log.base().File("config/autostart/quorvin-pos.desktop"); }
+    bool EntryValid() const {
+        return std::system(("desktop-file-validate '" + AutostartEntry() + "'").c_str()) == 0;
+    }
+    // The notice bar's text while it is shown; empty while hidden.
+    std::wstring Notice() {
+        CControlUI* notice = Pm().FindControl(L"main_notice");
+        return notice->IsVisible() ? notice->GetText() : std::wstring();
+    }
+    // Another sub-page and back: the notice bar goes.
+    void HideNoticeByMoving() {
+        EXPECT_TRUE(UiTest::Click(Pm(), L"main_waimai"));
+        EXPECT_TRUE(UiTest::Click(Pm(), L"main_setting"));
+        EXPECT_TRUE(Notice().empty());
+    }
+    std::size_t CategoryRequests() { return sim.requests().To("/goodstype/getgoodstypelist").size(); }
 
 private:
     CPaintManagerUI* m_pm = nullptr;
@@ -100,7 +116,8 @@ TEST_F(SettingPageTest, ShowsTheStoredSettingsWithoutWritingAny) {
     EXPECT_FALSE(Selected(L"setting_is_new_waimai_voice"));
     EXPECT_TRUE(Selected(L"setting_is_new_waimai_autoconfirm"));
     EXPECT_FALSE(Selected(L"setting_is_new_waimai_printer"));
-    EXPECT_TRUE(Selected(L"setting_is_auto_start"));
+    // Stored "1", but no entry exists: the session would not start the program.
+    EXPECT_FALSE(Selected(L"setting_is_auto_start"));
     EXPECT_FALSE(Selected(L"setting_is_close_min"));
     EXPECT_EQ(Pm().FindControl<CComboUI>(L"setting_printer_guige")->GetCurSel(), 1);
     // An odd copies value leaves the box as the skin made it, and stays stored.
@@ -136,71 +153,160 @@ TEST_F(SettingPageTest, EachCheckBoxClickIsSavedAtOnce) {
     EXPECT_EQ(Stored("setting_is_close_min"), "0");
 }
 
-TEST_F(SettingPageTest, AutoStartWritesAndRemovesTheSessionEntry) {
+// The box shows whether the session would start the program, not what the
+// store says: a fresh install stores "1" and has no entry yet.
+TEST_F(SettingPageTest, TheAutoStartBoxShowsWhetherTheEntryExists) {
+    ASSERT_EQ(GetParam("setting_is_auto_start"), "1");
     ASSERT_NE(OpenSettings(L"setting_system_switch"), nullptr);
-    ASSERT_TRUE(Selected(L"setting_is_auto_start"));
+    EXPECT_FALSE(Selected(L"setting_is_auto_start"));
 
     EXPECT_TRUE(UiTest::Click(Pm(), L"setting_is_auto_start"));
-    EXPECT_EQ(Stored("setting_is_auto_start"), "0");
-    EXPECT_FALSE(std::filesystem::exists(AutostartEntry()));
-
-    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_is_auto_start"));
+    EXPECT_TRUE(Selected(L"setting_is_auto_start"));
     EXPECT_EQ(Stored("setting_is_auto_start"), "1");
     const std::string entry = ReadFileText(AutostartEntry());
     EXPECT_NE(entry.find("Name=Quorvin收银软件\n"), std::string::npos) << entry;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     EXPECT_NE(entry.find("Exec=\"" + self + "\"\n"), std::string::npos) << entry;
+    EXPECT_TRUE(EntryValid()) << entry;
 
     EXPECT_TRUE(UiTest::Click(Pm(), L"setting_is_auto_start"));
+    EXPECT_FALSE(Selected(L"setting_is_auto_start"));
+    EXPECT_EQ(Stored("setting_is_auto_start"), "0");
     EXPECT_FALSE(std::filesystem::exists(AutostartEntry()));
 }
 
-TEST_F(SettingPageTest, AnEntryThatCannotBeWrittenIsLoggedAndTheSettingKept) {
+// The first start writes the entry the stored setting asks for, once; what
+// the cashier does afterwards is left alone.
+TEST_F(SettingPageTest, TheFirstStartWritesTheEntryTheSettingAsksFor) {
+    ApplyAutoStartOnFirstStart();
+    EXPECT_TRUE(EntryValid()) << ReadFileText(AutostartEntry());
+    ASSERT_NE(OpenSettings(L"setting_system_switch"), nullptr);
+    EXPECT_TRUE(Selected(L"setting_is_auto_start"));
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_is_auto_start"));
+    ApplyAutoStartOnFirstStart();
+    EXPECT_FALSE(std::filesystem::exists(AutostartEntry()));
+}
+
+TEST_F(SettingPageTest, AnEntryThatCannotBeWrittenSaysSoAndChangesNothing) {
     std::ofstream(log.base().File("config")) << "";
     SetParam("setting_is_auto_start", "0", true);
     ASSERT_NE(OpenSettings(L"setting_system_switch"), nullptr);
     EXPECT_TRUE(UiTest::Click(Pm(), L"setting_is_auto_start"));
-    EXPECT_EQ(Stored("setting_is_auto_start"), "1");
+    EXPECT_FALSE(Selected(L"setting_is_auto_start"));
+    EXPECT_EQ(Stored("setting_is_auto_start"), "0");
+    EXPECT_EQ(Notice().rfind(L"系统参数错误, 不能随系统启动：", 0), 0u) << CDovatrekString::UnicodeToUtf8(Notice());
     EXPECT_EQ(log.Count("系统参数错误, 不能随系统启动"), 1) << log.Text();
 }
 
-TEST_F(SettingPageTest, PrinterRowsShowTheKnownCategoriesAndDropTheRest) {
-    AddChufangPrinter("1716000000", "热菜间", "10.0.0.2", "58", "1", "1", "2,77,9", false);
-    AddChufangPrinter("1716000001", "吧台", "10.0.0.3", "80", "0", "0", "", true);
+TEST_F(SettingPageTest, ASwitchOrDeleteWhoseSaveFailsChangesNothingAndSaysWhy) {
+    AddChufangPrinter("1716000000", "热菜间", "10.0.0.2", "58", "0", "0", "", true);
     ASSERT_NE(OpenSettings(L"setting_chufang_printer_switch"), nullptr);
-
-    ASSERT_EQ(PrinterList()->GetCount(), 2);
-    EXPECT_EQ(Cells(Row(0)), (std::vector<std::wstring>{L"热菜间", L"10.0.0.2", L"58mm", L"是", L"是", L"热菜  主食 "}));
-    EXPECT_EQ(Cells(Row(1)), (std::vector<std::wstring>{L"吧台", L"10.0.0.3", L"80mm", L"否", L"否", L""}));
-    EXPECT_EQ(Row(0)->GetCustomAttribute(L"date"), L"1716000000");
-    EXPECT_EQ(GetChufangPrinter("1716000000").fenlei_ids, "2,9");
-    RawDb db(log.base().File("db/pos.db"));
-    EXPECT_EQ(db.Query("SELECT fenlei_ids FROM pos_chufang_printer WHERE date='1716000000';")[0][0], "2,9");
+    ReadOnlyFile readOnly(log.base().File("db/pos.db"));
+    if (!readOnly.Active()) GTEST_SKIP() << "the database file cannot be made read-only here";
+    for (const wchar_t* box : {L"setting_is_new_waimai_chufang_printer", L"setting_chufang_show_price"}) {
+        const std::string key = CDovatrekString::UnicodeToUtf8(box);
+        ASSERT_TRUE(Selected(box)) << key;
+        EXPECT_TRUE(UiTest::Click(Pm(), box));
+        EXPECT_TRUE(Selected(box)) << key;
+        EXPECT_EQ(GetParam(key), "1") << key;
+        EXPECT_EQ(CDovatrekString::UnicodeToUtf8(Notice()), "保存失败：attempt to write a readonly database");
+    }
+    HideNoticeByMoving();
+    EXPECT_TRUE(UiTest::Click(RowButton(Row(0), L"setting_chufang_printer_item_delete_btn")));
+    UiTest::ProcessEvents();
+    EXPECT_EQ(PrinterList()->GetCount(), 1);
+    EXPECT_EQ(GetChufangPrinterList().size(), 1u);
+    EXPECT_EQ(CDovatrekString::UnicodeToUtf8(Notice()), "保存失败：attempt to write a readonly database");
 }
 
-TEST_F(SettingPageTest, CategoryAnswersWithoutCategoriesOrWithoutSense) {
+// Whatever the category answer, the printers keep the categories the shop
+// chose: names are looked up for the rows, never written back.
+TEST_F(SettingPageTest, CategoryAnswersNeverChangeTheStoredChoices) {
+    using vendorsim::Fault;
+    using vendorsim::FaultAnswer;
+    const std::vector<vendorsim::GoodsType> all = {{"5", "汤羹"}, {"2", "热菜"}, {"9", "主食"}};
     const struct {
         const char* what;
-        vendorsim::Fault fault;
-        int rows;
+        std::vector<vendorsim::GoodsType> types;
+        Fault fault;
+        const wchar_t* names;
     } cases[] = {
-        {"empty list", {}, 1},
-        {"server error", {0ms, vendorsim::FaultAnswer::kHttp500, ""}, 0},
+        {"all listed", all, {}, L"热菜  主食 "},
+        {"partial", {{"2", "热菜"}}, {}, L"热菜 "},
+        {"empty", {}, {}, L""},
+        {"numeric ids", {},
+         {0ms, FaultAnswer::kBody,
+          R"({"errcode":0,"errmsg":"","data":{"goods_types":[{"type_id":2,"name":"热菜"},{"type_id":9,"name":"主食"}]}})"},
+         L"热菜  主食 "},
+        {"server error", all, {0ms, FaultAnswer::kHttp500, ""}, L""},
     };
     for (const auto& c : cases) {
-        SetParam("setting_is_auto_start", "1", false);
         for (const ChufangPrinter& p : GetChufangPrinterList()) DeleteChufangPrinter(p.date);
-        AddChufangPrinter("1716000000", "热菜间", "10.0.0.2", "58", "0", "1", "2,9", true);
-        sim.book().SetGoodsTypes({});
+        AddChufangPrinter("1716000000", "热菜间", "10.0.0.2", "58", "1", "1", "2,77,9", false);
+        AddChufangPrinter("1716000001", "吧台", "10.0.0.3", "80", "0", "0", "", true);
+        sim.book().SetGoodsTypes(c.types);
         sim.faults().Set("/goodstype/getgoodstypelist", c.fault);
         HWND hWnd = OpenSettings(L"setting_chufang_printer_switch");
         ASSERT_NE(hWnd, nullptr);
-        EXPECT_EQ(PrinterList()->GetCount(), c.rows) << c.what;
-        EXPECT_EQ(GetChufangPrinter("1716000000").fenlei_ids, c.rows ? "" : "2,9") << c.what;
+        ASSERT_EQ(PrinterList()->GetCount(), 2) << c.what;
+        EXPECT_EQ(Cells(Row(0)), (std::vector<std::wstring>{L"热菜间", L"10.0.0.2", L"58mm", L"是", L"是", c.names}))
+            << c.what;
+        EXPECT_EQ(Cells(Row(1)), (std::vector<std::wstring>{L"吧台", L"10.0.0.3", L"80mm", L"否", L"否", L""})) << c.what;
+        EXPECT_EQ(Row(0)->GetCustomAttribute(L"date"), L"1716000000");
+        EXPECT_EQ(GetChufangPrinter("1716000000").fenlei_ids, "2,77,9") << c.what;
+        RawDb db(log.base().File("db/pos.db"));
+        EXPECT_EQ(db.Query("SELECT fenlei_ids FROM pos_chufang_printer WHERE date='1716000000';")[0][0], "2,77,9")
+            << c.what;
         DestroyWindow(hWnd);
         UiTest::ProcessEvents();
         EXPECT_TRUE(StopAllMessagePush(std::chrono::seconds(5)));
     }
+}
+
+TEST_F(SettingPageTest, AFailedCategoryFetchIsTriedAgainWhenThePrintersAreShown) {
+    AddChufangPrinter("1716000000", "热菜间", "10.0.0.2", "58", "1", "1", "2,9", true);
+    sim.faults().Set("/goodstype/getgoodstypelist", {0ms, vendorsim::FaultAnswer::kHttp500, ""});
+    ASSERT_NE(OpenSettings(L"setting_chufang_printer_switch"), nullptr);
+    UiTest::Settle();
+    ASSERT_EQ(PrinterList()->GetCount(), 1);
+    EXPECT_EQ(Cell(Row(0), L"setting_chufang_printer_item_fenlei_ids"), L"");
+    const std::size_t asked = CategoryRequests();
+
+    sim.faults().Set("/goodstype/getgoodstypelist", {});
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_system_switch"));
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_chufang_printer_switch"));
+    UiTest::Settle();
+    EXPECT_EQ(CategoryRequests(), asked + 1);
+    EXPECT_EQ(Cell(Row(0), L"setting_chufang_printer_item_fenlei_ids"), L"热菜  主食 ");
+
+    // Known now: coming back asks nothing.
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_system_switch"));
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_chufang_printer_switch"));
+    UiTest::Settle();
+    EXPECT_EQ(CategoryRequests(), asked + 1);
+}
+
+// The dialog of a page whose fetch failed tries again and offers a retry.
+TEST_F(SettingPageTest, TheDialogRetriesTheCategoriesOnRequest) {
+    sim.faults().Set("/goodstype/getgoodstypelist", {0ms, vendorsim::FaultAnswer::kHttp500, ""});
+    ASSERT_NE(OpenSettings(L"setting_chufang_printer_switch"), nullptr);
+    UiTest::Settle();
+    std::vector<std::wstring> labels;
+    UiTest::OnNextModal([&](HWND dialog) {
+        CPaintManagerUI& pm = *UiTest::ManagerOf(dialog);
+        EXPECT_TRUE(UiTest::WaitFor([&pm] { return pm.FindControl(L"chufang_setting_fenlei_failed")->IsVisible(); }, 15000));
+        sim.faults().Set("/goodstype/getgoodstypelist", {});
+        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_fenlei_retry"));
+        EXPECT_TRUE(UiTest::WaitFor([&pm] { return !pm.FindControl(L"chufang_setting_fenlei_failed")->IsVisible() &&
+                                                   !pm.FindControl(L"chufang_setting_fenlei_loading")->IsVisible(); },
+                                    15000));
+        pm.FindControl<CContainerUI>(L"chufang_setting_fenlei_xuanze_area")->ForEach([&labels](CControlUI* c) {
+            if (c->GetName() == L"chufang_setting_fenleli_xuanze_name") labels.push_back(c->GetText());
+        });
+        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_closebtn"));
+    });
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_new_chufang_printer_btn"));
+    EXPECT_EQ(labels, (std::vector<std::wstring>{L"汤羹", L"热菜", L"主食"}));
 }
 
 TEST_F(SettingPageTest, AddEditAndDeletePrintersThroughTheirRows) {
