@@ -88,7 +88,7 @@ TEST_F(SettingsStoreTest, StoredValuesWinOverDefaultsAndUnknownKeysAreKept) {
     RawDb db(DbPath());
     EXPECT_EQ(db.Query("SELECT value FROM pos_config WHERE name='shop_note';"),
               (std::vector<std::vector<std::string>>{{"it's, a; 测试"}}));
-    EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_config;")[0][0], "12");
+    EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_config;")[0][0], "13");
 }
 
 TEST_F(SettingsStoreTest, PrinterRowsLoadInOrderAndNullCategoryIdsReadEmpty) {
@@ -192,7 +192,7 @@ TEST_F(SettingsStoreTest, LoadFromADatabaseLockedByAnotherConnection) {
                              "'setting_printer_lianshu','setting_is_new_waimai_autoconfirm',"
                              "'setting_is_new_waimai_voice') ORDER BY name;");
         EXPECT_EQ(rows, stored());
-        EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_config;")[0][0], c.loads ? "11" : "4");
+        EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_config;")[0][0], c.loads ? "12" : "4");
         EXPECT_EQ(db.Query("SELECT name FROM pos_chufang_printer;"),
                   (std::vector<std::vector<std::string>>{{"热菜"}}));
         EXPECT_EQ(db.Query("SELECT username FROM pos_user;"),
@@ -269,7 +269,7 @@ TEST_F(SettingsStoreTest, ASaveThatCannotWriteEveryRowFailsAndKeepsThePreviousRo
         ASSERT_TRUE(other.Exec(c.release));
         EXPECT_EQ(other.Query("SELECT value FROM pos_config WHERE name='setting_printer_lianshu';"),
                   (std::vector<std::vector<std::string>>{{"1"}}));
-        EXPECT_EQ(other.Query("SELECT COUNT(*) FROM pos_config;")[0][0], "11");
+        EXPECT_EQ(other.Query("SELECT COUNT(*) FROM pos_config;")[0][0], "12");
     }
 }
 

@@ -117,6 +117,7 @@ TEST_F(ChufangDialogTest, NewPrinterWithNothingChangedGetsTheDefaults) {
 TEST_F(ChufangDialogTest, ChecksEachFieldAndSaysWhichIsWrong) {
     enum Wrong { kNone, kName, kAddress, kCategory };
     const std::wstring longest(32, L'菜');
+    const std::wstring tooLong = longest + L"菜";
     const struct {
         const wchar_t* name;
         const wchar_t* ip;
@@ -135,7 +136,7 @@ TEST_F(ChufangDialogTest, ChecksEachFieldAndSaysWhichIsWrong) {
         {L"热菜间", L"10.0.0.1", true, true, kNone, "热菜间", "10.0.0.1"},
         {L"", L"10.0.0.1", false, false, kName},
         {L"   ", L"10.0.0.1", false, false, kName},
-        {(longest + L"菜").c_str(), L"10.0.0.1", false, false, kName},
+        {tooLong.c_str(), L"10.0.0.1", false, false, kName},
         {L"热菜间", L"192.168.1.256", false, false, kAddress},
         {L"热菜间", L"192.168.01.2", false, false, kAddress},
         {L"热菜间", L"192.168.1", false, false, kAddress},
