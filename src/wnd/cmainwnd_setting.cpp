@@ -191,9 +191,28 @@ void CMainWnd::OnItemSelect(TNotifyUI& msg) {
     if (!combo) return;
     const std::wstring name = combo->GetName();
     const int item = combo->GetCurSel();
+    std::string key;
+    std::string value;
     if (name == L"setting_printer_guige") {
-        SetParam("setting_printer_guige", item == 0 ? "58" : "80", true);
+        key = "setting_printer_guige";
+        value = item == 0 ? "58" : "80";
     } else if (name == L"setting_printer_lianshu") {
-        if (item >= 0 && item <= 3) SetParam("setting_printer_lianshu", std::to_string(item + 1), true);
+        if (item < 0 || item > 3) return;
+        key = "setting_printer_lianshu";
+        value = std::to_string(item + 1);
+    } else {
+        return;
     }
+    const std::string before = GetParam(key);
+    if (SetParam(key, value, true)) return;
+    const std::string reason = LastSaveError();
+    SetParam(key, before, false);
+    // The box goes back to what is stored, as the page showed it.
+    if (key == "setting_printer_guige") {
+        combo->SelectItem(before == "58" ? 0 : 1, false, false);
+    } else if (before.size() == 1 && before[0] >= '1' && before[0] <= '4') {
+        combo->SelectItem(before[0] - '1', false, false);
+        combo->SetText(CDovatrekString::Utf8ToUnicode(before + "联"));
+    }
+    ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + reason));
 }

@@ -198,7 +198,7 @@ TEST_F(SettingPageTest, AnEntryThatCannotBeWrittenSaysSoAndChangesNothing) {
     EXPECT_EQ(log.Count("系统参数错误, 不能随系统启动"), 1) << log.Text();
 }
 
-TEST_F(SettingPageTest, ASwitchOrDeleteWhoseSaveFailsChangesNothingAndSaysWhy) {
+TEST_F(SettingPageTest, ASwitchChoiceOrDeleteWhoseSaveFailsIsUndoneAndSaysWhy) {
     AddChufangPrinter("1716000000", "热菜间", "10.0.0.2", "58", "0", "0", "", true);
     ASSERT_NE(OpenSettings(L"setting_chufang_printer_switch"), nullptr);
     ReadOnlyFile readOnly(log.base().File("db/pos.db"));
@@ -216,6 +216,13 @@ TEST_F(SettingPageTest, ASwitchOrDeleteWhoseSaveFailsChangesNothingAndSaysWhy) {
     UiTest::ProcessEvents();
     EXPECT_EQ(PrinterList()->GetCount(), 1);
     EXPECT_EQ(GetChufangPrinterList().size(), 1u);
+    EXPECT_EQ(CDovatrekString::UnicodeToUtf8(Notice()), "保存失败：attempt to write a readonly database");
+
+    HideNoticeByMoving();
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_printer_switch"));
+    EXPECT_TRUE(UiTest::ChooseComboItem(Pm(), L"setting_printer_guige", 1));
+    EXPECT_EQ(Pm().FindControl<CComboUI>(L"setting_printer_guige")->GetCurSel(), 0);
+    EXPECT_EQ(GetParam("setting_printer_guige"), "58");
     EXPECT_EQ(CDovatrekString::UnicodeToUtf8(Notice()), "保存失败：attempt to write a readonly database");
 }
 
