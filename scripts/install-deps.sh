@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev lld
   liblog4cplus-dev libcurl4-openssl-dev libsqlite3-dev sqlite3 libboost-dev libboost-system-dev
   rapidjson-dev libpugixml-dev libssl-dev openssl ca-certificates
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl1-mesa-dev

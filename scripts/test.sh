@@ -1,24 +1,63 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: a normal build, the suite again under
-# AddressSanitizer + UBSan, and the threaded suites under ThreadSanitizer.
+# Builds and runs the whole test suite in three trees:
+#  - build: the optimised build of everything that ships, running what depends
+#    on optimisation (the program's start, benchmark smoke runs);
+#  - build-asan: every test under AddressSanitizer + UBSan;
+#  - build-tsan: the threaded suites under ThreadSanitizer.
+# Prints how long each phase took and keeps each tree's .ninja_log in logs/;
+# the slowest steps of a tree:
+#   awk 'NR>1 {print $2-$1, $4}' logs/build-asan.ninja_log | sort -rn | head
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
+mkdir -p logs
+timings=()
+report() {
+  [ ${#timings[@]} -eq 0 ] && return
+  echo "== phase times"
+  printf '%s\n' "${timings[@]}"
+}
+trap report EXIT
+
+# phase NAME COMMAND...: runs the command and records its wall time.
+phase() {
+  local name=$1
+  shift
+  local start=$SECONDS
+  echo "== $name"
+  "$@"
+  timings+=("$(printf '%-12s %4d s' "$name" $((SECONDS - start)))")
+}
+
+build_tree() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  local status=0
+  cmake --build "$dir" -j "$jobs" || status=$?
+  cp "$dir/.ninja_log" "logs/$dir.ninja_log" 2>/dev/null || true
+  return $status
+}
+
 run_suite() {
   ctest --test-dir "$1" --output-on-failure -j "$jobs"
 }
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-run_suite build
+total_start=$SECONDS
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=address -DQV_WITH_BENCH=OFF
-cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build-asan
+phase build build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TIMING_TESTS_ONLY=ON
+phase test run_suite build
 
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=thread -DQV_WITH_UI=OFF -DQV_WITH_BENCH=OFF \
-  -DQV_THREADED_TESTS_ONLY=ON
-cmake --build build-tsan -j "$jobs"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_suite build-tsan
+phase build-asan build_tree build-asan -DCMAKE_BUILD_TYPE=Check -DQV_SANITIZE=address -DQV_WITH_BENCH=OFF
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+phase test-asan run_suite build-asan
+unset ASAN_OPTIONS UBSAN_OPTIONS
+
+phase build-tsan build_tree build-tsan -DCMAKE_BUILD_TYPE=Check -DQV_SANITIZE=thread -DQV_WITH_UI=OFF \
+  -DQV_WITH_BENCH=OFF -DQV_THREADED_TESTS_ONLY=ON
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+phase test-tsan run_suite build-tsan
+
+timings+=("$(printf '%-12s %4d s' total $((SECONDS - total_start)))")

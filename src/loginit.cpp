@@ -5,6 +5,7 @@
 #include <log4cplus/initializer.h>
 #include <log4cplus/layout.h>
 #include <log4cplus/log4cplus.h>
+#include <log4cplus/logger.h>
 
 #include <memory>
 
@@ -55,6 +56,11 @@ void PlatformLogLine(const char* file, int line, const std::string& message) {
     if (logger.isEnabledFor(log4cplus::INFO_LOG_LEVEL)) {
         logger.forcedLog(log4cplus::INFO_LOG_LEVEL, LOG4CPLUS_STRING_TO_TSTRING(message), file, line);
     }
+}
+
+bool LogInfoEnabled() {
+    return log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("dovatrek_dispatch"))
+        .isEnabledFor(log4cplus::INFO_LOG_LEVEL);
 }
 
 std::string GetModuleDir() { return qv::os::ExecutableDir(); }

@@ -1,7 +1,5 @@
 #pragma once
-#include <log4cplus/logger.h>
-#include <log4cplus/loggingmacros.h>
-
+#include <sstream>
 #include <string>
 
 // The executable's directory without a trailing slash: the base of log/, db/,
@@ -11,6 +9,10 @@ std::string GetModuleDir();
 // Writes a line reported by the platform layer, as LOG_INFO would from that
 // file and line. The entry routine connects it with qv::os::SetLogSink.
 void PlatformLogLine(const char* file, int line, const std::string& message);
+
+// Whether an INFO line on "dovatrek_dispatch" would be written: LOG_INFO
+// builds its message only then.
+bool LogInfoEnabled();
 
 // Sets up the two rolling log files; its destructor shuts logging down.
 class CLogInit {
@@ -24,6 +26,12 @@ public:
 
 // The one way the system logs: INFO on "dovatrek_dispatch", fetched by name,
 // with the source file and line. Usage: LOG_INFO("save params " << "fail");
-#define LOG_INFO(message)                                                                 \
-    LOG4CPLUS_INFO(log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("dovatrek_dispatch")), \
-                   message)
+// The logging library stays behind loginit.cpp: most files include this header.
+#define LOG_INFO(message)                                            \
+    do {                                                             \
+        if (LogInfoEnabled()) {                                      \
+            std::ostringstream qv_log_line_;                         \
+            qv_log_line_ << message;                                 \
+            PlatformLogLine(__FILE__, __LINE__, qv_log_line_.str()); \
+        }                                                            \
+    } while (0)

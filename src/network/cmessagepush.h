@@ -1,6 +1,5 @@
 #pragma once
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
+#include <boost/system/error_code.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +17,10 @@
 #include "network/pushflood.h"
 #include "order/cwaimaiorder.h"
 #include "platform/os/sound.h"
+
+namespace boost::asio {
+class io_context;
+}
 
 // One print job before the order's details are fetched.
 struct WaimaiPinterInfo {
@@ -101,7 +104,8 @@ public:
     PushLinkStatus GetPushLinkStatus();
 
 private:
-    using Socket = boost::asio::ip::tcp::socket;
+    // A TCP socket; the networking library stays in cmessagepush_connection.cpp.
+    class Socket;
 
     ~CMessagePush();
 
@@ -112,8 +116,6 @@ private:
     bool SendLogin(boost::system::error_code& ec);
     bool WriteFrame(const std::string& text, PushFrame& frame, boost::system::error_code& ec);
     bool Reconnect(boost::system::error_code& ec);
-    bool ConnectWithin(Socket& socket, const boost::asio::ip::tcp::endpoint& endpoint,
-                       boost::system::error_code& ec);
     bool ReadFrame(PushFrame& frame, boost::system::error_code& ec);
     // False when the frame shows the stream is out of step.
     bool HandlePushText(const std::string& text);
@@ -165,7 +167,8 @@ private:
     // a read; a connect runs on m_io_context in short slices, so a stop ends
     // it at once. Keep-alive writes go straight to the descriptor with a
     // deadline, never through the library's blocking write.
-    boost::asio::io_context m_io_context;
+    // Made by the first connect.
+    std::shared_ptr<boost::asio::io_context> m_io_context;
     std::mutex m_socket_mutex;
     std::shared_ptr<Socket> m_socket;
     std::atomic<bool> m_connected{false};  // m_socket is set

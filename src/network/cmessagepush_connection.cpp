@@ -1,4 +1,6 @@
 #include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 
 #include <ctime>
@@ -28,7 +30,39 @@ long long SteadyMs() {
         .count();
 }
 
+// Connects within `limit`, running `io` in short slices so that a stop
+// (`running` false) ends the attempt at once.
+bool ConnectWithin(boost::asio::io_context& io, tcp::socket& socket, const tcp::endpoint& endpoint,
+                   std::chrono::milliseconds limit, const std::atomic<bool>& running,
+                   boost::system::error_code& ec) {
+    bool done = false;
+    socket.async_connect(endpoint, [&](const boost::system::error_code& result) {
+        ec = result;
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    io.restart();
+    while (!done && running && std::chrono::steady_clock::now() < deadline) {
+        io.run_one_for(kConnectSlice);
+    }
+    if (!done) {
+        boost::system::error_code ignored;
+        socket.close(ignored);
+        // Let the aborted connect's handler run before its state goes away.
+        io.restart();
+        io.run();
+        ec = running ? boost::asio::error::timed_out : boost::asio::error::operation_aborted;
+        return false;
+    }
+    return !ec;
+}
+
 }  // namespace
+
+class CMessagePush::Socket : public tcp::socket {
+public:
+    using tcp::socket::basic_stream_socket;
+};
 
 void CMessagePush::KeepAlive() {
     int failures = 0;
@@ -182,13 +216,14 @@ bool CMessagePush::WriteFrame(const std::string& text, PushFrame& frame,
 
 bool CMessagePush::Reconnect(boost::system::error_code& ec) {
     DropSocket();
-    tcp::resolver resolver(m_io_context);
+    if (!m_io_context) m_io_context = std::make_shared<boost::asio::io_context>();
+    tcp::resolver resolver(*m_io_context);
     const tcp::resolver::results_type endpoints = resolver.resolve(tcp::v4(), m_host, m_port, ec);
     if (ec) return false;
     ec = boost::asio::error::host_not_found;
     for (const tcp::resolver::results_type::value_type& entry : endpoints) {
-        auto socket = std::make_shared<Socket>(m_io_context);
-        if (!ConnectWithin(*socket, entry.endpoint(), ec)) {
+        auto socket = std::make_shared<Socket>(*m_io_context);
+        if (!ConnectWithin(*m_io_context, *socket, entry.endpoint(), m_intervals.connect_timeout, m_running, ec)) {
             if (!m_running) return false;
             continue;
         }
@@ -206,29 +241,6 @@ bool CMessagePush::Reconnect(boost::system::error_code& ec) {
         return true;
     }
     return false;
-}
-
-bool CMessagePush::ConnectWithin(Socket& socket, const tcp::endpoint& endpoint, boost::system::error_code& ec) {
-    bool done = false;
-    socket.async_connect(endpoint, [&](const boost::system::error_code& result) {
-        ec = result;
-        done = true;
-    });
-    const auto deadline = std::chrono::steady_clock::now() + m_intervals.connect_timeout;
-    m_io_context.restart();
-    while (!done && m_running && std::chrono::steady_clock::now() < deadline) {
-        m_io_context.run_one_for(kConnectSlice);
-    }
-    if (!done) {
-        boost::system::error_code ignored;
-        socket.close(ignored);
-        // Let the aborted connect's handler run before its state goes away.
-        m_io_context.restart();
-        m_io_context.run();
-        ec = m_running ? boost::asio::error::timed_out : boost::asio::error::operation_aborted;
-        return false;
-    }
-    return !ec;
 }
 
 bool CMessagePush::HandlePushText(const std::string& text) {

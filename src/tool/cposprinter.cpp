@@ -7,13 +7,6 @@ namespace {
 std::atomic<long long> g_shouyin_write_timeout_ms{10000};
 }
 
-CPosPrinter::CPosPrinter() : m_socket(m_io_context) {}
-
-CPosPrinter::~CPosPrinter() {
-    boost::system::error_code ignored;
-    m_socket.close(ignored);
-}
-
 void CPosPrinter::SetShouyinWriteTimeout(std::chrono::milliseconds write) {
     g_shouyin_write_timeout_ms = write.count();
 }

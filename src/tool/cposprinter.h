@@ -1,8 +1,6 @@
 #pragma once
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +140,8 @@ private:
     qv::os::UsbPrinterPort m_port;
     std::string m_preview;  // what m_mode 3 writes
     std::string m_usb_error;  // why the first failed USB write failed
-    boost::asio::io_context m_io_context;
-    boost::asio::ip::tcp::socket m_socket;
+    // The kitchen socket and its I/O context; the networking library stays
+    // in cposprinter_socket.cpp.
+    struct Link;
+    std::unique_ptr<Link> m_link;
 };

@@ -77,9 +77,8 @@ PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimai
         return outcome;
     }
     outcome.status = QueryChufangStatus();
-    boost::system::error_code ignored;
     if (outcome.status != "online" && outcome.status != "unknown") {
-        m_socket.close(ignored);
+        CloseChufang();
         outcome.kind = outcome.status == "unreachable" ? PrintOutcome::Kind::kFailed : PrintOutcome::Kind::kNotReady;
         outcome.reason = outcome.status;
         return outcome;
@@ -91,7 +90,7 @@ PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimai
         const std::string after = QueryChufangStatus();
         if (after == "unknown" && outcome.status != "unknown") m_write_failed = true;
     }
-    m_socket.close(ignored);
+    CloseChufang();
     if (m_write_failed) {
         outcome.partial = m_bytes_written > 0;
         outcome.reason = "write failed";

@@ -1,3 +1,5 @@
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/system/system_error.hpp>
 
@@ -43,6 +45,22 @@ std::string ErrorText(const boost::system::error_code& ec, const char* operation
 
 }  // namespace
 
+struct CPosPrinter::Link {
+    boost::asio::io_context io_context;
+    boost::asio::ip::tcp::socket socket{io_context};
+};
+
+CPosPrinter::CPosPrinter() : m_link(std::make_unique<Link>()) {}
+
+CPosPrinter::~CPosPrinter() { CloseChufang(); }
+
+bool CPosPrinter::IsChufangOpen() const { return m_link->socket.is_open(); }
+
+void CPosPrinter::CloseChufang() {
+    boost::system::error_code ignored;
+    m_link->socket.close(ignored);
+}
+
 void CPosPrinter::SetChufangPort(unsigned short port) { g_port = port; }
 
 void CPosPrinter::SetChufangStatusWait(std::chrono::milliseconds wait) {
@@ -57,14 +75,14 @@ void CPosPrinter::SetChufangTimeouts(std::chrono::milliseconds connect,
 
 bool CPosPrinter::RunUntil(const bool& done, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    m_io_context.restart();
+    m_link->io_context.restart();
     while (!done) {
-        if (m_io_context.run_one_until(deadline) == 0 && !done) {
+        if (m_link->io_context.run_one_until(deadline) == 0 && !done) {
             boost::system::error_code ignored;
-            m_socket.close(ignored);
+            m_link->socket.close(ignored);
             // Let the aborted operation's handler run before its state goes away.
-            m_io_context.restart();
-            m_io_context.run();
+            m_link->io_context.restart();
+            m_link->io_context.run();
             return false;
         }
     }
@@ -83,7 +101,7 @@ bool CPosPrinter::ConnectChufang(const std::string& ip, std::string& error) {
     }
     const boost::asio::ip::tcp::endpoint endpoint(address, port);
     bool done = false;
-    m_socket.async_connect(endpoint, [&](const boost::system::error_code& result) {
+    m_link->socket.async_connect(endpoint, [&](const boost::system::error_code& result) {
         ec = result;
         done = true;
     });
@@ -93,13 +111,13 @@ bool CPosPrinter::ConnectChufang(const std::string& ip, std::string& error) {
     if (ec) {
         error = ErrorText(ec, "connect");
         boost::system::error_code ignored;
-        m_socket.close(ignored);
+        m_link->socket.close(ignored);
         return false;
     }
     // The status requests are tiny round trips; held back behind the ticket's
     // unacknowledged bytes they would each wait for a delayed ACK.
     boost::system::error_code ignored;
-    m_socket.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
+    m_link->socket.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
     return true;
 }
 
@@ -107,7 +125,7 @@ int CPosPrinter::WriteSocket(const char* buf, int len) {
     boost::system::error_code ec;
     bool done = false;
     std::size_t written = 0;
-    boost::asio::async_write(m_socket, boost::asio::buffer(buf, len < 0 ? 0 : len),
+    boost::asio::async_write(m_link->socket, boost::asio::buffer(buf, len < 0 ? 0 : len),
                              [&](const boost::system::error_code& result, std::size_t n) {
                                  ec = result;
                                  written = n;
@@ -122,7 +140,7 @@ int CPosPrinter::WriteSocket(const char* buf, int len) {
         // A broken connection stays broken; closing it makes the ticket's
         // remaining writes fail at once instead of each waiting out its limit.
         boost::system::error_code ignored;
-        m_socket.close(ignored);
+        m_link->socket.close(ignored);
     }
     m_bytes_written += written;
     return 0;
@@ -133,7 +151,7 @@ std::string CPosPrinter::QueryChufangStatus() {
     if (wait_ms <= 0) return "unknown";
     boost::system::error_code ec;
     bool done = false;
-    boost::asio::async_write(m_socket, boost::asio::buffer(kStatusRequest, sizeof(kStatusRequest) - 1),
+    boost::asio::async_write(m_link->socket, boost::asio::buffer(kStatusRequest, sizeof(kStatusRequest) - 1),
                              [&](const boost::system::error_code& result, std::size_t) {
                                  ec = result;
                                  done = true;
@@ -150,19 +168,19 @@ std::string CPosPrinter::QueryChufangStatus() {
     while (got < kStatusAnswers) {
         done = false;
         std::size_t n = 0;
-        m_socket.async_read_some(boost::asio::buffer(answers + got, kStatusAnswers - got),
+        m_link->socket.async_read_some(boost::asio::buffer(answers + got, kStatusAnswers - got),
                                  [&](const boost::system::error_code& result, std::size_t count) {
                                      ec = result;
                                      n = count;
                                      done = true;
                                  });
-        m_io_context.restart();
-        while (!done && m_io_context.run_one_until(deadline) > 0) {
+        m_link->io_context.restart();
+        while (!done && m_link->io_context.run_one_until(deadline) > 0) {
         }
         if (!done) {
-            m_socket.cancel(ec);
-            m_io_context.restart();
-            m_io_context.run();
+            m_link->socket.cancel(ec);
+            m_link->io_context.restart();
+            m_link->io_context.run();
             break;
         }
         if (ec) {
