@@ -112,6 +112,7 @@ TEST_F(MainWndResponsive, AnAnswerAfterTheWindowClosedIsDropped) {
     ASSERT_TRUE(Click(L"waimai_confirmed_switch"));
     ASSERT_TRUE(Click(L"main_setting"));
     ASSERT_TRUE(Click(L"setting_system_switch"));
+    AnswerNextQuestion(true);
     ASSERT_TRUE(Click(L"setting_logout"));
     ASSERT_TRUE(UiTest::WaitFor([&] { return !IsWindow(main); }));
 
