@@ -65,6 +65,8 @@ void OrderListUI::Refresh() {
         NoteLayoutChange();
         m_selected = -1;
         m_shownType = 0;
+        // Nothing is known of this list's pages until its answer.
+        m_pageCount = 1;
         if (m_pManager != nullptr) {
             if (CControlUI* label = m_pManager->FindControl(L"waimai_order_list_page")) label->SetText(L"");
         }

@@ -72,6 +72,7 @@ void CWaimaiOrderItemUI::SetData(const rapidjson::Value& row) {
     const bool selftake = is_selftake == "1";
     SetLabel(L"waimai_order_list_name", L"姓名：" + S::Utf8ToUnicode(customer_name));
     SetLabel(L"waimai_order_list_address", L"地址：" + S::Utf8ToUnicode(address));
+    if (CControlUI* label = FindSubControl(L"waimai_order_list_address")) label->SetToolTip(S::Utf8ToUnicode(address));
     SetLabel(L"waimai_order_list_phone", L"电话：" + S::Utf8ToUnicode(customer_phone));
     SetLabel(L"waimai_order_list_price", L"价格：" + S::Utf8ToUnicode(price));
     SetLabel(L"waimai_order_list_order_no",
@@ -94,6 +95,10 @@ void CWaimaiOrderItemUI::SetData(const rapidjson::Value& row) {
     SetShown(L"waimai_order_list_agree", refund_status == "1" || refund_status == "5");
     SetShown(L"waimai_order_list_disagree", refund_status == "1");
     SetLabel(L"waimai_order_list_refund_status", RefundStatusText(refund_status));
+    // Narrow windows cut the longest states; the whole text is a hover away.
+    if (CControlUI* label = FindSubControl(L"waimai_order_list_refund_status")) {
+        label->SetToolTip(RefundStatusText(refund_status));
+    }
 }
 
 void CWaimaiOrderItemUI::ShowDone(const std::wstring& state) {

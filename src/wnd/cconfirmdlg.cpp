@@ -6,7 +6,7 @@ namespace {
 
 constexpr int kWidth = 400;
 constexpr int kPlainHeight = 190;
-constexpr int kReasonHeight = 370;
+constexpr int kReasonHeight = 380;
 
 bool Run(CConfirmDlg* dialog, HWND owner) {
     if (!dialog->Create(owner, L"", UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,

@@ -15,7 +15,6 @@
 #include "wnd/cconfirmdlg.h"
 #include "wnd/cloginwnd.h"
 #include "wnd/cmainwnd_timers.h"
-#include "wnd/cnewordernoticewnd.h"
 #include "wnd/creceiptpreviewwnd.h"
 #include "wnd/testprintjobs.h"
 #include "wnd/windowrequests.h"
@@ -58,9 +57,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 HideNotice();
             } else if (wParam == kListRefreshTimer) {
                 OnListRefreshTimer();
-            } else if (wParam == kRaiseNoticeTimer) {
-                ::KillTimer(m_hWnd, kRaiseNoticeTimer);
-                if (m_pNotice) m_pNotice->BringToFront();
+
             } else {
                 RefreshStatusStrip();
             }
@@ -169,8 +166,6 @@ LRESULT CMainWnd::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool& bHandled) {
 
 LRESULT CMainWnd::OnNcActivate(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
     if (::IsIconic(m_hWnd)) bHandled = false;
-    // Raised by a click, the workspace must not bury the pop-up.
-    if (wParam != 0 && m_pNotice) ::SetTimer(m_hWnd, kRaiseNoticeTimer, 100);
     return wParam == 0 ? 1 : 0;
 }
 

@@ -77,6 +77,7 @@ void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival) {
         m_pNotice = notice;
     }
     m_pNotice->AddOrder(order, arrival);
+    // Every new order brings the pop-up back above the workspace.
     m_pNotice->BringToFront();
 }
 

@@ -36,6 +36,7 @@ void CMainWnd::ShowNotice(const std::wstring& text, bool bSuccess) {
     box->SetBorderColor(look.border);
     label->SetTextColor(look.text);
     label->SetText(text);
+    if (!bar->IsVisible()) NoteLayoutChange();
     bar->SetVisible(true);
     if (bSuccess) {
         ::SetTimer(m_hWnd, kNoticeTimer, kSuccessNoticeMs);
@@ -46,7 +47,16 @@ void CMainWnd::ShowNotice(const std::wstring& text, bool bSuccess) {
 
 void CMainWnd::HideNotice() {
     ::KillTimer(m_hWnd, kNoticeTimer);
-    if (CControlUI* bar = m_pm.FindControl(L"main_notice_bar")) bar->SetVisible(false);
+    CControlUI* bar = m_pm.FindControl(L"main_notice_bar");
+    if (!bar || !bar->IsVisible()) return;
+    NoteLayoutChange();
+    bar->SetVisible(false);
+}
+
+void CMainWnd::NoteLayoutChange() {
+    // The bar pushes the pages below it up or down.
+    if (OrderListUI* list = OrderList()) list->NoteLayoutChange();
+    if (CWaimaiOrderInfoUI* page = OrderInfoPage()) page->NoteLayoutChange();
 }
 
 void CMainWnd::ScheduleListRefresh(UINT delay_ms) { ::SetTimer(m_hWnd, kListRefreshTimer, delay_ms); }

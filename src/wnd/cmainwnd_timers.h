@@ -5,5 +5,3 @@
 constexpr UINT_PTR kStatusTimer = 1;
 constexpr UINT_PTR kNoticeTimer = 2;
 constexpr UINT_PTR kListRefreshTimer = 3;
-// Once the desktop has finished raising the workspace, the pop-up goes back on top.
-constexpr UINT_PTR kRaiseNoticeTimer = 4;

@@ -78,8 +78,10 @@ void CNewOrderNoticeWnd::FitToCards() {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     if (!::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
-    ::MoveWindow(m_hWnd, monitor.rcWork.right - cx - kMargin,
-                 monitor.rcWork.bottom - cy - kMargin - kStatusStripHeight, cx, cy, true);
+    // The badge sits bottom left, over the empty end of the paging bar,
+    // clear of the row buttons and the paging buttons on the right.
+    const int x = m_bCollapsed ? monitor.rcWork.left + kMargin : monitor.rcWork.right - cx - kMargin;
+    ::MoveWindow(m_hWnd, x, monitor.rcWork.bottom - cy - kMargin - kStatusStripHeight, cx, cy, true);
 }
 
 void CNewOrderNoticeWnd::BringToFront() { ::BringWindowToTop(m_hWnd); }

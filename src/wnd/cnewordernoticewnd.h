@@ -43,8 +43,8 @@ protected:
 
 private:
     void ShowCount();
-    // As tall as its cards (two at most, the rest scroll), or the badge, in
-    // the work area's bottom right corner above the workspace's status strip.
+    // As tall as its cards (two at most, the rest scroll) in the work area's
+    // bottom right corner, or the badge bottom left; above the status strip.
     void FitToCards();
     CContainerUI* Cards() const;
 

@@ -188,9 +188,11 @@ TEST_F(MainWndOrders, AClickRightAfterTheLayoutChangedDoesNothing) {
 TEST_F(MainWndOrders, ASecondClickWhileTheRequestRunsIsIgnored) {
     const std::vector<std::string> ids = OnlyNewOrders(3);
     ASSERT_NE(OpenMain(), nullptr);
-    M().EnsureLayout();
-    const POINT confirm = CentreOf(Row(0)->FindSubControl(L"waimai_order_list_confirme"));
+    POINT confirm{};
+    // The notice bar above the list comes and goes: the button is found anew.
     auto clickTwiceQuickly = [&] {
+        M().EnsureLayout();
+        confirm = CentreOf(Row(0)->FindSubControl(L"waimai_order_list_confirme"));
         UiTest::SetSettle(nullptr);
         for (int i = 0; i < 2; ++i) {
             UiTest::MouseDown(main, confirm);
@@ -206,7 +208,6 @@ TEST_F(MainWndOrders, ASecondClickWhileTheRequestRunsIsIgnored) {
 
     // The same when the first one failed and the row stayed.
     ASSERT_TRUE(UiTest::WaitFor([&] { return RowIds() == Without(ids, 0); }, 4000));
-    M().EnsureLayout();
     sim.requests().Clear();
     sim.book().Confirm(ids[1]);
     clickTwiceQuickly();
