@@ -113,6 +113,13 @@ bool SetForegroundWindow(HWND hWnd) {
     return true;
 }
 
+bool BringWindowToTop(HWND hWnd) {
+    CWindowHost* host = Live(hWnd);
+    if (!host || !host->isVisible()) return false;
+    host->raise();
+    return true;
+}
+
 bool SetWindowText(HWND hWnd, const std::wstring& text) {
     CWindowHost* host = Live(hWnd);
     if (!host) return false;

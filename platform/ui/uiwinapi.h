@@ -23,6 +23,8 @@ bool EnableWindow(HWND hWnd, bool bEnable);
 // WM_DESTROY at once; the final message follows from the event loop.
 bool DestroyWindow(HWND hWnd);
 bool SetForegroundWindow(HWND hWnd);
+// Puts the window above the others without taking the keyboard focus.
+bool BringWindowToTop(HWND hWnd);
 bool SetWindowText(HWND hWnd, const std::wstring& text);
 std::wstring GetWindowText(HWND hWnd);
 

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/ui/uibutton.h"
 #include "platform/ui/uidlgbuilder.h"
 #include "platform/ui/uimanager.h"
+#include "wnd/requestfailure.h"
 #include "wnd/windowrequests.h"
 
 namespace {
@@ -57,15 +59,34 @@ void OrderListUI::Refresh() {
     std::map<std::string, std::string> params;
     params["page"] = std::to_string(m_page);
     const unsigned request = ++m_request;
+    if (m_type != m_shownType || m_page != m_shownPage) {
+        // Rows of another list under this list's tab would mislead.
+        RemoveAll();
+        NoteLayoutChange();
+        m_selected = -1;
+        m_shownType = 0;
+        // Nothing is known of this list's pages until its answer.
+        m_pageCount = 1;
+        if (m_pManager != nullptr) {
+            if (CControlUI* label = m_pManager->FindControl(L"waimai_order_list_page")) label->SetText(L"");
+        }
+    }
+    ShowStaleBar(L"");
+    if (GetCount() == 0) ShowStateBox(L"正在加载…", false);
     BeginBusy();
     HWND hWnd = m_pManager != nullptr ? m_pManager->GetPaintWindow() : nullptr;
     windowrequests::Start(hWnd, [this, request, path, params] {
         std::string response;
-        CQuorvinHttpClient::RequestOld(path, params, response);
-        return [this, request, response] {
+        std::wstring transport;
+        {
+            RequestFailureWatch watch;
+            CQuorvinHttpClient::RequestOld(path, params, response);
+            transport = watch.Reason();
+        }
+        return [this, request, response, transport] {
             EndBusy();
             // The cashier asked for another list or page meanwhile.
-            if (request == m_request) ShowAnswer(response);
+            if (request == m_request) ShowAnswer(response, transport);
         };
     });
 }
@@ -83,24 +104,31 @@ void OrderListUI::EndBusy() {
 void OrderListUI::EnableButtons(bool bEnable) {
     for (int i = 0; i < GetCount(); ++i) EnableRowButtons(GetItemAt(i), bEnable);
     if (m_pManager == nullptr) return;
-    for (const wchar_t* name : {L"waimai_order_list_last", L"waimai_order_list_next", L"waimai_order_list_refresh"}) {
+    for (const wchar_t* name : {L"waimai_order_list_last", L"waimai_order_list_next", L"waimai_order_list_refresh",
+                                 L"waimai_order_list_retry", L"waimai_order_list_stale_retry"}) {
         if (CControlUI* button = m_pManager->FindControl(name)) button->SetEnabled(bEnable);
     }
 }
 
-void OrderListUI::ShowAnswer(const std::string& response) {
-    RemoveAll();
-
+void OrderListUI::ShowAnswer(const std::string& response, const std::wstring& transport) {
     rapidjson::Document doc;
     if (!ParseAnswer(response, doc, QV_ANSWER_SITE) || !HasEnvelope(doc, QV_ANSWER_SITE) ||
         !IsAccepted(doc, QV_ANSWER_SITE)) {
+        const std::wstring failure = L"加载失败：" + RequestFailureText(transport);
+        if (GetCount() > 0) {
+            ShowStaleBar(failure + L"，列表可能不是最新的");
+        } else {
+            ShowStateBox(failure, true);
+        }
         return;
     }
+    RemoveAll();
     const rapidjson::Value no_data;
     const rapidjson::Value* data = AnswerData(doc);
     const JsonFieldReader answer(data != nullptr ? *data : no_data);
 
-    m_pageCount = OrderListPageCount(OrderListCount(answer.Find("count")));
+    const int total = OrderListCount(answer.Find("count"));
+    m_pageCount = OrderListPageCount(total);
     if (m_page <= 1) {
         m_page = 1;
     }
@@ -109,8 +137,70 @@ void OrderListUI::ShowAnswer(const std::string& response) {
     }
     UpdatePagingButtons();
     ShowPageLabel();
+    const int selected = m_selected;
+    m_selected = -1;
     AddRows(answer.Array("rows"));
     SetScrollPos(SIZE{0, 0});
+    // The keyboard keeps its place in a list fetched again.
+    if (selected >= 0) Select(selected);
+    m_shownType = m_type;
+    m_shownPage = m_page;
+    NoteLayoutChange();
+    if (GetCount() == 0) {
+        ShowStateBox(L"暂无订单", false);
+    } else {
+        HideStateBox();
+    }
+    if (m_onShown) m_onShown(m_type, total);
+}
+
+void OrderListUI::Select(int index) {
+    constexpr DWORD kSelectedBorder = 0xFFFF6A2B;
+    constexpr DWORD kBorder = 0xFFE6E9EE;
+    if (GetCount() == 0) {
+        m_selected = -1;
+        return;
+    }
+    index = std::max(0, std::min(index, GetCount() - 1));
+    if (m_selected >= 0 && m_selected < GetCount()) GetItemAt(m_selected)->SetBorderColor(kBorder);
+    m_selected = index;
+    CControlUI* row = GetItemAt(index);
+    row->SetBorderColor(kSelectedBorder);
+    // Scrolled into view: above the top edge or below the bottom one.
+    const RECT& list = GetPos();
+    const RECT& rc = row->GetPos();
+    SIZE scroll = GetScrollPos();
+    if (rc.top < list.top) {
+        scroll.cy -= list.top - rc.top;
+        SetScrollPos(scroll);
+    } else if (rc.bottom > list.bottom) {
+        scroll.cy += rc.bottom - list.bottom;
+        SetScrollPos(scroll);
+    }
+}
+
+void OrderListUI::ShowStateBox(const std::wstring& text, bool bRetry) {
+    if (m_pManager == nullptr) return;
+    CControlUI* box = m_pManager->FindControl(L"waimai_order_list_state");
+    if (box == nullptr) return;
+    if (CControlUI* label = m_pManager->FindControl(L"waimai_order_list_state_text")) label->SetText(text);
+    if (CControlUI* retry = m_pManager->FindControl(L"waimai_order_list_retry")) retry->SetVisible(bRetry);
+    box->SetVisible(true);
+    SetVisible(false);
+}
+
+void OrderListUI::HideStateBox() {
+    if (m_pManager == nullptr) return;
+    if (CControlUI* box = m_pManager->FindControl(L"waimai_order_list_state")) box->SetVisible(false);
+    SetVisible(true);
+}
+
+void OrderListUI::ShowStaleBar(const std::wstring& text) {
+    if (m_pManager == nullptr) return;
+    CControlUI* bar = m_pManager->FindControl(L"waimai_order_list_stale");
+    if (bar == nullptr) return;
+    if (CControlUI* label = m_pManager->FindControl(L"waimai_order_list_stale_text")) label->SetText(text);
+    bar->SetVisible(!text.empty());
 }
 
 void OrderListUI::LastPage() {

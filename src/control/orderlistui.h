@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <rapidjson/fwd.h>
 
 #include <string>
@@ -11,15 +13,19 @@ class OrderListUI : public CVerticalLayoutUI {
 public:
     ~OrderListUI() override;
     void DoEvent(TEventUI& event) override;
+    // When buttons of this page last moved or changed under the pointer.
+    std::chrono::steady_clock::time_point LayoutChangedAt() const { return m_layoutChanged; }
+    void NoteLayoutChange() { m_layoutChanged = std::chrono::steady_clock::now(); }
 
     void SetType(int type);
     void SetPage(int page);
     int GetType() const { return m_type; }
     int GetPage() const { return m_page; }
     // Fetches page m_page of list m_type on a worker, then rebuilds the rows,
-    // the page label and the paging buttons (the rows go whatever the
-    // answer). Until then the list is busy; an answer overtaken by a later
-    // Refresh is dropped.
+    // the page label and the paging buttons. Until then the list is busy; an
+    // answer overtaken by a later Refresh is dropped. Rows of another list or
+    // page go at once (the page says it is loading); rows of this one stay
+    // until the answer replaces them, and stay when it fails.
     void Refresh();
     // While busy every button of the list and its paging bar is disabled.
     // Counted: each BeginBusy is ended by one EndBusy.
@@ -27,10 +33,18 @@ public:
     void EndBusy();
     bool IsBusy() const { return m_busy > 0; }
     // The second half of Refresh: rebuilds the rows, the page label and the
-    // paging buttons from a list answer (rows go whatever the answer).
-    void ShowAnswer(const std::string& response);
+    // paging buttons from a list answer. An answer that is no list leaves
+    // the rows and says why: `transport` is the plain cause when the request
+    // itself failed.
+    void ShowAnswer(const std::string& response, const std::wstring& transport = std::wstring());
+    // Called with the list kind and its total each time an answer is shown.
+    void SetOnShown(std::function<void(int type, int total)> on_shown) { m_onShown = std::move(on_shown); }
     void LastPage();
     void NextPage();
+    // The row the keyboard works on (Enter, 打印, 确认), marked by its
+    // border; -1 for none. Select clamps to the rows there are.
+    int GetSelected() const { return m_selected; }
+    void Select(int index);
 
 private:
     // Back is usable above the first page, forward below the last.
@@ -38,11 +52,23 @@ private:
     void ShowPageLabel();
     void AddRows(const rapidjson::Value* rows);
     void EnableButtons(bool bEnable);
+    // The box that takes the rows' place: loading, empty or failed (with
+    // 重试); hidden while rows show. The bar above shown rows says they may
+    // be out of date.
+    void ShowStateBox(const std::wstring& text, bool bRetry);
+    void HideStateBox();
+    void ShowStaleBar(const std::wstring& text);
 
     int m_type = 1;
     int m_page = 1;
     int m_pageCount = 1;
     int m_busy = 0;
+    int m_selected = -1;
+    std::chrono::steady_clock::time_point m_layoutChanged;
+    std::function<void(int, int)> m_onShown;
+    // Which list and page the rows shown belong to (0: none yet).
+    int m_shownType = 0;
+    int m_shownPage = 0;
     // Which Refresh the shown answer must come from.
     unsigned m_request = 0;
 };

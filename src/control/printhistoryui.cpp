@@ -68,19 +68,52 @@ std::wstring ClockText(std::int64_t wall_ms) {
     return text;
 }
 
-bool PrinterReady(const PrintTargetStatus& printer) { return printer.status == "online"; }
+std::wstring PrintNoteText(const std::string& note) {
+    static const struct {
+        const char* note;
+        const wchar_t* text;
+    } kNotes[] = {
+        {"", L""},
+        {"interrupted", L"打印被中断，将重新打印"},
+        {"order details not fetched", L"未能获取订单详情"},
+        {"retry asked", L"已要求重新打印"},
+        {"abandoned", L"已手动放弃"},
+        {"kitchen printer removed", L"打印机已删除"},
+        {"port can't be opened", L"打印机端口打不开"},
+        {"write failed", L"发送到打印机失败"},
+        {"offline", L"打印机离线"},
+        {"paper out", L"打印机缺纸"},
+        {"cover open", L"打印机开盖"},
+        {"absent", L"打印机未连接"},
+        {"error", L"打印机故障"},
+        {"unknown", L"打印机状态未知"},
+    };
+    for (const auto& known : kNotes) {
+        if (note == known.note) return known.text;
+    }
+    // What a kitchen printer's connection reported ("connect: Connection
+    // refused", a time-out …): the detail stays in the log and the tooltip.
+    return L"连不上打印机";
+}
+
+bool PrinterReady(const PrintTargetStatus& printer) {
+    // A port that reports no status still printed the last job.
+    return printer.status == "online" ||
+           (printer.status == "unknown" && printer.reason.empty() && printer.last_push_to_paper_ms >= 0);
+}
 
 bool PrinterAlert(const PrintTargetStatus& printer) {
     return !PrinterReady(printer) && !(printer.status == "unknown" && printer.reason.empty());
 }
 
 std::wstring PrinterStripText(const PrintTargetStatus& printer) {
-    std::wstring text = CDovatrekString::Utf8ToUnicode(printer.name) + L"：" + PrinterStatusText(printer.status);
-    if (!PrinterReady(printer) && !printer.reason.empty() && printer.reason != printer.status) {
-        text += L"（" + CDovatrekString::Utf8ToUnicode(printer.reason) + L"）";
+    std::wstring text = CDovatrekString::Utf8ToUnicode(printer.name) + L"：" +
+                        (PrinterReady(printer) ? L"就绪" : PrinterStatusText(printer.status));
+    if (printer.last_push_to_paper_ms >= 0) {
+        // Tenths of a second: what a cashier can tell apart.
+        const long long tenths = (printer.last_push_to_paper_ms + 50) / 100;
+        text += L" · 上次出纸 " + std::to_wstring(tenths / 10) + L"." + std::to_wstring(tenths % 10) + L" 秒";
     }
-    text += L" · 出纸 ";
-    text += printer.last_push_to_paper_ms < 0 ? std::wstring(L"—") : std::to_wstring(printer.last_push_to_paper_ms) + L" ms";
     text += L" · 待打 " + std::to_wstring(printer.waiting);
     return text;
 }
@@ -108,7 +141,10 @@ void FillPrintHistory(CPaintManagerUI& pm, CContainerUI* list, std::vector<Journ
                 failed ? 0xFFE5484D : waiting ? 0xFFFF6A2B : 0xFF303133);
         SetCell(row, L"print_history_attempts", std::to_wstring(entry.attempts));
         SetCell(row, L"print_history_source", SourceText(entry.source));
-        SetCell(row, L"print_history_note", CDovatrekString::Utf8ToUnicode(entry.note));
+        SetCell(row, L"print_history_note", PrintNoteText(entry.note));
+        if (CControlUI* note = row->FindSubControl(L"print_history_note")) {
+            note->SetToolTip(CDovatrekString::Utf8ToUnicode(entry.note));
+        }
         if (CControlUI* retry = row->FindSubControl(L"print_history_retry")) retry->SetVisible(waiting || failed);
         if (CControlUI* abandon = row->FindSubControl(L"print_history_abandon")) abandon->SetVisible(waiting);
         row->AddCustomAttribute(L"journal_id", std::to_wstring(entry.id));

@@ -11,9 +11,12 @@
 std::wstring PrinterStatusText(const std::string& status);
 // "hh:mm:ss" of a wall-clock time in ms since 1970, local time.
 std::wstring ClockText(std::int64_t wall_ms);
-// One strip cell: "<name>：<status> · 出纸 <ms> ms · 待打 <n>", the reason
-// added when the printer is not ready.
+// One strip cell: "<name>：<status> · 上次出纸 0.4 秒 · 待打 <n>" (no time
+// before the first print); the technical reason is for the tooltip.
 std::wstring PrinterStripText(const PrintTargetStatus& printer);
+// A history note ("offline", "abandoned" …) in the cashier's words.
+std::wstring PrintNoteText(const std::string& note);
+// Ready: says so, or printed its last job without a word against it.
 bool PrinterReady(const PrintTargetStatus& printer);
 // Known to be unable to print: not ready, and not merely untried yet.
 bool PrinterAlert(const PrintTargetStatus& printer);

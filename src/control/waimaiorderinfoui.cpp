@@ -70,6 +70,11 @@ void CWaimaiOrderInfoUI::ShowOrder(const CWaimaiOrder& order) {
              (selftake ? L"自取时间：" : L"配送时间：") + U(order.delivery_date));
     SetLabel(L"waimai_order_info_page_pay_type", L"付款方式：" + U(order.pay_type));
     ShowButtons(order);
+    SetLabel(L"waimai_order_info_page_status",
+             order.order_status.empty() ? std::wstring() : L"订单状态：" + U(order.order_status));
+    // A double click that opened the page or ran an action must not land on
+    // the button that now sits where it clicked.
+    NoteLayoutChange();
 }
 
 void CWaimaiOrderInfoUI::ShowDishes(const CWaimaiOrder& order) {

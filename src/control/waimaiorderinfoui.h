@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include "order/cwaimaiorder.h"
 #include "platform/ui/uicontainer.h"
 
@@ -7,6 +8,9 @@ class CWaimaiOrderInfoUI : public CVerticalLayoutUI {
 public:
     ~CWaimaiOrderInfoUI() override;
     void DoEvent(TEventUI& event) override;
+    // When buttons of this page last moved or changed under the pointer.
+    std::chrono::steady_clock::time_point LayoutChangedAt() const { return m_layoutChanged; }
+    void NoteLayoutChange() { m_layoutChanged = std::chrono::steady_clock::now(); }
 
     void SetOrder(const CWaimaiOrder& order);
     // Writes every control of the page from the order.
@@ -31,4 +35,5 @@ private:
 
     CWaimaiOrder m_order;
     int m_busy = 0;
+    std::chrono::steady_clock::time_point m_layoutChanged;
 };

@@ -1,5 +1,6 @@
 #include "control/waimaiorderitemui.h"
 
+#include "control/orderlistui.h"
 #include "helper/cdovatrekstring.h"
 #include "order/jsonfieldreader.h"
 #include "platform/ui/uimanager.h"
@@ -28,7 +29,13 @@ RowButtons ButtonsOfList(int type) {
 
 CWaimaiOrderItemUI::~CWaimaiOrderItemUI() = default;
 
-void CWaimaiOrderItemUI::DoEvent(TEventUI& event) { CHorizontalLayoutUI::DoEvent(event); }
+void CWaimaiOrderItemUI::DoEvent(TEventUI& event) {
+    // A press anywhere on the row makes it the keyboard's row.
+    if (event.Type == UIEVENT_BUTTONDOWN) {
+        if (auto* list = dynamic_cast<OrderListUI*>(GetParent())) list->Select(list->GetItemIndex(this));
+    }
+    CHorizontalLayoutUI::DoEvent(event);
+}
 
 void CWaimaiOrderItemUI::SetType(int type) { m_type = type; }
 
@@ -65,6 +72,7 @@ void CWaimaiOrderItemUI::SetData(const rapidjson::Value& row) {
     const bool selftake = is_selftake == "1";
     SetLabel(L"waimai_order_list_name", L"姓名：" + S::Utf8ToUnicode(customer_name));
     SetLabel(L"waimai_order_list_address", L"地址：" + S::Utf8ToUnicode(address));
+    if (CControlUI* label = FindSubControl(L"waimai_order_list_address")) label->SetToolTip(S::Utf8ToUnicode(address));
     SetLabel(L"waimai_order_list_phone", L"电话：" + S::Utf8ToUnicode(customer_phone));
     SetLabel(L"waimai_order_list_price", L"价格：" + S::Utf8ToUnicode(price));
     SetLabel(L"waimai_order_list_order_no",
@@ -87,6 +95,19 @@ void CWaimaiOrderItemUI::SetData(const rapidjson::Value& row) {
     SetShown(L"waimai_order_list_agree", refund_status == "1" || refund_status == "5");
     SetShown(L"waimai_order_list_disagree", refund_status == "1");
     SetLabel(L"waimai_order_list_refund_status", RefundStatusText(refund_status));
+    // Narrow windows cut the longest states; the whole text is a hover away.
+    if (CControlUI* label = FindSubControl(L"waimai_order_list_refund_status")) {
+        label->SetToolTip(RefundStatusText(refund_status));
+    }
+}
+
+void CWaimaiOrderItemUI::ShowDone(const std::wstring& state) {
+    for (const wchar_t* name : {L"waimai_order_list_confirme", L"waimai_order_list_success", L"waimai_order_list_fail",
+                                L"waimai_order_list_agree", L"waimai_order_list_disagree"}) {
+        SetShown(name, false);
+    }
+    SetLabel(L"waimai_order_list_done", state);
+    SetShown(L"waimai_order_list_done", true);
 }
 
 std::string CWaimaiOrderItemUI::GetOrderId() { return id; }

@@ -20,6 +20,9 @@ public:
     // Keeps the row object's texts (missing keys or no text read as "") and
     // writes the labels and the buttons of the row's list kind.
     void SetData(const rapidjson::Value& row);
+    // After an action: the order's new state in place of its action buttons,
+    // until the list is fetched again.
+    void ShowDone(const std::wstring& state);
     std::string GetOrderId();
     std::string GetOrderNo();
 

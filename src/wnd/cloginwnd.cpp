@@ -7,6 +7,34 @@
 #include "params.h"
 #include "platform/os/open_url_qt.h"
 #include "wnd/cmainwnd.h"
+#include "wnd/requestfailure.h"
+#include "wnd/windowrequests.h"
+
+namespace {
+
+constexpr wchar_t kSigningInCaption[] = L"登录中…";
+
+// Signs in; on failure `failure` says why in the cashier's words. Blocks.
+bool SignIn(const std::string& username, const std::string& password, std::wstring& failure) {
+    RequestFailureWatch watch;
+    std::string errmsg;
+    if (CQuorvinHttpClient::Login(username, password, errmsg)) return true;
+    std::wstring reason = watch.Reason();
+    if (reason.empty()) {
+        // The login call's own words for an answer it could not read.
+        if (errmsg == "network failed!") {
+            reason = L"网络错误";
+        } else if (errmsg == "message 非法！") {
+            reason = L"服务器应答无法识别";
+        } else {
+            reason = CDovatrekString::Utf8ToUnicode(errmsg);
+        }
+    }
+    failure = L"登录失败：" + reason;
+    return false;
+}
+
+}  // namespace
 
 const wchar_t* CLoginWnd::GetWindowClassName() const { return L"UILoginFrame"; }
 
@@ -24,6 +52,9 @@ LRESULT CLoginWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROY:
             if (!m_bLoginSucceeded) ::PostQuitMessage(0);
             break;
+        case WM_REQUEST_DONE:
+            windowrequests::Finish(wParam);
+            return 0;
         case WM_SIZE:
             OnSize();
             break;
@@ -82,8 +113,15 @@ void CLoginWnd::Initialisation() {
     }
     const std::string username = GetParam("last_login_username");
     SetEditText(L"accountedit", CDovatrekString::Utf8ToUnicode(username));
-    SetEditText(L"pwdedit", CDovatrekString::Utf8ToUnicode(GetUserPassword(username)));
-    if (autoLogin) HandleLogin();
+    const std::string password = GetUserPassword(username);
+    SetEditText(L"pwdedit", CDovatrekString::Utf8ToUnicode(password));
+    // Without a remembered account there is nothing to sign in with: the
+    // cashier fills the form first.
+    if (autoLogin && !username.empty() && !password.empty()) {
+        m_bCreating = true;
+        HandleLogin();
+        m_bCreating = false;
+    }
 }
 
 void CLoginWnd::OnSize() {
@@ -155,7 +193,7 @@ LRESULT CLoginWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool&) {
 void CLoginWnd::HandleLogin() {
     // The close after a success is posted: a click or Enter queued behind it
     // must not sign in a second time and open a second main window.
-    if (m_bLoginSucceeded) return;
+    if (m_bLoginSucceeded || m_bSigningIn) return;
     std::string username = CDovatrekString::UnicodeToUtf8(EditText(L"accountedit"));
     std::string password = CDovatrekString::UnicodeToUtf8(EditText(L"pwdedit"));
     LOG_INFO("account:" << username);
@@ -170,12 +208,41 @@ void CLoginWnd::HandleLogin() {
         return;
     }
 
-    std::string errmsg;
-    if (!CQuorvinHttpClient::Login(username, password, errmsg)) {
-        ShowResult(L"登录失败：" + CDovatrekString::Utf8ToUnicode(errmsg));
+    if (m_bCreating) {
+        std::wstring failure;
+        const bool ok = SignIn(username, password, failure);
+        FinishLogin(username, password, ok, failure);
         return;
     }
+    ShowSigningIn(true);
+    windowrequests::Start(m_hWnd, [this, username, password] {
+        std::wstring failure;
+        const bool ok = SignIn(username, password, failure);
+        return [this, username, password, ok, failure] {
+            ShowSigningIn(false);
+            FinishLogin(username, password, ok, failure);
+        };
+    });
+}
 
+void CLoginWnd::ShowSigningIn(bool bSigningIn) {
+    m_bSigningIn = bSigningIn;
+    if (CControlUI* button = m_pm.FindControl(L"loginBtn")) {
+        if (bSigningIn) m_loginCaption = button->GetText();
+        button->SetText(bSigningIn ? kSigningInCaption : m_loginCaption);
+        button->SetEnabled(!bSigningIn);
+    }
+    if (bSigningIn) {
+        if (CControlUI* label = m_pm.FindControl(L"loginresult")) label->SetVisible(false);
+    }
+}
+
+void CLoginWnd::FinishLogin(const std::string& username, const std::string& password, bool ok,
+                            const std::wstring& failure) {
+    if (!ok) {
+        ShowResult(failure);
+        return;
+    }
     StoreChoices(username, password);
     SetCurrentUser(username, password);
     if (!OpenMainWindow()) return;

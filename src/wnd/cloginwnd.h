@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/ui/uilib.h"
 
 // The sign-in window, built from "login.xml". A successful login stores the
@@ -14,6 +16,8 @@ public:
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
     // Checks the form, signs in and, on success, hands over to the main window.
+    // The cashier's sign-in runs on a worker, with "登录中…" on the disabled
+    // button; the automatic one runs before the window is ever shown.
     void HandleLogin();
 
 protected:
@@ -28,6 +32,10 @@ private:
     void OnSize();
     LRESULT OnNcHitTest(LPARAM lParam);
     void ShowResult(const std::wstring& text);
+    void ShowSigningIn(bool bSigningIn);
+    // The end of a sign-in: the main window on success, the reason otherwise.
+    void FinishLogin(const std::string& username, const std::string& password, bool ok,
+                     const std::wstring& failure);
     void StoreChoices(const std::string& username, const std::string& password);
     bool OpenMainWindow();
     bool IsOptionSelected(const wchar_t* name) const;
@@ -37,4 +45,8 @@ private:
 
     CPaintManagerUI m_pm;
     bool m_bLoginSucceeded = false;
+    bool m_bSigningIn = false;
+    std::wstring m_loginCaption;
+    // True while Initialisation runs: the window is not shown yet.
+    bool m_bCreating = false;
 };

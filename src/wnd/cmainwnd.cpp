@@ -12,7 +12,9 @@
 #include "params.h"
 #include "platform/os/tray_qt.h"
 #include "platform/ui/uitimer.h"
+#include "wnd/cconfirmdlg.h"
 #include "wnd/cloginwnd.h"
+#include "wnd/cmainwnd_timers.h"
 #include "wnd/creceiptpreviewwnd.h"
 #include "wnd/testprintjobs.h"
 #include "wnd/windowrequests.h"
@@ -50,7 +52,16 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         case WM_SYSCOMMAND: lRes = OnSysCommand(uMsg, wParam, lParam, bHandled); break;
         case WM_TRAYICON: lRes = OnTrayIcon(uMsg, wParam, lParam, bHandled); break;
         case WM_TESTPRINT_DONE: OnTestPrintDone(static_cast<unsigned>(wParam)); break;
-        case WM_TIMER: RefreshStatusStrip(); break;
+        case WM_TIMER:
+            if (wParam == kNoticeTimer) {
+                HideNotice();
+            } else if (wParam == kListRefreshTimer) {
+                OnListRefreshTimer();
+
+            } else {
+                RefreshStatusStrip();
+            }
+            break;
         case WM_NEW_ORDER: OnNewOrders(); break;
         case WM_REQUEST_DONE:
             windowrequests::Finish(wParam);
@@ -87,10 +98,14 @@ void CMainWnd::InitWindow() {
     m_pMaxBtn = m_pm.FindControl<CButtonUI>(L"maxbtn");
     m_pRestoreBtn = m_pm.FindControl<CButtonUI>(L"restorebtn");
     m_pMinBtn = m_pm.FindControl<CButtonUI>(L"minbtn");
+    if (OrderListUI* list = OrderList()) {
+        list->SetOnShown([this](int type, int total) { ShowTabCount(type, total); });
+    }
     auto* waimai = m_pm.FindControl<COptionUI>(L"main_waimai");
     if (waimai && waimai->IsSelected()) {
         if (OrderListUI* list = OrderList()) list->Refresh();
     }
+    RefreshTabCounts();
     InitSettingStatus();
     MessagePushOptions options;
     WatchNewOrders(options);
@@ -226,18 +241,40 @@ LRESULT CMainWnd::OnKeyDown(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
         if (auto* option = m_pm.FindControl<COptionUI>(kLists[wParam - '1'])) option->Selected(true);
         return 0;
     }
+    if (page == 0 && OnListKey(wParam)) return 0;
     const wchar_t* button = nullptr;
     if (page == 0 && wParam == VK_PRIOR) button = L"waimai_order_list_last";
     if (page == 0 && wParam == VK_NEXT) button = L"waimai_order_list_next";
     if (page == 1 && wParam == VK_ESCAPE) button = L"waimai_order_info_page_return";
+    if (page == 1 && wParam == 'P') button = L"waimai_order_info_page_print";
+    if (page == 1 && wParam == 'C') button = L"waimai_order_info_page_confirme";
     CControlUI* control = button ? m_pm.FindControl(button) : nullptr;
     // A disabled paging button means there is no page that way.
-    if (!control || !control->IsEnabled()) {
+    if (!control || !control->IsEnabled() || !control->IsVisible()) {
         bHandled = false;
         return 0;
     }
     m_pm.SendNotify(control, L"click");
     return 0;
+}
+
+bool CMainWnd::OnListKey(WPARAM key) {
+    OrderListUI* list = OrderList();
+    if (!list || !list->IsVisible() || list->GetCount() == 0) return false;
+    if (key == VK_UP || key == VK_DOWN) {
+        const int selected = list->GetSelected();
+        list->Select(selected < 0 ? 0 : selected + (key == VK_UP ? -1 : 1));
+        return true;
+    }
+    const wchar_t* button = nullptr;
+    if (key == VK_RETURN) button = L"waimai_order_list_info";
+    if (key == 'P') button = L"waimai_order_list_print";
+    if (key == 'C') button = L"waimai_order_list_confirme";
+    if (!button || list->GetSelected() < 0) return false;
+    auto* row = dynamic_cast<CContainerUI*>(list->GetItemAt(list->GetSelected()));
+    CControlUI* control = row ? row->FindSubControl(button) : nullptr;
+    if (control && control->IsVisible() && control->IsEnabled()) m_pm.SendNotify(control, L"click");
+    return true;
 }
 
 void CMainWnd::Quit() { ::PostQuitMessage(0); }
@@ -296,6 +333,11 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
         return;
     }
+    if (IsSlip(sender)) {
+        LOG_INFO("click on " << CDovatrekString::UnicodeToUtf8(sender->GetName())
+                             << " right after the page changed under it: ignored");
+        return;
+    }
     const std::wstring name = sender->GetName();
     if (name == L"quitbtn") {
         Quit();
@@ -308,8 +350,8 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         name == L"waimai_order_list_info") {
         OnOrderListAction(msg);
     } else if (name == L"waimai_order_list_last" || name == L"waimai_order_list_next" ||
-               name == L"waimai_order_list_refresh") {
-        HideNotice();
+               name == L"waimai_order_list_refresh" || name == L"waimai_order_list_retry" ||
+               name == L"waimai_order_list_stale_retry") {
         ++m_view;
         OrderListUI* list = OrderList();
         if (!list) return;
@@ -320,6 +362,8 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         } else {
             list->Refresh();
         }
+    } else if (name == L"main_notice_close") {
+        HideNotice();
     } else if (name == L"waimai_order_info_page_return") {
         SelectSwitchPage(0);
         if (OrderListUI* list = OrderList()) list->Refresh();
@@ -333,7 +377,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
                name == L"waimai_order_info_page_disagree") {
         OnOrderInfoAction(name);
     } else if (name == L"setting_logout") {
-        Logout();
+        if (AskConfirm(m_hWnd, L"退出登录", L"确定退出登录？退出后将不再接收新订单。")) Logout();
     } else if (name.rfind(L"setting_", 0) == 0) {
         OnSettingClick(msg);
     }
@@ -368,7 +412,6 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
     }
     for (int i = 0; i < 7; ++i) {
         if (name != kLists[i]) continue;
-        HideNotice();
         ++m_view;
         if (OrderListUI* list = OrderList()) {
             list->SetPage(1);
@@ -387,23 +430,11 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
 }
 
 void CMainWnd::SelectSwitchPage(int page) {
-    HideNotice();
     auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
     if (tab && tab->GetCurSel() != page) {
         ++m_view;
         tab->SelectItem(page);
     }
-}
-
-void CMainWnd::ShowNotice(const std::wstring& text) {
-    if (CControlUI* notice = m_pm.FindControl(L"main_notice")) {
-        notice->SetText(text);
-        notice->SetVisible(true);
-    }
-}
-
-void CMainWnd::HideNotice() {
-    if (CControlUI* notice = m_pm.FindControl(L"main_notice")) notice->SetVisible(false);
 }
 
 OrderListUI* CMainWnd::OrderList() const { return m_pm.FindControl<OrderListUI>(L"orderlist"); }

@@ -33,6 +33,10 @@ public:
     CMainWnd();
     ~CMainWnd() override;
 
+    // How long after a layout change a click on an order's button does
+    // nothing (500 ms); tests that click as fast as a program can shorten it.
+    static void SetSlipWindow(std::chrono::milliseconds window);
+
     void Notify(TNotifyUI& msg) override;
     void InitWindow();
     // Fills the settings page from the settings store; the kitchen printer
@@ -57,9 +61,11 @@ protected:
     LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     LRESULT OnTrayIcon(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     // Keys of the order pages: 1 to 7 choose a list, Page Up / Page Down page
-    // through it, Escape goes back from the detail page. Other keys go on to
-    // the focused control.
+    // through it, the row keys below, Escape goes back from the detail page.
+    // Other keys go on to the focused control.
     LRESULT OnKeyDown(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    // Up / Down choose a row, Enter opens it, P prints it, C confirms it.
+    bool OnListKey(WPARAM key);
 
     void OnClick(TNotifyUI& msg);
     void OnSelectChanged(TNotifyUI& msg);
@@ -103,9 +109,23 @@ private:
     void OpenOrderInfo(const std::string& id, const std::string& order_no);
     // Detail page actions; the order is fetched again after a success.
     void OnOrderInfoAction(const std::wstring& name);
-    // A short note on what failed, shown until the next action or page change.
-    void ShowNotice(const std::wstring& text);
+    // The notice bar under the tabs (cmainwnd_notice.cpp): a failure stays
+    // until dismissed or superseded, a success goes after a few seconds.
+    void ShowNotice(const std::wstring& text, bool bSuccess = false);
     void HideNotice();
+    // Fetches the order list the cashier sees again after `delay_ms`, once
+    // the server has taken in what just happened; a later call moves it.
+    void ScheduleListRefresh(UINT delay_ms);
+    void OnListRefreshTimer();
+    // A click on an order's button right after the buttons under the
+    // pointer moved (rows removed, buttons swapped) is taken as a slip.
+    bool IsSlip(CControlUI* sender) const;
+    // Everything on the order pages moved (the notice bar came or went).
+    void NoteLayoutChange();
+    // The counts on the new-order and refund tabs (cmainwnd_tabcounts.cpp):
+    // fetched on a worker, or taken from a list answer as it is shown.
+    void RefreshTabCounts();
+    void ShowTabCount(int type, int count);
     void SelectSwitchPage(int page);
     void SwapCaptionButtons(bool bZoomed);
     // Runs a request on a worker (cmainwnd_requests.cpp); what it hands back

@@ -10,6 +10,11 @@
 namespace {
 
 constexpr int kNewOrderList = 1;
+constexpr int kConfirmedList = 2;
+// The dispatcher confirms a pushed order on its own worker a moment after it
+// told this window; the lists that order moves between are fetched again
+// once that has most likely happened.
+constexpr UINT kAfterAutoConfirmMs = 2500;
 
 }  // namespace
 
@@ -37,6 +42,12 @@ void CMainWnd::OnNewOrders() {
     OrderListUI* list = OrderList();
     if (tab && tab->GetCurSel() == 0 && list && list->GetType() == kNewOrderList && list->GetPage() == 1) {
         list->Refresh();
+    } else {
+        RefreshTabCounts();
+    }
+    if (GetParam("setting_is_new_waimai_autoconfirm") == "1" && list &&
+        (list->GetType() == kNewOrderList || list->GetType() == kConfirmedList)) {
+        ScheduleListRefresh(kAfterAutoConfirmMs);
     }
 }
 
@@ -66,6 +77,8 @@ void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival) {
         m_pNotice = notice;
     }
     m_pNotice->AddOrder(order, arrival);
+    // Every new order brings the pop-up back above the workspace.
+    m_pNotice->BringToFront();
 }
 
 void CMainWnd::OpenOrderFromNotice(const std::string& id, const std::string& order_no) {

@@ -8,14 +8,38 @@
 #include "control/waimaiorderitemui.h"
 #include "network/cmessagepush.h"
 #include "order/cwaimaiorder.h"
+#include "wnd/cconfirmdlg.h"
 #include "wnd/cmainwnd.h"
 #include "wnd/orderactions.h"
+#include "wnd/requestfailure.h"
 #include "wnd/windowrequests.h"
 
 namespace {
 
 constexpr wchar_t kListPrefix[] = L"waimai_order_list_";
 constexpr wchar_t kInfoPrefix[] = L"waimai_order_info_page_";
+// Long enough to see the row's new state, short enough that the list is
+// current before the cashier looks for the next order.
+constexpr UINT kAfterActionRefreshMs = 1500;
+
+// Actions that cannot be undone ask once; "fail" also asks why. False when
+// the cashier backed out.
+bool AskBeforeAction(HWND owner, const std::wstring& action, const std::wstring& caption, std::string& reason) {
+    if (action == L"fail") {
+        return AskReason(owner, L"设为无效", L"确定将订单 " + caption + L" 设为无效？请选择原因：", reason);
+    }
+    if (action == L"agree") return AskConfirm(owner, L"同意退款", L"确定同意订单 " + caption + L" 的退款？");
+    if (action == L"disagree") return AskConfirm(owner, L"拒绝退款", L"确定拒绝订单 " + caption + L" 的退款？");
+    return true;
+}
+
+CWaimaiOrderItemUI* FindRow(OrderListUI* list, const std::string& id) {
+    for (int i = 0; i < list->GetCount(); ++i) {
+        auto* row = dynamic_cast<CWaimaiOrderItemUI*>(list->GetItemAt(i));
+        if (row && row->GetOrderId() == id) return row;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -38,33 +62,34 @@ void CMainWnd::OnOrderListAction(TNotifyUI& msg) {
         if (m_pMessagePush) m_pMessagePush->AddPrintTask(row->GetOrderId(), row->GetOrderNo());
         return;
     }
-    HideNotice();
     if (name == L"waimai_order_list_info") {
         OpenOrderInfo(row->GetOrderId(), row->GetOrderNo());
         return;
     }
     const std::wstring action = name.substr(std::wcslen(kListPrefix));
     const std::string id = row->GetOrderId();
+    const std::wstring caption = OrderCaption(row->restaurant_number, row->GetOrderNo());
+    std::string reason;
+    // The rows may be rebuilt while the question is open: the row is not used
+    // after it.
     const unsigned view = m_view;
+    if (!AskBeforeAction(m_hWnd, action, caption, reason) || view != m_view) return;
     list->BeginBusy();
-    StartRequest([this, action, id, view] {
-        const OrderActionOutcome outcome = RunOrderAction(action, id, "windows收银机测试");
-        return [this, action, id, view, outcome] {
+    StartRequest([this, action, id, caption, reason, view] {
+        const OrderActionOutcome outcome = RunOrderAction(action, id, reason);
+        return [this, id, caption, view, outcome] {
             OrderListUI* list = OrderList();
             if (list) list->EndBusy();
             if (view != m_view || !list) return;
+            ScheduleListRefresh(kAfterActionRefreshMs);
             if (!outcome.ok) {
-                ShowNotice(outcome.failure);
+                ShowNotice(caption + L" " + outcome.verb + L"失败：" + outcome.reason);
                 return;
             }
-            if (action == L"disagree") return;
-            // Found again by its order: the rows may have been rebuilt meanwhile.
-            for (int i = 0; i < list->GetCount(); ++i) {
-                auto* shown = dynamic_cast<CWaimaiOrderItemUI*>(list->GetItemAt(i));
-                if (shown && shown->GetOrderId() == id) {
-                    list->RemoveAt(i);
-                    break;
-                }
+            ShowNotice(caption + L" " + outcome.done, true);
+            if (CWaimaiOrderItemUI* shown = FindRow(list, id)) {
+                shown->ShowDone(outcome.done);
+                list->NoteLayoutChange();
             }
         };
     });
@@ -77,14 +102,15 @@ void CMainWnd::OpenOrderInfo(const std::string& id, const std::string& order_no)
     list->BeginBusy();
     StartRequest([this, id, order_no, view] {
         CWaimaiOrder order;
+        RequestFailureWatch watch;
         const bool ok = order.InitData(id, order_no);
-        const std::wstring failure = ok ? std::wstring() : OrderFailureText(L"获取订单详情");
-        return [this, view, order, ok, failure] {
+        const std::wstring reason = ok ? std::wstring() : RequestFailureText(watch.Reason());
+        return [this, view, order, ok, reason, order_no] {
             if (OrderListUI* list = OrderList()) list->EndBusy();
             CWaimaiOrderInfoUI* page = OrderInfoPage();
             if (view != m_view || !page) return;
             if (!ok) {
-                ShowNotice(failure);
+                ShowNotice(OrderCaption("", order_no) + L" 打开详情失败：" + reason);
                 return;
             }
             page->SetOrder(order);
@@ -97,29 +123,38 @@ void CMainWnd::OpenOrderInfo(const std::string& id, const std::string& order_no)
 void CMainWnd::OnOrderInfoAction(const std::wstring& name) {
     CWaimaiOrderInfoUI* page = OrderInfoPage();
     if (!page) return;
-    HideNotice();
     const std::wstring action = name.substr(std::wcslen(kInfoPrefix));
     const std::string id = page->GetOrder().id;
     const std::string order_no = page->GetOrder().order_no;
+    const std::wstring caption = OrderCaption(page->GetOrder().restaurant_number, order_no);
+    std::string reason;
     const unsigned view = m_view;
+    if (!AskBeforeAction(m_hWnd, action, caption, reason) || view != m_view) return;
     page->BeginBusy();
-    StartRequest([this, action, id, order_no, view] {
-        const OrderActionOutcome outcome = RunOrderAction(action, id, "Windwos收银机测试");
+    StartRequest([this, action, id, order_no, caption, reason, view] {
+        const OrderActionOutcome outcome = RunOrderAction(action, id, reason);
         CWaimaiOrder order;
         bool fetched = false;
-        std::wstring failure = outcome.failure;
+        std::wstring refetch;
         if (outcome.ok) {
+            RequestFailureWatch watch;
             fetched = order.InitData(id, order_no);
-            if (!fetched) failure = OrderFailureText(outcome.what + L"成功，但刷新订单详情");
+            if (!fetched) refetch = RequestFailureText(watch.Reason());
         }
-        return [this, view, order, fetched, failure] {
+        return [this, view, order, fetched, outcome, caption, refetch] {
             CWaimaiOrderInfoUI* page = OrderInfoPage();
             if (page) page->EndBusy();
             if (view != m_view || !page) return;
-            if (!fetched) {
-                ShowNotice(failure);
+            ScheduleListRefresh(kAfterActionRefreshMs);
+            if (!outcome.ok) {
+                ShowNotice(caption + L" " + outcome.verb + L"失败：" + outcome.reason);
                 return;
             }
+            if (!fetched) {
+                ShowNotice(caption + L" " + outcome.done + L"，但刷新详情失败：" + refetch);
+                return;
+            }
+            ShowNotice(caption + L" " + outcome.done, true);
             page->SetOrder(order);
             page->ShowOrder(order);
         };

@@ -8,6 +8,7 @@
 #include "params.h"
 #include "tool/chufangprinter.h"
 #include "wnd/autostart.h"
+#include "wnd/cconfirmdlg.h"
 #include "wnd/cchufangsettingwnd.h"
 #include "wnd/cmainwnd.h"
 #include "wnd/settingprinterrow.h"
@@ -174,8 +175,13 @@ void CMainWnd::OnSettingClick(TNotifyUI& msg) {
         CControlUI* row = RowOfButton(msg.pSender);
         auto* list = m_pm.FindControl<CContainerUI>(L"setting_chufang_printer_list");
         if (!row || !list || list->GetItemIndex(row) < 0) return;
+        const std::string date = CDovatrekString::UnicodeToUtf8(row->GetCustomAttribute(L"date"));
+        const std::wstring printer = CDovatrekString::Utf8ToUnicode(GetChufangPrinter(date).name);
+        if (!AskConfirm(m_hWnd, L"删除打印机", L"确定删除厨房打印机“" + printer + L"”？")) return;
+        // The question's own loop may have rebuilt the rows meanwhile.
+        if (list->GetItemIndex(row) < 0) return;
         const std::vector<ChufangPrinter> before = GetChufangPrinterList();
-        if (!DeleteChufangPrinter(CDovatrekString::UnicodeToUtf8(row->GetCustomAttribute(L"date")))) {
+        if (!DeleteChufangPrinter(date)) {
             SetChufangPrinterList(before);
             ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + LastSaveError()));
             return;

@@ -1,15 +1,17 @@
 #include <algorithm>
 
 #include "control/printhistoryui.h"
+#include "helper/cdovatrekstring.h"
 #include "network/cmessagepush.h"
 #include "platform/ui/uitimer.h"
+#include "wnd/cconfirmdlg.h"
 #include "wnd/cmainwnd.h"
+#include "wnd/cmainwnd_timers.h"
 
 namespace {
 
 // The strip reads the dispatcher's snapshot on the UI thread; workers never
 // touch the window.
-constexpr UINT_PTR kStatusTimer = 1;
 constexpr UINT kStatusIntervalMs = 1000;
 constexpr int kHistoryPage = 4;
 
@@ -62,6 +64,7 @@ void CMainWnd::RefreshStatusStrip() {
     for (std::size_t i = 0; i < printers.size(); ++i) {
         auto* cell = static_cast<CLabelUI*>(cells->GetItemAt(static_cast<int>(i)));
         SetStripCell(cell, PrinterStripText(printers[i]), PrinterAlert(printers[i]));
+        cell->SetToolTip(CDovatrekString::Utf8ToUnicode(printers[i].reason));
     }
     auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
     if (tab && tab->GetCurSel() == kHistoryPage) RefreshPrintHistory(false);
@@ -91,6 +94,10 @@ void CMainWnd::OnPrintHistoryClick(TNotifyUI& msg) {
     }
     const std::int64_t id = JournalIdOfButton(msg.pSender);
     if (id == 0) return;
+    if (name == L"print_history_abandon" &&
+        !AskConfirm(m_hWnd, L"放弃打印", L"确定放弃这张小票？放弃后不会再自动打印。")) {
+        return;
+    }
     const bool done = name == L"print_history_retry" ? m_pMessagePush->RetryJournalEntry(id)
                                                      : m_pMessagePush->AbandonJournalEntry(id);
     if (!done) ShowNotice(L"这条打印记录已无法操作，已刷新列表");

@@ -12,6 +12,12 @@ namespace {
 constexpr std::size_t kDishesShown = 3;
 // Gap kept between the window and the work area's edge.
 constexpr int kMargin = 16;
+// The workspace's status strip along the work area's bottom stays readable.
+constexpr int kStatusStripHeight = 31;
+constexpr int kWidth = 380;
+constexpr int kHeaderHeight = 48;
+constexpr int kBadgeWidth = 150;
+constexpr int kBadgeHeight = 44;
 // Cards shown without scrolling.
 constexpr int kCardsShown = 2;
 // Cards kept: in a rush the oldest go (their orders stay in the list), and
@@ -56,23 +62,49 @@ HWND CNewOrderNoticeWnd::Open() {
 
 void CNewOrderNoticeWnd::FitToCards() {
     m_pm.EnsureLayout();
-    RECT rc{};
-    ::GetWindowRect(m_hWnd, &rc);
-    const int cx = rc.right - rc.left;
-    int cy = rc.bottom - rc.top;
+    int cx = kBadgeWidth;
+    int cy = kBadgeHeight;
     CContainerUI* cards = Cards();
-    if (cards && cards->GetCount() > 0) {
-        const int shown = std::min(cards->GetCount(), kCardsShown);
-        const RECT inset = cards->GetInset();
-        const int list = inset.top + inset.bottom + shown * cards->GetItemAt(0)->GetFixedHeight() +
-                         (shown - 1) * cards->GetChildPadding();
-        const RECT& now = cards->GetPos();
-        cy += list - (now.bottom - now.top);
+    if (!m_bCollapsed) {
+        cx = kWidth;
+        cy = kHeaderHeight + 2;
+        if (cards && cards->GetCount() > 0) {
+            const int shown = std::min(cards->GetCount(), kCardsShown);
+            const RECT inset = cards->GetInset();
+            cy += inset.top + inset.bottom + shown * cards->GetItemAt(0)->GetFixedHeight() +
+                  (shown - 1) * cards->GetChildPadding();
+        }
     }
     MONITORINFO monitor{};
     monitor.cbSize = sizeof(monitor);
     if (!::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
-    ::MoveWindow(m_hWnd, monitor.rcWork.right - cx - kMargin, monitor.rcWork.bottom - cy - kMargin, cx, cy, true);
+    // The badge sits bottom left, over the empty end of the paging bar,
+    // clear of the row buttons and the paging buttons on the right.
+    const int x = m_bCollapsed ? monitor.rcWork.left + kMargin : monitor.rcWork.right - cx - kMargin;
+    ::MoveWindow(m_hWnd, x, monitor.rcWork.bottom - cy - kMargin - kStatusStripHeight, cx, cy, true);
+}
+
+void CNewOrderNoticeWnd::BringToFront() { ::BringWindowToTop(m_hWnd); }
+
+void CNewOrderNoticeWnd::Collapse() {
+    if (m_bCollapsed) return;
+    m_bCollapsed = true;
+    for (const wchar_t* name : {L"new_order_notice_header", L"new_order_notice_list"}) {
+        if (CControlUI* part = m_pm.FindControl(name)) part->SetVisible(false);
+    }
+    if (CControlUI* badge = m_pm.FindControl(L"new_order_notice_badge")) badge->SetVisible(true);
+    ShowCount();
+    FitToCards();
+}
+
+void CNewOrderNoticeWnd::Expand() {
+    if (!m_bCollapsed) return;
+    m_bCollapsed = false;
+    if (CControlUI* badge = m_pm.FindControl(L"new_order_notice_badge")) badge->SetVisible(false);
+    for (const wchar_t* name : {L"new_order_notice_header", L"new_order_notice_list"}) {
+        if (CControlUI* part = m_pm.FindControl(name)) part->SetVisible(true);
+    }
+    FitToCards();
 }
 
 LRESULT CNewOrderNoticeWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -139,6 +171,9 @@ void CNewOrderNoticeWnd::ShowCount() {
     if (CControlUI* title = m_pm.FindControl(L"new_order_notice_title")) {
         title->SetText(m_unseen > 1 ? L"新订单（" + std::to_wstring(m_unseen) + L"）" : std::wstring(L"新订单"));
     }
+    if (CControlUI* badge = m_pm.FindControl(L"new_order_notice_badge")) {
+        badge->SetText(L"新订单 " + std::to_wstring(m_unseen));
+    }
 }
 
 void CNewOrderNoticeWnd::Notify(TNotifyUI& msg) {
@@ -146,6 +181,14 @@ void CNewOrderNoticeWnd::Notify(TNotifyUI& msg) {
     const std::wstring name = msg.pSender->GetName();
     if (name == L"new_order_notice_close") {
         Close(IDCANCEL);
+        return;
+    }
+    if (name == L"new_order_notice_collapse") {
+        Collapse();
+        return;
+    }
+    if (name == L"new_order_notice_badge") {
+        Expand();
         return;
     }
     if (name != L"new_order_notice_open" && name != L"new_order_notice_dismiss") return;

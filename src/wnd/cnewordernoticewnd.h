@@ -27,6 +27,13 @@ public:
     void AddOrder(const CWaimaiOrder& order, unsigned arrival);
     // Called once from WM_DESTROY; the owner forgets its pointer there.
     void SetOnGone(std::function<void()> on_gone);
+    // Above the workspace again, without taking the keyboard from it.
+    void BringToFront();
+    // "收起" shrinks the window to a small badge ("新订单 3") that keeps
+    // counting; a click on the badge brings the cards back.
+    void Collapse();
+    void Expand();
+    bool IsCollapsed() const { return m_bCollapsed; }
 
     void Notify(TNotifyUI& msg) override;
 
@@ -36,8 +43,8 @@ protected:
 
 private:
     void ShowCount();
-    // As tall as its cards (two at most, the rest scroll), in the work
-    // area's bottom right corner.
+    // As tall as its cards (two at most, the rest scroll) in the work area's
+    // bottom right corner, or the badge bottom left; above the status strip.
     void FitToCards();
     CContainerUI* Cards() const;
 
@@ -52,4 +59,5 @@ private:
     // Orders shown since the pop-up opened and not yet opened or dismissed,
     // with those whose cards made way for newer ones.
     int m_unseen = 0;
+    bool m_bCollapsed = false;
 };

@@ -1,34 +1,39 @@
 #include "wnd/orderactions.h"
 
 #include "helper/cdovatrekstring.h"
-#include "order/answerenvelope.h"
 #include "order/cwaimaiorder.h"
+#include "wnd/requestfailure.h"
 
-std::wstring OrderFailureText(const std::wstring& what) {
-    const std::string reason = LastRefusalMessage();
-    if (reason.empty()) return what + L"失败，请检查网络后重试";
-    return what + L"失败：" + CDovatrekString::Utf8ToUnicode(reason);
+std::wstring OrderCaption(const std::string& restaurant_number, const std::string& order_no) {
+    if (!restaurant_number.empty()) return L"#" + CDovatrekString::Utf8ToUnicode(restaurant_number);
+    return L"订单 " + CDovatrekString::Utf8ToUnicode(order_no);
 }
 
-OrderActionOutcome RunOrderAction(const std::wstring& action, const std::string& id, const char* fail_reason) {
+OrderActionOutcome RunOrderAction(const std::wstring& action, const std::string& id, const std::string& fail_reason) {
     CWaimaiOrder order;
     OrderActionOutcome outcome;
+    RequestFailureWatch watch;
     if (action == L"confirme") {
-        outcome.what = L"确认订单";
+        outcome.verb = L"确认";
+        outcome.done = L"已确认";
         outcome.ok = order.ConfirmeOrder(id);
     } else if (action == L"success") {
-        outcome.what = L"完成订单";
+        outcome.verb = L"完成";
+        outcome.done = L"已完成";
         outcome.ok = order.SuccessOrder(id);
     } else if (action == L"fail") {
-        outcome.what = L"设为无效";
-        outcome.ok = order.FailOrder(id, CDovatrekString::Utf8ToAnsi(fail_reason));
+        outcome.verb = L"设为无效";
+        outcome.done = L"已设为无效";
+        outcome.ok = order.FailOrder(id, fail_reason);
     } else if (action == L"agree") {
-        outcome.what = L"同意退款";
+        outcome.verb = L"同意退款";
+        outcome.done = L"已同意退款";
         outcome.ok = order.AgreeRefund(id);
     } else {
-        outcome.what = L"拒绝退款";
+        outcome.verb = L"拒绝退款";
+        outcome.done = L"已拒绝退款";
         outcome.ok = order.DisagreeRefund(id);
     }
-    if (!outcome.ok) outcome.failure = OrderFailureText(outcome.what);
+    if (!outcome.ok) outcome.reason = RequestFailureText(watch.Reason());
     return outcome;
 }

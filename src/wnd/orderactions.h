@@ -5,13 +5,15 @@
 // the button's prefix ("confirme", "success", "fail", "agree", "disagree").
 struct OrderActionOutcome {
     bool ok = false;
-    std::wstring what;     // the action's caption, e.g. "确认订单"
-    std::wstring failure;  // what the notice says when it failed
+    std::wstring verb;    // what the cashier asked for, e.g. "确认"
+    std::wstring done;    // the order's new state in words, e.g. "已确认"
+    std::wstring reason;  // why it failed, in plain words
 };
 
 // Sends the action for order `id`; blocks, so it runs on a worker.
-// `fail_reason` is the reason sent with "fail".
-OrderActionOutcome RunOrderAction(const std::wstring& action, const std::string& id, const char* fail_reason);
+// `fail_reason` (UTF-8) is the reason sent with "fail".
+OrderActionOutcome RunOrderAction(const std::wstring& action, const std::string& id, const std::string& fail_reason);
 
-// What failed, in the server's words where this thread's last answer gave any.
-std::wstring OrderFailureText(const std::wstring& what);
+// How a notice names an order: "#" and its running number, or its order
+// number when it has none.
+std::wstring OrderCaption(const std::string& restaurant_number, const std::string& order_no);

@@ -6,13 +6,13 @@ namespace {
 
 using LoginFormTest = LoginWndFixture;
 
-// The first start has automatic login on and no account: the login runs at
-// once, asks for the user name and sends nothing.
-TEST_F(LoginFormTest, FirstStartSignsInAutomaticallyAndAsksForTheUserName) {
+// The first start has automatic login on and no account: with nothing to
+// sign in with, the form waits for the cashier without an error.
+TEST_F(LoginFormTest, FirstStartWaitsForTheCashierWithoutAnError) {
     HWND hWnd = CreateLogin();
     ASSERT_NE(hWnd, nullptr);
 
-    EXPECT_EQ(Result(hWnd), L"用户名不能为空");
+    EXPECT_EQ(Result(hWnd), L"");
     EXPECT_TRUE(Ticked(hWnd, L"login_auto_login"));
     EXPECT_TRUE(Ticked(hWnd, L"login_remember_password"));
     EXPECT_EQ(LoginRequests(), 0u);

@@ -55,23 +55,27 @@ TEST_F(LoginSignInTest, AFailedSignInShowsTheReasonAndChangesNothing) {
              fault.answer = vendorsim::FaultAnswer::kHttp500;
              sim.faults().Set("/login/login", fault);
          },
-         kPassword, L"登录失败：message 非法！"},
+         kPassword, L"登录失败：服务器错误 500"},
         {"no server",
          [](vendorsim::VendorSim&) {
              // Nothing listens on loopback port 1: the connection is refused at once.
              setenv("QV_NEW_BASE_URL", "https://127.0.0.1:1/pos", 1);
              LoadAppConfig();
          },
-         kPassword, L"登录失败：network failed!"},
+         kPassword, L"登录失败：无法连接服务器"},
     };
     for (const auto& c : cases) {
         c.arrange(sim);
         HWND hWnd = FilledLogin(L"shop01", c.password);
         ASSERT_NE(hWnd, nullptr);
+        CControlUI* button = Pm(hWnd).FindControl(L"loginBtn");
+        const std::wstring caption = button->GetText();
 
         ASSERT_TRUE(UiTest::Click(Pm(hWnd), L"loginBtn"));
         UiTest::ProcessEvents();
 
+        EXPECT_EQ(button->GetText(), caption) << c.name;
+        EXPECT_TRUE(button->IsEnabled()) << c.name;
         EXPECT_EQ(Result(hWnd), c.result) << c.name;
         EXPECT_TRUE(IsWindow(hWnd)) << c.name;
         EXPECT_EQ(WindowTitled(kMainTitle), nullptr) << c.name;
@@ -82,6 +86,31 @@ TEST_F(LoginSignInTest, AFailedSignInShowsTheReasonAndChangesNothing) {
         DestroyWindow(hWnd);
         CPaintManagerUI::MessageLoop();
     }
+}
+
+// The sign-in runs on a worker: the window keeps answering, says "登录中…"
+// and takes no second sign-in meanwhile.
+TEST_F(LoginSignInTest, ASlowServerNeverFreezesTheWindow) {
+    vendorsim::Fault slow;
+    slow.delay = std::chrono::milliseconds(1500);
+    sim.faults().Set("/login/login", slow);
+    HWND hWnd = FilledLogin(L"shop01", kPassword);
+    ASSERT_NE(hWnd, nullptr);
+    CControlUI* button = Pm(hWnd).FindControl(L"loginBtn");
+
+    UiTest::SetSettle(nullptr);
+    ASSERT_TRUE(UiTest::Click(Pm(hWnd), L"loginBtn"));
+    UiTest::ProcessEvents();
+    EXPECT_EQ(button->GetText(), L"登录中…");
+    EXPECT_FALSE(button->IsEnabled());
+    // Enter while it runs starts nothing more.
+    UiTest::SimulateKey(hWnd, VK_RETURN);
+    UiTest::ProcessEvents();
+    UiTest::SetSettle([] { return windowrequests::Idle(); });
+
+    ASSERT_TRUE(UiTest::WaitFor([&] { return !IsWindow(hWnd); }, 5000));
+    EXPECT_EQ(LoginRequests(), 1u);
+    EXPECT_NE(WindowTitled(kMainTitle), nullptr);
 }
 
 struct Choice {

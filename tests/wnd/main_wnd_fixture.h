@@ -23,6 +23,30 @@ protected:
                                 "setting_is_new_waimai_dialog"}) {
             SetParam(key, "0", false);
         }
+        // Tests click as fast as a program can; the guard has its own test.
+        CMainWnd::SetSlipWindow(std::chrono::milliseconds(0));
+    }
+    ~MainWndFixture() override { CMainWnd::SetSlipWindow(std::chrono::milliseconds(500)); }
+
+    // Answers the next question the window asks: `reason` picks that reason
+    // (a listed one, or else typed under "其他"); `ok` false is 取消.
+    void AnswerNextQuestion(bool ok, const std::wstring& reason = L"") {
+        UiTest::OnNextModal([ok, reason](HWND modal) {
+            CPaintManagerUI& pm = *UiTest::ManagerOf(modal);
+            if (!reason.empty()) {
+                bool listed = false;
+                pm.FindControl(L"confirm_reasons")->ForEach([&](CControlUI* control) {
+                    if (control->GetName() == L"confirm_reason" && control->GetText() == reason) {
+                        listed = UiTest::Click(control);
+                    }
+                });
+                if (!listed) {
+                    UiTest::Click(pm, L"confirm_reason_other");
+                    UiTest::TypeText(pm, L"confirm_reason_text", reason);
+                }
+            }
+            UiTest::Click(pm, ok ? L"confirm_ok" : L"confirm_cancel");
+        });
     }
 
     // The main window as the login window opens it.
@@ -76,8 +100,12 @@ protected:
 
     // The notice bar's text while it is shown; empty while hidden.
     std::wstring Notice() {
-        CControlUI* notice = M().FindControl(L"main_notice");
-        return notice->IsVisible() ? notice->GetText() : std::wstring();
+        CControlUI* bar = M().FindControl(L"main_notice_bar");
+        return bar->IsVisible() ? M().FindControl(L"main_notice")->GetText() : std::wstring();
+    }
+    // "#" and the running number, as notices name an order.
+    std::wstring Caption(const std::string& id) {
+        return L"#" + CDovatrekString::Utf8ToUnicode(sim.book().Find(id)->Text("restaurant_number"));
     }
 
     std::size_t Requests(const std::string& path) { return sim.requests().To(path).size(); }

@@ -206,6 +206,7 @@ TEST_F(MainWndFrame, SignOutThenSignInAgain) {
     ASSERT_TRUE(Click(L"setting_system_switch"));
     const HWND first = main;
 
+    AnswerNextQuestion(true);
     ASSERT_TRUE(Click(L"setting_logout"));
     ASSERT_TRUE(UiTest::WaitFor([&] { return !IsWindow(first); }));
     HWND login = WindowTitled(kLoginTitle);

@@ -45,7 +45,9 @@ TEST_F(MainWndResponsive, ASlowListKeepsTheWindowWorkingAndItsLateAnswerIsDroppe
     EXPECT_TRUE(Visible(L"main_busy"));
     EXPECT_FALSE(Enabled(L"waimai_order_list_refresh"));
     EXPECT_FALSE(Enabled(L"waimai_order_list_next"));
-    EXPECT_FALSE(RowButtonsEnabled());
+    // The other list's rows are gone at once; the page says it is loading.
+    EXPECT_EQ(List()->GetCount(), 0);
+    EXPECT_EQ(M().FindControl(L"waimai_order_list_state_text")->GetText(), L"正在加载…");
     // Other pages still answer the cashier.
     ASSERT_TRUE(Click(L"main_setting"));
     EXPECT_EQ(SwitchPage(), 2);
@@ -112,6 +114,7 @@ TEST_F(MainWndResponsive, AnAnswerAfterTheWindowClosedIsDropped) {
     ASSERT_TRUE(Click(L"waimai_confirmed_switch"));
     ASSERT_TRUE(Click(L"main_setting"));
     ASSERT_TRUE(Click(L"setting_system_switch"));
+    AnswerNextQuestion(true);
     ASSERT_TRUE(Click(L"setting_logout"));
     ASSERT_TRUE(UiTest::WaitFor([&] { return !IsWindow(main); }));
 

@@ -155,3 +155,48 @@ TEST_F(NewOrderNotice, ListRefreshesOnlyOnTheFirstPageOfNewOrders) {
 }
 
 }  // namespace
+
+namespace {
+
+// "收起" leaves a small badge that keeps counting and stays clear of the
+// status strip; a click on it brings the cards back.
+TEST_F(NewOrderNotice, CollapsesToABadgeThatKeepsCounting) {
+    OnlyNewOrders(0);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(sim.push().WaitForClients(1, 5s));
+    sim.PushNewOrder();
+    ASSERT_TRUE(WaitForCards(1));
+    HWND popup = Popup();
+    RECT full{};
+    ::GetWindowRect(popup, &full);
+
+    ASSERT_TRUE(UiTest::Click(Pm(popup), L"new_order_notice_collapse"));
+    RECT badge{};
+    ::GetWindowRect(popup, &badge);
+    EXPECT_LT(badge.bottom - badge.top, 60);
+    EXPECT_LT(badge.right - badge.left, 200);
+    EXPECT_EQ(Pm(popup).FindControl(L"new_order_notice_badge")->GetText(), L"新订单 1");
+    sim.PushNewOrder();
+    ASSERT_TRUE(UiTest::WaitFor([&] { return Pm(popup).FindControl(L"new_order_notice_badge")->GetText() == L"新订单 2"; },
+                                5000));
+    EXPECT_TRUE(Pm(popup).FindControl(L"new_order_notice_badge")->IsVisible());
+
+    // Both sizes end above the workspace's status strip.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(popup, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    CControlUI* strip = M().FindControl(L"main_status");
+    POINT stripTop{0, strip->GetPos().top};
+    ::ClientToScreen(main, &stripTop);
+    EXPECT_LE(badge.bottom, stripTop.y);
+    EXPECT_LE(full.bottom, stripTop.y);
+
+    ASSERT_TRUE(UiTest::Click(Pm(popup), L"new_order_notice_badge"));
+    EXPECT_EQ(CardIds().size(), 2u);
+    EXPECT_FALSE(Pm(popup).FindControl(L"new_order_notice_badge")->IsVisible());
+    RECT again{};
+    ::GetWindowRect(popup, &again);
+    EXPECT_EQ(again.right - again.left, full.right - full.left);
+}
+
+}  // namespace

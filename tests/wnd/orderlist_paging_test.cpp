@@ -19,6 +19,14 @@ using vendorsim::OrderState;
 
 // The part of the main window the list drives: the list and its paging bar.
 const wchar_t* const kListPage = LR"(<VerticalLayout>
+  <HorizontalLayout name="waimai_order_list_stale" visible="false" height="36">
+    <Label name="waimai_order_list_stale_text" />
+    <Button name="waimai_order_list_stale_retry" text="重试" width="64" />
+  </HorizontalLayout>
+  <VerticalLayout name="waimai_order_list_state" visible="false">
+    <Label name="waimai_order_list_state_text" height="32" />
+    <Button name="waimai_order_list_retry" text="重试" width="96" />
+  </VerticalLayout>
   <WaimaiOrderList name="orderlist" />
   <HorizontalLayout height="40">
     <Button name="waimai_order_list_last" text="上一页" width="80" />
@@ -51,6 +59,17 @@ protected:
     std::wstring Label() const { return pm.FindControl(L"waimai_order_list_page")->GetText(); }
     bool LastEnabled() const { return pm.FindControl(L"waimai_order_list_last")->IsEnabled(); }
     bool NextEnabled() const { return pm.FindControl(L"waimai_order_list_next")->IsEnabled(); }
+    // What the page says in place of rows; empty while rows show.
+    std::wstring StateText() const {
+        if (!pm.FindControl(L"waimai_order_list_state")->IsVisible()) return L"";
+        return pm.FindControl(L"waimai_order_list_state_text")->GetText();
+    }
+    bool RetryOffered() const { return pm.FindControl(L"waimai_order_list_retry")->IsVisible(); }
+    // The bar over rows that may be out of date; empty while hidden.
+    std::wstring StaleText() const {
+        if (!pm.FindControl(L"waimai_order_list_stale")->IsVisible()) return L"";
+        return pm.FindControl(L"waimai_order_list_stale_text")->GetText();
+    }
 
     std::vector<CWaimaiOrderItemUI*> Rows() const {
         std::vector<CWaimaiOrderItemUI*> rows;
@@ -212,26 +231,34 @@ struct FailedAnswer {
     vendorsim::FaultAnswer answer;
     const char* body;
     const char* log_line;
+    const wchar_t* reason;
 };
 
-TEST_F(OrderListPaging, FailedAnswerEmptiesTheListAndKeepsLabelAndButtons) {
+const std::vector<FailedAnswer>& FailedAnswers() {
     using vendorsim::FaultAnswer;
-    const std::vector<FailedAnswer> cases = {
-        {"not JSON", FaultAnswer::kBody, "Service Unavailable", "parse response error!"},
-        {"HTTP 500", FaultAnswer::kHttp500, "", "parse response error!"},
-        {"array", FaultAnswer::kJsonArray, "", "json error!"},
-        {"no data", FaultAnswer::kBody, R"({"errcode":0,"errmsg":""})", "json error!"},
+    static const std::vector<FailedAnswer> cases = {
+        {"not JSON", FaultAnswer::kBody, "Service Unavailable", "parse response error!", L"服务器应答无法识别"},
+        {"HTTP 500", FaultAnswer::kHttp500, "", "parse response error!", L"服务器错误 500"},
+        {"array", FaultAnswer::kJsonArray, "", "json error!", L"服务器应答无法识别"},
+        {"no data", FaultAnswer::kBody, R"({"errcode":0,"errmsg":""})", "json error!", L"服务器应答无法识别"},
         {"refused", FaultAnswer::kBody, R"({"errcode":1,"errmsg":"店铺已打烊","data":{"count":"0","rows":[]}})",
-         "response failed! message:店铺已打烊"},
+         "response failed! message:店铺已打烊", L"店铺已打烊"},
     };
+    return cases;
+}
+
+// A failed refresh keeps the rows the cashier sees, with label and buttons,
+// and says they may be out of date; the next good answer takes that back.
+TEST_F(OrderListPaging, AFailedRefreshKeepsTheRowsAndSaysTheyMayBeOutOfDate) {
     FillOpenList(25);
-    for (const FailedAnswer& c : cases) {
+    for (const FailedAnswer& c : FailedAnswers()) {
         SCOPED_TRACE(c.name);
         sim.faults().ClearAll();
         list->SetPage(2);
         list->Refresh();
         ASSERT_EQ(Rows().size(), 5u);
         ASSERT_EQ(Label(), L"第 2页/共 2页");
+        const std::vector<std::string> shown = RowIds();
         const int lines_before = log.Count(c.log_line);
 
         vendorsim::Fault fault;
@@ -240,12 +267,68 @@ TEST_F(OrderListPaging, FailedAnswerEmptiesTheListAndKeepsLabelAndButtons) {
         sim.faults().Set("/waimaiorder/getopenlist", fault);
         list->Refresh();
 
-        EXPECT_EQ(list->GetCount(), 0);
+        EXPECT_EQ(RowIds(), shown);
+        EXPECT_EQ(StaleText(), std::wstring(L"加载失败：") + c.reason + L"，列表可能不是最新的");
+        EXPECT_EQ(StateText(), L"");
         EXPECT_EQ(Label(), L"第 2页/共 2页");
         EXPECT_TRUE(LastEnabled());
         EXPECT_FALSE(NextEnabled());
         EXPECT_EQ(log.Count(c.log_line) - lines_before, 1);
     }
+    sim.faults().ClearAll();
+    list->Refresh();
+    EXPECT_EQ(StaleText(), L"");
+}
+
+// With no rows of this list on screen, a failure takes their place with 重试;
+// an empty list says so instead of showing nothing.
+TEST_F(OrderListPaging, WithoutRowsTheListSaysItFailedOrIsEmpty) {
+    FillOpenList(3);
+    for (const FailedAnswer& c : FailedAnswers()) {
+        SCOPED_TRACE(c.name);
+        sim.faults().ClearAll();
+        list->SetType(2);
+        list->Refresh();
+        vendorsim::Fault fault;
+        fault.answer = c.answer;
+        fault.body = c.body;
+        sim.faults().Set("/waimaiorder/getopenlist", fault);
+
+        // Rows of another list never stand in for this one's.
+        list->SetType(1);
+        list->Refresh();
+
+        EXPECT_EQ(list->GetCount(), 0);
+        EXPECT_FALSE(list->IsVisible());
+        EXPECT_EQ(StateText(), std::wstring(L"加载失败：") + c.reason);
+        EXPECT_TRUE(RetryOffered());
+        EXPECT_EQ(StaleText(), L"");
+    }
+
+    sim.faults().ClearAll();
+    list->Refresh();
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(StateText(), L"");
+    EXPECT_TRUE(list->IsVisible());
+
+    sim.book().Clear();
+    list->Refresh();
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_EQ(StateText(), L"暂无订单");
+    EXPECT_FALSE(RetryOffered());
+}
+
+// Nothing listening: the cause in plain words, the detail in the log.
+TEST_F(OrderListPaging, AnUnreachableServerIsNamedInPlainWords) {
+    FillOpenList(3);
+    setenv("QV_OLD_BASE_URL", "https://127.0.0.1:1/pos", 1);
+    LoadAppConfig();
+    list->Refresh();
+    setenv("QV_OLD_BASE_URL", sim.base_url().c_str(), 1);
+    LoadAppConfig();
+
+    EXPECT_EQ(StateText(), L"加载失败：无法连接服务器");
+    EXPECT_GE(log.Count("Couldn't connect to server"), 1) << log.Text();
 }
 
 TEST_F(OrderListPaging, RowsThatCannotBeBuiltAreLeftOut) {

@@ -354,6 +354,11 @@ TEST_F(SettingPageTest, AddEditAndDeletePrintersThroughTheirRows) {
     EXPECT_TRUE(UiTest::Click(RowButton(Row(0), L"setting_chufang_printer_item_update_btn")));
     EXPECT_EQ(Cell(Row(0), L"setting_chufang_printer_item_name"), L"热菜间");
 
+    // Deleting asks first: 取消 keeps the printer, 确定 deletes it.
+    UiTest::OnNextModal([](HWND dialog) { EXPECT_TRUE(UiTest::Click(*UiTest::ManagerOf(dialog), L"confirm_cancel")); });
+    EXPECT_TRUE(UiTest::Click(RowButton(Row(0), L"setting_chufang_printer_item_delete_btn")));
+    ASSERT_EQ(PrinterList()->GetCount(), 2);
+    UiTest::OnNextModal([](HWND dialog) { EXPECT_TRUE(UiTest::Click(*UiTest::ManagerOf(dialog), L"confirm_ok")); });
     EXPECT_TRUE(UiTest::Click(RowButton(Row(0), L"setting_chufang_printer_item_delete_btn")));
     UiTest::ProcessEvents();
     ASSERT_EQ(PrinterList()->GetCount(), 1);
@@ -371,6 +376,7 @@ TEST_F(SettingPageTest, DeletingOneOfTwinDatedPrintersKeepsTheOther) {
     ASSERT_EQ(PrinterList()->GetCount(), 2);
     EXPECT_NE(Row(0)->GetCustomAttribute(L"date"), Row(1)->GetCustomAttribute(L"date"));
 
+    UiTest::OnNextModal([](HWND dialog) { EXPECT_TRUE(UiTest::Click(*UiTest::ManagerOf(dialog), L"confirm_ok")); });
     EXPECT_TRUE(UiTest::Click(RowButton(Row(1), L"setting_chufang_printer_item_delete_btn")));
     UiTest::ProcessEvents();
     const std::vector<ChufangPrinter> printers = GetChufangPrinterList();

@@ -90,7 +90,8 @@ TEST_F(StatusStripTest, KitchenPrinterStateFollowsTheEmulator) {
     ASSERT_TRUE(KitchenShows(L"就绪"));
     EXPECT_TRUE(kitchen.WaitForJobs(1, 5s));
     EXPECT_TRUE(KitchenShows(L"待打 0"));
-    EXPECT_NE(KitchenCell()->GetText().find(L" ms"), std::wstring::npos);
+    EXPECT_NE(KitchenCell()->GetText().find(L" · 上次出纸 "), std::wstring::npos);
+    EXPECT_NE(KitchenCell()->GetText().find(L" 秒"), std::wstring::npos);
     EXPECT_NE(KitchenCell()->GetTextColor(), 0xFFE5484Du);
 }
 
@@ -111,6 +112,7 @@ TEST_F(StatusStripTest, HistoryAbandonsAndRetriesAStuckTicket) {
     EXPECT_EQ(HistoryCell(0, L"print_history_source"), L"推送");
     EXPECT_FALSE(Visible(L"print_history_empty"));
 
+    AnswerNextQuestion(true);
     ASSERT_TRUE(ClickHistory(0, L"print_history_abandon"));
     ASSERT_EQ(HistoryCell(0, L"print_history_state"), L"已放弃");
     EXPECT_FALSE(HistoryRow(0)->FindSubControl(L"print_history_abandon")->IsVisible());

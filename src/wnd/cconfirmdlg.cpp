@@ -1,0 +1,126 @@
+#include "wnd/cconfirmdlg.h"
+
+#include "helper/cdovatrekstring.h"
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kPlainHeight = 190;
+constexpr int kReasonHeight = 380;
+
+bool Run(CConfirmDlg* dialog, HWND owner) {
+    if (!dialog->Create(owner, L"", UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT)) {
+        delete dialog;
+        return false;
+    }
+    dialog->CenterWindow();
+    return dialog->ShowModal() == IDOK;
+}
+
+}  // namespace
+
+CConfirmDlg::CConfirmDlg(std::wstring title, std::wstring question, bool bAskReason)
+    : CSkinnedPopupWnd(L"confirm_dialog.xml"),
+      m_title(std::move(title)),
+      m_question(std::move(question)),
+      m_bAskReason(bAskReason) {}
+
+const wchar_t* CConfirmDlg::GetWindowClassName() const { return L"UIConfirmDialog"; }
+
+bool CConfirmDlg::OnSkinLoaded() {
+    m_pm.AddPreMessageFilter(this);
+    if (CControlUI* title = m_pm.FindControl(L"confirm_title")) title->SetText(m_title);
+    if (CControlUI* text = m_pm.FindControl(L"confirm_text")) text->SetText(m_question);
+    if (CControlUI* reasons = m_pm.FindControl(L"confirm_reasons")) reasons->SetVisible(m_bAskReason);
+    ResizeClient(kWidth, m_bAskReason ? kReasonHeight : kPlainHeight);
+    UpdateOk();
+    return true;
+}
+
+void CConfirmDlg::OnFinalMessage(HWND hWnd) {
+    m_pm.RemovePreMessageFilter(this);
+    CSkinnedPopupWnd::OnFinalMessage(hWnd);
+}
+
+std::wstring CConfirmDlg::Reason() {
+    if (!m_bAskReason) return L"";
+    auto* other = m_pm.FindControl<COptionUI>(L"confirm_reason_other");
+    if (other && other->IsSelected()) {
+        CControlUI* typed = m_pm.FindControl(L"confirm_reason_text");
+        if (!typed) return L"";
+        std::string text = CDovatrekString::UnicodeToUtf8(typed->GetText());
+        CDovatrekString::Trim(text);
+        return CDovatrekString::Utf8ToUnicode(text);
+    }
+    std::wstring chosen;
+    if (CControlUI* box = m_pm.FindControl(L"confirm_reasons")) {
+        box->ForEach([&chosen](CControlUI* control) {
+            auto* option = dynamic_cast<COptionUI*>(control);
+            if (option && option->GetName() == L"confirm_reason" && option->IsSelected()) chosen = option->GetText();
+        });
+    }
+    return chosen;
+}
+
+void CConfirmDlg::UpdateOk() {
+    const bool bOther = [this] {
+        auto* other = m_pm.FindControl<COptionUI>(L"confirm_reason_other");
+        return other && other->IsSelected();
+    }();
+    if (CControlUI* typed = m_pm.FindControl(L"confirm_reason_text")) typed->SetEnabled(bOther);
+    if (CControlUI* ok = m_pm.FindControl(L"confirm_ok")) ok->SetEnabled(!m_bAskReason || !Reason().empty());
+}
+
+void CConfirmDlg::Accept() {
+    if (m_bAskReason && Reason().empty()) return;
+    if (m_pResult) *m_pResult = Reason();
+    Close(IDOK);
+}
+
+LRESULT CConfirmDlg::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHandled) {
+    if (uMsg != WM_KEYDOWN) return 0;
+    if (wParam == VK_ESCAPE) {
+        bHandled = true;
+        Close(IDCANCEL);
+    } else if (wParam == VK_RETURN) {
+        bHandled = true;
+        Accept();
+    }
+    return 0;
+}
+
+void CConfirmDlg::Notify(TNotifyUI& msg) {
+    if (!msg.pSender) return;
+    const std::wstring name = msg.pSender->GetName();
+    if (msg.sType == L"selectchanged") {
+        UpdateOk();
+        if (name == L"confirm_reason_other") {
+            if (CControlUI* typed = m_pm.FindControl(L"confirm_reason_text")) typed->SetFocus();
+        }
+        return;
+    }
+    if (msg.sType == L"textchanged") {
+        UpdateOk();
+        return;
+    }
+    if (msg.sType != L"click") return;
+    if (name == L"confirm_ok") {
+        Accept();
+    } else if (name == L"confirm_cancel" || name == L"confirm_closebtn") {
+        Close(IDCANCEL);
+    }
+}
+
+bool AskConfirm(HWND owner, const std::wstring& title, const std::wstring& question) {
+    return Run(new CConfirmDlg(title, question, false), owner);
+}
+
+bool AskReason(HWND owner, const std::wstring& title, const std::wstring& question, std::string& reason) {
+    std::wstring chosen;
+    auto* dialog = new CConfirmDlg(title, question, true);
+    dialog->SetResult(&chosen);
+    if (!Run(dialog, owner)) return false;
+    reason = CDovatrekString::UnicodeToUtf8(chosen);
+    return !reason.empty();
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "platform/ui/uilib.h"
+#include "wnd/skinnedpopupwnd.h"
+
+// The small modal question asked once before an action that cannot be
+// undone, built from "confirm_dialog.xml". Asking for a reason adds a short
+// list of reasons and "其他" with a field to type one; 确定 waits until one is
+// chosen. Enter is 确定 (outside the field), Escape and × are 取消.
+class CConfirmDlg : public CSkinnedPopupWnd, public IMessageFilterUI {
+public:
+    CConfirmDlg(std::wstring title, std::wstring question, bool bAskReason);
+
+    // The chosen reason as typed or listed; empty until one is chosen.
+    std::wstring Reason();
+    // Where 确定 leaves the reason.
+    void SetResult(std::wstring* result) { m_pResult = result; }
+
+    void Notify(TNotifyUI& msg) override;
+    LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+
+protected:
+    const wchar_t* GetWindowClassName() const override;
+    bool OnSkinLoaded() override;
+    void OnFinalMessage(HWND hWnd) override;
+
+private:
+    void UpdateOk();
+    void Accept();
+
+    std::wstring m_title;
+    std::wstring m_question;
+    bool m_bAskReason;
+    std::wstring* m_pResult = nullptr;
+};
+
+// Asks `question` under `title` over `owner`; true when the cashier chose 确定.
+bool AskConfirm(HWND owner, const std::wstring& title, const std::wstring& question);
+// The same with a reason; on 确定 `reason` holds it as UTF-8.
+bool AskReason(HWND owner, const std::wstring& title, const std::wstring& question, std::string& reason);

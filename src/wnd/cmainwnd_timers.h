@@ -1,0 +1,7 @@
+#pragma once
+#include "platform/ui/uidefs.h"
+
+// The main window's timers, told apart by id in WM_TIMER.
+constexpr UINT_PTR kStatusTimer = 1;
+constexpr UINT_PTR kNoticeTimer = 2;
+constexpr UINT_PTR kListRefreshTimer = 3;
