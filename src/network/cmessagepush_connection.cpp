@@ -64,7 +64,7 @@ void CMessagePush::KeepAlive() {
             // Orders pushed while nobody listened are fetched from the list.
             m_recover = true;
             WakeWaits();
-        } else if (m_frame_seen && SteadyMs() - m_last_frame_ms.load() > m_intervals.silence_limit.count()) {
+        } else if (SteadyMs() - m_last_frame_ms.load() > m_intervals.silence_limit.count()) {
             LOG_INFO("push link down: no frame for " << (SteadyMs() - m_last_frame_ms.load()) << " ms");
             down_since = SteadyMs();
             DropSocket();
@@ -122,7 +122,6 @@ void CMessagePush::ReceiveMessage() {
             continue;
         }
         m_last_frame_ms = SteadyMs();
-        m_frame_seen = true;
         if (!HandlePushText(PushFrameText(frame))) LinkLost(socket, "frame out of step");
     }
     OnThreadExit();
@@ -194,7 +193,6 @@ bool CMessagePush::Reconnect(boost::system::error_code& ec) {
         }
         qv::os::EnableTcpKeepAlive(socket->native_handle(), kTcpKeepIdleS, kTcpKeepIntervalS, kTcpKeepCount);
         m_last_frame_ms = SteadyMs();
-        m_frame_seen = false;
         if (!Publish(socket)) {
             ec = boost::asio::error::operation_aborted;
             return false;
@@ -264,6 +262,8 @@ void CMessagePush::OnNewOrder(const std::string& order_id, const std::string& or
     if (m_on_new_order) m_on_new_order(order_id, order_no);
     if (voice) AddVoiceTask(order_id);
     if (autoconfirm) {
+        // Journaled first: a crash before the server accepts it leaves it to resume.
+        m_spool->JournalConfirmation(order_id, order_no);
         PushJob(m_confirm_queue, m_confirm_mutex, m_confirm_cv, WaimaiPinterInfo{order_id, order_no});
     }
 }

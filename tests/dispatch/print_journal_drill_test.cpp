@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,14 +167,38 @@ TEST_F(PrintJournalDrill, APrinterThatCannotPrintHoldsTheTicketUntilItCan) {
     EXPECT_EQ(status[1].last_push_to_paper_ms, -1);
 }
 
-TEST_F(PrintJournalDrill, APrinterThatDoesNotAnswerTheStatusRequestIsPrintedTo) {
-    m_kitchen->SetState(PrinterState::kNoAnswer);
+// A jammed printer takes the connection and reads nothing; one that is merely
+// mute reads but never answers. Neither may count a ticket as printed.
+TEST_F(PrintJournalDrill, APrinterThatNeverAnswersTheStatusRequestNeverCountsAsPrinted) {
+    struct Case {
+        const char* name;
+        std::function<void(KitchenPrinter&)> fault;
+        std::function<void(KitchenPrinter&)> mend;
+    };
+    const Case cases[] = {
+        {"jammed", [](KitchenPrinter& k) { k.SetBehaviour(qv::escposview::Behaviour::Jam()); },
+         [](KitchenPrinter& k) { k.SetBehaviour(qv::escposview::Behaviour::Normal()); }},
+        {"mute", [](KitchenPrinter& k) { k.SetState(PrinterState::kNoAnswer); },
+         [](KitchenPrinter& k) { k.SetState(PrinterState::kOnline); }},
+    };
     SetFlags(false, false, false, true);
     StartDispatcher();
     ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
-    m_sim.PushNewOrder();
-    ASSERT_TRUE(m_kitchen->WaitForJobs(1, kLoadedMachineWait));
-    EXPECT_EQ(qv::escposview::Decode(m_kitchen->Jobs()[0].bytes).CutCount(), 1);
+    std::size_t printed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fault(*m_kitchen);
+        const std::size_t connections = m_kitchen->Connections();
+        const vendorsim::PushedOrder order = m_sim.PushNewOrder();
+        ASSERT_TRUE(m_kitchen->WaitForConnections(connections + 2, kLoadedMachineWait)) << "tried, then tried again";
+        EXPECT_EQ(m_kitchen->JobCount(), printed);
+        EXPECT_TRUE(PrintedOn(kKitchen).empty() || PrintedOn(kKitchen).back() != order.id);
+        c.mend(*m_kitchen);
+        ASSERT_TRUE(m_kitchen->WaitForJobs(++printed, kLoadedMachineWait));
+        ASSERT_TRUE(WaitUntil([&] { return PrintedOn(kKitchen).size() == printed; }, kLoadedMachineWait));
+        EXPECT_EQ(PrintedOn(kKitchen).back(), order.id);
+        EXPECT_EQ(qv::escposview::Decode(m_kitchen->Jobs().back().bytes).CutCount(), 1);
+    }
 }
 
 TEST_F(PrintJournalDrill, ATicketCutShortIsPrintedAgainWholeAndMarked) {

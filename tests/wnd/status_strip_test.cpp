@@ -112,7 +112,8 @@ TEST_F(StatusStripTest, HistoryAbandonsAndRetriesAStuckTicket) {
     EXPECT_FALSE(Visible(L"print_history_empty"));
 
     ASSERT_TRUE(ClickHistory(0, L"print_history_abandon"));
-    ASSERT_EQ(HistoryCell(0, L"print_history_state"), L"已放弃");
+    // The printer's lane applies the abandon between its attempts.
+    ASSERT_TRUE(UiTest::WaitFor([&] { return HistoryCell(0, L"print_history_state") == L"已放弃"; }, kSlowMs));
     EXPECT_FALSE(HistoryRow(0)->FindSubControl(L"print_history_abandon")->IsVisible());
     ASSERT_TRUE(HistoryRow(0)->FindSubControl(L"print_history_retry")->IsVisible());
 
