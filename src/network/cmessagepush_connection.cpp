@@ -258,12 +258,12 @@ void CMessagePush::OnNewOrder(const std::string& order_id, const std::string& or
     // confirmed again.
     const bool voice = GetParam("setting_is_new_waimai_voice") == "1";
     const bool autoconfirm = GetParam("setting_is_new_waimai_autoconfirm") == "1";
-    if (!m_spool->Submit(order_id, order_no, source)) return;
+    // A new order's confirmation is journaled with its print jobs: a crash
+    // before the server accepts it leaves it to resume.
+    if (!m_spool->Submit(order_id, order_no, source, autoconfirm)) return;
     if (m_on_new_order) m_on_new_order(order_id, order_no);
     if (voice) AddVoiceTask(order_id);
     if (autoconfirm) {
-        // Journaled first: a crash before the server accepts it leaves it to resume.
-        m_spool->JournalConfirmation(order_id, order_no);
         PushJob(m_confirm_queue, m_confirm_mutex, m_confirm_cv, WaimaiPinterInfo{order_id, order_no});
     }
 }

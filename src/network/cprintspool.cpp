@@ -66,6 +66,65 @@ long long CPrintSpool::ElapsedMs(TimePoint since) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(m_clock->Now() - since).count();
 }
 
+void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint now) {
+    // Age counts from when the job was journaled; a clock set back makes
+    // it young, never negative.
+    const std::chrono::milliseconds age(std::max<std::int64_t>(0, wall - entry.created_ms));
+    if (age >= m_options.give_up) {
+        m_store->SetState(entry.id, JournalState::kFailed, false, kFailGaveUp, wall);
+        LOG_INFO("print job too old to resume, given up, order no:" << entry.order_no
+                                                                    << " printer:" << m_ports->Name(entry.target));
+        return;
+    }
+    // Whether paper came out of a write that was cut short is unknown:
+    // printed again, and the copy says so.
+    const bool interrupted = entry.state == JournalState::kPrinting;
+    if (entry.source != JournalSource::kReprint) m_store->SetSource(entry.id, JournalSource::kResumed, wall);
+    if (interrupted) {
+        m_store->MarkReprint(entry.id, wall);
+        m_store->SetState(entry.id, JournalState::kWaiting, false, "interrupted", wall);
+    }
+    const bool marked = interrupted || entry.reprint;
+    LOG_INFO("print job resumed, order no:" << entry.order_no << " printer:" << entry.target
+                                            << (marked ? " (reprint)" : ""));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (entry.source != JournalSource::kReprint) {
+        m_seen.insert(entry.order_id);
+        m_taken.insert(TakenKey(entry.order_id, entry.target));
+    }
+    Job job;
+    job.journal_id = entry.id;
+    job.order_key = entry.order_id;
+    job.order_no = entry.order_no;
+    job.target = entry.target;
+    job.reprint_mark = marked;
+    job.queued = now - age;
+    QueueJob(job, entry.order_id, entry.order_no, false, nullptr);
+}
+
+void CPrintSpool::TakeOverDeferred() {
+    std::vector<std::int64_t> ready;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_deferred.begin(); it != m_deferred.end();) {
+            if (InAttempt(*it)) {
+                ++it;
+                continue;
+            }
+            ready.push_back(*it);
+            it = m_deferred.erase(it);
+        }
+    }
+    for (std::int64_t id : ready) {
+        JournalEntry entry;
+        if (!m_store->Get(id, entry) || entry.state == JournalState::kPrinted || entry.state == JournalState::kFailed) {
+            continue;
+        }
+        Resume(entry, m_clock->WallMs(), m_clock->Now());
+    }
+    if (!ready.empty()) m_cv.notify_all();
+}
+
 void CPrintSpool::Open() {
     const std::int64_t wall = m_clock->WallMs();
     if (!m_store->Open(wall, m_options.keep.count())) {
@@ -76,40 +135,14 @@ void CPrintSpool::Open() {
     for (const JournalEntry& entry : m_store->Unfinished()) {
         // Another sign-in's jobs wait for it; its orders are not ours to fetch.
         if (!entry.account.empty() && entry.account != m_options.account) continue;
-        if (InAttempt(entry.id)) continue;
-        // Age counts from when the job was journaled; a clock set back makes
-        // it young, never negative.
-        const std::chrono::milliseconds age(std::max<std::int64_t>(0, wall - entry.created_ms));
-        if (age >= m_options.give_up) {
-            m_store->SetState(entry.id, JournalState::kFailed, false, kFailGaveUp, wall);
-            LOG_INFO("print job too old to resume, given up, order no:" << entry.order_no
-                                                                        << " printer:" << m_ports->Name(entry.target));
+        if (InAttempt(entry.id)) {
+            // The previous sign-in's lane is still printing it: taken over
+            // only if that attempt leaves it unprinted.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_deferred.push_back(entry.id);
             continue;
         }
-        // Whether paper came out of a write that was cut short is unknown:
-        // printed again, and the copy says so.
-        const bool interrupted = entry.state == JournalState::kPrinting;
-        if (entry.source != JournalSource::kReprint) m_store->SetSource(entry.id, JournalSource::kResumed, wall);
-        if (interrupted) {
-            m_store->MarkReprint(entry.id, wall);
-            m_store->SetState(entry.id, JournalState::kWaiting, false, "interrupted", wall);
-        }
-        const bool marked = interrupted || entry.reprint;
-        LOG_INFO("print job resumed, order no:" << entry.order_no << " printer:" << entry.target
-                                                << (marked ? " (reprint)" : ""));
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (entry.source != JournalSource::kReprint) {
-            m_seen.insert(entry.order_id);
-            m_taken.insert(TakenKey(entry.order_id, entry.target));
-        }
-        Job job;
-        job.journal_id = entry.id;
-        job.order_key = entry.order_id;
-        job.order_no = entry.order_no;
-        job.target = entry.target;
-        job.reprint_mark = marked;
-        job.queued = now - age;
-        QueueJob(job, entry.order_id, entry.order_no, false, nullptr);
+        Resume(entry, wall, now);
     }
     m_cv.notify_all();
 }
@@ -124,9 +157,11 @@ bool CPrintSpool::Knows(const std::string& order_id) {
     return m_store->HoldsOrder(order_id);
 }
 
-std::vector<std::int64_t> CPrintSpool::Journal(const std::vector<JournalEntry>& entries) {
-    std::vector<std::int64_t> ids = m_store->AddAll(entries, m_clock->WallMs());
-    if (ids.size() == entries.size()) return ids;
+std::vector<std::int64_t> CPrintSpool::Journal(const std::vector<JournalEntry>& entries,
+                                               const PendingConfirmation* confirmation) {
+    std::vector<std::int64_t> ids = m_store->AddAll(entries, m_clock->WallMs(), confirmation);
+    // Nothing to print: only a confirmation was journaled.
+    if (!ids.empty() || entries.empty()) return ids;
     // Printed all the same: a job is never dropped because the disk refused it.
     if (m_store->Usable()) LOG_INFO("print journal write failed, order printed without its journal entry");
     ids.clear();
@@ -135,7 +170,8 @@ std::vector<std::int64_t> CPrintSpool::Journal(const std::vector<JournalEntry>& 
     return ids;
 }
 
-bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_no, JournalSource source) {
+bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_no, JournalSource source,
+                         bool autoconfirm) {
     const bool intake = source != JournalSource::kReprint;
     std::unique_lock<std::mutex> intake_lock(m_intake_mutex, std::defer_lock);
     if (intake) intake_lock.lock();
@@ -167,8 +203,11 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
         entry.account = m_options.account;
         entries.push_back(entry);
     }
+    const bool confirm = intake && autoconfirm && fresh;
+    const PendingConfirmation confirmation = Confirmation(order_id, order_no);
+    if (entries.empty() && !confirm) return fresh;
+    const std::vector<std::int64_t> ids = Journal(entries, confirm ? &confirmation : nullptr);
     if (entries.empty()) return fresh;
-    const std::vector<std::int64_t> ids = Journal(entries);
     const TimePoint queued = m_clock->Now();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -204,7 +243,7 @@ void CPrintSpool::SubmitFilled(const CWaimaiOrder& order, bool shouyin, bool chu
         entries.push_back(entry);
     }
     if (entries.empty()) return;
-    const std::vector<std::int64_t> ids = Journal(entries);
+    const std::vector<std::int64_t> ids = Journal(entries, nullptr);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping) return;
@@ -223,13 +262,13 @@ void CPrintSpool::SubmitFilled(const CWaimaiOrder& order, bool shouyin, bool chu
     m_cv.notify_all();
 }
 
-void CPrintSpool::JournalConfirmation(const std::string& order_id, const std::string& order_no) {
+PendingConfirmation CPrintSpool::Confirmation(const std::string& order_id, const std::string& order_no) {
     PendingConfirmation pending;
     pending.order_id = order_id;
     pending.order_no = order_no;
     pending.account = m_options.account;
     pending.created_ms = m_clock->WallMs();
-    m_store->AddConfirmation(pending);
+    return pending;
 }
 
 void CPrintSpool::ConfirmationDone(const std::string& order_id) { m_store->ConfirmationDone(order_id); }
@@ -323,6 +362,11 @@ void CPrintSpool::RunFetcher() {
 void CPrintSpool::FetchLoop() {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
+        if (!m_deferred.empty()) {
+            lock.unlock();
+            TakeOverDeferred();
+            lock.lock();
+        }
         const TimePoint now = m_clock->Now();
         OrderSlot* next = nullptr;
         TimePoint wake = now + kLongestNap;

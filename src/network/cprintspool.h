@@ -70,15 +70,17 @@ public:
     // Journals (in one transaction) and queues the order for every target
     // the settings name. From a push or a recovery, a target that already
     // holds the order is skipped; the check and the take are one step. True
-    // when the order was new to this client (hand prints do not count).
-    bool Submit(const std::string& order_id, const std::string& order_no, JournalSource source);
+    // when the order was new to this client (hand prints do not count); a
+    // new order's automatic confirmation, when `autoconfirm`, is journaled
+    // in the same transaction, before it can be sent.
+    bool Submit(const std::string& order_id, const std::string& order_no, JournalSource source,
+                bool autoconfirm = false);
     // Queues an order already filled, as a reprint.
     void SubmitFilled(const CWaimaiOrder& order, bool shouyin, bool chufang);
     // Taken in by this dispatcher or held by the journal (hand prints aside).
     bool Knows(const std::string& order_id);
 
     // Pending automatic confirmations, kept until the server accepts them.
-    void JournalConfirmation(const std::string& order_id, const std::string& order_no);
     void ConfirmationDone(const std::string& order_id);
     // This account's confirmations left pending, younger than the give-up time.
     std::vector<PendingConfirmation> PendingConfirmations();
@@ -142,6 +144,11 @@ private:
 
     void FetchLoop();
     void RunLane(const std::string& target);
+    // Queues an unfinished journal entry, or gives it up when too old.
+    void Resume(const JournalEntry& entry, std::int64_t wall, TimePoint now);
+    // Resumes the entries another sign-in's lane was attempting at Open,
+    // once that attempt has ended without printing.
+    void TakeOverDeferred();
     // Under m_mutex.
     void QueueJob(Job job, const std::string& order_id, const std::string& order_no, bool filled,
                   const CWaimaiOrder* order);
@@ -151,7 +158,9 @@ private:
     std::vector<Ending> TakeEndedJobs(const std::string& target, Lane& lane);
     void WaitUntil(std::unique_lock<std::mutex>& lock, TimePoint when);
     std::chrono::milliseconds NextPause(std::chrono::milliseconds pause) const;
-    std::vector<std::int64_t> Journal(const std::vector<JournalEntry>& entries);
+    std::vector<std::int64_t> Journal(const std::vector<JournalEntry>& entries,
+                                      const PendingConfirmation* confirmation);
+    PendingConfirmation Confirmation(const std::string& order_id, const std::string& order_no);
     void Fail(const Ending& ending, const std::string& target);
     long long ElapsedMs(TimePoint since);
 
@@ -173,6 +182,7 @@ private:
     std::set<std::string> m_taken;  // order id + "\n" + target, taken in
     std::uint64_t m_next_seq = 1;
     std::int64_t m_next_unjournaled = -1;
+    std::vector<std::int64_t> m_deferred;
 };
 
 // Fills the seams left empty with the real clock, printers and vendor API,

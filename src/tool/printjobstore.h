@@ -58,9 +58,11 @@ public:
     // do not count) for the order on the target / on any target.
     virtual bool Holds(const std::string& order_id, const std::string& target) = 0;
     virtual bool HoldsOrder(const std::string& order_id) = 0;
-    // New waiting entries, all or none (one transaction); their ids in order,
-    // or empty when they could not be written.
-    virtual std::vector<std::int64_t> AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms) = 0;
+    // New waiting entries, and the order's pending confirmation when given,
+    // all or none (one transaction); the entries' ids in order, or empty
+    // when they could not be written.
+    virtual std::vector<std::int64_t> AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,
+                                             const PendingConfirmation* confirmation = nullptr) = 0;
     // Sets the state (and the note); `attempt` counts one more attempt.
     virtual bool SetState(std::int64_t id, JournalState state, bool attempt, const std::string& note,
                           std::int64_t now_ms) = 0;

@@ -163,10 +163,11 @@ bool CPrintJournal::HoldsOrder(const std::string& order_id) {
     return stmt.Step() == SQLITE_ROW;
 }
 
-std::vector<std::int64_t> CPrintJournal::AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms) {
+std::vector<std::int64_t> CPrintJournal::AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,
+                                                const PendingConfirmation* confirmation) {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<std::int64_t> ids;
-    if (!m_db || entries.empty()) return ids;
+    if (!m_db || (entries.empty() && !confirmation)) return ids;
     if (!Change("begin", Exec("BEGIN IMMEDIATE;"))) return ids;
     for (const JournalEntry& entry : entries) {
         Statement stmt(m_db,
@@ -180,6 +181,10 @@ std::vector<std::int64_t> CPrintJournal::AddAll(const std::vector<JournalEntry>&
             return {};
         }
         ids.push_back(sqlite3_last_insert_rowid(m_db));
+    }
+    if (confirmation && !InsertConfirmation(*confirmation)) {
+        Exec("ROLLBACK;");
+        return {};
     }
     if (!Change("commit", Exec("COMMIT;"))) {
         Exec("ROLLBACK;");
@@ -204,12 +209,19 @@ std::int64_t CPrintJournal::Add(const std::string& order_id, const std::string& 
 bool CPrintJournal::SetState(std::int64_t id, JournalState state, bool attempt, const std::string& note,
                              std::int64_t now_ms) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // The mark that an attempt began stands between push and paper: it is
+    // not synced on its own, but by the next commit (the attempt's result),
+    // which syncs the whole log. Only a power cut within the attempt loses it.
+    const bool lazy = state == JournalState::kPrinting;
+    if (lazy) Exec("PRAGMA synchronous=NORMAL;");
     Statement stmt(m_db,
                    "UPDATE pos_print_journal SET state = ?, attempts = attempts + ?, note = ?, updated_ms = ? "
                    "WHERE id = ?;");
     stmt.Bind(1, std::string(JournalStateName(state))).Bind(2, std::int64_t(attempt ? 1 : 0)).Bind(3, note);
     stmt.Bind(4, now_ms).Bind(5, id);
-    return Change("state", stmt.Step() == SQLITE_DONE);
+    const bool done = Change("state", stmt.Step() == SQLITE_DONE);
+    if (lazy) Exec("PRAGMA synchronous=FULL;");
+    return done;
 }
 
 bool CPrintJournal::SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) {
@@ -277,6 +289,10 @@ std::vector<JournalEntry> CPrintJournal::Select(const char* sql, std::int64_t ar
 
 bool CPrintJournal::AddConfirmation(const PendingConfirmation& pending) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    return InsertConfirmation(pending);
+}
+
+bool CPrintJournal::InsertConfirmation(const PendingConfirmation& pending) {
     Statement stmt(m_db,
                    "INSERT OR IGNORE INTO pos_confirm_journal(order_id,order_no,account,created_ms) VALUES(?,?,?,?);");
     stmt.Bind(1, pending.order_id).Bind(2, pending.order_no).Bind(3, pending.account).Bind(4, pending.created_ms);

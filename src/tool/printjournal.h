@@ -30,7 +30,8 @@ public:
 
     bool Holds(const std::string& order_id, const std::string& target) override;
     bool HoldsOrder(const std::string& order_id) override;
-    std::vector<std::int64_t> AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms) override;
+    std::vector<std::int64_t> AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,
+                                     const PendingConfirmation* confirmation = nullptr) override;
     // One new waiting entry; its id, or 0 when it could not be written.
     std::int64_t Add(const std::string& order_id, const std::string& order_no, const std::string& target,
                      JournalSource source, std::int64_t now_ms, const std::string& account = "");
@@ -54,6 +55,7 @@ private:
     // Under m_mutex: runs one statement that changes the journal.
     bool Change(const char* what, bool done);
     void CloseUnusable(const char* why);
+    bool InsertConfirmation(const PendingConfirmation& pending);
 
     const std::string m_path;
     std::mutex m_mutex;

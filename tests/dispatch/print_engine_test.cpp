@@ -167,6 +167,45 @@ TEST_F(PrintEngineTest, AStartResumesOnlyThisAccountsJobsYoungerThanTheGiveUpCou
     EXPECT_EQ(ports->Printed().size(), 3u);
 }
 
+// Signing out and straight back in: the new sign-in's start finds the job
+// the old lane is still printing and leaves it to that lane's attempt.
+TEST_F(PrintEngineTest, ASecondSignInNeverPrintsAJobTheFirstOnesLaneIsStillPrinting) {
+    struct Case {
+        const char* name;
+        FakePorts::Behaviour first_attempt;
+        std::size_t second_prints;
+    };
+    const Case cases[] = {
+        {"the old lane printed it", &FakePorts::Prints, 0},
+        {"the old lane could not", &FakePorts::Offline, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = std::string("S") + c.name;
+        const std::shared_ptr<FakePorts> first_ports = ports = std::make_shared<FakePorts>();
+        first_ports->Hold();
+        first_ports->SetBehaviour(c.first_attempt);
+        StartEngine();
+        spool->Submit(id, "1", JournalSource::kPush);
+        ASSERT_TRUE(first_ports->WaitForAttempts(1));
+        std::unique_ptr<CPrintSpool> first = std::move(spool);
+        std::vector<std::thread> first_workers = std::move(workers);
+        first->Stop(true);
+
+        ports = std::make_shared<FakePorts>();
+        StartEngine();
+        std::this_thread::sleep_for(100ms);
+        EXPECT_TRUE(ports->Attempts().empty());
+        first_ports->Release();
+        for (std::thread& worker : first_workers) worker.join();
+        EXPECT_TRUE(Ends(id, JournalState::kPrinted, ""));
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(first_ports->Printed().size() + ports->Printed().size(), 1u);
+        EXPECT_EQ(ports->Printed().size(), c.second_prints);
+        StopEngine();
+    }
+}
+
 TEST_F(PrintEngineTest, JobsThatCannotPrintEndTogetherWithTheirOwnReason) {
     struct Case {
         const char* name;
@@ -267,9 +306,11 @@ TEST_F(PrintEngineTest, AnUnreadableJournalIsLeftAloneAndOrdersAreStillPrintedOn
 
 TEST_F(PrintEngineTest, PendingConfirmationsOfThisAccountAreResumedWhileYoung) {
     StartEngine("shop01");
-    spool->JournalConfirmation("K1", "1");
+    EXPECT_TRUE(spool->Submit("K1", "1", JournalSource::kPush, true));
     clock->Advance(31min);
-    spool->JournalConfirmation("K2", "2");
+    EXPECT_TRUE(spool->Submit("K2", "2", JournalSource::kPush, true));
+    EXPECT_FALSE(spool->Submit("K2", "2", JournalSource::kRecovered, true));
+    EXPECT_TRUE(spool->Submit("K4", "4", JournalSource::kPush, false));
     journal->AddConfirmation(PendingConfirmation{"K3", "3", "shop02", clock->WallMs()});
     const std::vector<PendingConfirmation> pending = spool->PendingConfirmations();
     ASSERT_EQ(pending.size(), 1u);

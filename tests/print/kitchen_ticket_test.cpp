@@ -213,6 +213,7 @@ TEST_F(KitchenTicket, APrinterThatDoesNotAnswerNeverCountsAsPrinted) {
         EXPECT_EQ(outcome.kind, c.kind);
         EXPECT_EQ(outcome.reason, c.reason);
         EXPECT_FALSE(outcome.partial);
+        if (c.jobs > 0) EXPECT_TRUE(kitchen.WaitForJobs(c.jobs, kWait));
         kitchen.Stop();
         EXPECT_EQ(kitchen.JobCount(), c.jobs);
     }
