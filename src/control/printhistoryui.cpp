@@ -130,7 +130,9 @@ void FillPrintHistory(CPaintManagerUI& pm, CContainerUI* list, std::vector<Journ
         SetCell(row, L"print_history_source", SourceText(entry.source));
         const bool reason_shown = failed && IsFailureReason(entry.note);
         SetCell(row, L"print_history_note", reason_shown ? L"" : CDovatrekString::Utf8ToUnicode(entry.note));
-        if (CControlUI* retry = row->FindSubControl(L"print_history_retry")) retry->SetVisible(waiting || failed);
+        // A deleted printer's job has nowhere to print again.
+        const bool retryable = waiting || (failed && entry.note != kFailPrinterDeleted);
+        if (CControlUI* retry = row->FindSubControl(L"print_history_retry")) retry->SetVisible(retryable);
         if (CControlUI* abandon = row->FindSubControl(L"print_history_abandon")) abandon->SetVisible(waiting);
         row->AddCustomAttribute(L"journal_id", std::to_wstring(entry.id));
         list->Add(row);

@@ -28,7 +28,7 @@ struct PrintSpoolOptions {
     // Finished journal entries older than this are pruned at start.
     std::chrono::milliseconds keep{7LL * 24 * 3600 * 1000};
     // How many of the newest journal entries the history shows.
-    std::size_t history = 500;
+    std::size_t history = 200;
     // The sign-in: its orders are fetched as it, and only its jobs resumed.
     std::string account;
     // The world; all four must be set (the dispatcher wires the real ones).

@@ -253,3 +253,26 @@ TEST_F(PrintJournalDrill, OrdersPushedWhileThePushServerRefusedArePrintedOnceItA
 }
 
 }  // namespace
+
+namespace {
+
+// A crash after the order was taken in but before the server accepted its
+// confirmation: the next start sends it; another shop's is left alone.
+TEST_F(PrintJournalDrill, ConfirmationsACrashLeftPendingAreSentAtTheNextStart) {
+    {
+        CPrintJournal journal(m_log.base().File("db/pos.db"));
+        ASSERT_TRUE(journal.Open(JournalNowMs(), 3600000));
+        ASSERT_TRUE(journal.AddConfirmation(PendingConfirmation{"77001", "N77001", GetCurrentUsername(), JournalNowMs()}));
+        ASSERT_TRUE(journal.AddConfirmation(PendingConfirmation{"77002", "N77002", "another-shop", JournalNowMs()}));
+    }
+    SetFlags(false, true, false, false);
+    StartDispatcher();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> ids = RequestedIds(kConfirmPath);
+        return std::find(ids.begin(), ids.end(), "77001") != ids.end();
+    }, kLoadedMachineWait));
+    const std::vector<std::string> ids = RequestedIds(kConfirmPath);
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), "77002"), ids.end());
+}
+
+}  // namespace
