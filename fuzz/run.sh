@@ -31,7 +31,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$work" "$artifacts"
   case "$target" in
     skin_builder) dict=(-dict="$root/fuzz/dict/xml.dict") ;;
-    printed_text | wrap_name) dict=() ;;
+    printed_text | wrap_name | printed_stream | escpos_decoder) dict=() ;;
     *) dict=(-dict="$root/fuzz/dict/json.dict") ;;
   esac
   echo "== $target: ${seconds}s"

@@ -11,12 +11,15 @@ bool g_loaded = false;
 
 std::string FromEnv(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
-    return (value && *value) ? std::string(value) : std::string(fallback);
+    if (!value || !*value) return fallback;
+    g_config.overrides.push_back(std::string(name) + "=" + value);
+    return value;
 }
 
 }  // namespace
 
 void LoadAppConfig() {
+    g_config.overrides.clear();
     g_config.old_base_url = FromEnv("QV_OLD_BASE_URL", QV_DEFAULT_OLD_BASE_URL);
     g_config.new_base_url = FromEnv("QV_NEW_BASE_URL", QV_DEFAULT_NEW_BASE_URL);
     g_config.push_host = FromEnv("QV_PUSH_HOST", QV_DEFAULT_PUSH_HOST);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 // The client's fixed configuration: build defaults, which environment
 // variables read at start may replace (tests and the demo point the client at
@@ -15,6 +16,9 @@ struct AppConfig {
     std::string app_id;
     std::string sign_salt;
     std::string nonce;
+    // "NAME=value" of each environment variable that replaced a default: a
+    // client pointed at another server or trusting another CA says so at start.
+    std::vector<std::string> overrides;
 };
 
 // Rebuilds the configuration from the defaults and the environment. Called by

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "logtext.h"
 #include "platform/os/paths.h"
 
 namespace {
@@ -16,12 +17,32 @@ const char* const kPattern = "%D{%Y-%m-%d %H:%M:%S}[%p] - %m [%l]%n";
 const long kMaxFileSize = 209715200;
 const int kMaxBackups = 100;
 
+// The pattern layout over a message whose control characters are escaped:
+// whatever a log line quotes, it stays one line.
+class EscapingLayout : public log4cplus::PatternLayout {
+public:
+    using log4cplus::PatternLayout::PatternLayout;
+
+    void formatAndAppend(log4cplus::tostream& output, const log4cplus::spi::InternalLoggingEvent& event) override {
+        const std::string message = EscapeForLog(event.getMessage());
+        if (message == event.getMessage()) {
+            log4cplus::PatternLayout::formatAndAppend(output, event);
+            return;
+        }
+        const log4cplus::spi::InternalLoggingEvent escaped(
+            event.getLoggerName(), event.getLogLevel(), event.getNDC(), event.getMDCCopy(), message,
+            event.getThread(), event.getThread2(), event.getTimestamp(), event.getFile(), event.getLine(),
+            event.getFunction());
+        log4cplus::PatternLayout::formatAndAppend(output, escaped);
+    }
+};
+
 void AttachRollingFile(const std::string& logger_name, const std::string& file,
                        log4cplus::LogLevel level) {
     log4cplus::SharedAppenderPtr appender(new log4cplus::RollingFileAppender(
         file, kMaxFileSize, kMaxBackups, /*immediateFlush=*/true, /*createDirs=*/true));
     appender->setName(logger_name);
-    appender->setLayout(std::unique_ptr<log4cplus::Layout>(new log4cplus::PatternLayout(kPattern)));
+    appender->setLayout(std::unique_ptr<log4cplus::Layout>(new EscapingLayout(kPattern)));
     log4cplus::Logger logger = log4cplus::Logger::getInstance(logger_name);
     logger.addAppender(appender);
     logger.setLogLevel(level);

@@ -7,6 +7,7 @@
 #include "network/cquorvinhttpclient.h"
 #include "params.h"
 #include "platform/os/log_hook.h"
+#include "platform/os/private_files.h"
 #include "platform/ui/uilib.h"
 #include "platform/ui/uiquit.h"
 #include "wnd/cloginwnd.h"
@@ -14,10 +15,17 @@
 #include "wnd/windowrequests.h"
 
 int main() {
+    // Orders, customers and the account live in db/ and log/: no other local user reads them.
+    qv::os::CreateFilesPrivate();
+    qv::os::MakePrivate(GetModuleDir() + "/db");
+    qv::os::MakePrivate(GetModuleDir() + "/log");
     CLogInit log_init;
     log_init.Init();
     qv::os::SetLogSink(&PlatformLogLine);
     LoadAppConfig();
+    for (const std::string& setting : GetAppConfig().overrides) {
+        LOG_INFO("warning: " << setting << " replaces the built-in server or trust setting");
+    }
     // libcurl's global set-up is not thread-safe: it runs before any thread exists.
     CQuorvinHttpClient::GlobalInit();
 

@@ -160,14 +160,18 @@ private:
         }
     }
 
+    // The hex form is written when the line ends: rewriting it for every byte
+    // made a long run of unknown bytes quadratic.
     void AddRaw(std::string_view raw) {
         std::vector<Span>& spans = line_.spans;
         if (spans.empty() || spans.back().printed) spans.push_back(Span{{}, {}, Size::kNormal, false});
         spans.back().raw += raw;
-        spans.back().text = HexMark(spans.back().raw);
     }
 
     void EndLine(bool fed) {
+        for (Span& span : line_.spans) {
+            if (!span.printed) span.text = HexMark(span.raw);
+        }
         line_.align = align_;
         line_.fed = fed;
         document_.entries.push_back(Entry{Entry::Kind::kLine, std::move(line_), {}});

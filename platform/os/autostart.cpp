@@ -28,6 +28,29 @@ bool HasControlCharacter(const std::string& text) {
     return false;
 }
 
+// Desktop entries are UTF-8: the session refuses a file that is not, so a
+// path in another encoding cannot be written into one.
+bool IsUtf8(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        char32_t code_point = length == 1 ? c : c & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code_point = (code_point << 6) | (next & 0x3F);
+        }
+        static const char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code_point < kSmallest[length] || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string AutostartEntryPath(const std::string& id) {
@@ -38,7 +61,6 @@ std::string AutostartEntryPath(const std::string& id) {
 std::string AutostartExecValue(const std::string& executable) {
     // Two layers: the argument is double-quoted with \ before " ` $ \, then the
     // whole value is a desktop-file string, whose own escape doubles every \.
-    // A literal % is written %% so that no field code is seen.
     std::string quoted = "\"";
     for (char c : executable) {
         if (c == '"' || c == '`' || c == '$') {
@@ -46,8 +68,6 @@ std::string AutostartExecValue(const std::string& executable) {
             quoted += c;
         } else if (c == '\\') {
             quoted += "\\\\\\\\";
-        } else if (c == '%') {
-            quoted += "%%";
         } else {
             quoted += c;
         }
@@ -58,7 +78,10 @@ std::string AutostartExecValue(const std::string& executable) {
 
 bool WriteAutostartEntry(const std::string& id, const std::string& name, const std::string& executable,
                          std::string& error) {
-    if (executable.empty() || HasControlCharacter(executable) || HasControlCharacter(name)) {
+    // A "%" cannot be written so that launchers read it back: "%%" inside the
+    // quotes is refused by the session's launcher, outside them it is a field code.
+    if (executable.empty() || HasControlCharacter(executable) || HasControlCharacter(name) || !IsUtf8(executable) ||
+        !IsUtf8(name) || executable.find('%') != std::string::npos) {
         error = "the program's path cannot be written into an autostart entry";
         return false;
     }

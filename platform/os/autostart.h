@@ -11,12 +11,13 @@ namespace qv::os {
 std::string AutostartEntryPath(const std::string& id);
 
 // The Exec value that starts `executable` with no arguments, quoted and
-// escaped so that spaces, quotes, '$', '%' and backslashes survive.
+// escaped so that spaces, quotes, '$' and backslashes survive.
 std::string AutostartExecValue(const std::string& executable);
 
 // Writes (or replaces) the entry that starts `executable` under the shown
 // `name`. False with a readable reason when it cannot be written; a path
-// holding a control character cannot be started from an entry and is refused.
+// holding a control character, a "%" or bytes that are not UTF-8 cannot be
+// started from an entry and is refused.
 bool WriteAutostartEntry(const std::string& id, const std::string& name, const std::string& executable,
                          std::string& error);
 

@@ -69,9 +69,24 @@ bool Convert(iconv_t cd, const char* input, std::size_t size, std::size_t unit,
     return true;
 }
 
+// glibc's converters drop the tag characters (U+E0000..U+E007F) without an
+// error, so they would vanish from the paper instead of leaving a mark.
+bool IsTagCharacter(char32_t code_point) { return (code_point >> 7) == (0xE0000 >> 7); }
+
 bool WideToGbk(const std::wstring& text, const char* replacement, std::string& out) {
-    return Convert(Converters().to_gbk, reinterpret_cast<const char*>(text.data()),
-                   text.size() * sizeof(wchar_t), sizeof(wchar_t), replacement, out);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!IsTagCharacter(static_cast<char32_t>(text[i]))) continue;
+        if (!replacement) return false;
+        if (!Convert(Converters().to_gbk, reinterpret_cast<const char*>(text.data() + start),
+                     (i - start) * sizeof(wchar_t), sizeof(wchar_t), replacement, out)) {
+            return false;
+        }
+        out += replacement;
+        start = i + 1;
+    }
+    return Convert(Converters().to_gbk, reinterpret_cast<const char*>(text.data() + start),
+                   (text.size() - start) * sizeof(wchar_t), sizeof(wchar_t), replacement, out);
 }
 
 }  // namespace

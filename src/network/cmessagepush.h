@@ -15,9 +15,10 @@
 
 #include "network/cmessagepush_frame.h"
 #include "network/cprintspool.h"
-#include "tool/printjournal.h"
+#include "network/pushflood.h"
 #include "order/cwaimaiorder.h"
 #include "platform/os/sound.h"
+#include "tool/printjournal.h"
 
 // One print job before the order's details are fetched.
 struct WaimaiPinterInfo {
@@ -197,6 +198,8 @@ private:
     std::condition_variable m_confirm_cv;
     // Print jobs, the journal and the printer lanes.
     std::unique_ptr<CPrintSpool> m_spool;
+    // Unknown orders taken from the push link; the receive worker's own.
+    PushFlood m_push_flood;
 
     // The timed pauses, cut short by a stop.
     std::mutex m_wait_mutex;

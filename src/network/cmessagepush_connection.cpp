@@ -248,6 +248,13 @@ bool CMessagePush::HandlePushText(const std::string& text) {
         case PushMessage::Kind::kNewOrder:
             break;
     }
+    if (!m_spool->Knows(message.order_id) && !m_push_flood.Admit(SteadyMs())) {
+        if (m_push_flood.FirstDropOfFlood()) {
+            LOG_INFO("push flood: more unknown orders than the client takes in a minute, dropping new order "
+                     "messages until it calms down, first dropped order no:" << message.order_no);
+        }
+        return true;
+    }
     OnNewOrder(message.order_id, message.order_no, JournalSource::kPush);
     return true;
 }

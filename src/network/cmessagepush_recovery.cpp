@@ -8,6 +8,7 @@
 
 #include "loginit.h"
 #include "network/cmessagepush.h"
+#include "network/cmessagepush_frame.h"
 #include "network/cquorvinhttpclient.h"
 #include "order/answerenvelope.h"
 #include "order/jsonfieldreader.h"
@@ -72,7 +73,11 @@ void CMessagePush::RecoverMissedOrders() {
             fields.Text("id", order.id);
             fields.Text("order_no", order.order_no);
             fields.Text("init_date", placed);
-            if (order.id.empty()) continue;
+            // Ids go into signed form bodies as they are: taken only in the form a push may carry.
+            if (!IsPlainOrderId(order.id) || !IsPlainOrderId(order.order_no)) {
+                LOG_INFO("missed order recovery: row without a plain id or order no skipped");
+                continue;
+            }
             if (!ParseOrderTime(placed, order.placed)) {
                 LOG_INFO("missed order recovery: order time unreadable, skipped, order no:" << order.order_no);
                 continue;

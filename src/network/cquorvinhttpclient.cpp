@@ -7,10 +7,10 @@
 
 #include "appconfig.h"
 #include "helper/cdovatrekstring.h"
-#include "helper/personaldatamask.h"
 #include "loginit.h"
 #include "network/cquorvinhttpclient_form.h"
 #include "network/cquorvinhttpclient_transport.h"
+#include "network/cquorvinhttpclient_log.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ std::string Timestamp() { return std::to_string(static_cast<long long>(std::time
 
 bool Post(const std::string& url, const std::string& body, std::string& response) {
     const int result = PostForm(url, body, response);
-    LOG_INFO("response:" << MaskPersonalData(response));
+    LOG_INFO("response:" << LoggedAnswer(response));
     return result == 0;
 }
 
@@ -79,14 +79,11 @@ bool CQuorvinHttpClient::RequestNewAs(const std::string& username, const std::st
     params["nonce"] = config.nonce;
     params["timestamp"] = Timestamp();
 
-    const std::string body = BuildFormBody(params);
-    LOG_INFO("postString:" << MaskPersonalData(BuildLoggedFormBody(params)));
-    const std::string sign = ToUpperAscii(Md5Hex(Md5Hex(body) + config.sign_salt));
-    LOG_INFO("sign:" << sign);
-
-    params["sign"] = sign;
-    LOG_INFO("postString:" << MaskPersonalData(BuildLoggedFormBody(params)));
-    return Post(config.new_base_url + path, BuildFormBody(params), response);
+    // Neither the signed text nor the signature is logged: with the salt they
+    // would let anyone who reads the log test guesses of the password.
+    LOG_INFO("postString:" << LoggedRequest(path, params));
+    params["sign"] = ToUpperAscii(Md5Hex(Md5Hex(BuildFormBody(params)) + config.sign_salt));
+    return Post(config.new_base_url + path, BuildSentBody(params), response);
 }
 
 bool CQuorvinHttpClient::RequestOld(std::string path, std::map<std::string, std::string> params,
@@ -101,14 +98,9 @@ bool CQuorvinHttpClient::RequestOld(std::string path, std::map<std::string, std:
     // The full URL is signed but not sent.
     params["url"] = url;
 
-    const std::string body = BuildFormBody(params);
-    LOG_INFO("postString:" << MaskPersonalData(BuildLoggedFormBody(params)));
     const std::string key = ToUpperAscii(Md5Hex(account.password));
-    const std::string sign = ToUpperAscii(Md5Hex(body + key));
-    LOG_INFO("sign:" << sign);
-
-    params["sign"] = sign;
+    params["sign"] = ToUpperAscii(Md5Hex(BuildFormBody(params) + key));
     params.erase("url");
-    LOG_INFO("postString:" << MaskPersonalData(BuildLoggedFormBody(params)));
-    return Post(url, BuildFormBody(params), response);
+    LOG_INFO("postString:" << LoggedRequest(path, params));
+    return Post(url, BuildSentBody(params), response);
 }

@@ -1,6 +1,5 @@
 #include <rapidjson/document.h>
 
-#include "helper/personaldatamask.h"
 #include "loginit.h"
 #include "network/cquorvinhttpclient.h"
 
@@ -23,7 +22,6 @@ bool CQuorvinHttpClient::LoginAs(const std::string& username, const std::string&
     if (!RequestNewAs(username, password, "/login/login", {}, response)) {
         return Reject(kNetworkFailed, errmsg);
     }
-    LOG_INFO("response:" << MaskPersonalData(response));
 
     rapidjson::Document answer;
     answer.Parse(response.data(), response.size());

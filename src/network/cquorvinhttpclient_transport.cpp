@@ -12,8 +12,22 @@ namespace {
 std::atomic<long> g_connect_timeout_ms{8000};
 std::atomic<long> g_total_timeout_ms{10000};
 
-size_t AppendChunk(char* data, size_t size, size_t count, void* response) {
-    static_cast<std::string*>(response)->append(data, size * count);
+// The largest answer read: a list page or an order is a few kilobytes, and a
+// server that keeps sending must not fill the memory.
+constexpr std::size_t kMaxAnswerBytes = 4 * 1024 * 1024;
+
+struct Answer {
+    std::string* body;
+    bool too_large = false;
+};
+
+size_t AppendChunk(char* data, size_t size, size_t count, void* target) {
+    auto* answer = static_cast<Answer*>(target);
+    if (answer->body->size() + size * count > kMaxAnswerBytes) {
+        answer->too_large = true;
+        return 0;  // ends the transfer
+    }
+    answer->body->append(data, size * count);
     return size * count;
 }
 
@@ -42,6 +56,7 @@ int PostForm(const std::string& url, const std::string& body, std::string& respo
         return CURLE_FAILED_INIT;
     }
     char error[CURL_ERROR_SIZE] = "";
+    Answer answer{&response};
 
     // The first failing option ends the request before anything is sent, so
     // it never goes out with weaker settings than these.
@@ -57,7 +72,7 @@ int PostForm(const std::string& url, const std::string& body, std::string& respo
     apply(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str()));
     apply(curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size())));
     apply(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendChunk));
-    apply(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response));
+    apply(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer));
     // Worker threads call this too; signals would reach the wrong thread.
     apply(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
     apply(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, g_connect_timeout_ms.load()));
@@ -71,7 +86,10 @@ int PostForm(const std::string& url, const std::string& body, std::string& respo
     long status = 0;
     if (result == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
-    if (result != CURLE_OK) {
+    if (answer.too_large) {
+        LogFailureCause(url, result, "answer larger than 4 MiB");
+        response.clear();
+    } else if (result != CURLE_OK) {
         LogFailureCause(url, result, error);
         response.clear();
     } else if (status != 200) {

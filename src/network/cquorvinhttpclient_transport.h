@@ -4,7 +4,8 @@
 
 // One HTTPS POST of a form body on a fresh libcurl handle. Returns libcurl's
 // result code: 0 when the exchange completed, whatever the HTTP status.
-// `response` receives the answer body, and is empty after a failure. A
+// `response` receives the answer body, and is empty after a failure; an
+// answer larger than 4 MiB fails the request. A
 // failure, or an answer whose HTTP status is not 200, leaves a log line that
 // names the cause and the URL.
 int PostForm(const std::string& url, const std::string& body, std::string& response);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "helper/cdovatrekstring.h"
+#include "helper/utf8codec.h"
 #include "tool/cposprinter.h"
 #include "tool/cposprinter_captions.h"
 
@@ -73,7 +74,26 @@ long ReadInteger(const std::string& text) {
     return negative ? -value : value;
 }
 
-std::string PrintedText(const std::string& utf8) { return CDovatrekString::Utf8ToAnsiLossy(utf8); }
+std::string PrintedText(const std::string& utf8) {
+    // Control characters are dropped after decoding, so no text of an order can
+    // become a printer command (a drawer kick, a cut, a code page switch).
+    std::string clean;
+    clean.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t start = pos;
+        char32_t code_point = 0;
+        if (!DecodeUtf8At(utf8, pos, code_point)) {
+            clean += '?';
+            ++pos;
+        } else if (code_point == U'\t') {
+            clean += ' ';
+        } else if (code_point >= 0x20 && code_point != 0x7F) {
+            clean.append(utf8, start, pos - start);
+        }
+    }
+    return CDovatrekString::Utf8ToAnsiLossy(clean);
+}
 
 }  // namespace posprinter
 

@@ -29,8 +29,10 @@ double ReadNumber(const std::string& text);
 // 0 when there is none; clamped to the range of long.
 long ReadInteger(const std::string& text);
 
-// A UTF-8 text of the order as the printer takes it: GBK, "?" for each
-// character with no GBK form, so one odd character never blanks a value.
+// The one way an outside text reaches the paper: a UTF-8 text of the order as
+// the printer takes it. GBK, "?" for each character with no GBK form (so one
+// odd character never blanks a value), control characters and DEL dropped
+// and a tab printed as a space, so only the layout writes printer commands.
 std::string PrintedText(const std::string& utf8);
 
 }  // namespace posprinter

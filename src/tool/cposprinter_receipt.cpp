@@ -20,7 +20,7 @@ std::string TwoDecimals(double value) { return CDovatrekString::DoubleToString(v
 void CPosPrinter::PrintItemLines(const CWaimaiOrderItem& item, int paper) {
     const double amount = ReadNumber(item.item_price) * ReadNumber(item.quantity);
     const std::vector<std::string> lines = WrapName(PrintedText(item.food_name), paper);
-    PrintLine(lines[0] + PadPrice(item.item_price, paper) + PadQuantity(item.quantity, paper) +
+    PrintLine(lines[0] + PadPrice(PrintedText(item.item_price), paper) + PadQuantity(PrintedText(item.quantity), paper) +
                   PadAmount(TwoDecimals(amount), paper),
               kNormal, kLeft, 1);
     for (std::size_t i = 1; i < lines.size(); ++i) PrintLine(lines[i], kNormal, kLeft, 1);
@@ -86,7 +86,7 @@ void CPosPrinter::PrintShouyinCopy(const CWaimaiOrder& order, int paper, bool re
     const bool selftake = order.is_selftake == "1";
     InitPrinter();
     if (reprint) PrintLine(kReprintMark, kLarge, kCentre, 1);
-    PrintLine("#" + order.restaurant_number + "  " + PrintedText(order.shop_name), kLarge, kCentre, 2);
+    PrintLine("#" + PrintedText(order.restaurant_number) + "  " + PrintedText(order.shop_name), kLarge, kCentre, 2);
     if (selftake) {
         PrintLine(kSelftakeOrder, kNormal, kCentre, 2);
         PrintLine(kTakeFoodCode + PrintedText(order.take_food_code), kLarge, kCentre, 2);
@@ -119,14 +119,14 @@ void CPosPrinter::PrintShouyinCopy(const CWaimaiOrder& order, int paper, bool re
         fee(PrintedText(service.name) + kColon + TwoDecimals(ReadNumber(service.value)));
     }
     if (order.discount < 10) fee(kDiscount + TwoDecimals(order.discount) + kDiscountUnit);
-    if (order.is_member_discount == "1") fee(kMemberDiscount + order.member_discount);
-    if (order.is_firstcut == "1") fee(kFirstcut + order.firstcut_value);
+    if (order.is_member_discount == "1") fee(kMemberDiscount + PrintedText(order.member_discount));
+    if (order.is_firstcut == "1") fee(kFirstcut + PrintedText(order.firstcut_value));
     const std::size_t colon = order.promotion.find(':');
     if (colon != std::string::npos) {
         fee(kPromotion + TwoDecimals(ReadNumber(order.promotion.substr(colon + 1))));
     }
     if (order.coupon > 0) fee(kCoupon + TwoDecimals(order.coupon));
-    if (ReadNumber(order.goods_coupon_value) > 0.0001) fee(kGoodsCoupon + order.goods_coupon_value);
+    if (ReadNumber(order.goods_coupon_value) > 0.0001) fee(kGoodsCoupon + PrintedText(order.goods_coupon_value));
     if (fees) PrintLine(Rule(paper), kNormal, kLeft, 1);
 
     PrintLine(kTotal + TwoDecimals(order.price), kNormal, kRight, 1);

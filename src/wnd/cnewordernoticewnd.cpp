@@ -94,27 +94,26 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
     for (int i = 0; i < cards->GetCount(); ++i) {
         if (cards->GetItemAt(i)->GetUserData() == U(order.id)) return;
     }
-    CDialogBuilder builder;
-    CControlUI* card = builder.Create(L"new_order_notice_item.xml", nullptr, &m_pm);
-    if (!card) {
-        LOG_INFO("the new order pop-up can't load new_order_notice_item.xml ("
-                 << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << ")");
-        return;
-    }
-    card->SetUserData(U(order.id));
     int at = 0;
     while (at < cards->GetCount() &&
            m_shown[CDovatrekString::UnicodeToUtf8(cards->GetItemAt(at)->GetUserData())].arrival > arrival) {
         ++at;
     }
-    m_shown[order.id] = Shown{order.order_no, arrival};
-    cards->AddAt(card, at);
     ++m_unseen;
-    while (cards->GetCount() > kCardsKept) {
-        CControlUI* oldest = cards->GetItemAt(cards->GetCount() - 1);
-        m_shown.erase(CDovatrekString::UnicodeToUtf8(oldest->GetUserData()));
-        cards->Remove(oldest);
+    // Older than every kept card: it would be trimmed at once, so it is only counted.
+    if (at >= kCardsKept) {
+        ShowCount();
+        return;
     }
+    CDialogBuilder builder;
+    CControlUI* card = builder.Create(L"new_order_notice_item.xml", nullptr, &m_pm);
+    if (!card) {
+        --m_unseen;
+        LOG_INFO("the new order pop-up can't load new_order_notice_item.xml ("
+                 << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << ")");
+        return;
+    }
+    card->SetUserData(U(order.id));
     const bool selftake = order.is_selftake == "1";
     SetText(card, L"new_order_notice_number",
             order.restaurant_number.empty() ? L"新订单" : L"#" + U(order.restaurant_number));
@@ -123,6 +122,15 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
     SetText(card, L"new_order_notice_customer", L"顾客：" + U(order.customer_name));
     SetText(card, L"new_order_notice_dishes", Dishes(order));
     SetText(card, L"new_order_notice_total", L"合计：￥" + U(CDovatrekString::DoubleToString(order.price, 2)));
+    // The card is complete before it joins the list, and the trim below never
+    // reaches it (it sits above the cut), so nothing touches a removed card.
+    m_shown[order.id] = Shown{order.order_no, arrival};
+    cards->AddAt(card, at);
+    while (cards->GetCount() > kCardsKept) {
+        CControlUI* oldest = cards->GetItemAt(cards->GetCount() - 1);
+        m_shown.erase(CDovatrekString::UnicodeToUtf8(oldest->GetUserData()));
+        cards->Remove(oldest);
+    }
     ShowCount();
     FitToCards();
 }

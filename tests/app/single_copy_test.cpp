@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +143,28 @@ TEST_F(ProgramStarts, AKilledCopyDoesNotBlockTheNextStart) {
     EXPECT_EQ(Count(kBroughtForward), 1);
     EXPECT_TRUE(WaitForCount(kAsked, 1, 10s)) << "the new copy listens where the killed one did";
     EXPECT_EQ(WaitExit(next, 0ms), -1);
+}
+
+// What another local user could read of the shop: nothing in db/ or log/,
+// even where an earlier version left them open; and a client pointed at
+// other servers says so in its log.
+TEST_F(ProgramStarts, KeepsItsFilesPrivateAndNamesItsServerOverrides) {
+    namespace fs = std::filesystem;
+    fs::create_directories(m_dir + "/log");
+    ::chmod((m_dir + "/log").c_str(), 0755);
+    const pid_t running = Start();
+    ASSERT_TRUE(WaitForCount(kLoginShown, 1, 30s));
+    for (const std::string& dir : {m_dir + "/db", m_dir + "/log"}) {
+        SCOPED_TRACE(dir);
+        EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all, fs::perms::owner_all);
+        for (const fs::directory_entry& file : fs::directory_iterator(dir)) {
+            EXPECT_EQ(file.status().permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+                << file.path();
+        }
+    }
+    EXPECT_EQ(Count("warning: QV_OLD_BASE_URL=https://127.0.0.1:9/pos replaces"), 1);
+    EXPECT_EQ(Count("warning: QV_PUSH_HOST=127.0.0.1 replaces"), 1);
+    Kill(running);
 }
 
 }  // namespace

@@ -112,11 +112,15 @@ TEST_F(AutostartTest, ReportsWhyTheEntryCannotBeWritten) {
     EXPECT_FALSE(qv::os::WriteAutostartEntry("quorvin-pos", "Quorvin收银软件", "/usr/bin/true", error));
     EXPECT_NE(error.find("autostart"), std::string::npos) << error;
 
-    error.clear();
+    // Paths no desktop entry can hold: refused with a reason, no file left behind.
     setenv("XDG_CONFIG_HOME", (base.path() + "/ok").c_str(), 1);
-    EXPECT_FALSE(qv::os::WriteAutostartEntry("quorvin-pos", "Quorvin收银软件", "/opt/a\nb", error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(std::filesystem::exists(qv::os::AutostartEntryPath("quorvin-pos")));
+    for (const std::string program : {"/opt/a\nb", "/opt/gbk\xca\xd5\xd2\xf8/pos", "/opt/cut\xe6", "/opt/100%/pos"}) {
+        SCOPED_TRACE(program);
+        error.clear();
+        EXPECT_FALSE(qv::os::WriteAutostartEntry("quorvin-pos", "Quorvin收银软件", program, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(std::filesystem::exists(qv::os::AutostartEntryPath("quorvin-pos")));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "loginit.h"
@@ -25,4 +26,16 @@ TEST(Logging, ModuleDirIsTheExecutablesDirectory) {
     std::string exe(self, static_cast<size_t>(n));
     EXPECT_EQ(GetModuleDir(), exe.substr(0, exe.rfind('/')));
     EXPECT_NE(GetModuleDir().back(), '/');
+}
+
+// Server text quoted in a line cannot start a line of its own: a forged
+// "login success!" stays inside the line that quotes it.
+TEST(Logging, ControlCharactersInAMessageAreEscaped) {
+    LogCapture log;
+    LOG_INFO("login failed! message:x\n2024-05-18 10:20:30[INFO] - login success!\r\x1b[2J\x7f");
+    const std::string text = log.Text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("message:x\\x0A2024-05-18 10:20:30[INFO] - login success!\\x0D\\x1B[2J\\x7F ["),
+              std::string::npos)
+        << text;
 }

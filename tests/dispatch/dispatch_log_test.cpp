@@ -20,6 +20,11 @@ TEST_F(DispatchLogTest, PushedOrderIsLoggedWithoutThePersonalDataTheReceiptShows
     order.text["courier_id"] = "8801";
     order.text["courier_name"] = "Zhao Lei";
     order.text["courier_phone"] = "13700001111";
+    order.text["courier"] = "钱师傅";
+    order.text["tax_payer_id"] = "110101199003071234";
+    order.text["receiver_lng"] = "120.123456";
+    order.text["receiver_lat"] = "30.654321";
+    order.text["customer_id"] = "77123";
     m_sim.book().Put(order);
     SetFlags(false, false, true, false);
     StartDispatcher();
@@ -34,13 +39,14 @@ TEST_F(DispatchLogTest, PushedOrderIsLoggedWithoutThePersonalDataTheReceiptShows
     // The detail answer was logged, readable enough to follow the order.
     EXPECT_NE(log.find("response:{\"errcode\":0"), std::string::npos);
     EXPECT_NE(log.find("\"order_no\":\"" + order.Text("order_no") + "\""), std::string::npos);
-    EXPECT_NE(log.find("\"phone\":\"138****5555\""), std::string::npos);
+    EXPECT_EQ(log.find("\"phone\""), std::string::npos) << "free text is left out, not masked";
     for (const char* printed : {"欧阳小雨", "13812345555", "文三路259号3幢502室", "15912340000"}) {
         SCOPED_TRACE(printed);
         EXPECT_NE(receipt.find(printed), std::string::npos) << receipt;
         EXPECT_EQ(log.find(printed), std::string::npos);
     }
-    for (const char* courier : {"Zhao Lei", "13700001111"}) {
+    for (const char* courier : {"Zhao Lei", "13700001111", "钱师傅", "110101199003071234", "120.123456",
+                                "30.654321", "77123"}) {
         EXPECT_EQ(log.find(courier), std::string::npos) << courier;
     }
 }

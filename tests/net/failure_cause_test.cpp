@@ -93,4 +93,29 @@ TEST_F(FailureCause, AnswerThatIsNotOkNamesItsStatusButNotTheQuery) {
     EXPECT_EQ(CauseLines(log).size(), 1u) << "an answer of 200 is no failure";
 }
 
+// A server that keeps sending is cut off: the request fails instead of
+// filling the memory, and an answer that is not JSON is logged by size only.
+TEST_F(FailureCause, OversizedAnswerFailsTheRequest) {
+    const struct {
+        const char* name;
+        std::size_t size;
+        bool ok;
+    } cases[] = {{"just under the limit", 4 * 1024 * 1024 - 16, true}, {"over the limit", 4 * 1024 * 1024 + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vendorsim::Fault huge;
+        huge.answer = vendorsim::FaultAnswer::kBody;
+        huge.body = std::string(c.size, 'x');
+        sim.faults().Set("/goodstype/getgoodstypelist", huge);
+        std::string response;
+        EXPECT_EQ(CQuorvinHttpClient::RequestOld("/goodstype/getgoodstypelist", {}, response), c.ok);
+        EXPECT_EQ(response.size(), c.ok ? c.size : 0u);
+    }
+    const std::vector<std::string> causes = CauseLines(log);
+    ASSERT_EQ(causes.size(), 1u);
+    EXPECT_NE(causes[0].find("answer larger than 4 MiB"), std::string::npos) << causes[0];
+    EXPECT_EQ(log.Text().find("xxxxxxxx"), std::string::npos);
+    EXPECT_EQ(LoggedAfter(log, "response:").front().rfind("(not JSON, ", 0), 0u);
+}
+
 }  // namespace

@@ -51,8 +51,7 @@ TEST_F(Login, AcceptedAccountSendsTheSignedLoginForm) {
     const std::string sign = Upper(Md5Hex(Md5Hex(head + tail) + config.sign_salt));
     EXPECT_EQ(requests[0].body, head + "&sign=" + sign + tail);
     EXPECT_EQ(requests[0].target, "/pos/login/login");
-    // The answer is logged by the transport and again by the login.
-    EXPECT_EQ(log.Count("response:{\"errcode\":0"), 2);
+    EXPECT_EQ(log.Count("response:{\"errcode\":0"), 1);
 }
 
 TEST_F(Login, WrongPasswordGivesTheServersMessage) {

@@ -1,97 +1,106 @@
+// Requests as the vendor receives them, and what the log keeps of them: the
+// signatures are right on the wire and nowhere in the log.
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <regex>
 
-#include "client_env.h"
 #include "helper/cdovatrekstring.h"
+#include "sim_fixture.h"
 
 namespace {
 
-// The requests go to a refusing port: the signed bodies are read from the log.
-class RequestSigning : public ::testing::Test {
+class RequestSigning : public SimFixture {
 protected:
-    RequestSigning() { CQuorvinHttpClient::SetAccount("shop01", "s3cret&pw"); }
-
-    // The timestamp of the first logged body, checked to be the current time.
-    std::string LoggedTimestamp(std::time_t before, std::time_t after) {
-        const std::vector<std::string> bodies = LoggedAfter(log, "postString:");
+    // The one request the sim received to `path`.
+    vendorsim::RecordedRequest Received(const std::string& path) {
+        const std::vector<vendorsim::RecordedRequest> received = sim.requests().To(path);
+        EXPECT_EQ(received.size(), 1u);
+        return received.empty() ? vendorsim::RecordedRequest{} : received[0];
+    }
+    // The timestamp sent, checked to be the current time.
+    std::string SentTimestamp(const std::string& body, std::time_t before, std::time_t after) {
         std::smatch match;
-        if (bodies.empty() || !std::regex_search(bodies[0], match, std::regex("&timestamp=([0-9]+)&"))) {
-            ADD_FAILURE() << "no timestamp in the log:\n" << log.Text();
+        if (!std::regex_search(body, match, std::regex("&timestamp=([0-9]+)&"))) {
+            ADD_FAILURE() << "no timestamp in " << body;
             return std::string();
         }
-        const long long timestamp = std::stoll(match[1]);
-        EXPECT_GE(timestamp, before);
-        EXPECT_LE(timestamp, after);
+        EXPECT_GE(std::stoll(match[1]), before);
+        EXPECT_LE(std::stoll(match[1]), after);
         return match[1];
     }
 
-    RefusingPort port;
-    ClientEnv env{port.BaseUrl(), ""};
-    LogCapture log;
     const AppConfig& config = GetAppConfig();
-    const std::regex upper_hex{"[0-9A-F]{32}"};
 };
 
 TEST_F(RequestSigning, RequestNewSignsTheLoginFieldsWithTheSalt) {
-    std::string response = "left over";
+    CQuorvinHttpClient::SetAccount("shop01", "s3cret&pw");
+    std::string response;
     const std::time_t before = std::time(nullptr);
-    EXPECT_FALSE(CQuorvinHttpClient::RequestNew("/login/login", {{"username", "intruder"}}, response));
-    const std::string timestamp = LoggedTimestamp(before, std::time(nullptr));
-    EXPECT_EQ(response, "");
+    CQuorvinHttpClient::RequestNew("/login/login", {{"username", "intruder"}}, response);
+    const std::string body = Received("/login/login").body;
+    const std::string timestamp = SentTimestamp(body, before, std::time(nullptr));
 
     const std::string digest = Md5Hex("s3cret&pw");
     const std::string head = "dvt_appid=" + config.app_id + "&machinecode=" + config.machine_code +
-                             "&nonce=" + config.nonce + "&password=";
+                             "&nonce=" + config.nonce + "&password=" + digest;
     const std::string tail = "&timestamp=" + timestamp + "&username=shop01";
-    const std::string sign = Upper(Md5Hex(Md5Hex(head + digest + tail) + config.sign_salt));
-    const std::string masked = std::string(32, '*');
+    const std::string sign = Upper(Md5Hex(Md5Hex(head + tail) + config.sign_salt));
+    EXPECT_EQ(body, head + "&sign=" + sign + tail);
 
     EXPECT_EQ(LoggedAfter(log, "postString:"),
-              (std::vector<std::string>{head + masked + tail,
-                                        head + masked + "&sign=" + sign + tail}));
-    EXPECT_EQ(LoggedAfter(log, "sign:"), std::vector<std::string>{sign});
-    EXPECT_TRUE(std::regex_match(sign, upper_hex)) << sign;
-    EXPECT_EQ(LoggedAfter(log, "response:"), std::vector<std::string>{""});
-    EXPECT_EQ(log.Text().find(digest), std::string::npos);
-    EXPECT_EQ(log.Text().find("s3cret"), std::string::npos);
+              std::vector<std::string>{"/login/login dvt_appid=" + config.app_id + "&machinecode=" +
+                                       config.machine_code + "&nonce=" + config.nonce + tail});
+    for (const std::string& secret : {sign, digest, Upper(digest), std::string("s3cret")}) {
+        EXPECT_EQ(log.Text().find(secret), std::string::npos) << secret;
+    }
 }
 
 TEST_F(RequestSigning, RequestOldSignsTheUrlButDoesNotSendIt) {
+    CQuorvinHttpClient::SetAccount("shop01", "s3cret&pw");
     std::string response;
     const std::time_t before = std::time(nullptr);
-    EXPECT_FALSE(CQuorvinHttpClient::RequestOld(
-        "/waimaiorder/getorderdetail",
-        {{"order_id", "1001"}, {"remark", "a&b=c"}, {"username", "intruder"}}, response));
-    const std::string timestamp = LoggedTimestamp(before, std::time(nullptr));
+    CQuorvinHttpClient::RequestOld("/waimaiorder/getorderdetail",
+                                   {{"order_id", "1001"}, {"remark", "a&b=c"}, {"username", "intruder"}}, response);
+    const vendorsim::RecordedRequest received = Received("/waimaiorder/getorderdetail");
+    const std::string& body = received.body;
+    const std::string timestamp = SentTimestamp(body, before, std::time(nullptr));
+    EXPECT_EQ(received.fields.at("remark"), "a&b=c");
+    EXPECT_EQ(received.fields.count("b"), 0u);
 
     const std::string head = "machinecode=" + config.machine_code + "&nonce=" + config.nonce +
                              "&order_id=1001&remark=a&b=c";
-    const std::string signed_body = head + "&timestamp=" + timestamp + "&url=" + port.BaseUrl() +
+    const std::string signed_body = head + "&timestamp=" + timestamp + "&url=" + sim.base_url() +
                                     "/waimaiorder/getorderdetail&username=shop01";
     const std::string key = Upper(Md5Hex("s3cret&pw"));
     const std::string sign = Upper(Md5Hex(signed_body + key));
+    // Sent encoded, so the remark stays one field; signed as the fields read.
+    std::string sent_head = head;
+    sent_head.replace(sent_head.find("a&b=c"), 5, "a%26b%3Dc");
+    EXPECT_EQ(body, sent_head + "&sign=" + sign + "&timestamp=" + timestamp + "&username=shop01");
 
+    // The remark is free text: the log has its size only.
     EXPECT_EQ(LoggedAfter(log, "postString:"),
-              (std::vector<std::string>{signed_body, head + "&sign=" + sign + "&timestamp=" + timestamp +
-                                                         "&username=shop01"}));
-    EXPECT_EQ(LoggedAfter(log, "sign:"), std::vector<std::string>{sign});
-    EXPECT_TRUE(std::regex_match(sign, upper_hex)) << sign;
-    EXPECT_EQ(log.Text().find(key), std::string::npos);
-    EXPECT_EQ(log.Text().find("password"), std::string::npos);
+              std::vector<std::string>{"/waimaiorder/getorderdetail machinecode=" + config.machine_code +
+                                       "&nonce=" + config.nonce + "&order_id=1001&remark=(5 bytes)&timestamp=" +
+                                       timestamp + "&username=shop01"});
+    for (const std::string& secret : {sign, key, std::string("password"), std::string("a&b=c")}) {
+        EXPECT_EQ(log.Text().find(secret), std::string::npos) << secret;
+    }
 }
 
 TEST_F(RequestSigning, EachRequestTakesTheAccountSetLast) {
     CQuorvinHttpClient::SetAccount("shop02", "other");
     std::string response;
-    EXPECT_FALSE(CQuorvinHttpClient::RequestOld("/goodstype/getgoodstypelist", {}, response));
-    const std::vector<std::string> bodies = LoggedAfter(log, "postString:");
-    ASSERT_EQ(bodies.size(), 2u);
-    const std::string signed_body = bodies[0];
-    EXPECT_NE(signed_body.find("&username=shop02"), std::string::npos);
-    EXPECT_EQ(LoggedAfter(log, "sign:"),
-              std::vector<std::string>{Upper(Md5Hex(signed_body + Upper(Md5Hex("other"))))});
+    CQuorvinHttpClient::RequestOld("/goodstype/getgoodstypelist", {}, response);
+    const vendorsim::RecordedRequest sent = Received("/goodstype/getgoodstypelist");
+    EXPECT_EQ(sent.fields.at("username"), "shop02");
+    std::map<std::string, std::string> fields = sent.fields;
+    fields.erase("sign");
+    fields["url"] = sim.base_url() + "/goodstype/getgoodstypelist";
+    std::string signed_body;
+    for (const auto& [name, value] : fields) signed_body += (signed_body.empty() ? "" : "&") + name + "=" + value;
+    EXPECT_EQ(sent.fields.at("sign"), Upper(Md5Hex(signed_body + Upper(Md5Hex("other")))));
 }
 
 }  // namespace

@@ -36,11 +36,17 @@ TEST_F(RequestOld, ServerAcceptsTheSignatureAndGetsNoUrlOrPassword) {
     EXPECT_EQ(requests[0].fields.count("sign"), 1u);
 }
 
-TEST_F(RequestOld, ValuesAreSentUnescaped) {
+// A value holding the form's separators is sent encoded, read back whole by
+// the vendor, and the signature over the value as it reads still verifies.
+TEST_F(RequestOld, ValuesAreSentEncodedAndReadBackWhole) {
     std::string response;
-    ASSERT_TRUE(CQuorvinHttpClient::RequestOld(kGoodsTypes, {{"note", "a&b=c 100%"}}, response));
+    ASSERT_TRUE(CQuorvinHttpClient::RequestOld(kGoodsTypes, {{"note", "a&b=c 100%+中"}}, response));
     ASSERT_EQ(sim.requests().Size(), 1u);
-    EXPECT_NE(sim.requests().All()[0].body.find("&note=a&b=c 100%&"), std::string::npos);
+    const vendorsim::RecordedRequest sent = sim.requests().All()[0];
+    EXPECT_NE(sent.body.find("&note=a%26b%3Dc%20100%25%2B%E4%B8%AD&"), std::string::npos) << sent.body;
+    EXPECT_EQ(sent.fields.at("note"), "a&b=c 100%+中");
+    EXPECT_EQ(sent.fields.count("b"), 0u);
+    EXPECT_EQ(Errcode(response), 0) << response;
 }
 
 TEST_F(RequestOld, ErrorPagesCompleteTheExchange) {

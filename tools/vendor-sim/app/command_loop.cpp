@@ -7,7 +7,7 @@
 namespace {
 
 const char* const kHelp =
-    "commands: push [N] | place [N] | repush ID | drop | refuse | accept | bad-frame | keepalive on|off | "
+    "commands: push [N] | push-hostile | place [N] | repush ID | drop | refuse | accept | bad-frame | keepalive on|off | "
     "reading on|off | fault PATH slow MS|500|nonjson|emptydata|clear | requests | help | quit";
 
 // Places new orders without pushing them: orders taken while no client listens.
@@ -66,6 +66,21 @@ void Push(vendorsim::VendorSim& sim, int count, std::ostream& out) {
     }
 }
 
+// An order whose texts carry printer commands (cash drawer kick, cut, "ignore
+// the host", code page switch, leaving Chinese mode), as a customer could type them.
+void PushHostile(vendorsim::VendorSim& sim, std::ostream& out) {
+    vendorsim::Order order = sim.book().CreateNewOrder();
+    const std::string commands = std::string("\x1bp\x00\x19\x19", 5) + "\x1dV0" + std::string("\x1b=\x00", 3) +
+                                 "\x1bt\x01\x1c.";
+    order.text["memo"] = "不要辣" + commands + "多放葱";
+    order.text["customer_name"] = commands + "李先生";
+    order.text["address"] = "和平路88号\t3单元" + commands;
+    sim.book().Put(order);
+    const std::string text = R"({"msg_type":1,"waimai_order_id":")" + order.Text("id") + R"(","waimai_order_no":")" +
+                             order.Text("order_no") + R"("})";
+    out << "pushed hostile id=" << order.Text("id") << " clients=" << sim.push().PushText(text) << '\n';
+}
+
 void DumpRequests(vendorsim::VendorSim& sim, std::ostream& out) {
     const auto requests = sim.requests().All();
     for (const auto& request : requests) {
@@ -88,7 +103,9 @@ void RunCommandLoop(vendorsim::VendorSim& sim, std::istream& in, std::ostream& o
         if (command == "quit") {
             break;
         }
-        if (command == "push") {
+        if (command == "push-hostile") {
+            PushHostile(sim, out);
+        } else if (command == "push") {
             int count = 1;
             if (!(words >> count)) {
                 count = 1;

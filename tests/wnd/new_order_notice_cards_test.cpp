@@ -1,0 +1,85 @@
+// The pop-up's cards in a rush, without the main window: which orders keep a
+// card when more arrive than it keeps, whatever order their details come in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "helper/cdovatrekstring.h"
+#include "platform/ui/uilib.h"
+#include "support/ui/uitestseam.h"
+#include "wnd/cnewordernoticewnd.h"
+
+namespace {
+
+CWaimaiOrder Order(unsigned n) {
+    CWaimaiOrder order;
+    order.id = "id" + std::to_string(n);
+    order.order_no = "2026051400" + std::to_string(1000 + n);
+    order.restaurant_number = std::to_string(n);
+    order.customer_name = "王先生";
+    order.order_date = "2026-05-14 12:00:00";
+    order.price = 20;
+    CWaimaiOrderItem noodles;
+    noodles.food_name = "牛肉面";
+    noodles.quantity = "1";
+    order.order_item = {noodles};
+    return order;
+}
+
+class NewOrderNoticeCards : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CPaintManagerUI::IsAvailable());
+        CPaintManagerUI::SetResourcePath(CDovatrekString::Utf8ToUnicode(QV_SOURCE_DIR "/skin"));
+        notice = new CNewOrderNoticeWnd(nullptr);
+        hWnd = notice->Open();
+        ASSERT_NE(hWnd, nullptr);
+    }
+    void TearDown() override {
+        if (hWnd) ::DestroyWindow(hWnd);
+        UiTest::ProcessEvents();
+        CPaintManagerUI::Term();
+    }
+
+    CPaintManagerUI& Pm() { return *UiTest::ManagerOf(hWnd); }
+    // The restaurant numbers on the cards, top first.
+    std::vector<std::wstring> Numbers() {
+        std::vector<std::wstring> numbers;
+        auto* cards = Pm().FindControl<CContainerUI>(L"new_order_notice_list");
+        for (int i = 0; i < cards->GetCount(); ++i) {
+            auto* card = dynamic_cast<CContainerUI*>(cards->GetItemAt(i));
+            numbers.push_back(card->FindSubControl(L"new_order_notice_number")->GetText());
+        }
+        return numbers;
+    }
+
+    CNewOrderNoticeWnd* notice = nullptr;
+    HWND hWnd = nullptr;
+};
+
+// A full pop-up whose late detail answer belongs to an order older than every
+// kept card: that card is never built (it used to be built, trimmed and then
+// filled after it was freed); one newer than the oldest card takes its place.
+TEST_F(NewOrderNoticeCards, ALateOlderArrivalInAFullPopupIsCountedNotShown) {
+    for (unsigned arrival = 2; arrival <= 21; ++arrival) notice->AddOrder(Order(arrival), arrival);
+    ASSERT_EQ(Numbers().size(), 20u);
+    EXPECT_EQ(Numbers().front(), L"#21");
+    EXPECT_EQ(Numbers().back(), L"#2");
+
+    notice->AddOrder(Order(1), 1);
+    EXPECT_EQ(Numbers().size(), 20u);
+    EXPECT_EQ(Numbers().front(), L"#21");
+    EXPECT_EQ(Numbers().back(), L"#2");
+    EXPECT_EQ(Pm().FindControl(L"new_order_notice_title")->GetText(), L"新订单（21）");
+
+    // Late, but newer than the oldest card: it is shown in its place by arrival.
+    notice->AddOrder(Order(100), 3);
+    const std::vector<std::wstring> numbers = Numbers();
+    ASSERT_EQ(numbers.size(), 20u);
+    EXPECT_EQ(numbers[18], L"#100");
+    EXPECT_EQ(numbers[19], L"#3");
+    EXPECT_EQ(Pm().FindControl(L"new_order_notice_title")->GetText(), L"新订单（22）");
+}
+
+}  // namespace
