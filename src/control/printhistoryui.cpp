@@ -10,14 +10,34 @@
 
 namespace {
 
-std::wstring StateText(JournalState state) {
-    switch (state) {
+// A failed entry's note is its reason, one of four.
+bool IsFailureReason(const std::string& note) {
+    return note == kFailAbandoned || note == kFailGaveUp || note == kFailPrinterDeleted || note == kFailNoDetails;
+}
+
+std::wstring StateText(const JournalEntry& entry) {
+    switch (entry.state) {
         case JournalState::kWaiting: return L"等待打印";
         case JournalState::kPrinting: return L"打印中";
         case JournalState::kPrinted: return L"已打印";
-        case JournalState::kFailed: return L"已放弃";
+        case JournalState::kFailed:
+            return IsFailureReason(entry.note) ? CDovatrekString::Utf8ToUnicode(entry.note) : L"未打印";
     }
     return L"";
+}
+
+// The clock time, with the date for an entry of another day.
+std::wstring HistoryTimeText(std::int64_t wall_ms) {
+    const std::time_t seconds = static_cast<std::time_t>(wall_ms / 1000);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    std::tm today{};
+    localtime_r(&seconds, &local);
+    localtime_r(&now, &today);
+    if (local.tm_yday == today.tm_yday && local.tm_year == today.tm_year) return ClockText(wall_ms);
+    wchar_t date[8];
+    std::swprintf(date, 8, L"%02d-%02d ", local.tm_mon + 1, local.tm_mday);
+    return date + ClockText(wall_ms);
 }
 
 std::wstring SourceText(JournalSource source) {
@@ -81,6 +101,8 @@ std::wstring PrintNoteText(const std::string& note) {
         {"kitchen printer removed", L"打印机已删除"},
         {"port can't be opened", L"打印机端口打不开"},
         {"write failed", L"发送到打印机失败"},
+        {"no status answer after the ticket", L"打印机未回应，将补打"},
+        {"no status answer", L"打印机未回应"},
         {"offline", L"打印机离线"},
         {"paper out", L"打印机缺纸"},
         {"cover open", L"打印机开盖"},
@@ -134,18 +156,21 @@ void FillPrintHistory(CPaintManagerUI& pm, CContainerUI* list, std::vector<Journ
         }
         const bool waiting = entry.state == JournalState::kWaiting;
         const bool failed = entry.state == JournalState::kFailed;
-        SetCell(row, L"print_history_time", ClockText(entry.created_ms));
+        SetCell(row, L"print_history_time", HistoryTimeText(entry.created_ms));
         SetCell(row, L"print_history_order_no", CDovatrekString::Utf8ToUnicode(entry.order_no));
         SetCell(row, L"print_history_target", TargetText(entry.target, printers));
-        SetCell(row, L"print_history_state", StateText(entry.state),
+        SetCell(row, L"print_history_state", StateText(entry),
                 failed ? 0xFFE5484D : waiting ? 0xFFFF6A2B : 0xFF303133);
         SetCell(row, L"print_history_attempts", std::to_wstring(entry.attempts));
         SetCell(row, L"print_history_source", SourceText(entry.source));
-        SetCell(row, L"print_history_note", PrintNoteText(entry.note));
+        const bool reason_shown = failed && IsFailureReason(entry.note);
+        SetCell(row, L"print_history_note", reason_shown ? L"" : PrintNoteText(entry.note));
         if (CControlUI* note = row->FindSubControl(L"print_history_note")) {
             note->SetToolTip(CDovatrekString::Utf8ToUnicode(entry.note));
         }
-        if (CControlUI* retry = row->FindSubControl(L"print_history_retry")) retry->SetVisible(waiting || failed);
+        // A deleted printer's job has nowhere to print again.
+        const bool retryable = waiting || (failed && entry.note != kFailPrinterDeleted);
+        if (CControlUI* retry = row->FindSubControl(L"print_history_retry")) retry->SetVisible(retryable);
         if (CControlUI* abandon = row->FindSubControl(L"print_history_abandon")) abandon->SetVisible(waiting);
         row->AddCustomAttribute(L"journal_id", std::to_wstring(entry.id));
         list->Add(row);

@@ -3,8 +3,10 @@
 #include <thread>
 
 #include "appconfig.h"
+#include "loginit.h"
 #include "network/cmessagepush_queue.h"
 #include "network/cmessagepush_registry.h"
+#include "params.h"
 
 namespace {
 
@@ -19,7 +21,8 @@ PrintSpoolOptions SpoolOptions(const MessagePushOptions& options) {
     spool.retry_first = options.intervals.retry_first;
     spool.retry_max = options.intervals.retry_max;
     spool.give_up = options.intervals.give_up;
-    spool.journal_path = options.journal_path;
+    spool.account = GetCurrentUsername();
+    WireSystemPrintEngine(spool, options.journal_path);
     return spool;
 }
 
@@ -48,6 +51,11 @@ void CMessagePush::Start() {
     }
     // What an earlier run left unprinted is queued before any new push.
     m_spool->Open();
+    // Confirmations a crash left unsent go out before any new one.
+    for (const PendingConfirmation& pending : m_spool->PendingConfirmations()) {
+        LOG_INFO("auto confirm resumed, order no:" << pending.order_no << " id:" << pending.order_id);
+        PushJob(m_confirm_queue, m_confirm_mutex, m_confirm_cv, WaimaiPinterInfo{pending.order_id, pending.order_no});
+    }
     m_registry_id = RegisterMessagePush(this);
     std::thread(&CMessagePush::KeepAlive, this).detach();
     std::thread(&CMessagePush::ReceiveMessage, this).detach();
@@ -125,7 +133,9 @@ void CMessagePush::AddChufangTask(CWaimaiOrder order) { m_spool->SubmitFilled(or
 
 std::vector<PrintTargetStatus> CMessagePush::GetPrinterStatus() { return m_spool->Snapshot(); }
 
-std::vector<JournalEntry> CMessagePush::GetTodayJournal() { return m_spool->Today(); }
+std::vector<JournalEntry> CMessagePush::GetPrintHistory() { return m_spool->History(); }
+
+bool CMessagePush::PrintJournalUsable() { return m_spool->JournalUsable(); }
 
 bool CMessagePush::RetryJournalEntry(std::int64_t journal_id) { return m_spool->Retry(journal_id); }
 

@@ -17,6 +17,7 @@
 #include "network/pushflood.h"
 #include "order/cwaimaiorder.h"
 #include "platform/os/sound.h"
+#include "tool/printjournal.h"
 
 namespace boost::asio {
 class io_context;
@@ -95,10 +96,12 @@ public:
     void AddChufangTask(CWaimaiOrder order);
 
     // For the UI, from any thread while running: every print target's
-    // state, today's journal, and a way to print an entry again now or give
-    // it up.
+    // state, the newest journal entries, and a way to print an entry again
+    // now or give it up.
     std::vector<PrintTargetStatus> GetPrinterStatus();
-    std::vector<JournalEntry> GetTodayJournal();
+    std::vector<JournalEntry> GetPrintHistory();
+    // False when the print journal could not be opened.
+    bool PrintJournalUsable();
     bool RetryJournalEntry(std::int64_t journal_id);
     bool AbandonJournalEntry(std::int64_t journal_id);
     PushLinkStatus GetPushLinkStatus();
@@ -179,12 +182,9 @@ private:
     // Set by the receive worker when the connection ended; wakes the
     // keep-alive worker (under m_wait_mutex).
     bool m_link_lost = false;
-    // Steady-clock milliseconds of the last frame read (or connect).
+    // Steady-clock milliseconds of the last frame read, or of the connect:
+    // a server that accepts and never speaks is left like one gone silent.
     std::atomic<long long> m_last_frame_ms{0};
-    // Silence counts only on a link whose server has spoken: one that never
-    // answers keep-alives is left to the TCP keep-alive probes instead of
-    // being dropped every few intervals.
-    std::atomic<bool> m_frame_seen{false};
     // Set on each new connection; the print worker's fetchers recover.
     std::atomic<bool> m_recover{false};
     // The last messages built; the keep-alive worker's alone.

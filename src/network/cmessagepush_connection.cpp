@@ -98,7 +98,7 @@ void CMessagePush::KeepAlive() {
             // Orders pushed while nobody listened are fetched from the list.
             m_recover = true;
             WakeWaits();
-        } else if (m_frame_seen && SteadyMs() - m_last_frame_ms.load() > m_intervals.silence_limit.count()) {
+        } else if (SteadyMs() - m_last_frame_ms.load() > m_intervals.silence_limit.count()) {
             LOG_INFO("push link down: no frame for " << (SteadyMs() - m_last_frame_ms.load()) << " ms");
             down_since = SteadyMs();
             DropSocket();
@@ -156,7 +156,6 @@ void CMessagePush::ReceiveMessage() {
             continue;
         }
         m_last_frame_ms = SteadyMs();
-        m_frame_seen = true;
         if (!HandlePushText(PushFrameText(frame))) LinkLost(socket, "frame out of step");
     }
     OnThreadExit();
@@ -229,7 +228,6 @@ bool CMessagePush::Reconnect(boost::system::error_code& ec) {
         }
         qv::os::EnableTcpKeepAlive(socket->native_handle(), kTcpKeepIdleS, kTcpKeepIntervalS, kTcpKeepCount);
         m_last_frame_ms = SteadyMs();
-        m_frame_seen = false;
         if (!Publish(socket)) {
             ec = boost::asio::error::operation_aborted;
             return false;
@@ -279,7 +277,9 @@ void CMessagePush::OnNewOrder(const std::string& order_id, const std::string& or
     // confirmed again.
     const bool voice = GetParam("setting_is_new_waimai_voice") == "1";
     const bool autoconfirm = GetParam("setting_is_new_waimai_autoconfirm") == "1";
-    if (!m_spool->Submit(order_id, order_no, source)) return;
+    // A new order's confirmation is journaled with its print jobs: a crash
+    // before the server accepts it leaves it to resume.
+    if (!m_spool->Submit(order_id, order_no, source, autoconfirm)) return;
     if (m_on_new_order) m_on_new_order(order_id, order_no);
     if (voice) AddVoiceTask(order_id);
     if (autoconfirm) {

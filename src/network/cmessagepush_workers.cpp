@@ -61,9 +61,13 @@ void CMessagePush::ConfirmWorker() {
             retries.erase(due);
         }
         CWaimaiOrder order;
-        if (order.ConfirmeOrder(job.order.order_id)) continue;
+        if (order.ConfirmeOrder(job.order.order_id)) {
+            m_spool->ConfirmationDone(job.order.order_id);
+            continue;
+        }
         if (Clock::now() - job.first >= m_intervals.give_up) {
             LOG_INFO("auto confirm given up, order no:" << job.order.order_no << " id:" << job.order.order_id);
+            m_spool->ConfirmationDone(job.order.order_id);
             continue;
         }
         job.pause = job.pause.count() == 0 ? m_intervals.retry_first

@@ -1,29 +1,22 @@
 #include "network/cprintspool.h"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 
 #include "loginit.h"
 #include "params.h"
 
 namespace {
 
-constexpr char kShouyinName[] = "收银打印机";
+// A lane or fetcher looks again at least this often: a printer deleted while
+// its jobs wait ends them at once.
+constexpr std::chrono::milliseconds kLongestNap{1000};
 
 bool IsOn(const char* setting) { return GetParam(setting) == "1"; }
 
 bool IsKitchen(const std::string& target) {
     return target.compare(0, sizeof(kChufangTarget) - 1, kChufangTarget) == 0;
-}
-
-bool FindKitchenPrinter(const std::string& target, ChufangPrinter& found) {
-    const std::string date = target.substr(sizeof(kChufangTarget) - 1);
-    for (const ChufangPrinter& printer : GetChufangPrinterList()) {
-        if (printer.date == date) {
-            found = printer;
-            return true;
-        }
-    }
-    return false;
 }
 
 // The targets the print settings name at this moment.
@@ -38,109 +31,261 @@ std::vector<std::string> CurrentTargets() {
     return targets;
 }
 
-long long ElapsedMs(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
-        .count();
+// Journal ids some lane of this process is attempting right now: a second
+// sign-in's start must not resume a job the first one's lane still prints.
+std::mutex g_attempts_mutex;
+std::set<std::int64_t> g_attempts;
+
+void ClaimAttempt(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(g_attempts_mutex);
+    g_attempts.insert(id);
 }
+
+void EndAttempt(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(g_attempts_mutex);
+    g_attempts.erase(id);
+}
+
+bool InAttempt(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(g_attempts_mutex);
+    return g_attempts.count(id) != 0;
+}
+
+std::string TakenKey(const std::string& order_id, const std::string& target) { return order_id + "\n" + target; }
 
 }  // namespace
 
 CPrintSpool::CPrintSpool(PrintSpoolOptions options)
     : m_options(options),
-      m_journal(options.journal_path) {}
+      m_clock(options.clock),
+      m_ports(options.ports),
+      m_fetcher(options.fetcher),
+      m_store(options.store) {}
+
+long long CPrintSpool::ElapsedMs(TimePoint since) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(m_clock->Now() - since).count();
+}
+
+void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint now) {
+    // Age counts from when the job was journaled; a clock set back makes
+    // it young, never negative.
+    const std::chrono::milliseconds age(std::max<std::int64_t>(0, wall - entry.created_ms));
+    if (age >= m_options.give_up) {
+        m_store->SetState(entry.id, JournalState::kFailed, false, kFailGaveUp, wall);
+        LOG_INFO("print job too old to resume, given up, order no:" << entry.order_no
+                                                                    << " printer:" << m_ports->Name(entry.target));
+        return;
+    }
+    // Whether paper came out of a write that was cut short is unknown:
+    // printed again, and the copy says so.
+    const bool interrupted = entry.state == JournalState::kPrinting;
+    if (entry.source != JournalSource::kReprint) m_store->SetSource(entry.id, JournalSource::kResumed, wall);
+    if (interrupted) {
+        m_store->MarkReprint(entry.id, wall);
+        m_store->SetState(entry.id, JournalState::kWaiting, false, "interrupted", wall);
+    }
+    const bool marked = interrupted || entry.reprint;
+    LOG_INFO("print job resumed, order no:" << entry.order_no << " printer:" << entry.target
+                                            << (marked ? " (reprint)" : ""));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (entry.source != JournalSource::kReprint) {
+        m_seen.insert(entry.order_id);
+        m_taken.insert(TakenKey(entry.order_id, entry.target));
+    }
+    Job job;
+    job.journal_id = entry.id;
+    job.order_key = entry.order_id;
+    job.order_no = entry.order_no;
+    job.target = entry.target;
+    job.reprint_mark = marked;
+    job.queued = now - age;
+    QueueJob(job, entry.order_id, entry.order_no, false, nullptr);
+}
+
+void CPrintSpool::TakeOverDeferred() {
+    std::vector<std::int64_t> ready;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_deferred.begin(); it != m_deferred.end();) {
+            if (InAttempt(*it)) {
+                ++it;
+                continue;
+            }
+            ready.push_back(*it);
+            it = m_deferred.erase(it);
+        }
+    }
+    for (std::int64_t id : ready) {
+        JournalEntry entry;
+        if (!m_store->Get(id, entry) || entry.state == JournalState::kPrinted || entry.state == JournalState::kFailed) {
+            continue;
+        }
+        Resume(entry, m_clock->WallMs(), m_clock->Now());
+    }
+    if (!ready.empty()) m_cv.notify_all();
+}
 
 void CPrintSpool::Open() {
-    const std::int64_t now = JournalNowMs();
-    if (!m_journal.Open(now, m_options.keep.count())) return;
-    for (const JournalEntry& entry : m_journal.Unfinished()) {
-        // Whether paper came out of a write that was cut short is unknown:
-        // printed again, and the copy says so.
-        const bool interrupted = entry.state == JournalState::kPrinting;
-        m_journal.SetSource(entry.id, JournalSource::kResumed, now);
-        if (interrupted) m_journal.SetState(entry.id, JournalState::kWaiting, false, "interrupted", now);
-        LOG_INFO("print job resumed, order no:" << entry.order_no << " printer:" << entry.target
-                                                << (interrupted ? " (reprint)" : ""));
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_seen.insert(entry.order_id);
-        Job job;
-        job.journal_id = entry.id;
-        job.order_key = entry.order_id;
-        job.order_no = entry.order_no;
-        job.target = entry.target;
-        job.reprint_mark = interrupted;
-        job.queued = Clock::now();
-        QueueJob(job, entry.order_id, entry.order_no, false, nullptr);
+    const std::int64_t wall = m_clock->WallMs();
+    if (!m_store->Open(wall, m_options.keep.count())) {
+        LOG_INFO("print journal unavailable: orders are de-duplicated in memory only until the next start");
+        return;
+    }
+    const TimePoint now = m_clock->Now();
+    for (const JournalEntry& entry : m_store->Unfinished()) {
+        // Another sign-in's jobs wait for it; its orders are not ours to fetch.
+        if (!entry.account.empty() && entry.account != m_options.account) continue;
+        if (InAttempt(entry.id)) {
+            // The previous sign-in's lane is still printing it: taken over
+            // only if that attempt leaves it unprinted.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_deferred.push_back(entry.id);
+            continue;
+        }
+        Resume(entry, wall, now);
     }
     m_cv.notify_all();
 }
+
+bool CPrintSpool::JournalUsable() { return m_store->Usable(); }
 
 bool CPrintSpool::Knows(const std::string& order_id) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_seen.count(order_id)) return true;
     }
-    return m_journal.HoldsOrder(order_id);
+    return m_store->HoldsOrder(order_id);
 }
 
-bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_no, JournalSource source) {
-    const Clock::time_point queued = Clock::now();
-    const bool fresh = !Knows(order_id);
-    {
+std::vector<std::int64_t> CPrintSpool::Journal(const std::vector<JournalEntry>& entries,
+                                               const PendingConfirmation* confirmation) {
+    std::vector<std::int64_t> ids = m_store->AddAll(entries, m_clock->WallMs(), confirmation);
+    // Nothing to print: only a confirmation was journaled.
+    if (!ids.empty() || entries.empty()) return ids;
+    // Printed all the same: a job is never dropped because the disk refused it.
+    if (m_store->Usable()) LOG_INFO("print journal write failed, order printed without its journal entry");
+    ids.clear();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (std::size_t i = 0; i < entries.size(); ++i) ids.push_back(m_next_unjournaled--);
+    return ids;
+}
+
+bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_no, JournalSource source,
+                         bool autoconfirm) {
+    const bool intake = source != JournalSource::kReprint;
+    std::unique_lock<std::mutex> intake_lock(m_intake_mutex, std::defer_lock);
+    if (intake) intake_lock.lock();
+    bool fresh = false;
+    if (intake) {
+        fresh = !Knows(order_id);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_seen.insert(order_id);
     }
-    const bool once = source == JournalSource::kPush || source == JournalSource::kRecovered;
-    std::vector<Job> jobs;
+    std::vector<JournalEntry> entries;
     for (const std::string& target : CurrentTargets()) {
-        if (once && m_journal.Holds(order_id, target)) {
-            LOG_INFO("order already printed or queued, not printed again, order no:" << order_no
-                                                                                     << " printer:" << target);
-            continue;
+        if (intake) {
+            bool held;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                held = !m_taken.insert(TakenKey(order_id, target)).second;
+            }
+            if (held || m_store->Holds(order_id, target)) {
+                LOG_INFO("order already printed or queued, not printed again, order no:"
+                         << order_no << " printer:" << target);
+                continue;
+            }
         }
-        Job job;
-        job.journal_id = m_journal.Add(order_id, order_no, target, source, JournalNowMs());
-        job.order_key = order_id;
-        job.order_no = order_no;
-        job.target = target;
-        job.queued = queued;
-        jobs.push_back(job);
+        JournalEntry entry;
+        entry.order_id = order_id;
+        entry.order_no = order_no;
+        entry.target = target;
+        entry.source = source;
+        entry.account = m_options.account;
+        entries.push_back(entry);
     }
-    if (jobs.empty()) return fresh;
+    const bool confirm = intake && autoconfirm && fresh;
+    const PendingConfirmation confirmation = Confirmation(order_id, order_no);
+    if (entries.empty() && !confirm) return fresh;
+    const std::vector<std::int64_t> ids = Journal(entries, confirm ? &confirmation : nullptr);
+    if (entries.empty()) return fresh;
+    const TimePoint queued = m_clock->Now();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping) return fresh;
-        for (Job& job : jobs) QueueJob(std::move(job), order_id, order_no, false, nullptr);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            Job job;
+            job.journal_id = ids[i];
+            job.order_key = order_id;
+            job.order_no = order_no;
+            job.target = entries[i].target;
+            job.queued = queued;
+            QueueJob(std::move(job), order_id, order_no, false, nullptr);
+        }
     }
     m_cv.notify_all();
     return fresh;
 }
 
 void CPrintSpool::SubmitFilled(const CWaimaiOrder& order, bool shouyin, bool chufang) {
+    std::vector<JournalEntry> entries;
     std::vector<std::string> targets;
     if (shouyin) targets.push_back(kShouyinTarget);
     if (chufang) {
         for (const ChufangPrinter& printer : GetChufangPrinterList()) targets.push_back(kChufangTarget + printer.date);
     }
-    std::vector<Job> jobs;
     for (const std::string& target : targets) {
-        Job job;
-        job.journal_id = m_journal.Add(order.id, order.order_no, target, JournalSource::kReprint, JournalNowMs());
-        job.order_no = order.order_no;
-        job.target = target;
-        job.queued = Clock::now();
-        jobs.push_back(job);
+        JournalEntry entry;
+        entry.order_id = order.id;
+        entry.order_no = order.order_no;
+        entry.target = target;
+        entry.source = JournalSource::kReprint;
+        entry.account = m_options.account;
+        entries.push_back(entry);
     }
+    if (entries.empty()) return;
+    const std::vector<std::int64_t> ids = Journal(entries, nullptr);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping) return;
         // A filled order is its own slot: it never waits for a fetch.
         const std::string key = "#" + std::to_string(m_next_seq);
-        for (Job& job : jobs) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            Job job;
+            job.journal_id = ids[i];
             job.order_key = key;
+            job.order_no = order.order_no;
+            job.target = entries[i].target;
+            job.queued = m_clock->Now();
             QueueJob(std::move(job), order.id, order.order_no, true, &order);
         }
     }
     m_cv.notify_all();
+}
+
+PendingConfirmation CPrintSpool::Confirmation(const std::string& order_id, const std::string& order_no) {
+    PendingConfirmation pending;
+    pending.order_id = order_id;
+    pending.order_no = order_no;
+    pending.account = m_options.account;
+    pending.created_ms = m_clock->WallMs();
+    return pending;
+}
+
+void CPrintSpool::ConfirmationDone(const std::string& order_id) { m_store->ConfirmationDone(order_id); }
+
+std::vector<PendingConfirmation> CPrintSpool::PendingConfirmations() {
+    const std::int64_t wall = m_clock->WallMs();
+    std::vector<PendingConfirmation> resumed;
+    for (const PendingConfirmation& pending : m_store->PendingConfirmations()) {
+        if (!pending.account.empty() && pending.account != m_options.account) continue;
+        if (wall - pending.created_ms >= m_options.give_up.count()) {
+            LOG_INFO("auto confirm too old to resume, given up, order no:" << pending.order_no);
+            m_store->ConfirmationDone(pending.order_id);
+            continue;
+        }
+        resumed.push_back(pending);
+    }
+    return resumed;
 }
 
 void CPrintSpool::QueueJob(Job job, const std::string& order_id, const std::string& order_no, bool filled,
@@ -150,7 +295,7 @@ void CPrintSpool::QueueJob(Job job, const std::string& order_id, const std::stri
         slot.order_id = order_id;
         slot.order_no = order_no;
         slot.seq = m_next_seq++;
-        slot.first = Clock::now();
+        slot.first = m_clock->Now();
         slot.next_try = slot.first;
         if (filled) {
             slot.state = OrderSlot::State::kReady;
@@ -159,7 +304,7 @@ void CPrintSpool::QueueJob(Job job, const std::string& order_id, const std::stri
     } else if (slot.state == OrderSlot::State::kGaveUp) {
         // Asked again after giving up: a fresh start.
         slot.state = OrderSlot::State::kNeedsFetch;
-        slot.first = slot.next_try = Clock::now();
+        slot.first = slot.next_try = m_clock->Now();
         slot.pause = std::chrono::milliseconds(0);
     }
     ++slot.jobs;
@@ -176,6 +321,16 @@ void CPrintSpool::ReleaseSlot(const std::string& key) {
 std::chrono::milliseconds CPrintSpool::NextPause(std::chrono::milliseconds pause) const {
     if (pause.count() <= 0) return m_options.retry_first;
     return std::min(pause * 2, m_options.retry_max);
+}
+
+void CPrintSpool::WaitUntil(std::unique_lock<std::mutex>& lock, TimePoint when) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - m_clock->Now());
+    m_cv.wait_for(lock, std::clamp(left, std::chrono::milliseconds(0), kLongestNap));
+}
+
+void CPrintSpool::Wake() {
+    { std::lock_guard<std::mutex> lock(m_mutex); }
+    m_cv.notify_all();
 }
 
 void CPrintSpool::Stop(bool drop_jobs) {
@@ -207,9 +362,14 @@ void CPrintSpool::RunFetcher() {
 void CPrintSpool::FetchLoop() {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
-        const Clock::time_point now = Clock::now();
+        if (!m_deferred.empty()) {
+            lock.unlock();
+            TakeOverDeferred();
+            lock.lock();
+        }
+        const TimePoint now = m_clock->Now();
         OrderSlot* next = nullptr;
-        Clock::time_point wake = now + std::chrono::hours(1);
+        TimePoint wake = now + kLongestNap;
         for (auto& entry : m_orders) {
             OrderSlot& slot = entry.second;
             if (slot.state != OrderSlot::State::kNeedsFetch) continue;
@@ -220,7 +380,7 @@ void CPrintSpool::FetchLoop() {
             }
         }
         if (!next) {
-            m_cv.wait_until(lock, wake);
+            WaitUntil(lock, wake);
             continue;
         }
         next->state = OrderSlot::State::kFetching;
@@ -230,7 +390,7 @@ void CPrintSpool::FetchLoop() {
         lock.unlock();
 
         CWaimaiOrder order;
-        bool ok = order.InitData(id, order_no);
+        bool ok = m_fetcher->Fetch(id, order_no, m_options.account, order);
         if (ok && (order.id != id || (!order_no.empty() && order.order_no != order_no))) {
             // An empty or foreign "data" would print a blank or wrong receipt.
             LOG_INFO("order detail answer is not the order asked for, order id:" << id << " order no:" << order_no);
@@ -248,12 +408,12 @@ void CPrintSpool::FetchLoop() {
         if (ok) {
             slot.order = std::move(order);
             slot.state = OrderSlot::State::kReady;
-        } else if (Clock::now() - slot.first >= m_options.give_up) {
+        } else if (m_clock->Now() - slot.first >= m_options.give_up) {
             slot.state = OrderSlot::State::kGaveUp;
             LOG_INFO("order detail fetch given up, not printed, order no:" << order_no << " order id:" << id);
         } else {
             slot.pause = NextPause(slot.pause);
-            slot.next_try = Clock::now() + slot.pause;
+            slot.next_try = m_clock->Now() + slot.pause;
             slot.state = OrderSlot::State::kNeedsFetch;
             LOG_INFO("order detail fetch failed, retry in " << slot.pause.count() << " ms, order no:" << order_no);
         }
@@ -278,119 +438,146 @@ void CPrintSpool::RunKitchenLanes() {
     for (std::thread& lane : lanes) lane.join();
 }
 
+std::vector<CPrintSpool::Ending> CPrintSpool::TakeEndedJobs(const std::string& target, Lane& lane) {
+    std::vector<Ending> ended;
+    // Asked under m_mutex, but the printer list has a lock of its own and
+    // never calls back here.
+    const bool deleted = !m_ports->Exists(target);
+    const TimePoint now = m_clock->Now();
+    for (auto it = lane.jobs.begin(); it != lane.jobs.end();) {
+        const char* note = nullptr;
+        if (it->abandon) {
+            note = kFailAbandoned;
+        } else if (deleted) {
+            note = kFailPrinterDeleted;
+        } else {
+            auto slot = m_orders.find(it->order_key);
+            const bool details = slot == m_orders.end() || slot->second.state == OrderSlot::State::kReady;
+            const bool fetching = slot != m_orders.end() && slot->second.state == OrderSlot::State::kFetching;
+            if (slot != m_orders.end() && slot->second.state == OrderSlot::State::kGaveUp) {
+                note = kFailNoDetails;
+            } else if (now - it->queued >= m_options.give_up && !fetching) {
+                // Behind a dead printer every job of the same age ends together.
+                note = details ? kFailGaveUp : kFailNoDetails;
+            }
+        }
+        if (!note) {
+            ++it;
+            continue;
+        }
+        ended.push_back(Ending{it->journal_id, it->order_no, note});
+        const std::string key = it->order_key;
+        it = lane.jobs.erase(it);
+        ReleaseSlot(key);
+    }
+    return ended;
+}
+
+void CPrintSpool::Fail(const Ending& ending, const std::string& target) {
+    m_store->SetState(ending.journal_id, JournalState::kFailed, false, ending.note, m_clock->WallMs());
+    LOG_INFO("print job ended without printing (" << ending.note << "), order no:" << ending.order_no
+                                                  << " printer:" << m_ports->Name(target));
+}
+
 void CPrintSpool::RunLane(const std::string& target) {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
         Lane& lane = m_lanes[target];
+        const std::vector<Ending> ended = TakeEndedJobs(target, lane);
+        if (!ended.empty()) {
+            lock.unlock();
+            for (const Ending& ending : ended) Fail(ending, target);
+            lock.lock();
+            continue;
+        }
         // The oldest job whose order is known; one still waiting for its
         // details does not hold up those behind it.
         // An order whose fetch is merely under way is waited for, so that
         // tickets come out in push order.
         auto job_it = lane.jobs.end();
-        Clock::time_point wake = Clock::time_point::max();
+        TimePoint wake = m_clock->Now() + kLongestNap;
         for (auto it = lane.jobs.begin(); it != lane.jobs.end(); ++it) {
             auto slot = m_orders.find(it->order_key);
-            if (slot == m_orders.end() || slot->second.state == OrderSlot::State::kReady ||
-                slot->second.state == OrderSlot::State::kGaveUp) {
+            if (slot == m_orders.end() || slot->second.state == OrderSlot::State::kReady) {
                 job_it = it;
                 break;
             }
-            const Clock::time_point slow = slot->second.first + m_options.slow_fetch;
-            if (slot->second.pause.count() == 0 && Clock::now() < slow) {
-                wake = slow;
+            const TimePoint slow = slot->second.first + m_options.slow_fetch;
+            if (slot->second.pause.count() == 0 && m_clock->Now() < slow) {
+                wake = std::min(wake, slow);
                 break;
             }
         }
         if (job_it == lane.jobs.end()) {
-            if (wake == Clock::time_point::max()) {
-                m_cv.wait(lock);
-            } else {
-                m_cv.wait_until(lock, wake);
-            }
+            WaitUntil(lock, wake);
+            continue;
+        }
+        if (lane.next_try > m_clock->Now()) {
+            WaitUntil(lock, lane.next_try);
             continue;
         }
         Job job = *job_it;
         auto slot = m_orders.find(job.order_key);
-        if (slot == m_orders.end() || slot->second.state == OrderSlot::State::kGaveUp) {
-            lane.jobs.erase(job_it);
-            ReleaseSlot(job.order_key);
-            lock.unlock();
-            m_journal.SetState(job.journal_id, JournalState::kFailed, false, "order details not fetched",
-                               JournalNowMs());
-            lock.lock();
-            continue;
-        }
-        if (lane.next_try > Clock::now()) {
-            m_cv.wait_until(lock, lane.next_try);
-            continue;
-        }
-        CWaimaiOrder order = slot->second.order;
+        CWaimaiOrder order = slot != m_orders.end() ? slot->second.order : CWaimaiOrder();
+        lane.active = job.journal_id;
+        lane.abandon_active = false;
+        ClaimAttempt(job.journal_id);
         lock.unlock();
 
-        m_journal.SetState(job.journal_id, JournalState::kPrinting, true, "", JournalNowMs());
-        const PrintOutcome outcome = PrintOn(target, order, job.reprint_mark);
+        m_store->SetState(job.journal_id, JournalState::kPrinting, true, "", m_clock->WallMs());
+        const PrintOutcome outcome = m_ports->Print(target, order, job.reprint_mark);
         const bool printed = outcome.kind == PrintOutcome::Kind::kPrinted;
-        const bool expired = !printed && Clock::now() - job.queued >= m_options.give_up;
-        const JournalState state = printed ? JournalState::kPrinted
-                                           : expired ? JournalState::kFailed : JournalState::kWaiting;
-        m_journal.SetState(job.journal_id, state, false, outcome.reason, JournalNowMs());
 
         lock.lock();
         Lane& after = m_lanes[target];
+        const bool abandoned = after.abandon_active;
+        after.active = 0;
+        after.abandon_active = false;
         after.status = outcome.status;
         after.reason = outcome.reason;
         auto current = std::find_if(after.jobs.begin(), after.jobs.end(),
-                                    [&](const Job& j) { return j.journal_id == job.journal_id && j.queued == job.queued; });
-        if (printed || expired) {
-            if (current != after.jobs.end()) {
-                after.jobs.erase(current);
-                ReleaseSlot(job.order_key);
-            }
-        } else if (current != after.jobs.end() && outcome.partial) {
+                                    [&](const Job& j) { return j.journal_id == job.journal_id; });
+        const bool deleted = !printed && !m_ports->Exists(target);
+        const bool expired = !printed && m_clock->Now() - job.queued >= m_options.give_up;
+        const char* note = abandoned ? kFailAbandoned : deleted ? kFailPrinterDeleted : expired ? kFailGaveUp : nullptr;
+        const bool ends = printed || note;
+        if (ends && current != after.jobs.end()) {
+            after.jobs.erase(current);
+            ReleaseSlot(job.order_key);
+        } else if (!ends && current != after.jobs.end() && outcome.partial) {
             current->reprint_mark = true;
         }
         if (printed) {
             after.pause = std::chrono::milliseconds(0);
-            after.next_try = Clock::time_point();
+            after.next_try = TimePoint();
             after.last_ms = ElapsedMs(job.queued);
         } else {
             after.pause = NextPause(after.pause);
-            after.next_try = Clock::now() + after.pause;
+            after.next_try = m_clock->Now() + after.pause;
         }
         const long long pause_ms = after.pause.count();
         lock.unlock();
-        if (expired) {
-            LOG_INFO("print given up, order no:" << job.order_no << " printer:" << TargetName(target) << " ("
-                                                 << outcome.reason << ")");
-        } else if (outcome.kind == PrintOutcome::Kind::kNotReady) {
-            LOG_INFO("printer not ready (" << outcome.reason << "), order no:" << job.order_no << " printer:"
-                                           << TargetName(target) << ", retry in " << pause_ms << " ms");
-        } else if (!printed) {
-            LOG_INFO("print failed (" << outcome.reason << "), order no:" << job.order_no << " printer:"
-                                      << TargetName(target) << ", retry in " << pause_ms << " ms");
+
+        const std::int64_t wall = m_clock->WallMs();
+        if (printed) {
+            m_store->SetState(job.journal_id, JournalState::kPrinted, false, "", wall);
+        } else if (note) {
+            Fail(Ending{job.journal_id, job.order_no, note}, target);
+        } else {
+            // The mark is kept before the job can be resumed as merely waiting.
+            if (outcome.partial) m_store->MarkReprint(job.journal_id, wall);
+            m_store->SetState(job.journal_id, JournalState::kWaiting, false, outcome.reason, wall);
+            if (outcome.kind == PrintOutcome::Kind::kNotReady) {
+                LOG_INFO("printer not ready (" << outcome.reason << "), order no:" << job.order_no << " printer:"
+                                               << m_ports->Name(target) << ", retry in " << pause_ms << " ms");
+            } else {
+                LOG_INFO("print failed (" << outcome.reason << "), order no:" << job.order_no << " printer:"
+                                          << m_ports->Name(target) << ", retry in " << pause_ms << " ms");
+            }
         }
+        EndAttempt(job.journal_id);
         lock.lock();
     }
-}
-
-PrintOutcome CPrintSpool::PrintOn(const std::string& target, CWaimaiOrder& order, bool reprint) {
-    CPosPrinter printer;
-    if (!IsKitchen(target)) return printer.PrintShouyinJob(order, reprint);
-    ChufangPrinter kitchen;
-    if (!FindKitchenPrinter(target, kitchen)) {
-        PrintOutcome outcome;
-        outcome.status = "removed";
-        outcome.reason = "kitchen printer removed";
-        return outcome;
-    }
-    return printer.PrintChufangJob(kitchen, order, reprint);
-}
-
-std::string CPrintSpool::TargetName(const std::string& target) const {
-    if (!IsKitchen(target)) return kShouyinName;
-    ChufangPrinter kitchen;
-    if (FindKitchenPrinter(target, kitchen)) return kitchen.name + "(" + kitchen.ip + ")";
-    return target;
 }
 
 std::vector<PrintTargetStatus> CPrintSpool::Snapshot() {
@@ -400,7 +587,10 @@ std::vector<PrintTargetStatus> CPrintSpool::Snapshot() {
     std::vector<PrintTargetStatus> result;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (const auto& entry : m_lanes) targets.insert(entry.first);
+        for (const auto& entry : m_lanes) {
+            // A deleted printer's lane stays listed while it still holds jobs.
+            if (!entry.second.jobs.empty() || entry.second.active) targets.insert(entry.first);
+        }
         for (const std::string& target : targets) {
             PrintTargetStatus status;
             status.target = target;
@@ -416,43 +606,42 @@ std::vector<PrintTargetStatus> CPrintSpool::Snapshot() {
             result.push_back(status);
         }
     }
-    for (PrintTargetStatus& status : result) status.name = TargetName(status.target);
+    for (PrintTargetStatus& status : result) status.name = m_ports->Name(status.target);
     return result;
 }
 
-std::vector<JournalEntry> CPrintSpool::Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_hour = local.tm_min = local.tm_sec = 0;
-    return m_journal.Since(static_cast<std::int64_t>(std::mktime(&local)) * 1000);
-}
+std::vector<JournalEntry> CPrintSpool::History() { return m_store->Recent(m_options.history); }
 
 bool CPrintSpool::Retry(std::int64_t journal_id) {
     JournalEntry entry;
-    if (!m_journal.Get(journal_id, entry) || entry.state == JournalState::kPrinted) return false;
+    if (!m_store->Get(journal_id, entry) || entry.state == JournalState::kPrinted) return false;
+    bool queued = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Lane& lane = m_lanes[entry.target];
-        const bool queued = std::any_of(lane.jobs.begin(), lane.jobs.end(),
-                                        [&](const Job& job) { return job.journal_id == journal_id; });
+        queued = lane.active == journal_id ||
+                 std::any_of(lane.jobs.begin(), lane.jobs.end(),
+                             [&](const Job& job) { return job.journal_id == journal_id; });
         if (queued) {
-            lane.next_try = Clock::time_point();
+            lane.next_try = TimePoint();
             lane.pause = std::chrono::milliseconds(0);
-        }
-        if (!queued) {
-            if (m_stopping) return false;
-            Job job;
-            job.journal_id = entry.id;
-            job.order_key = entry.order_id;
-            job.order_no = entry.order_no;
-            job.target = entry.target;
-            job.queued = Clock::now();
-            QueueJob(job, entry.order_id, entry.order_no, false, nullptr);
+        } else if (m_stopping || !m_ports->Exists(entry.target)) {
+            return false;
         }
     }
-    if (entry.state == JournalState::kFailed) {
-        m_journal.SetState(journal_id, JournalState::kWaiting, false, "retry asked", JournalNowMs());
+    if (!queued) {
+        // No lane holds it: it is written back to waiting before a lane gets it.
+        m_store->SetState(journal_id, JournalState::kWaiting, false, "retry asked", m_clock->WallMs());
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping) return false;
+        Job job;
+        job.journal_id = entry.id;
+        job.order_key = entry.order_id;
+        job.order_no = entry.order_no;
+        job.target = entry.target;
+        job.reprint_mark = entry.reprint;
+        job.queued = m_clock->Now();
+        QueueJob(job, entry.order_id, entry.order_no, false, nullptr);
     }
     m_cv.notify_all();
     return true;
@@ -460,18 +649,29 @@ bool CPrintSpool::Retry(std::int64_t journal_id) {
 
 bool CPrintSpool::Abandon(std::int64_t journal_id) {
     JournalEntry entry;
-    if (!m_journal.Get(journal_id, entry) || entry.state == JournalState::kPrinted) return false;
+    if (!m_store->Get(journal_id, entry) || entry.state == JournalState::kPrinted ||
+        entry.state == JournalState::kFailed) {
+        return false;
+    }
+    bool lane_owns = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Lane& lane = m_lanes[entry.target];
-        for (auto it = lane.jobs.begin(); it != lane.jobs.end(); ++it) {
-            if (it->journal_id != journal_id) continue;
-            const std::string key = it->order_key;
-            lane.jobs.erase(it);
-            ReleaseSlot(key);
-            break;
+        if (lane.active == journal_id) {
+            lane.abandon_active = true;
+            lane_owns = true;
+        }
+        for (Job& job : lane.jobs) {
+            if (job.journal_id != journal_id) continue;
+            job.abandon = true;
+            lane_owns = true;
         }
     }
-    LOG_INFO("print abandoned, order no:" << entry.order_no << " printer:" << TargetName(entry.target));
-    return m_journal.SetState(journal_id, JournalState::kFailed, false, "abandoned", JournalNowMs());
+    LOG_INFO("print abandon asked, order no:" << entry.order_no << " printer:" << m_ports->Name(entry.target));
+    if (lane_owns) {
+        m_cv.notify_all();
+        return true;
+    }
+    // Left waiting by an earlier run and held by no lane.
+    return m_store->SetState(journal_id, JournalState::kFailed, false, kFailAbandoned, m_clock->WallMs());
 }

@@ -4,32 +4,38 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "network/printengine_ports.h"
 #include "order/cwaimaiorder.h"
-#include "tool/cposprinter.h"
-#include "tool/printjournal.h"
-
-// The receipt printer's target name; a kitchen printer's is kChufangTarget + its date.
-inline constexpr const char kShouyinTarget[] = "shouyin";
-inline constexpr const char kChufangTarget[] = "chufang:";
+#include "tool/printjobstore.h"
 
 struct PrintSpoolOptions {
     std::chrono::milliseconds retry_first{5000};  // first pause after a failure
     std::chrono::milliseconds retry_max{60000};   // the pause doubles up to this
+    // A job not printed this long after it was journaled is given up; a
+    // start resumes only younger ones.
     std::chrono::milliseconds give_up{30 * 60 * 1000};
     int fetchers = 3;  // detail fetches at a time
     // A fetch that has neither failed nor taken this long holds up the jobs
     // behind it on each printer, so that they keep push order.
     std::chrono::milliseconds slow_fetch{2000};
-    // Journal entries older than this are pruned at start.
+    // Finished journal entries older than this are pruned at start.
     std::chrono::milliseconds keep{7LL * 24 * 3600 * 1000};
-    // The journal's database; empty: db/pos.db beside the executable.
-    std::string journal_path;
+    // How many of the newest journal entries the history shows.
+    std::size_t history = 200;
+    // The sign-in: its orders are fetched as it, and only its jobs resumed.
+    std::string account;
+    // The world; all four must be set (the dispatcher wires the real ones).
+    std::shared_ptr<EngineClock> clock;
+    std::shared_ptr<PrintPorts> ports;
+    std::shared_ptr<OrderFetcher> fetcher;
+    std::shared_ptr<PrintJobStore> store;
 };
 
 // One print target as the UI shows it.
@@ -45,25 +51,39 @@ struct PrintTargetStatus {
 // The print path of one dispatcher: every job is journaled before it is
 // queued, details are fetched a few orders at a time, and each print target
 // has its own lane that prints its jobs in push order, retrying the oldest
-// with a growing pause while the printer fails. Thread-safe.
+// with a growing pause while the printer fails. A job's state is written by
+// its lane alone: retry, abandon, a deleted printer and the give-up are
+// applied by the lane between attempts. Thread-safe.
 class CPrintSpool {
 public:
     explicit CPrintSpool(PrintSpoolOptions options);
     CPrintSpool(const CPrintSpool&) = delete;
     CPrintSpool& operator=(const CPrintSpool&) = delete;
 
-    // Opens and prunes the journal and queues what it holds unfinished: a
-    // job caught in the middle of its write is printed again, marked.
+    // Opens and prunes the journal and queues this account's unfinished jobs
+    // that are younger than the give-up time: a job caught in the middle of
+    // its write, or cut short, is printed again, marked. Older ones fail.
     void Open();
+    // The journal opened; without it orders are still de-duplicated in memory.
+    bool JournalUsable();
 
-    // Journals and queues the order for every target the settings name;
-    // from a push or a recovery, a target that already holds the order is
-    // skipped. True when the order was new to this client.
-    bool Submit(const std::string& order_id, const std::string& order_no, JournalSource source);
+    // Journals (in one transaction) and queues the order for every target
+    // the settings name. From a push or a recovery, a target that already
+    // holds the order is skipped; the check and the take are one step. True
+    // when the order was new to this client (hand prints do not count); a
+    // new order's automatic confirmation, when `autoconfirm`, is journaled
+    // in the same transaction, before it can be sent.
+    bool Submit(const std::string& order_id, const std::string& order_no, JournalSource source,
+                bool autoconfirm = false);
     // Queues an order already filled, as a reprint.
     void SubmitFilled(const CWaimaiOrder& order, bool shouyin, bool chufang);
-    // Seen by this dispatcher or held by the journal.
+    // Taken in by this dispatcher or held by the journal (hand prints aside).
     bool Knows(const std::string& order_id);
+
+    // Pending automatic confirmations, kept until the server accepts them.
+    void ConfirmationDone(const std::string& order_id);
+    // This account's confirmations left pending, younger than the give-up time.
+    std::vector<PendingConfirmation> PendingConfirmations();
 
     // Worker bodies; each returns after Stop.
     void RunFetcher();
@@ -71,22 +91,26 @@ public:
     void RunKitchenLanes();
     // Ends the workers; `drop_jobs` forgets the queued ones (the journal keeps them).
     void Stop(bool drop_jobs);
+    // Makes every worker look at the time again (a fake clock moved).
+    void Wake();
 
     std::vector<PrintTargetStatus> Snapshot();
-    std::vector<JournalEntry> Today();
-    // Prints a waiting or failed entry again now / gives it up.
+    std::vector<JournalEntry> History();
+    // Asks the lane to print a waiting or failed entry again now / to give
+    // it up (during an attempt: when the attempt ends, unless it printed).
     bool Retry(std::int64_t journal_id);
     bool Abandon(std::int64_t journal_id);
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using TimePoint = EngineClock::TimePoint;
     struct Job {
-        std::int64_t journal_id = 0;
-        std::string order_key;  // m_orders key
+        std::int64_t journal_id = 0;  // negative: the journal could not hold it
+        std::string order_key;        // m_orders key
         std::string order_no;
         std::string target;
         bool reprint_mark = false;
-        Clock::time_point queued;
+        bool abandon = false;  // asked to give up
+        TimePoint queued;      // when it was journaled
     };
     struct OrderSlot {
         enum class State { kNeedsFetch, kFetching, kReady, kGaveUp };
@@ -94,40 +118,73 @@ private:
         std::string order_no;
         State state = State::kNeedsFetch;
         CWaimaiOrder order;
-        Clock::time_point next_try;
+        TimePoint next_try;
         std::chrono::milliseconds pause{0};
-        Clock::time_point first;
+        TimePoint first;
         std::uint64_t seq = 0;
         int jobs = 0;
     };
     struct Lane {
         std::deque<Job> jobs;
-        Clock::time_point next_try;
+        TimePoint next_try;
         std::chrono::milliseconds pause{0};
         std::string status = "unknown";
         std::string reason;
         long long last_ms = -1;
         bool has_worker = false;
+        std::int64_t active = 0;     // the job being attempted, 0 when none
+        bool abandon_active = false;  // give it up when the attempt ends
+    };
+    // A journal write decided under m_mutex and made after it is released.
+    struct Ending {
+        std::int64_t journal_id;
+        std::string order_no;
+        std::string note;
     };
 
     void FetchLoop();
     void RunLane(const std::string& target);
+    // Queues an unfinished journal entry, or gives it up when too old.
+    void Resume(const JournalEntry& entry, std::int64_t wall, TimePoint now);
+    // Resumes the entries another sign-in's lane was attempting at Open,
+    // once that attempt has ended without printing.
+    void TakeOverDeferred();
     // Under m_mutex.
     void QueueJob(Job job, const std::string& order_id, const std::string& order_no, bool filled,
                   const CWaimaiOrder* order);
     void ReleaseSlot(const std::string& key);
+    // Takes the lane's jobs that must end now (abandoned, printer deleted,
+    // past the give-up time) out of it.
+    std::vector<Ending> TakeEndedJobs(const std::string& target, Lane& lane);
+    void WaitUntil(std::unique_lock<std::mutex>& lock, TimePoint when);
     std::chrono::milliseconds NextPause(std::chrono::milliseconds pause) const;
-    PrintOutcome PrintOn(const std::string& target, CWaimaiOrder& order, bool reprint);
-    std::string TargetName(const std::string& target) const;
+    std::vector<std::int64_t> Journal(const std::vector<JournalEntry>& entries,
+                                      const PendingConfirmation* confirmation);
+    PendingConfirmation Confirmation(const std::string& order_id, const std::string& order_no);
+    void Fail(const Ending& ending, const std::string& target);
+    long long ElapsedMs(TimePoint since);
 
     const PrintSpoolOptions m_options;
-    CPrintJournal m_journal;
+    const std::shared_ptr<EngineClock> m_clock;
+    const std::shared_ptr<PrintPorts> m_ports;
+    const std::shared_ptr<OrderFetcher> m_fetcher;
+    const std::shared_ptr<PrintJobStore> m_store;
 
+    // Held across an intake's check and take, so that a push and a recovery
+    // of one order cannot both take it.
+    std::mutex m_intake_mutex;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_stopping = false;
     std::map<std::string, OrderSlot> m_orders;
     std::map<std::string, Lane> m_lanes;
-    std::set<std::string> m_seen;
+    std::set<std::string> m_seen;   // orders taken in (not hand prints)
+    std::set<std::string> m_taken;  // order id + "\n" + target, taken in
     std::uint64_t m_next_seq = 1;
+    std::int64_t m_next_unjournaled = -1;
+    std::vector<std::int64_t> m_deferred;
 };
+
+// Fills the seams left empty with the real clock, printers and vendor API,
+// and the journal at `journal_path` (empty: db/pos.db beside the executable).
+void WireSystemPrintEngine(PrintSpoolOptions& options, const std::string& journal_path);

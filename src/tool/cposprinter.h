@@ -6,25 +6,10 @@
 
 #include "platform/os/usb_printer.h"
 #include "tool/chufangprinter.h"
+#include "tool/printoutcome.h"
 
 class CWaimaiOrder;
 class CWaimaiOrderItem;
-
-// What became of one print job on one printer.
-struct PrintOutcome {
-    enum class Kind {
-        kPrinted,   // every byte written
-        kNotReady,  // the printer reported it cannot print now; nothing written
-        kFailed,    // absent, unreachable, or a write failed
-    };
-    Kind kind = Kind::kFailed;
-    // Some bytes went out before the failure: part of a ticket may be on paper.
-    bool partial = false;
-    // The printer's state as far as known: "online", "offline", "cover open",
-    // "paper out", "error", "unknown" (no answer), "unreachable", "absent".
-    std::string status;
-    std::string reason;  // why it did not print
-};
 
 // The one class that talks to printers: the USB receipt printer at the counter
 // (m_mode 1) and the network kitchen printers (any other m_mode), behind the
@@ -95,9 +80,6 @@ public:
                                    std::chrono::milliseconds write);
     // Each USB receipt write gives up after 10 s. Process-wide; tests shorten it.
     static void SetShouyinWriteTimeout(std::chrono::milliseconds write);
-    // How long a kitchen printer has to answer the status request (300 ms);
-    // 0 asks nothing.
-    static void SetChufangStatusWait(std::chrono::milliseconds wait);
 
     int m_mode = 0;  // 1: USB port; 3: memory (previews); anything else: the kitchen socket
 
@@ -125,8 +107,8 @@ private:
                             int paper, bool reprint, const std::string& part, bool prices);
     void PrintChufangHeader(const CWaimaiOrder& order);
     // Asks the connected kitchen printer for its real-time status; "unknown"
-    // when it does not answer in time.
-    std::string QueryChufangStatus();
+    // when it does not answer within `wait`.
+    std::string QueryChufangStatus(std::chrono::milliseconds wait);
     // Starts a job's write accounting.
     void ResetWriteState();
     // Runs the private I/O context until `done` is set or `limit` passes; on

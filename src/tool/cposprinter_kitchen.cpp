@@ -15,6 +15,11 @@ using namespace posprinter;
 
 namespace {
 
+// How long a kitchen printer has to answer the status request before a
+// ticket, and after it, when it may still be busy cutting.
+constexpr std::chrono::milliseconds kStatusWaitBefore{1000};
+constexpr std::chrono::milliseconds kStatusWaitAfter{3000};
+
 // The dishes a printer is configured for, in order-item order.
 std::vector<const CWaimaiOrderItem*> SelectDishes(const CWaimaiOrder& order,
                                                   const ChufangPrinter& printer) {
@@ -76,19 +81,24 @@ PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimai
         outcome.reason = error;
         return outcome;
     }
-    outcome.status = QueryChufangStatus();
-    if (outcome.status != "online" && outcome.status != "unknown") {
+    // A printer that does not answer may be jammed with its buffer full:
+    // nothing is written, and nothing counts as printed, until it answers.
+    outcome.status = QueryChufangStatus(kStatusWaitBefore);
+    if (outcome.status != "online") {
         CloseChufang();
         outcome.kind = outcome.status == "unreachable" ? PrintOutcome::Kind::kFailed : PrintOutcome::Kind::kNotReady;
-        outcome.reason = outcome.status;
+        outcome.reason = outcome.status == "unknown" ? "no status answer" : outcome.status;
         return outcome;
     }
     PrintChufangTickets(printer, order, reprint);
-    // The printer answering after the last byte shows it took the ticket; a
-    // printer that answered before must answer now too.
-    if (!m_write_failed) {
-        const std::string after = QueryChufangStatus();
-        if (after == "unknown" && outcome.status != "unknown") m_write_failed = true;
+    // Only the printer answering after the last byte shows it took the
+    // ticket; without that answer the ticket may or may not be on paper.
+    if (!m_write_failed && QueryChufangStatus(kStatusWaitAfter) == "unknown") {
+        CloseChufang();
+        outcome.partial = true;
+        outcome.status = "unknown";
+        outcome.reason = "no status answer after the ticket";
+        return outcome;
     }
     CloseChufang();
     if (m_write_failed) {

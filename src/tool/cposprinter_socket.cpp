@@ -14,7 +14,6 @@ namespace {
 std::atomic<unsigned short> g_port{9100};
 std::atomic<long long> g_connect_timeout_ms{5000};
 std::atomic<long long> g_write_timeout_ms{10000};
-std::atomic<long long> g_status_wait_ms{300};
 
 // Real-time status requests: printer status, offline cause, paper sensor.
 const char kStatusRequest[] = "\x10\x04\x01\x10\x04\x02\x10\x04\x04";
@@ -62,10 +61,6 @@ void CPosPrinter::CloseChufang() {
 }
 
 void CPosPrinter::SetChufangPort(unsigned short port) { g_port = port; }
-
-void CPosPrinter::SetChufangStatusWait(std::chrono::milliseconds wait) {
-    g_status_wait_ms = wait.count();
-}
 
 void CPosPrinter::SetChufangTimeouts(std::chrono::milliseconds connect,
                                      std::chrono::milliseconds write) {
@@ -146,9 +141,7 @@ int CPosPrinter::WriteSocket(const char* buf, int len) {
     return 0;
 }
 
-std::string CPosPrinter::QueryChufangStatus() {
-    const long long wait_ms = g_status_wait_ms.load();
-    if (wait_ms <= 0) return "unknown";
+std::string CPosPrinter::QueryChufangStatus(std::chrono::milliseconds wait) {
     boost::system::error_code ec;
     bool done = false;
     boost::asio::async_write(m_link->socket, boost::asio::buffer(kStatusRequest, sizeof(kStatusRequest) - 1),
@@ -160,11 +153,11 @@ std::string CPosPrinter::QueryChufangStatus() {
         m_write_failed = true;
         return "unreachable";
     }
-    // A printer that does not answer still prints; reading stops at the
-    // deadline, and the socket is cancelled rather than closed.
+    // Reading stops at the deadline, and the socket is cancelled rather than
+    // closed.
     char answers[kStatusAnswers];
     std::size_t got = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     while (got < kStatusAnswers) {
         done = false;
         std::size_t n = 0;

@@ -14,10 +14,19 @@ const char* const kCreateJournal =
     "order_id TEXT NOT NULL,order_no TEXT NOT NULL,target TEXT NOT NULL,state TEXT NOT NULL,"
     "source TEXT NOT NULL,attempts INTEGER NOT NULL DEFAULT 0,created_ms INTEGER NOT NULL,"
     "updated_ms INTEGER NOT NULL,note TEXT NOT NULL DEFAULT '');"
-    "CREATE INDEX IF NOT EXISTS pos_print_journal_order ON pos_print_journal(order_id, target);";
+    "CREATE INDEX IF NOT EXISTS pos_print_journal_order ON pos_print_journal(order_id, target);"
+    "CREATE TABLE IF NOT EXISTS pos_confirm_journal(order_id TEXT PRIMARY KEY,order_no TEXT NOT NULL,"
+    "account TEXT NOT NULL,created_ms INTEGER NOT NULL);";
+// Columns added since the table first shipped; adding one that is there fails harmlessly.
+const char* const kAddedColumns[] = {
+    "ALTER TABLE pos_print_journal ADD COLUMN account TEXT NOT NULL DEFAULT '';",
+    "ALTER TABLE pos_print_journal ADD COLUMN reprint INTEGER NOT NULL DEFAULT 0;",
+};
 const char* const kColumns =
-    "SELECT id,order_id,order_no,target,state,source,attempts,created_ms,updated_ms,note "
+    "SELECT id,order_id,order_no,target,state,source,attempts,created_ms,updated_ms,note,account,reprint "
     "FROM pos_print_journal ";
+// Hand prints never make an order known.
+const char* const kIntake = "source <> 'reprint'";
 // Another connection (a settings save) may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 5000;
 
@@ -82,86 +91,151 @@ CPrintJournal::~CPrintJournal() {
     if (m_db) sqlite3_close(m_db);
 }
 
+void CPrintJournal::CloseUnusable(const char* why) {
+    LOG_INFO(why << sqlite3_errmsg(m_db));
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
 bool CPrintJournal::Open(std::int64_t now_ms, std::int64_t keep_ms) {
     std::lock_guard<std::mutex> lock(m_mutex);
     const std::size_t slash = m_path.find_last_of('/');
     if (slash != std::string::npos) qv::os::EnsureDirectory(m_path.substr(0, slash));
     if (sqlite3_open(m_path.c_str(), &m_db) != SQLITE_OK) {
-        LOG_INFO("print journal can't open database: " << sqlite3_errmsg(m_db));
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        CloseUnusable("print journal can't open database: ");
         return false;
     }
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    // Write-ahead logging keeps each commit cheap; a killed process still
-    // leaves every committed state behind.
+    // A file it cannot read is somebody's data: nothing is written to it.
+    {
+        Statement check(m_db, "PRAGMA quick_check;");
+        if (check.Step() != SQLITE_ROW || Text(check.get(), 0) != "ok") {
+            CloseUnusable("print journal can't read database: ");
+            return false;
+        }
+    }
+    // Each commit is synced: an order confirmed to the vendor must survive a
+    // power cut.
     Exec("PRAGMA journal_mode=WAL;");
-    Exec("PRAGMA synchronous=NORMAL;");
+    Exec("PRAGMA synchronous=FULL;");
     if (!Exec(kCreateJournal)) {
-        LOG_INFO("print journal can't create its table: " << sqlite3_errmsg(m_db));
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        CloseUnusable("print journal can't create its table: ");
         return false;
     }
-    Statement prune(m_db, "DELETE FROM pos_print_journal WHERE created_ms < ?;");
+    for (const char* sql : kAddedColumns) Exec(sql);
+    // Unfinished jobs and the memory of what was printed are the point of
+    // the journal: only finished entries age out.
+    Statement prune(m_db,
+                    "DELETE FROM pos_print_journal WHERE created_ms < ? AND state IN ('printed','failed');");
     prune.Bind(1, now_ms - keep_ms);
     if (prune.Step() != SQLITE_DONE) LOG_INFO("print journal prune failed: " << sqlite3_errmsg(m_db));
     return true;
+}
+
+bool CPrintJournal::Usable() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_db != nullptr;
 }
 
 bool CPrintJournal::Exec(const char* sql) {
     return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool CPrintJournal::Change(const char* what, bool done) {
+    if (!done && m_db) LOG_INFO("print journal write failed (" << what << "): " << sqlite3_errmsg(m_db));
+    return done;
+}
+
 bool CPrintJournal::Holds(const std::string& order_id, const std::string& target) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db, "SELECT 1 FROM pos_print_journal WHERE order_id = ? AND target = ? LIMIT 1;");
+    const std::string sql =
+        std::string("SELECT 1 FROM pos_print_journal WHERE order_id = ? AND target = ? AND ") + kIntake + " LIMIT 1;";
+    Statement stmt(m_db, sql.c_str());
     stmt.Bind(1, order_id).Bind(2, target);
     return stmt.Step() == SQLITE_ROW;
 }
 
 bool CPrintJournal::HoldsOrder(const std::string& order_id) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db, "SELECT 1 FROM pos_print_journal WHERE order_id = ? LIMIT 1;");
+    const std::string sql = std::string("SELECT 1 FROM pos_print_journal WHERE order_id = ? AND ") + kIntake + " LIMIT 1;";
+    Statement stmt(m_db, sql.c_str());
     stmt.Bind(1, order_id);
     return stmt.Step() == SQLITE_ROW;
 }
 
-std::int64_t CPrintJournal::Add(const std::string& order_id, const std::string& order_no,
-                                const std::string& target, JournalSource source, std::int64_t now_ms) {
+std::vector<std::int64_t> CPrintJournal::AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,
+                                                const PendingConfirmation* confirmation) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db,
-                   "INSERT INTO pos_print_journal(order_id,order_no,target,state,source,attempts,created_ms,"
-                   "updated_ms) VALUES(?,?,?,'waiting',?,0,?,?);");
-    stmt.Bind(1, order_id).Bind(2, order_no).Bind(3, target).Bind(4, std::string(JournalSourceName(source)));
-    stmt.Bind(5, now_ms).Bind(6, now_ms);
-    if (stmt.Step() != SQLITE_DONE) {
-        if (m_db) LOG_INFO("print journal write failed: " << sqlite3_errmsg(m_db));
-        return 0;
+    std::vector<std::int64_t> ids;
+    if (!m_db || (entries.empty() && !confirmation)) return ids;
+    if (!Change("begin", Exec("BEGIN IMMEDIATE;"))) return ids;
+    for (const JournalEntry& entry : entries) {
+        Statement stmt(m_db,
+                       "INSERT INTO pos_print_journal(order_id,order_no,target,state,source,attempts,created_ms,"
+                       "updated_ms,account) VALUES(?,?,?,'waiting',?,0,?,?,?);");
+        stmt.Bind(1, entry.order_id).Bind(2, entry.order_no).Bind(3, entry.target);
+        stmt.Bind(4, std::string(JournalSourceName(entry.source))).Bind(5, now_ms).Bind(6, now_ms);
+        stmt.Bind(7, entry.account);
+        if (!Change("add", stmt.Step() == SQLITE_DONE)) {
+            Exec("ROLLBACK;");
+            return {};
+        }
+        ids.push_back(sqlite3_last_insert_rowid(m_db));
     }
-    return sqlite3_last_insert_rowid(m_db);
+    if (confirmation && !InsertConfirmation(*confirmation)) {
+        Exec("ROLLBACK;");
+        return {};
+    }
+    if (!Change("commit", Exec("COMMIT;"))) {
+        Exec("ROLLBACK;");
+        return {};
+    }
+    return ids;
+}
+
+std::int64_t CPrintJournal::Add(const std::string& order_id, const std::string& order_no,
+                                const std::string& target, JournalSource source, std::int64_t now_ms,
+                                const std::string& account) {
+    JournalEntry entry;
+    entry.order_id = order_id;
+    entry.order_no = order_no;
+    entry.target = target;
+    entry.source = source;
+    entry.account = account;
+    const std::vector<std::int64_t> ids = AddAll({entry}, now_ms);
+    return ids.empty() ? 0 : ids.front();
 }
 
 bool CPrintJournal::SetState(std::int64_t id, JournalState state, bool attempt, const std::string& note,
                              std::int64_t now_ms) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    // The mark that an attempt began stands between push and paper: it is
+    // not synced on its own, but by the next commit (the attempt's result),
+    // which syncs the whole log. Only a power cut within the attempt loses it.
+    const bool lazy = state == JournalState::kPrinting;
+    if (lazy) Exec("PRAGMA synchronous=NORMAL;");
     Statement stmt(m_db,
                    "UPDATE pos_print_journal SET state = ?, attempts = attempts + ?, note = ?, updated_ms = ? "
                    "WHERE id = ?;");
     stmt.Bind(1, std::string(JournalStateName(state))).Bind(2, std::int64_t(attempt ? 1 : 0)).Bind(3, note);
     stmt.Bind(4, now_ms).Bind(5, id);
-    if (stmt.Step() != SQLITE_DONE) {
-        if (m_db) LOG_INFO("print journal write failed: " << sqlite3_errmsg(m_db));
-        return false;
-    }
-    return true;
+    const bool done = Change("state", stmt.Step() == SQLITE_DONE);
+    if (lazy) Exec("PRAGMA synchronous=FULL;");
+    return done;
 }
 
 bool CPrintJournal::SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) {
     std::lock_guard<std::mutex> lock(m_mutex);
     Statement stmt(m_db, "UPDATE pos_print_journal SET source = ?, updated_ms = ? WHERE id = ?;");
     stmt.Bind(1, std::string(JournalSourceName(source))).Bind(2, now_ms).Bind(3, id);
-    return stmt.Step() == SQLITE_DONE;
+    return Change("source", stmt.Step() == SQLITE_DONE);
+}
+
+bool CPrintJournal::MarkReprint(std::int64_t id, std::int64_t now_ms) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db, "UPDATE pos_print_journal SET reprint = 1, updated_ms = ? WHERE id = ?;");
+    stmt.Bind(1, now_ms).Bind(2, id);
+    return Change("reprint mark", stmt.Step() == SQLITE_DONE);
 }
 
 bool CPrintJournal::Get(std::int64_t id, JournalEntry& entry) {
@@ -175,6 +249,12 @@ bool CPrintJournal::Get(std::int64_t id, JournalEntry& entry) {
 std::vector<JournalEntry> CPrintJournal::Unfinished() {
     const std::string sql = std::string(kColumns) + "WHERE state IN ('waiting','printing') AND ? = 0 ORDER BY id;";
     return Select(sql.c_str(), 0);
+}
+
+std::vector<JournalEntry> CPrintJournal::Recent(std::size_t limit) {
+    const std::string sql = std::string(kColumns) + "WHERE id IN (SELECT id FROM pos_print_journal ORDER BY id DESC "
+                                                    "LIMIT ?) ORDER BY id;";
+    return Select(sql.c_str(), static_cast<std::int64_t>(limit));
 }
 
 std::vector<JournalEntry> CPrintJournal::Since(std::int64_t from_ms) {
@@ -200,7 +280,43 @@ std::vector<JournalEntry> CPrintJournal::Select(const char* sql, std::int64_t ar
         entry.created_ms = sqlite3_column_int64(row, 7);
         entry.updated_ms = sqlite3_column_int64(row, 8);
         entry.note = Text(row, 9);
+        entry.account = Text(row, 10);
+        entry.reprint = sqlite3_column_int(row, 11) != 0;
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+bool CPrintJournal::AddConfirmation(const PendingConfirmation& pending) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return InsertConfirmation(pending);
+}
+
+bool CPrintJournal::InsertConfirmation(const PendingConfirmation& pending) {
+    Statement stmt(m_db,
+                   "INSERT OR IGNORE INTO pos_confirm_journal(order_id,order_no,account,created_ms) VALUES(?,?,?,?);");
+    stmt.Bind(1, pending.order_id).Bind(2, pending.order_no).Bind(3, pending.account).Bind(4, pending.created_ms);
+    return Change("confirmation", stmt.Step() == SQLITE_DONE);
+}
+
+bool CPrintJournal::ConfirmationDone(const std::string& order_id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db, "DELETE FROM pos_confirm_journal WHERE order_id = ?;");
+    stmt.Bind(1, order_id);
+    return Change("confirmation done", stmt.Step() == SQLITE_DONE);
+}
+
+std::vector<PendingConfirmation> CPrintJournal::PendingConfirmations() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<PendingConfirmation> pending;
+    Statement stmt(m_db, "SELECT order_id,order_no,account,created_ms FROM pos_confirm_journal ORDER BY created_ms;");
+    while (stmt.Step() == SQLITE_ROW) {
+        PendingConfirmation one;
+        one.order_id = Text(stmt.get(), 0);
+        one.order_no = Text(stmt.get(), 1);
+        one.account = Text(stmt.get(), 2);
+        one.created_ms = sqlite3_column_int64(stmt.get(), 3);
+        pending.push_back(std::move(one));
+    }
+    return pending;
 }

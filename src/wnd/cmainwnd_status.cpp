@@ -53,8 +53,12 @@ void CMainWnd::RefreshStatusStrip() {
     // The receipt printer leads, then the kitchen printers.
     std::stable_partition(printers.begin(), printers.end(),
                           [](const PrintTargetStatus& printer) { return printer.target == "shouyin"; });
-    while (cells->GetCount() > static_cast<int>(printers.size())) cells->RemoveAt(cells->GetCount() - 1);
-    while (cells->GetCount() < static_cast<int>(printers.size())) {
+    // Without its journal the client cannot resume or de-duplicate across
+    // restarts: the cashier is told, last in the strip.
+    const bool journal_down = !m_pMessagePush->PrintJournalUsable();
+    const int count = static_cast<int>(printers.size()) + (journal_down ? 1 : 0);
+    while (cells->GetCount() > count) cells->RemoveAt(cells->GetCount() - 1);
+    while (cells->GetCount() < count) {
         auto* cell = new CLabelUI;
         cell->SetName(L"main_status_printer");
         cell->SetFont(4);
@@ -66,13 +70,16 @@ void CMainWnd::RefreshStatusStrip() {
         SetStripCell(cell, PrinterStripText(printers[i]), PrinterAlert(printers[i]));
         cell->SetToolTip(CDovatrekString::Utf8ToUnicode(printers[i].reason));
     }
+    if (journal_down) {
+        SetStripCell(static_cast<CLabelUI*>(cells->GetItemAt(count - 1)), L"打印记录不可用", true);
+    }
     auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
     if (tab && tab->GetCurSel() == kHistoryPage) RefreshPrintHistory(false);
 }
 
 void CMainWnd::RefreshPrintHistory(bool force) {
     if (!m_pMessagePush) return;
-    const std::vector<JournalEntry> entries = m_pMessagePush->GetTodayJournal();
+    const std::vector<JournalEntry> entries = m_pMessagePush->GetPrintHistory();
     std::string shown;
     for (const JournalEntry& entry : entries) {
         shown += std::to_string(entry.id) + ':' + JournalStateName(entry.state) + ':' +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,14 +167,38 @@ TEST_F(PrintJournalDrill, APrinterThatCannotPrintHoldsTheTicketUntilItCan) {
     EXPECT_EQ(status[1].last_push_to_paper_ms, -1);
 }
 
-TEST_F(PrintJournalDrill, APrinterThatDoesNotAnswerTheStatusRequestIsPrintedTo) {
-    m_kitchen->SetState(PrinterState::kNoAnswer);
+// A jammed printer takes the connection and reads nothing; one that is merely
+// mute reads but never answers. Neither may count a ticket as printed.
+TEST_F(PrintJournalDrill, APrinterThatNeverAnswersTheStatusRequestNeverCountsAsPrinted) {
+    struct Case {
+        const char* name;
+        std::function<void(KitchenPrinter&)> fault;
+        std::function<void(KitchenPrinter&)> mend;
+    };
+    const Case cases[] = {
+        {"jammed", [](KitchenPrinter& k) { k.SetBehaviour(qv::escposview::Behaviour::Jam()); },
+         [](KitchenPrinter& k) { k.SetBehaviour(qv::escposview::Behaviour::Normal()); }},
+        {"mute", [](KitchenPrinter& k) { k.SetState(PrinterState::kNoAnswer); },
+         [](KitchenPrinter& k) { k.SetState(PrinterState::kOnline); }},
+    };
     SetFlags(false, false, false, true);
     StartDispatcher();
     ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
-    m_sim.PushNewOrder();
-    ASSERT_TRUE(m_kitchen->WaitForJobs(1, kLoadedMachineWait));
-    EXPECT_EQ(qv::escposview::Decode(m_kitchen->Jobs()[0].bytes).CutCount(), 1);
+    std::size_t printed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fault(*m_kitchen);
+        const std::size_t connections = m_kitchen->Connections();
+        const vendorsim::PushedOrder order = m_sim.PushNewOrder();
+        ASSERT_TRUE(m_kitchen->WaitForConnections(connections + 2, kLoadedMachineWait)) << "tried, then tried again";
+        EXPECT_EQ(m_kitchen->JobCount(), printed);
+        EXPECT_TRUE(PrintedOn(kKitchen).empty() || PrintedOn(kKitchen).back() != order.id);
+        c.mend(*m_kitchen);
+        ASSERT_TRUE(m_kitchen->WaitForJobs(++printed, kLoadedMachineWait));
+        ASSERT_TRUE(WaitUntil([&] { return PrintedOn(kKitchen).size() == printed; }, kLoadedMachineWait));
+        EXPECT_EQ(PrintedOn(kKitchen).back(), order.id);
+        EXPECT_EQ(qv::escposview::Decode(m_kitchen->Jobs().back().bytes).CutCount(), 1);
+    }
 }
 
 TEST_F(PrintJournalDrill, ATicketCutShortIsPrintedAgainWholeAndMarked) {
@@ -225,6 +250,29 @@ TEST_F(PrintJournalDrill, OrdersPushedWhileThePushServerRefusedArePrintedOnceItA
     for (const JournalEntry& e : Journal()) EXPECT_EQ(e.source, JournalSource::kRecovered);
     EXPECT_EQ(m_log.Count("missed order recovered"), 3);
     EXPECT_EQ(m_log.Count("push link down"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A crash after the order was taken in but before the server accepted its
+// confirmation: the next start sends it; another shop's is left alone.
+TEST_F(PrintJournalDrill, ConfirmationsACrashLeftPendingAreSentAtTheNextStart) {
+    {
+        CPrintJournal journal(m_log.base().File("db/pos.db"));
+        ASSERT_TRUE(journal.Open(JournalNowMs(), 3600000));
+        ASSERT_TRUE(journal.AddConfirmation(PendingConfirmation{"77001", "N77001", GetCurrentUsername(), JournalNowMs()}));
+        ASSERT_TRUE(journal.AddConfirmation(PendingConfirmation{"77002", "N77002", "another-shop", JournalNowMs()}));
+    }
+    SetFlags(false, true, false, false);
+    StartDispatcher();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> ids = RequestedIds(kConfirmPath);
+        return std::find(ids.begin(), ids.end(), "77001") != ids.end();
+    }, kLoadedMachineWait));
+    const std::vector<std::string> ids = RequestedIds(kConfirmPath);
+    EXPECT_EQ(std::find(ids.begin(), ids.end(), "77002"), ids.end());
 }
 
 }  // namespace

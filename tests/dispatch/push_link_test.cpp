@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -64,6 +65,24 @@ TEST_F(PushLinkTest, ADeadOrGarbledConnectionIsReplacedAndLoggedOnce) {
         ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() > confirmed; }, kLoadedMachineWait));
         EXPECT_EQ(RequestedIds(kConfirmPath).back(), order.id);
     }
+}
+
+// A server that takes the connection and never sends a frame, not even an
+// answer to the first keep-alive, is left like one gone silent.
+TEST_F(PushLinkTest, AServerThatNeverSpeaksIsLeftAndReconnected) {
+    m_sim.push().SetKeepAliveAnswers(false);
+    SetFlags(false, true, false, false);
+    MessagePushIntervals intervals = FastIntervals();
+    intervals.silence_limit = 1s;
+    StartDispatcher(intervals);
+    ASSERT_TRUE(WaitForLog("push link down: no frame for", 1, kLoadedMachineWait));
+    ASSERT_TRUE(m_sim.push().WaitForAccepted(2, kLoadedMachineWait));
+    m_sim.push().SetKeepAliveAnswers(true);
+    const vendorsim::PushedOrder order = m_sim.PushNewOrder();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<std::string> ids = RequestedIds(kConfirmPath);
+        return std::find(ids.begin(), ids.end(), order.id) != ids.end();
+    }, kLoadedMachineWait));
 }
 
 TEST_F(PushLinkTest, RefusedReconnectsAreRetriedSoonWithGrowingPauses) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -146,7 +147,8 @@ TEST_F(KitchenTicket, APrinterSwitchedOffMidTicketDoesNotStopTheNext) {
 
 TEST_F(KitchenTicket, AJammedPrinterIsGivenUpAfterTheWriteTimeLimit) {
     CPosPrinter::SetChufangTimeouts(2s, 200ms);
-    first->SetBehaviour(Behaviour::Jam());
+    // It answers the status request, takes one byte of the ticket and jams.
+    first->SetBehaviour(Behaviour::Jam(1));
     AddPrinter("127.0.0.2", "58", "0", "0", "");
     AddPrinter("127.0.0.3", "58", "0", "1", "5,7");
     Print(OrderWithHugeItemLine());
@@ -251,3 +253,47 @@ TEST_F(KitchenTicket, APrinterAddressMayNameItsPort) {
     EXPECT_EQ(qv::escposview::Decode(OnlyJob(*second)).CutCount(), 1);
     EXPECT_EQ(log.Count(kFailure), 0);
 }
+
+namespace {
+
+// Only a status answer after the last byte proves a ticket was taken: a
+// printer that never answers is not written to, or the ticket counts as
+// possibly on paper, never as printed.
+TEST_F(KitchenTicket, APrinterThatDoesNotAnswerNeverCountsAsPrinted) {
+    struct Case {
+        const char* name;
+        std::function<void(KitchenPrinter&)> fault;
+        PrintOutcome::Kind kind;
+        const char* reason;
+        std::size_t jobs;
+    };
+    const Case cases[] = {
+        {"jammed: reads nothing", [](KitchenPrinter& k) { k.SetBehaviour(Behaviour::Jam()); },
+         PrintOutcome::Kind::kNotReady, "no status answer", 0},
+        {"mute: reads but never answers",
+         [](KitchenPrinter& k) { k.SetState(qv::escposview::PrinterState::kNoAnswer); },
+         PrintOutcome::Kind::kNotReady, "no status answer", 0},
+        {"answering", [](KitchenPrinter&) {}, PrintOutcome::Kind::kPrinted, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KitchenPrinter kitchen("127.0.0.4", port);
+        c.fault(kitchen);
+        ChufangPrinter printer;
+        printer.ip = "127.0.0.4";
+        printer.guige = "58";
+        printer.fendan = "0";
+        printer.fenlei = "0";
+        CWaimaiOrder order = KitchenOrder();
+        CPosPrinter pos;
+        const PrintOutcome outcome = pos.PrintChufangJob(printer, order, false);
+        EXPECT_EQ(outcome.kind, c.kind);
+        EXPECT_EQ(outcome.reason, c.reason);
+        EXPECT_FALSE(outcome.partial);
+        if (c.jobs > 0) EXPECT_TRUE(kitchen.WaitForJobs(c.jobs, kWait));
+        kitchen.Stop();
+        EXPECT_EQ(kitchen.JobCount(), c.jobs);
+    }
+}
+
+}  // namespace

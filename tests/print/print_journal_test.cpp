@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,10 @@ TEST_F(PrintJournalTest, LivesBesideTheSettingsTablesWithoutTouchingThem) {
     }
     auto after = RawDb(DbPath()).Query("SELECT name, sql FROM sqlite_master WHERE name LIKE 'pos_%' ORDER BY name;");
     after.erase(std::remove_if(after.begin(), after.end(),
-                               [](const auto& row) { return row[0].rfind("pos_print_journal", 0) == 0; }),
+                               [](const auto& row) {
+                                   return row[0].rfind("pos_print_journal", 0) == 0 ||
+                                          row[0].rfind("pos_confirm_journal", 0) == 0;
+                               }),
                 after.end());
     EXPECT_EQ(after, before);
     EXPECT_EQ(log.Count("create table success"), 3) << "the settings tables were made once";
@@ -72,19 +77,73 @@ TEST_F(PrintJournalTest, RecordsEachJobsStateAttemptsAndSourceAndAnswersWhatItHo
     EXPECT_EQ(open[0].source, JournalSource::kRecovered);
 }
 
-TEST_F(PrintJournalTest, EntriesOlderThanTheKeepTimeArePrunedAtOpen) {
+TEST_F(PrintJournalTest, OnlyFinishedEntriesOlderThanTheKeepTimeArePrunedAtOpen) {
     const std::int64_t now = 100 * kDayMs;
     {
         CPrintJournal journal(DbPath());
         ASSERT_TRUE(journal.Open(now, 7 * kDayMs));
-        journal.Add("old", "1", "shouyin", JournalSource::kPush, now - 8 * kDayMs);
-        journal.Add("kept", "2", "shouyin", JournalSource::kPush, now - 6 * kDayMs);
+        const std::int64_t printed = journal.Add("old printed", "1", "shouyin", JournalSource::kPush, now - 8 * kDayMs);
+        journal.SetState(printed, JournalState::kPrinted, true, "", now - 8 * kDayMs);
+        const std::int64_t failed = journal.Add("old failed", "1", "shouyin", JournalSource::kPush, now - 8 * kDayMs);
+        journal.SetState(failed, JournalState::kFailed, false, kFailGaveUp, now - 8 * kDayMs);
+        // A clock that ran ahead must not take unfinished work with it.
+        journal.Add("old waiting", "2", "shouyin", JournalSource::kPush, now - 8 * kDayMs);
+        journal.Add("kept", "3", "shouyin", JournalSource::kPush, now - 6 * kDayMs);
     }
     CPrintJournal journal(DbPath());
     ASSERT_TRUE(journal.Open(now, 7 * kDayMs));
-    const std::vector<JournalEntry> left = journal.Since(0);
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left[0].order_id, "kept");
+    std::vector<std::string> left;
+    for (const JournalEntry& entry : journal.Since(0)) left.push_back(entry.order_id);
+    EXPECT_EQ(left, (std::vector<std::string>{"old waiting", "kept"}));
+}
+
+TEST_F(PrintJournalTest, AnOrdersEntriesOnAllItsPrintersAreWrittenTogetherOrNotAtAll) {
+    CPrintJournal journal(DbPath());
+    ASSERT_TRUE(journal.Open(1000, 7 * kDayMs));
+    // The disk refuses the second entry, as a full disk would.
+    ASSERT_TRUE(RawDb(DbPath()).Exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON pos_print_journal WHEN NEW.target = 'chufang:2' "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    std::vector<JournalEntry> entries(3);
+    const char* targets[] = {"shouyin", "chufang:2", "chufang:3"};
+    for (int i = 0; i < 3; ++i) {
+        entries[i].order_id = "9";
+        entries[i].order_no = "N9";
+        entries[i].target = targets[i];
+    }
+    EXPECT_TRUE(journal.AddAll(entries, 1000).empty());
+    EXPECT_TRUE(journal.Since(0).empty());
+    entries[1].target = "chufang:4";
+    EXPECT_EQ(journal.AddAll(entries, 1000).size(), 3u);
+    EXPECT_GE(log.Count("print journal write failed (add): disk full"), 1);
+}
+
+TEST_F(PrintJournalTest, TheHistoryReachesPastMidnightAndHandPrintsDoNotMakeAnOrderKnown) {
+    CPrintJournal journal(DbPath());
+    ASSERT_TRUE(journal.Open(10 * kDayMs, 7 * kDayMs));
+    journal.Add("yesterday", "1", "shouyin", JournalSource::kPush, 9 * kDayMs);
+    journal.Add("by hand", "2", "shouyin", JournalSource::kReprint, 10 * kDayMs);
+    for (int i = 0; i < 3; ++i) journal.Add("today", "3", "shouyin", JournalSource::kPush, 10 * kDayMs);
+    const std::vector<JournalEntry> newest = journal.Recent(4);
+    ASSERT_EQ(newest.size(), 4u);
+    EXPECT_EQ(newest.front().order_id, "by hand");
+    EXPECT_EQ(journal.Recent(10).front().order_id, "yesterday");
+    EXPECT_TRUE(journal.HoldsOrder("yesterday"));
+    EXPECT_FALSE(journal.HoldsOrder("by hand"));
+    EXPECT_FALSE(journal.Holds("by hand", "shouyin"));
+}
+
+TEST_F(PrintJournalTest, AFileThatIsNotADatabaseIsNeverWrittenTo) {
+    std::filesystem::create_directories(std::filesystem::path(DbPath()).parent_path());
+    const std::string garbage = "SQLite format 3" + std::string(200, '\x7f');
+    { std::ofstream(DbPath(), std::ios::binary) << garbage; }
+    CPrintJournal journal(DbPath());
+    EXPECT_FALSE(journal.Open(JournalNowMs(), 7 * kDayMs));
+    EXPECT_FALSE(journal.Usable());
+    EXPECT_EQ(journal.Add("1", "1", "shouyin", JournalSource::kPush, 1), 0);
+    std::ifstream in(DbPath(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    EXPECT_FALSE(std::filesystem::exists(DbPath() + "-wal"));
 }
 
 TEST_F(PrintJournalTest, AnUnusableDatabaseIsLoggedAndHoldsNothing) {

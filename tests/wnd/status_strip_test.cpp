@@ -1,6 +1,7 @@
 // The main window's status strip and print history page against vendor-sim
 // and an emulated kitchen printer, driven through the real input path.
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -95,6 +96,22 @@ TEST_F(StatusStripTest, KitchenPrinterStateFollowsTheEmulator) {
     EXPECT_NE(KitchenCell()->GetTextColor(), 0xFFE5484Du);
 }
 
+// A journal that cannot be read leaves the file alone, and the cashier sees
+// at once that printed orders are not being remembered.
+TEST_F(StatusStripTest, AnUnreadableJournalIsShownInRed) {
+    const std::string garbage(4096, 'x');
+    { std::ofstream(log.base().File("db/pos.db"), std::ios::binary | std::ios::trunc) << garbage; }
+    ASSERT_NE(OpenMain(), nullptr);
+    CLabelUI* warning = nullptr;
+    ASSERT_TRUE(UiTest::WaitFor([&] {
+        auto* cells = M().FindControl<CContainerUI>(L"main_status_printers");
+        warning = cells && cells->GetCount() > 0 ? static_cast<CLabelUI*>(cells->GetItemAt(cells->GetCount() - 1))
+                                                 : nullptr;
+        return warning && warning->GetText() == L"打印记录不可用";
+    }, kSlowMs));
+    EXPECT_EQ(warning->GetTextColor(), 0xFFE5484Du);
+}
+
 // A ticket stuck on a covered printer is abandoned from the history page, then
 // printed by a retry once the cover is shut.
 TEST_F(StatusStripTest, HistoryAbandonsAndRetriesAStuckTicket) {
@@ -114,7 +131,8 @@ TEST_F(StatusStripTest, HistoryAbandonsAndRetriesAStuckTicket) {
 
     AnswerNextQuestion(true);
     ASSERT_TRUE(ClickHistory(0, L"print_history_abandon"));
-    ASSERT_EQ(HistoryCell(0, L"print_history_state"), L"已放弃");
+    // The printer's lane applies the abandon between its attempts.
+    ASSERT_TRUE(UiTest::WaitFor([&] { return HistoryCell(0, L"print_history_state") == L"已放弃"; }, kSlowMs));
     EXPECT_FALSE(HistoryRow(0)->FindSubControl(L"print_history_abandon")->IsVisible());
     ASSERT_TRUE(HistoryRow(0)->FindSubControl(L"print_history_retry")->IsVisible());
 

@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Where a print job came from.
+enum class JournalSource { kPush, kReprint, kRecovered, kResumed };
+// waiting: not on paper yet; printing: a write to the printer is under way
+// (found so at start, nobody knows whether paper came out); printed; failed:
+// not printed, for the reason in the note.
+enum class JournalState { kWaiting, kPrinting, kPrinted, kFailed };
+
+// Why a job ended without paper; the note of a failed entry, shown as is.
+inline constexpr const char kFailAbandoned[] = "已放弃";
+inline constexpr const char kFailGaveUp[] = "超时未打印";
+inline constexpr const char kFailPrinterDeleted[] = "打印机已删除";
+inline constexpr const char kFailNoDetails[] = "无法获取订单详情";
+
+const char* JournalSourceName(JournalSource source);
+const char* JournalStateName(JournalState state);
+
+// One order on one print target ("shouyin", or "chufang:" + the kitchen
+// printer's date).
+struct JournalEntry {
+    std::int64_t id = 0;
+    std::string order_id;
+    std::string order_no;
+    std::string target;
+    JournalState state = JournalState::kWaiting;
+    JournalSource source = JournalSource::kPush;
+    int attempts = 0;
+    std::int64_t created_ms = 0;  // wall clock, ms since 1970
+    std::int64_t updated_ms = 0;
+    std::string note;     // why the last attempt did not print, or why it failed
+    std::string account;  // the sign-in that took the order in
+    bool reprint = false;  // the next copy is headed "补打": part of one may be on paper
+};
+
+// An automatic confirmation not yet accepted by the server.
+struct PendingConfirmation {
+    std::string order_id;
+    std::string order_no;
+    std::string account;
+    std::int64_t created_ms = 0;
+};
+
+// The print engine's durable memory: its jobs and pending confirmations.
+// Every change is durable before the call returns. Safe from any thread.
+class PrintJobStore {
+public:
+    virtual ~PrintJobStore() = default;
+
+    // False when unusable: every later call then does nothing and holds nothing.
+    virtual bool Open(std::int64_t now_ms, std::int64_t keep_ms) = 0;
+    virtual bool Usable() = 0;
+
+    // Any entry taken in from a push, a recovery or a resume (hand prints
+    // do not count) for the order on the target / on any target.
+    virtual bool Holds(const std::string& order_id, const std::string& target) = 0;
+    virtual bool HoldsOrder(const std::string& order_id) = 0;
+    // New waiting entries, and the order's pending confirmation when given,
+    // all or none (one transaction); the entries' ids in order, or empty
+    // when they could not be written.
+    virtual std::vector<std::int64_t> AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,
+                                             const PendingConfirmation* confirmation = nullptr) = 0;
+    // Sets the state (and the note); `attempt` counts one more attempt.
+    virtual bool SetState(std::int64_t id, JournalState state, bool attempt, const std::string& note,
+                          std::int64_t now_ms) = 0;
+    virtual bool SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) = 0;
+    virtual bool MarkReprint(std::int64_t id, std::int64_t now_ms) = 0;
+    virtual bool Get(std::int64_t id, JournalEntry& entry) = 0;
+    // Waiting and printing entries, oldest first.
+    virtual std::vector<JournalEntry> Unfinished() = 0;
+    // The newest `limit` entries, oldest first.
+    virtual std::vector<JournalEntry> Recent(std::size_t limit) = 0;
+
+    virtual bool AddConfirmation(const PendingConfirmation& pending) = 0;
+    virtual bool ConfirmationDone(const std::string& order_id) = 0;
+    virtual std::vector<PendingConfirmation> PendingConfirmations() = 0;
+};

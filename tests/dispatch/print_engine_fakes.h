@@ -1,0 +1,79 @@
+#pragma once
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "network/printengine_ports.h"
+#include "order/cwaimaiorder.h"
+
+// Time that moves only when told.
+class FakeClock : public EngineClock {
+public:
+    TimePoint Now() override;
+    std::int64_t WallMs() override;
+    void Advance(std::chrono::milliseconds by);
+    void SetWall(std::int64_t wall_ms);
+
+private:
+    std::mutex m_mutex;
+    TimePoint m_now{std::chrono::hours(1)};
+    std::int64_t m_wall = 1'800'000'000'000;
+};
+
+// Printers whose answer each test decides. Every attempt is recorded; an
+// attempt can be held open until the test lets it go.
+class FakePorts : public PrintPorts {
+public:
+    struct Attempt {
+        std::string target;
+        std::string order_id;
+        bool reprint;
+    };
+    using Behaviour = std::function<PrintOutcome(const std::string& target)>;
+
+    PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) override;
+    bool Exists(const std::string& target) override;
+    std::string Name(const std::string& target) override { return target; }
+
+    void SetBehaviour(Behaviour behaviour);
+    void Remove(const std::string& target);
+    // Attempts start but do not return until Release.
+    void Hold();
+    void Release();
+    bool WaitForAttempts(std::size_t count);
+    std::vector<Attempt> Attempts();
+    // Attempts that came out as printed.
+    std::vector<Attempt> Printed();
+
+    static PrintOutcome Prints(const std::string&);
+    static PrintOutcome Offline(const std::string&);
+    static PrintOutcome CutShort(const std::string&);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    Behaviour m_behaviour = &FakePorts::Prints;
+    std::set<std::string> m_removed;
+    bool m_hold = false;
+    std::vector<Attempt> m_attempts;
+    std::vector<Attempt> m_printed;
+};
+
+// The vendor's order details: every order exists unless told otherwise.
+class FakeFetcher : public OrderFetcher {
+public:
+    bool Fetch(const std::string& order_id, const std::string& order_no, const std::string& account,
+               CWaimaiOrder& order) override;
+    void SetFailing(bool failing);
+    // The accounts each fetch was made as.
+    std::vector<std::string> Accounts();
+
+private:
+    std::mutex m_mutex;
+    bool m_failing = false;
+    std::vector<std::string> m_accounts;
+};

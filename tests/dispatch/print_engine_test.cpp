@@ -1,0 +1,323 @@
+// The print engine against fake printers, a fake vendor and fake time, over
+// the real journal: who may end a job, what a start resumes, and what an
+// intake takes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "network/cprintspool.h"
+#include "params.h"
+#include "print_engine_fakes.h"
+#include "support/log_capture.h"
+#include "tool/printjournal.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr char kKitchen[] = "chufang:17";
+constexpr std::int64_t kMinuteMs = 60 * 1000;
+
+bool Eventually(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+class PrintEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const ChufangPrinter& printer : GetChufangPrinterList()) DeleteChufangPrinter(printer.date);
+        Route(true, false);
+    }
+    void TearDown() override { StopEngine(); }
+
+    // Which printers a new order goes to: the receipt printer, one kitchen printer.
+    void Route(bool receipt, bool kitchen) {
+        SetParam("setting_is_new_waimai_printer", receipt ? "1" : "0", false);
+        SetParam("setting_is_new_waimai_chufang_printer", kitchen ? "1" : "0", false);
+        if (kitchen && GetChufangPrinterList().empty()) {
+            AddChufangPrinter("17", "热菜", "127.0.0.2", "58", "0", "0", "", false);
+        }
+    }
+
+    void StartEngine(const std::string& account = "shop01") {
+        PrintSpoolOptions options;
+        options.account = account;
+        options.clock = clock;
+        options.ports = ports;
+        options.fetcher = fetcher;
+        options.store = journal = std::make_shared<CPrintJournal>(DbPath());
+        spool = std::make_unique<CPrintSpool>(options);
+        spool->Open();
+        workers.emplace_back([this] { spool->RunFetcher(); });
+        workers.emplace_back([this] { spool->RunShouyinLane(); });
+        workers.emplace_back([this] { spool->RunKitchenLanes(); });
+    }
+    void StopEngine() {
+        if (!spool) return;
+        ports->Release();
+        spool->Stop(true);
+        for (std::thread& worker : workers) worker.join();
+        workers.clear();
+        spool.reset();
+        journal.reset();
+    }
+    void AdvanceClock(std::chrono::milliseconds by) {
+        clock->Advance(by);
+        spool->Wake();
+    }
+
+    std::string DbPath() const { return log.base().File("db/pos.db"); }
+    JournalEntry Entry(const std::string& order_id, const std::string& target = "shouyin") {
+        for (const JournalEntry& entry : journal->Recent(1000)) {
+            if (entry.order_id == order_id && entry.target == target) return entry;
+        }
+        return JournalEntry();
+    }
+    bool Ends(const std::string& order_id, JournalState state, const std::string& note,
+              const std::string& target = "shouyin") {
+        return Eventually([&] {
+            const JournalEntry entry = Entry(order_id, target);
+            return entry.state == state && entry.note == note;
+        });
+    }
+
+    LogCapture log;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    std::shared_ptr<FakePorts> ports = std::make_shared<FakePorts>();
+    std::shared_ptr<FakeFetcher> fetcher = std::make_shared<FakeFetcher>();
+    std::shared_ptr<CPrintJournal> journal;
+    std::unique_ptr<CPrintSpool> spool;
+    std::vector<std::thread> workers;
+};
+
+TEST_F(PrintEngineTest, AnAbandonDuringAnAttemptTakesEffectWhenTheAttemptEnds) {
+    struct Case {
+        const char* name;
+        FakePorts::Behaviour attempt;
+        JournalState state;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"the attempt printed", &FakePorts::Prints, JournalState::kPrinted, ""},
+        {"the attempt failed", &FakePorts::Offline, JournalState::kFailed, kFailAbandoned},
+    };
+    StartEngine();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = "A" + std::to_string(++n);
+        ports->Hold();
+        ports->SetBehaviour(c.attempt);
+        ASSERT_TRUE(spool->Submit(id, "N" + id, JournalSource::kPush));
+        ASSERT_TRUE(ports->WaitForAttempts(n));
+        EXPECT_TRUE(spool->Abandon(Entry(id).id));
+        ports->Release();
+        EXPECT_TRUE(Ends(id, c.state, c.note));
+        // Nothing comes out after the cashier gave it up, however long it waits.
+        ports->SetBehaviour(&FakePorts::Prints);
+        AdvanceClock(10min);
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(ports->Attempts().size(), static_cast<std::size_t>(n));
+    }
+}
+
+TEST_F(PrintEngineTest, AStartResumesOnlyThisAccountsJobsYoungerThanTheGiveUpCountedFromTheJournal) {
+    const std::int64_t now = clock->WallMs();
+    {
+        CPrintJournal earlier(DbPath());
+        ASSERT_TRUE(earlier.Open(now, 7 * 24 * 60 * kMinuteMs));
+        earlier.Add("young", "1", "shouyin", JournalSource::kPush, now - 10 * kMinuteMs, "shop01");
+        earlier.Add("old", "2", "shouyin", JournalSource::kPush, now - 31 * kMinuteMs, "shop01");
+        earlier.Add("other", "3", "shouyin", JournalSource::kPush, now - 5 * kMinuteMs, "shop02");
+        const std::int64_t cut = earlier.Add("cut", "4", "shouyin", JournalSource::kPush, now - 5 * kMinuteMs, "shop01");
+        earlier.SetState(cut, JournalState::kPrinting, true, "", now - 5 * kMinuteMs);
+        const std::int64_t marked =
+            earlier.Add("marked", "5", "shouyin", JournalSource::kPush, now - 5 * kMinuteMs, "shop01");
+        earlier.MarkReprint(marked, now - 5 * kMinuteMs);
+    }
+    StartEngine("shop01");
+    ASSERT_TRUE(ports->WaitForAttempts(3));
+    EXPECT_TRUE(Ends("young", JournalState::kPrinted, ""));
+    EXPECT_TRUE(Ends("old", JournalState::kFailed, kFailGaveUp));
+    std::map<std::string, bool> printed;
+    for (const FakePorts::Attempt& attempt : ports->Printed()) printed[attempt.order_id] = attempt.reprint;
+    const std::map<std::string, bool> expected{{"young", false}, {"cut", true}, {"marked", true}};
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(Entry("other").state, JournalState::kWaiting) << "left for its own account";
+    for (const std::string& account : fetcher->Accounts()) EXPECT_EQ(account, "shop01");
+
+    // What remains young is resumed by a start that comes late enough: it
+    // gives the job up instead of printing it.
+    StopEngine();
+    clock->Advance(31min);
+    StartEngine("shop02");
+    EXPECT_TRUE(Ends("other", JournalState::kFailed, kFailGaveUp));
+    EXPECT_EQ(ports->Printed().size(), 3u);
+}
+
+// Signing out and straight back in: the new sign-in's start finds the job
+// the old lane is still printing and leaves it to that lane's attempt.
+TEST_F(PrintEngineTest, ASecondSignInNeverPrintsAJobTheFirstOnesLaneIsStillPrinting) {
+    struct Case {
+        const char* name;
+        FakePorts::Behaviour first_attempt;
+        std::size_t second_prints;
+    };
+    const Case cases[] = {
+        {"the old lane printed it", &FakePorts::Prints, 0},
+        {"the old lane could not", &FakePorts::Offline, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = std::string("S") + c.name;
+        const std::shared_ptr<FakePorts> first_ports = ports = std::make_shared<FakePorts>();
+        first_ports->Hold();
+        first_ports->SetBehaviour(c.first_attempt);
+        StartEngine();
+        spool->Submit(id, "1", JournalSource::kPush);
+        ASSERT_TRUE(first_ports->WaitForAttempts(1));
+        std::unique_ptr<CPrintSpool> first = std::move(spool);
+        std::vector<std::thread> first_workers = std::move(workers);
+        first->Stop(true);
+
+        ports = std::make_shared<FakePorts>();
+        StartEngine();
+        std::this_thread::sleep_for(100ms);
+        EXPECT_TRUE(ports->Attempts().empty());
+        first_ports->Release();
+        for (std::thread& worker : first_workers) worker.join();
+        EXPECT_TRUE(Ends(id, JournalState::kPrinted, ""));
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(first_ports->Printed().size() + ports->Printed().size(), 1u);
+        EXPECT_EQ(ports->Printed().size(), c.second_prints);
+        StopEngine();
+    }
+}
+
+TEST_F(PrintEngineTest, JobsThatCannotPrintEndTogetherWithTheirOwnReason) {
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"printer deleted", [this] { ports->Remove(kKitchen); spool->Wake(); }, kFailPrinterDeleted},
+        {"printer dead past the give-up", [this] { AdvanceClock(31min); }, kFailGaveUp},
+    };
+    Route(false, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ports = std::make_shared<FakePorts>();
+        ports->SetBehaviour(&FakePorts::Offline);
+        StartEngine();
+        for (const char* id : {"D1", "D2", "D3"}) spool->Submit(std::string(c.name) + id, id, JournalSource::kPush);
+        ASSERT_TRUE(ports->WaitForAttempts(1));
+        const std::size_t attempts = ports->Attempts().size();
+        c.fault();
+        for (const char* id : {"D1", "D2", "D3"}) {
+            EXPECT_TRUE(Ends(std::string(c.name) + id, JournalState::kFailed, c.note, kKitchen)) << id;
+        }
+        EXPECT_LE(ports->Attempts().size(), attempts + 1);
+        StopEngine();
+    }
+}
+
+TEST_F(PrintEngineTest, DetailsNeverFetchedEndTheJobAsSuch) {
+    fetcher->SetFailing(true);
+    StartEngine();
+    spool->Submit("F1", "1", JournalSource::kPush);
+    ASSERT_TRUE(Eventually([&] { return !fetcher->Accounts().empty(); }));
+    AdvanceClock(31min);
+    EXPECT_TRUE(Ends("F1", JournalState::kFailed, kFailNoDetails));
+    EXPECT_TRUE(ports->Attempts().empty());
+}
+
+TEST_F(PrintEngineTest, AnOrderPrintedByHandBeforeItsPushIsStillTakenInOnce) {
+    StartEngine();
+    spool->Submit("H1", "1", JournalSource::kReprint);
+    ASSERT_TRUE(ports->WaitForAttempts(1));
+    EXPECT_FALSE(spool->Knows("H1"));
+    EXPECT_TRUE(spool->Submit("H1", "1", JournalSource::kPush)) << "the push rings, confirms and pops up";
+    EXPECT_FALSE(spool->Submit("H1", "1", JournalSource::kPush));
+    EXPECT_FALSE(spool->Submit("H1", "1", JournalSource::kRecovered));
+    ASSERT_TRUE(ports->WaitForAttempts(2));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(ports->Printed().size(), 2u);
+}
+
+TEST_F(PrintEngineTest, APushAndARecoveryOfOneOrderAtOnceTakeItInOnce) {
+    StartEngine();
+    constexpr int kOrders = 40;
+    std::atomic<int> fresh{0};
+    auto intake = [&](JournalSource source) {
+        for (int i = 0; i < kOrders; ++i) fresh += spool->Submit("R" + std::to_string(i), "1", source);
+    };
+    std::thread push(intake, JournalSource::kPush);
+    std::thread recovery(intake, JournalSource::kRecovered);
+    push.join();
+    recovery.join();
+    EXPECT_EQ(fresh.load(), kOrders);
+    ASSERT_TRUE(ports->WaitForAttempts(kOrders));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(ports->Attempts().size(), static_cast<std::size_t>(kOrders));
+    EXPECT_EQ(journal->Recent(1000).size(), static_cast<std::size_t>(kOrders));
+}
+
+TEST_F(PrintEngineTest, ATicketCutShortIsMarkedAgainAfterARestart) {
+    ports->SetBehaviour(&FakePorts::CutShort);
+    StartEngine();
+    spool->Submit("C1", "1", JournalSource::kPush);
+    ASSERT_TRUE(ports->WaitForAttempts(1));
+    ASSERT_TRUE(Eventually([&] { return Entry("C1").reprint && Entry("C1").state == JournalState::kWaiting; }));
+    StopEngine();
+    ports->SetBehaviour(&FakePorts::Prints);
+    StartEngine();
+    EXPECT_TRUE(Ends("C1", JournalState::kPrinted, ""));
+    ASSERT_EQ(ports->Printed().size(), 1u);
+    EXPECT_TRUE(ports->Printed()[0].reprint);
+}
+
+TEST_F(PrintEngineTest, AnUnreadableJournalIsLeftAloneAndOrdersAreStillPrintedOnce) {
+    std::filesystem::create_directories(std::filesystem::path(DbPath()).parent_path());
+    const std::string garbage(4096, 'x');
+    std::ofstream(DbPath(), std::ios::binary) << garbage;
+    StartEngine();
+    EXPECT_FALSE(spool->JournalUsable());
+    EXPECT_TRUE(spool->Submit("U1", "1", JournalSource::kPush));
+    EXPECT_FALSE(spool->Submit("U1", "1", JournalSource::kPush));
+    ASSERT_TRUE(ports->WaitForAttempts(1));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(ports->Printed().size(), 1u);
+    std::ifstream in(DbPath(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+}
+
+TEST_F(PrintEngineTest, PendingConfirmationsOfThisAccountAreResumedWhileYoung) {
+    StartEngine("shop01");
+    EXPECT_TRUE(spool->Submit("K1", "1", JournalSource::kPush, true));
+    clock->Advance(31min);
+    EXPECT_TRUE(spool->Submit("K2", "2", JournalSource::kPush, true));
+    EXPECT_FALSE(spool->Submit("K2", "2", JournalSource::kRecovered, true));
+    EXPECT_TRUE(spool->Submit("K4", "4", JournalSource::kPush, false));
+    journal->AddConfirmation(PendingConfirmation{"K3", "3", "shop02", clock->WallMs()});
+    const std::vector<PendingConfirmation> pending = spool->PendingConfirmations();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].order_id, "K2");
+    spool->ConfirmationDone("K2");
+    EXPECT_TRUE(spool->PendingConfirmations().empty());
+    EXPECT_EQ(journal->PendingConfirmations().size(), 1u) << "the other account's stays";
+}
+
+}  // namespace
