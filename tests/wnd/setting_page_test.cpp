@@ -92,10 +92,9 @@ protected:
         CControlUI* notice = Pm().FindControl(L"main_notice");
         return notice->IsVisible() ? notice->GetText() : std::wstring();
     }
-    // Another sub-page and back: the notice bar goes.
-    void HideNoticeByMoving() {
-        EXPECT_TRUE(UiTest::Click(Pm(), L"main_waimai"));
-        EXPECT_TRUE(UiTest::Click(Pm(), L"main_setting"));
+    // A failure stays on the notice bar until the cashier closes it.
+    void DismissNotice() {
+        EXPECT_TRUE(UiTest::Click(Pm(), L"main_notice_close"));
         EXPECT_TRUE(Notice().empty());
     }
     std::size_t CategoryRequests() { return sim.requests().To("/goodstype/getgoodstypelist").size(); }
@@ -211,14 +210,15 @@ TEST_F(SettingPageTest, ASwitchChoiceOrDeleteWhoseSaveFailsIsUndoneAndSaysWhy) {
         EXPECT_EQ(GetParam(key), "1") << key;
         EXPECT_EQ(CDovatrekString::UnicodeToUtf8(Notice()), "保存失败：attempt to write a readonly database");
     }
-    HideNoticeByMoving();
+    DismissNotice();
+    UiTest::OnNextModal([](HWND dialog) { EXPECT_TRUE(UiTest::Click(*UiTest::ManagerOf(dialog), L"confirm_ok")); });
     EXPECT_TRUE(UiTest::Click(RowButton(Row(0), L"setting_chufang_printer_item_delete_btn")));
     UiTest::ProcessEvents();
     EXPECT_EQ(PrinterList()->GetCount(), 1);
     EXPECT_EQ(GetChufangPrinterList().size(), 1u);
     EXPECT_EQ(CDovatrekString::UnicodeToUtf8(Notice()), "保存失败：attempt to write a readonly database");
 
-    HideNoticeByMoving();
+    DismissNotice();
     EXPECT_TRUE(UiTest::Click(Pm(), L"setting_printer_switch"));
     EXPECT_TRUE(UiTest::ChooseComboItem(Pm(), L"setting_printer_guige", 1));
     EXPECT_EQ(Pm().FindControl<CComboUI>(L"setting_printer_guige")->GetCurSel(), 0);
