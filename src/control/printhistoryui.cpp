@@ -12,7 +12,8 @@ namespace {
 
 // A failed entry's note is its reason, one of four.
 bool IsFailureReason(const std::string& note) {
-    return note == kFailAbandoned || note == kFailGaveUp || note == kFailPrinterDeleted || note == kFailNoDetails;
+    return note == kFailAbandoned || note == kFailGaveUp || note == kFailPrinterDeleted || note == kFailNoDetails ||
+           note == kFailOrderClosed;
 }
 
 std::wstring StateText(const JournalEntry& entry) {

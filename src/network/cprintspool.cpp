@@ -100,6 +100,7 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
     job.reprint_mark = marked;
     job.queued = now - age;
     QueueJob(job, entry.order_id, entry.order_no, false, nullptr);
+    if (entry.source != JournalSource::kReprint) m_orders[entry.order_id].hint = true;
 }
 
 void CPrintSpool::TakeOverDeferred() {
@@ -221,6 +222,14 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
             job.queued = queued;
             QueueJob(std::move(job), order_id, order_no, false, nullptr);
         }
+        OrderSlot& slot = m_orders[order_id];
+        if (intake) {
+            slot.hint = true;
+        } else {
+            // The cashier asked: printed whatever state the order is in.
+            slot.hint = false;
+            if (slot.state == OrderSlot::State::kClosed) slot.state = OrderSlot::State::kReady;
+        }
     }
     m_cv.notify_all();
     return fresh;
@@ -287,6 +296,16 @@ std::vector<PendingConfirmation> CPrintSpool::PendingConfirmations() {
     }
     return resumed;
 }
+
+namespace {
+
+// States in which an order will not be prepared any more. A freshly pushed
+// order reads "未处理", or "已确认" once the automatic confirmation got there first.
+bool IsClosedOrder(const std::string& status) {
+    return status == "已取消" || status == "交易失败" || status == "交易成功" || status == "退款中";
+}
+
+}  // namespace
 
 void CPrintSpool::QueueJob(Job job, const std::string& order_id, const std::string& order_no, bool filled,
                            const CWaimaiOrder* order) {
@@ -405,7 +424,13 @@ void CPrintSpool::FetchLoop() {
             m_orders.erase(it);
             continue;
         }
-        if (ok) {
+        if (ok && slot.hint && IsClosedOrder(order.order_status)) {
+            // A push names an order, it does not vouch for it: one cancelled
+            // meanwhile (or a forged frame naming an old order) is not printed.
+            LOG_INFO("order no longer open (" << order.order_status << "), not printed, order no:" << order_no);
+            slot.order = std::move(order);
+            slot.state = OrderSlot::State::kClosed;
+        } else if (ok) {
             slot.order = std::move(order);
             slot.state = OrderSlot::State::kReady;
         } else if (m_clock->Now() - slot.first >= m_options.give_up) {
@@ -456,6 +481,8 @@ std::vector<CPrintSpool::Ending> CPrintSpool::TakeEndedJobs(const std::string& t
             const bool fetching = slot != m_orders.end() && slot->second.state == OrderSlot::State::kFetching;
             if (slot != m_orders.end() && slot->second.state == OrderSlot::State::kGaveUp) {
                 note = kFailNoDetails;
+            } else if (slot != m_orders.end() && slot->second.state == OrderSlot::State::kClosed) {
+                note = kFailOrderClosed;
             } else if (now - it->queued >= m_options.give_up && !fetching) {
                 // Behind a dead printer every job of the same age ends together.
                 note = details ? kFailGaveUp : kFailNoDetails;

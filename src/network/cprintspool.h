@@ -113,7 +113,9 @@ private:
         TimePoint queued;      // when it was journaled
     };
     struct OrderSlot {
-        enum class State { kNeedsFetch, kFetching, kReady, kGaveUp };
+        // kClosed: the vendor's details show the order cancelled, failed,
+        // finished or in refund, and no cashier asked for it.
+        enum class State { kNeedsFetch, kFetching, kReady, kGaveUp, kClosed };
         std::string order_id;
         std::string order_no;
         State state = State::kNeedsFetch;
@@ -123,6 +125,9 @@ private:
         TimePoint first;
         std::uint64_t seq = 0;
         int jobs = 0;
+        // Taken in from a push or the new-order list: a hint that the order is
+        // new, printed only while the fetched order is still open.
+        bool hint = false;
     };
     struct Lane {
         std::deque<Job> jobs;

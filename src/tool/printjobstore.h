@@ -15,6 +15,7 @@ inline constexpr const char kFailAbandoned[] = "已放弃";
 inline constexpr const char kFailGaveUp[] = "超时未打印";
 inline constexpr const char kFailPrinterDeleted[] = "打印机已删除";
 inline constexpr const char kFailNoDetails[] = "无法获取订单详情";
+inline constexpr const char kFailOrderClosed[] = "订单已取消或已结束";
 
 const char* JournalSourceName(JournalSource source);
 const char* JournalStateName(JournalState state);

@@ -109,7 +109,14 @@ bool FakeFetcher::Fetch(const std::string& order_id, const std::string& order_no
     if (m_failing) return false;
     order.id = order_id;
     order.order_no = order_no;
+    const auto status = m_status.find(order_id);
+    order.order_status = status == m_status.end() ? "未处理" : status->second;
     return true;
+}
+
+void FakeFetcher::SetStatus(const std::string& order_id, const std::string& status) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_status[order_id] = status;
 }
 
 void FakeFetcher::SetFailing(bool failing) {

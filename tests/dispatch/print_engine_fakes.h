@@ -69,11 +69,14 @@ public:
     bool Fetch(const std::string& order_id, const std::string& order_no, const std::string& account,
                CWaimaiOrder& order) override;
     void SetFailing(bool failing);
+    // The state the vendor reports for an order ("未处理" unless set).
+    void SetStatus(const std::string& order_id, const std::string& status);
     // The accounts each fetch was made as.
     std::vector<std::string> Accounts();
 
 private:
     std::mutex m_mutex;
     bool m_failing = false;
+    std::map<std::string, std::string> m_status;
     std::vector<std::string> m_accounts;
 };

@@ -320,4 +320,38 @@ TEST_F(PrintEngineTest, PendingConfirmationsOfThisAccountAreResumedWhileYoung) {
     EXPECT_EQ(journal->PendingConfirmations().size(), 1u) << "the other account's stays";
 }
 
+// A push names an order; only the vendor's details say it is still to be
+// made. A cancelled, failed, finished or refunding order is not printed from a
+// push or the list, but is when the cashier asks for it.
+TEST_F(PrintEngineTest, APushedOrderThatIsNoLongerOpenIsNotPrintedUnlessTheCashierAsks) {
+    struct Case {
+        const char* status;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"未处理", true}, {"已确认", true}, {"已取消", false}, {"交易失败", false}, {"交易成功", false}, {"退款中", false},
+    };
+    StartEngine();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        const std::string id = "H" + std::to_string(++n);
+        fetcher->SetStatus(id, c.status);
+        spool->Submit(id, "N" + id, JournalSource::kPush);
+        if (c.printed) {
+            EXPECT_TRUE(Ends(id, JournalState::kPrinted, ""));
+        } else {
+            EXPECT_TRUE(Ends(id, JournalState::kFailed, kFailOrderClosed));
+        }
+    }
+    const std::size_t printed = ports->Printed().size();
+    EXPECT_EQ(printed, 2u);
+
+    // The cashier's 打印 on a cancelled order prints it.
+    spool->Submit("H3", "NH3", JournalSource::kReprint);
+    EXPECT_TRUE(ports->WaitForAttempts(printed + 1));
+    EXPECT_TRUE(Eventually([&] { return ports->Printed().size() == printed + 1; }));
+    EXPECT_EQ(ports->Printed().back().order_id, "H3");
+}
+
 }  // namespace
