@@ -33,9 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Whatever the answer is, its log form has no raw control character.
     for (char c : LoggedAnswer(text)) FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20);
 
+    // An input that spells the marker itself (in an errmsg, say) may log it.
+    const bool spells_marker = text.find(kPlanted) != std::string::npos;
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (!doc.HasParseError() && doc.IsObject()) {
+    if (!spells_marker && !doc.HasParseError() && doc.IsObject()) {
         Plant(doc, doc.GetAllocator());
         for (auto member = doc.MemberBegin(); member != doc.MemberEnd(); ++member) {
             if (member->value.IsObject()) Plant(member->value, doc.GetAllocator());
@@ -57,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                {"sign", kPlanted},  {"remark", kPlanted}, {"failed_reason", kPlanted}};
     if (!form.count(text)) form[text] = text;
     const std::string request = LoggedRequest("/waimaiorder/orderfail", form);
-    if (text.find(kPlanted) == std::string::npos) FUZZ_CHECK(request.find(kPlanted) == std::string::npos);
+    if (!spells_marker) FUZZ_CHECK(request.find(kPlanted) == std::string::npos);
     return 0;
 }
