@@ -1,6 +1,9 @@
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "helper/cdovatrekstring.h"
 #include "helper/utf8codec.h"
 
@@ -46,12 +49,15 @@ bool Convert(iconv_t cd, const char* input, std::size_t size, std::size_t unit,
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(input);
     std::size_t in_left = size;
-    char buffer[1024];
+    // Room for the whole result (GBK takes at most 2 bytes a character, a
+    // wide character 4 bytes a GBK byte), so one call converts a whole run:
+    // sanitizers check the entire input on every call.
+    std::vector<char> buffer(std::max<std::size_t>(1024, unit == 1 ? size * 4 : size / 2 + 16));
     while (in_left > 0) {
-        char* next = buffer;
-        std::size_t room = sizeof buffer;
+        char* next = buffer.data();
+        std::size_t room = buffer.size();
         const std::size_t result = iconv(cd, &in, &in_left, &next, &room);
-        out.append(buffer, static_cast<std::size_t>(next - buffer));
+        out.append(buffer.data(), static_cast<std::size_t>(next - buffer.data()));
         if (result != static_cast<std::size_t>(-1)) continue;
         if (errno == E2BIG) continue;
         if (errno == EILSEQ && replacement && in_left >= unit) {
@@ -62,10 +68,10 @@ bool Convert(iconv_t cd, const char* input, std::size_t size, std::size_t unit,
         }
         return false;
     }
-    char* next = buffer;
-    std::size_t room = sizeof buffer;
+    char* next = buffer.data();
+    std::size_t room = buffer.size();
     if (iconv(cd, nullptr, nullptr, &next, &room) == static_cast<std::size_t>(-1)) return false;
-    out.append(buffer, static_cast<std::size_t>(next - buffer));
+    out.append(buffer.data(), static_cast<std::size_t>(next - buffer.data()));
     return true;
 }
 
