@@ -222,8 +222,12 @@ TEST_F(PrintEngineTest, JobsThatCannotPrintEndTogetherWithTheirOwnReason) {
         ports = std::make_shared<FakePorts>();
         ports->SetBehaviour(&FakePorts::Offline);
         StartEngine();
+        const std::size_t fetched = fetcher->Accounts().size();
         for (const char* id : {"D1", "D2", "D3"}) spool->Submit(std::string(c.name) + id, id, JournalSource::kPush);
         ASSERT_TRUE(ports->WaitForAttempts(1));
+        // Every order's details are in before the fault: a job still waiting
+        // for them would end for that reason instead.
+        ASSERT_TRUE(Eventually([&] { return fetcher->Accounts().size() >= fetched + 3; }));
         const std::size_t attempts = ports->Attempts().size();
         c.fault();
         for (const char* id : {"D1", "D2", "D3"}) {
