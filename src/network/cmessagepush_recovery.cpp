@@ -89,13 +89,11 @@ void CMessagePush::RecoverMissedOrders() {
     std::reverse(missed.begin(), missed.end());
     std::stable_sort(missed.begin(), missed.end(),
                      [](const ListedOrder& a, const ListedOrder& b) { return a.placed < b.placed; });
-    int recovered = 0;
-    for (const ListedOrder& order : missed) {
-        if (!m_running) return;
-        if (m_spool->Knows(order.id)) continue;
-        LOG_INFO("missed order recovered, order no:" << order.order_no << " id:" << order.id);
-        OnNewOrder(order.id, order.order_no, JournalSource::kRecovered);
-        ++recovered;
-    }
+    std::vector<NamedOrder> listed;
+    for (const ListedOrder& order : missed) listed.push_back(NamedOrder{order.id, order.order_no});
+    const int recovered = m_intake->TakeInListed(listed, GetParam("setting_is_new_waimai_voice") == "1",
+                                                 GetParam("setting_is_new_waimai_autoconfirm") == "1",
+                                                 [this] { return m_running.load(); });
+    if (!m_running) return;
     LOG_INFO("missed order recovery done: " << recovered << " of " << missed.size() << " recent orders were new");
 }

@@ -46,7 +46,9 @@ struct PendingConfirmation {
 };
 
 // The print engine's durable memory: its jobs and pending confirmations.
-// Every change is durable before the call returns. Safe from any thread.
+// Every change survives a crash once the call returns, and a power cut too,
+// except the printed mark, which the next change makes durable. Safe from
+// any thread.
 class PrintJobStore {
 public:
     virtual ~PrintJobStore() = default;

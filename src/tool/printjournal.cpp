@@ -209,10 +209,11 @@ std::int64_t CPrintJournal::Add(const std::string& order_id, const std::string& 
 bool CPrintJournal::SetState(std::int64_t id, JournalState state, bool attempt, const std::string& note,
                              std::int64_t now_ms) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    // The mark that an attempt began stands between push and paper: it is
-    // not synced on its own, but by the next commit (the attempt's result),
-    // which syncs the whole log. Only a power cut within the attempt loses it.
-    const bool lazy = state == JournalState::kPrinting;
+    // The mark that an attempt began is synced before any byte goes out: a
+    // power cut then leaves the job "printing", reprinted marked. The mark
+    // that it printed comes after the paper and is synced by the next
+    // commit; a power cut losing it only brings a marked copy.
+    const bool lazy = state == JournalState::kPrinted;
     if (lazy) Exec("PRAGMA synchronous=NORMAL;");
     Statement stmt(m_db,
                    "UPDATE pos_print_journal SET state = ?, attempts = attempts + ?, note = ?, updated_ms = ? "

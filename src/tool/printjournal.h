@@ -10,8 +10,8 @@ struct sqlite3;
 
 // The print journal in db/pos.db, tables pos_print_journal and
 // pos_confirm_journal, on a connection of its own. Every change is committed
-// with a full sync before the call returns, so neither a crash nor a power
-// cut loses it.
+// before the call returns, so a crash never loses it; all but the printed
+// mark are also synced, so a power cut does not either.
 class CPrintJournal : public PrintJobStore {
 public:
     // The journal in db/pos.db beside the executable.

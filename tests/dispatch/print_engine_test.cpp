@@ -58,6 +58,7 @@ protected:
         options.ports = ports;
         options.fetcher = fetcher;
         options.store = journal = std::make_shared<CPrintJournal>(DbPath());
+        options.process = process;
         spool = std::make_unique<CPrintSpool>(options);
         spool->Open();
         workers.emplace_back([this] { spool->RunFetcher(); });
@@ -97,6 +98,8 @@ protected:
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakePorts> ports = std::make_shared<FakePorts>();
     std::shared_ptr<FakeFetcher> fetcher = std::make_shared<FakeFetcher>();
+    // One process's engines share what their lanes attempt and what they took in.
+    std::shared_ptr<PrintProcessState> process = std::make_shared<PrintProcessState>();
     std::shared_ptr<CPrintJournal> journal;
     std::unique_ptr<CPrintSpool> spool;
     std::vector<std::thread> workers;
