@@ -35,6 +35,10 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
     // Age counts from when the job was journaled; a clock set back makes
     // it young, never negative.
     const std::chrono::milliseconds age(std::max<std::int64_t>(0, wall - entry.created_ms));
+    if (entry.note == kAbandonAsked) {
+        Wrote(m_store->SetState(entry.id, JournalState::kFailed, false, kFailAbandoned, wall));
+        return;
+    }
     if (age >= m_options.give_up) {
         Wrote(m_store->SetState(entry.id, JournalState::kFailed, false, kFailGaveUp, wall));
         LOG_INFO("print job too old to resume, given up, order no:" << entry.order_no
@@ -114,7 +118,7 @@ void CPrintSpool::Open() {
     m_cv.notify_all();
 }
 
-bool CPrintSpool::JournalUsable() { return m_store->Usable() && !m_journal_failing; }
+bool CPrintSpool::JournalUsable() { return m_store->Usable() && !m_process->journal_failing; }
 
 bool CPrintSpool::Knows(const std::string& order_id) {
     {
@@ -125,7 +129,7 @@ bool CPrintSpool::Knows(const std::string& order_id) {
 }
 
 bool CPrintSpool::Wrote(bool ok) {
-    m_journal_failing = !ok && m_store->Usable();
+    m_process->journal_failing = !ok && m_store->Usable();
     return ok;
 }
 
@@ -298,9 +302,19 @@ bool CPrintSpool::JournalConfirmation(const std::string& order_id, const std::st
 
 void CPrintSpool::ConfirmationDone(const std::string& order_id) { Wrote(m_store->ConfirmationDone(order_id)); }
 
+void CPrintSpool::LeaveConfirmations(const std::vector<PendingConfirmation>& unsent) {
+    if (m_store->Usable()) return;
+    std::vector<std::pair<std::string, std::string>> orders;
+    for (const PendingConfirmation& pending : unsent) orders.emplace_back(pending.order_id, pending.order_no);
+    m_process->LeaveConfirmations(m_options.account, std::move(orders));
+}
+
 std::vector<PendingConfirmation> CPrintSpool::PendingConfirmations() {
     const std::int64_t wall = m_clock->WallMs();
     std::vector<PendingConfirmation> resumed;
+    for (const auto& order : m_process->AdoptConfirmations(m_options.account)) {
+        resumed.push_back(Confirmation(order.first, order.second));
+    }
     for (const PendingConfirmation& pending : m_store->PendingConfirmations()) {
         if (!pending.account.empty() && pending.account != m_options.account) continue;
         if (wall - pending.created_ms >= m_options.give_up.count()) {
@@ -789,6 +803,8 @@ bool CPrintSpool::Abandon(std::int64_t journal_id) {
     }
     LOG_INFO("print abandon asked, order no:" << entry.order_no << " printer:" << m_ports->Name(entry.target));
     if (lane_owns) {
+        // Kept for the next start should the client die before the lane ends it.
+        Wrote(m_store->MarkAbandonAsked(journal_id, m_clock->WallMs()));
         m_cv.notify_all();
         return true;
     }

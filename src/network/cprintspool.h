@@ -92,8 +92,12 @@ public:
     bool JournalConfirmation(const std::string& order_id, const std::string& order_no);
     // Pending automatic confirmations, kept until the server accepts them.
     void ConfirmationDone(const std::string& order_id);
-    // This account's confirmations left pending, younger than the give-up time.
+    // This account's confirmations left pending, younger than the give-up
+    // time, by an earlier run or, without a journal, by an earlier sign-in.
     std::vector<PendingConfirmation> PendingConfirmations();
+    // Confirmations a sign-in leaves unsent: kept for the next sign-in of
+    // the account when no journal holds them.
+    void LeaveConfirmations(const std::vector<PendingConfirmation>& unsent);
 
     // Worker bodies; each returns after Stop.
     void RunFetcher();
@@ -215,8 +219,6 @@ private:
     std::vector<std::int64_t> m_deferred;
     // Stand-in ids journaled while their attempt ran, and their journal ids.
     std::map<std::int64_t, std::int64_t> m_renumbered;
-    // The last journal write failed (a full disk): the cashier is told.
-    std::atomic<bool> m_journal_failing{false};
 };
 
 // Fills the seams left empty with the real clock, printers and vendor API,

@@ -98,10 +98,15 @@ void OrderIntake::WaitForConfirmations(TimePoint wake, std::chrono::milliseconds
 }
 
 void OrderIntake::Stop(bool drop) {
+    std::vector<PendingConfirmation> unsent;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
+        for (const Pending& pending : m_pending) {
+            unsent.push_back(PendingConfirmation{pending.order.order_id, pending.order.order_no, "", 0});
+        }
         if (drop) m_pending.clear();
     }
+    if (drop) m_spool.LeaveConfirmations(unsent);
     m_cv.notify_all();
 }

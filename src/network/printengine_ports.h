@@ -1,10 +1,13 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tool/printoutcome.h"
@@ -56,6 +59,9 @@ public:
     // True when the order was not yet taken in for the target.
     bool Take(const std::string& order_id, const std::string& target);
 
+    // The last journal write of any engine failed (a full disk): the cashier is told.
+    std::atomic<bool> journal_failing{false};
+
     // A job a sign-in left unprinted while no journal could hold it.
     struct Orphan {
         std::string account;
@@ -67,6 +73,9 @@ public:
     void Leave(std::vector<Orphan> orphans);
     // The account's orphans, handed over once.
     std::vector<Orphan> Adopt(const std::string& account);
+    // Confirmations likewise left unsent, as order id and number.
+    void LeaveConfirmations(const std::string& account, std::vector<std::pair<std::string, std::string>> orders);
+    std::vector<std::pair<std::string, std::string>> AdoptConfirmations(const std::string& account);
 
 private:
     std::mutex m_mutex;
@@ -74,6 +83,7 @@ private:
     std::set<std::string> m_seen;
     std::set<std::string> m_taken;  // order id + "\n" + target
     std::vector<Orphan> m_orphans;
+    std::multimap<std::string, std::pair<std::string, std::string>> m_confirmations;  // by account
 };
 
 // The vendor's order details.

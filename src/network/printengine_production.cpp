@@ -140,6 +140,21 @@ std::vector<PrintProcessState::Orphan> PrintProcessState::Adopt(const std::strin
     return adopted;
 }
 
+void PrintProcessState::LeaveConfirmations(const std::string& account,
+                                           std::vector<std::pair<std::string, std::string>> orders) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& order : orders) m_confirmations.emplace(account, std::move(order));
+}
+
+std::vector<std::pair<std::string, std::string>> PrintProcessState::AdoptConfirmations(const std::string& account) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::pair<std::string, std::string>> adopted;
+    const auto range = m_confirmations.equal_range(account);
+    for (auto it = range.first; it != range.second; ++it) adopted.push_back(it->second);
+    m_confirmations.erase(range.first, range.second);
+    return adopted;
+}
+
 std::vector<std::string> SettingsKitchenTargets() {
     std::vector<std::string> targets;
     for (const ChufangPrinter& printer : GetChufangPrinterList()) targets.push_back(kChufangTarget + printer.date);

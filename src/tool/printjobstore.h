@@ -16,6 +16,9 @@ inline constexpr const char kFailGaveUp[] = "超时未打印";
 inline constexpr const char kFailPrinterDeleted[] = "打印机已删除";
 inline constexpr const char kFailNoDetails[] = "无法获取订单详情";
 inline constexpr const char kFailOrderClosed[] = "订单已取消或已结束";
+// The note of an unfinished entry the cashier gave up: whoever ends it next
+// (its lane, or the next start) ends it so.
+inline constexpr const char kAbandonAsked[] = "已要求放弃";
 
 const char* JournalSourceName(JournalSource source);
 const char* JournalStateName(JournalState state);
@@ -71,6 +74,8 @@ public:
                           std::int64_t now_ms) = 0;
     virtual bool SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) = 0;
     virtual bool MarkReprint(std::int64_t id, std::int64_t now_ms) = 0;
+    // Notes kAbandonAsked on the entry while it is unfinished.
+    virtual bool MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) = 0;
     virtual bool Get(std::int64_t id, JournalEntry& entry) = 0;
     // Waiting and printing entries, oldest first.
     virtual std::vector<JournalEntry> Unfinished() = 0;

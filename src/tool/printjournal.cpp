@@ -239,6 +239,15 @@ bool CPrintJournal::MarkReprint(std::int64_t id, std::int64_t now_ms) {
     return Change("reprint mark", stmt.Step() == SQLITE_DONE);
 }
 
+bool CPrintJournal::MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db,
+                   "UPDATE pos_print_journal SET note = ?, updated_ms = ? "
+                   "WHERE id = ? AND state IN ('waiting','printing');");
+    stmt.Bind(1, std::string(kAbandonAsked)).Bind(2, now_ms).Bind(3, id);
+    return Change("abandon", stmt.Step() == SQLITE_DONE);
+}
+
 bool CPrintJournal::Get(std::int64_t id, JournalEntry& entry) {
     const std::string sql = std::string(kColumns) + "WHERE id = ?;";
     std::vector<JournalEntry> found = Select(sql.c_str(), id);

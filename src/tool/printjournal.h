@@ -39,6 +39,7 @@ public:
                   std::int64_t now_ms) override;
     bool SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) override;
     bool MarkReprint(std::int64_t id, std::int64_t now_ms) override;
+    bool MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) override;
     bool Get(std::int64_t id, JournalEntry& entry) override;
     std::vector<JournalEntry> Unfinished() override;
     std::vector<JournalEntry> Recent(std::size_t limit) override;

@@ -114,6 +114,17 @@ bool SimStore::MarkReprint(std::int64_t id, std::int64_t now_ms) {
     return true;
 }
 
+bool SimStore::MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) {
+    if (!Write(false, id)) return false;
+    auto it = m_entries.find(id);
+    if (it != m_entries.end() && !Finished(it->second)) {
+        it->second.note = kAbandonAsked;
+        it->second.updated_ms = now_ms;
+    }
+    Written("abandon");
+    return true;
+}
+
 bool SimStore::Get(std::int64_t id, JournalEntry& entry) {
     auto it = m_entries.find(id);
     if (!m_open || it == m_entries.end()) return false;
