@@ -36,6 +36,8 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
     // it young, never negative.
     const std::chrono::milliseconds age(std::max<std::int64_t>(0, wall - entry.created_ms));
     if (entry.note == kAbandonAsked) {
+        // Cut off mid-write: a copy retried later says it may be a second one.
+        if (entry.state == JournalState::kPrinting) Wrote(m_store->MarkReprint(entry.id, wall));
         Wrote(m_store->SetState(entry.id, JournalState::kFailed, false, kFailAbandoned, wall));
         return;
     }
@@ -102,6 +104,7 @@ void CPrintSpool::Open() {
         AdoptOrphans();
         return;
     }
+    AdoptOrphans();
     const TimePoint now = m_clock->Now();
     for (const JournalEntry& entry : m_store->Unfinished()) {
         // Another sign-in's jobs wait for it; its orders are not ours to fetch.
@@ -302,19 +305,24 @@ bool CPrintSpool::JournalConfirmation(const std::string& order_id, const std::st
 
 void CPrintSpool::ConfirmationDone(const std::string& order_id) { Wrote(m_store->ConfirmationDone(order_id)); }
 
-void CPrintSpool::LeaveConfirmations(const std::vector<PendingConfirmation>& unsent) {
-    if (m_store->Usable()) return;
+void CPrintSpool::LeaveConfirmations(const std::vector<PendingConfirmation>& unsent, bool journaled) {
+    if (journaled && m_store->Usable()) return;
     std::vector<std::pair<std::string, std::string>> orders;
     for (const PendingConfirmation& pending : unsent) orders.emplace_back(pending.order_id, pending.order_no);
     m_process->LeaveConfirmations(m_options.account, std::move(orders));
 }
 
+std::vector<PendingConfirmation> CPrintSpool::AdoptConfirmations() {
+    std::vector<PendingConfirmation> adopted;
+    for (const auto& order : m_process->AdoptConfirmations(m_options.account)) {
+        adopted.push_back(Confirmation(order.first, order.second));
+    }
+    return adopted;
+}
+
 std::vector<PendingConfirmation> CPrintSpool::PendingConfirmations() {
     const std::int64_t wall = m_clock->WallMs();
     std::vector<PendingConfirmation> resumed;
-    for (const auto& order : m_process->AdoptConfirmations(m_options.account)) {
-        resumed.push_back(Confirmation(order.first, order.second));
-    }
     for (const PendingConfirmation& pending : m_store->PendingConfirmations()) {
         if (!pending.account.empty() && pending.account != m_options.account) continue;
         if (wall - pending.created_ms >= m_options.give_up.count()) {
@@ -400,13 +408,15 @@ void CPrintSpool::Stop(bool drop_jobs) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
-        if (drop_jobs && !m_store->Usable()) {
-            // Nothing else holds them: the next sign-in of this account prints them.
+        if (drop_jobs) {
+            // Jobs no journal holds: the next sign-in of this account prints them.
+            const bool journal = m_store->Usable();
             std::vector<PrintProcessState::Orphan> orphans;
             for (const auto& lane : m_lanes) {
                 for (const Job& job : lane.second.jobs) {
                     // The one under way is left by its lane if it does not print.
                     if (job.abandon || job.journal_id == lane.second.active || job.order_key[0] == '#') continue;
+                    if (journal && job.journal_id > 0) continue;
                     orphans.push_back({m_options.account, m_orders[job.order_key].order_id, job.order_no, job.target,
                                        job.reprint_mark});
                 }
@@ -444,11 +454,9 @@ void CPrintSpool::FetchLoop() {
 }
 
 bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake) {
-    if (!m_store->Usable()) {
-        lock.unlock();
-        AdoptOrphans();
-        lock.lock();
-    }
+    lock.unlock();
+    AdoptOrphans();
+    lock.lock();
     if (!m_deferred.empty()) {
         lock.unlock();
         TakeOverDeferred();
@@ -694,7 +702,7 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
         if (outcome.partial) Wrote(m_store->MarkReprint(job.journal_id, wall));
         Wrote(m_store->SetState(job.journal_id, JournalState::kWaiting, false, outcome.reason, wall));
     }
-    if (!printed && !note && stopping && !m_store->Usable() && job.order_key[0] != '#') {
+    if (!printed && !note && stopping && (!m_store->Usable() || job.journal_id < 0) && job.order_key[0] != '#') {
         m_process->Leave({{m_options.account, order.id.empty() ? job.order_key : order.id, job.order_no, target,
                            job.reprint_mark || outcome.partial}});
     }

@@ -92,12 +92,14 @@ public:
     bool JournalConfirmation(const std::string& order_id, const std::string& order_no);
     // Pending automatic confirmations, kept until the server accepts them.
     void ConfirmationDone(const std::string& order_id);
-    // This account's confirmations left pending, younger than the give-up
-    // time, by an earlier run or, without a journal, by an earlier sign-in.
+    // This account's confirmations left pending by an earlier run, younger
+    // than the give-up time.
     std::vector<PendingConfirmation> PendingConfirmations();
+    // This account's confirmations an earlier sign-in left unjournaled.
+    std::vector<PendingConfirmation> AdoptConfirmations();
     // Confirmations a sign-in leaves unsent: kept for the next sign-in of
-    // the account when no journal holds them.
-    void LeaveConfirmations(const std::vector<PendingConfirmation>& unsent);
+    // the account unless the journal holds them (`journaled`, and usable).
+    void LeaveConfirmations(const std::vector<PendingConfirmation>& unsent, bool journaled);
 
     // Worker bodies; each returns after Stop.
     void RunFetcher();

@@ -21,6 +21,9 @@ void OrderIntake::ResumeConfirmations() {
         LOG_INFO("auto confirm resumed, order no:" << pending.order_no << " id:" << pending.order_id);
         QueueConfirmation(NamedOrder{pending.order_id, pending.order_no});
     }
+    for (const PendingConfirmation& pending : m_spool.AdoptConfirmations()) {
+        QueueConfirmation(NamedOrder{pending.order_id, pending.order_no}, false);
+    }
 }
 
 bool OrderIntake::TakeIn(const NamedOrder& order, JournalSource source, bool ring, bool autoconfirm) {
@@ -98,15 +101,17 @@ void OrderIntake::WaitForConfirmations(TimePoint wake, std::chrono::milliseconds
 }
 
 void OrderIntake::Stop(bool drop) {
-    std::vector<PendingConfirmation> unsent;
+    std::vector<PendingConfirmation> unsent[2];  // not journaled, journaled
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
         for (const Pending& pending : m_pending) {
-            unsent.push_back(PendingConfirmation{pending.order.order_id, pending.order.order_no, "", 0});
+            unsent[pending.journaled].push_back(PendingConfirmation{pending.order.order_id, pending.order.order_no, "", 0});
         }
         if (drop) m_pending.clear();
     }
-    if (drop) m_spool.LeaveConfirmations(unsent);
+    if (!drop) return;
+    m_spool.LeaveConfirmations(unsent[0], false);
+    m_spool.LeaveConfirmations(unsent[1], true);
     m_cv.notify_all();
 }

@@ -90,6 +90,8 @@ private:
     std::vector<PaperCopy> m_interrupted;
     bool m_journal_warned_late = false;
     std::int64_t m_last_crash_ms = 0;
+    std::set<std::int64_t> m_crash_times;
+    std::map<std::string, std::vector<std::int64_t>> m_push_times;  // pushed or listed to a running client
 };
 
 std::string Key(const std::string& order_id, const std::string& target) { return order_id + " on " + target; }
@@ -241,6 +243,7 @@ void Day::Died(const SimCrash& crash) {
     if (Trace()) *m_trace << (crash.power_cut ? "power cut" : "crash") << "\n";
     ++m_verdict.crashes;
     m_last_crash_ms = m_clock.TrueMs();
+    m_crash_times.insert(m_last_crash_ms);
     for (const JournalEntry& entry : m_store.Crash(crash.power_cut)) {
         // Its printed mark is lost: the copy already out is not known.
         m_interrupted.push_back(PaperCopy{entry.order_id, entry.target, entry.id, false, false, m_clock.TrueMs()});
@@ -256,6 +259,7 @@ void Day::Recover() {
     if (!m_engine) return;
     m_store.true_now = m_clock.TrueMs();
     const std::vector<NamedOrder> listed = m_vendor.NewOrders(m_engine->account, m_clock.TrueMs());
+    for (const NamedOrder& order : listed) m_push_times[order.order_id].push_back(m_clock.TrueMs());
     const int taken = m_engine->intake->TakeInListed(listed, true, true, [] { return true; });
     if (Trace()) *m_trace << "recovered " << taken << " of " << listed.size() << " orders in the list\n";
 }
@@ -267,6 +271,7 @@ void Day::Apply(const Event& event) {
             const SimVendor::Order& order = m_vendor.Orders()[event.order_id];
             const bool delivered = m_engine && m_link_up && m_engine->account == order.account;
             if (Trace()) *m_trace << "push #" << order.order_no << (delivered ? "" : " (lost)") << "\n";
+            if (delivered) m_push_times[order.id].push_back(m_clock.TrueMs());
             if (delivered) m_engine->intake->TakeIn(NamedOrder{order.id, order.order_no}, JournalSource::kPush, true, true);
             break;
         }
@@ -314,6 +319,8 @@ void Day::Apply(const Event& event) {
             } else if (event.kind == Kind::kRetry && m_engine->spool->Retry(id)) {
                 if (Trace()) *m_trace << "cashier retries entry " << id << "\n";
                 m_retried[id].push_back(m_clock.TrueMs());
+                JournalEntry entry;
+                if (m_store.Get(id, entry)) ++m_hand_prints[Key(entry.order_id, entry.target)];
             }
             break;
         }
@@ -478,6 +485,8 @@ void Day::Judge() {
         bool taken = false;
         for (const auto& e : m_store.Entries()) taken = taken || e.second.order_id == order.id;
         for (const PaperCopy& copy : m_printers.Paper()) taken = taken || copy.order_id == order.id;
+        // Without a journal, a confirmation or a pop-up is all that shows it was taken in.
+        taken = taken || order.confirmations > 0 || m_announced.count(order.id) != 0;
         if (!taken) {
             if (order.status != "已取消") Fail("order #" + order.order_no + " was never taken in");
             continue;
@@ -485,7 +494,11 @@ void Day::Judge() {
         if (order.status != "已取消" && order.confirmations == 0) {
             Fail("order #" + order.order_no + " was taken in but never confirmed");
         }
-        if (m_hand_first.count(order.id) && !m_announced.count(order.id) && order.status != "已取消") {
+        // A crash between journaling a push and announcing it leaves the order
+        // printed and confirmed, unannounced.
+        const bool cut_off = std::any_of(m_push_times[order.id].begin(), m_push_times[order.id].end(),
+                                         [&](std::int64_t at) { return m_crash_times.count(at) != 0; });
+        if (m_hand_first.count(order.id) && !m_announced.count(order.id) && order.status != "已取消" && !cut_off) {
             Fail("order #" + order.order_no + ", printed by hand before its push, never popped up");
         }
         for (const std::string& target : SimPrinters::All()) {
