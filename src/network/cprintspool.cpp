@@ -35,6 +35,10 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
     // Age counts from when the job was journaled; a clock set back makes
     // it young, never negative.
     const std::chrono::milliseconds age(std::max<std::int64_t>(0, wall - entry.created_ms));
+    if (m_process->WasPrinted(entry.id)) {
+        Wrote(m_store->SetState(entry.id, JournalState::kPrinted, false, "", wall));
+        return;
+    }
     if (entry.note == kAbandonAsked) {
         // Cut off mid-write: a copy retried later says it may be a second one.
         if (entry.state == JournalState::kPrinting) Wrote(m_store->MarkReprint(entry.id, wall));
@@ -321,16 +325,12 @@ std::vector<PendingConfirmation> CPrintSpool::AdoptConfirmations() {
 }
 
 std::vector<PendingConfirmation> CPrintSpool::PendingConfirmations() {
-    const std::int64_t wall = m_clock->WallMs();
+    // Resumed whatever the wall clock says of their age: a clock set ahead
+    // must not drop a fresh order's confirmation, and the vendor refuses a
+    // stale one harmlessly.
     std::vector<PendingConfirmation> resumed;
     for (const PendingConfirmation& pending : m_store->PendingConfirmations()) {
-        if (!pending.account.empty() && pending.account != m_options.account) continue;
-        if (wall - pending.created_ms >= m_options.give_up.count()) {
-            LOG_INFO("auto confirm too old to resume, given up, order no:" << pending.order_no);
-            Wrote(m_store->ConfirmationDone(pending.order_id));
-            continue;
-        }
-        resumed.push_back(pending);
+        if (pending.account.empty() || pending.account == m_options.account) resumed.push_back(pending);
     }
     return resumed;
 }
@@ -694,7 +694,9 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     const std::int64_t wall = m_clock->WallMs();
     const bool journaled = job.journal_id > 0;
     if (printed) {
-        if (journaled) Wrote(m_store->SetState(job.journal_id, JournalState::kPrinted, false, "", wall));
+        if (journaled && !Wrote(m_store->SetState(job.journal_id, JournalState::kPrinted, false, "", wall))) {
+            m_process->PrintedUnjournaled(job.journal_id);
+        }
     } else if (note) {
         Fail(Ending{job.journal_id, job.order_no, note}, target);
     } else if (journaled) {

@@ -92,8 +92,7 @@ public:
     bool JournalConfirmation(const std::string& order_id, const std::string& order_no);
     // Pending automatic confirmations, kept until the server accepts them.
     void ConfirmationDone(const std::string& order_id);
-    // This account's confirmations left pending by an earlier run, younger
-    // than the give-up time.
+    // This account's confirmations left pending by an earlier run.
     std::vector<PendingConfirmation> PendingConfirmations();
     // This account's confirmations an earlier sign-in left unjournaled.
     std::vector<PendingConfirmation> AdoptConfirmations();

@@ -62,6 +62,11 @@ public:
     // The last journal write of any engine failed (a full disk): the cashier is told.
     std::atomic<bool> journal_failing{false};
 
+    // Journal entries printed whose printed mark the disk refused: a later
+    // sign-in of this process does not print them again.
+    void PrintedUnjournaled(std::int64_t id);
+    bool WasPrinted(std::int64_t id);
+
     // A job a sign-in left unprinted while no journal could hold it.
     struct Orphan {
         std::string account;
@@ -83,6 +88,7 @@ private:
     std::set<std::string> m_seen;
     std::set<std::string> m_taken;  // order id + "\n" + target
     std::vector<Orphan> m_orphans;
+    std::set<std::int64_t> m_printed;
     std::multimap<std::string, std::pair<std::string, std::string>> m_confirmations;  // by account
 };
 

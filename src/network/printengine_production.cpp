@@ -121,6 +121,16 @@ bool PrintProcessState::Take(const std::string& order_id, const std::string& tar
     return m_taken.insert(order_id + "\n" + target).second;
 }
 
+void PrintProcessState::PrintedUnjournaled(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_printed.insert(id);
+}
+
+bool PrintProcessState::WasPrinted(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_printed.count(id) != 0;
+}
+
 void PrintProcessState::Leave(std::vector<Orphan> orphans) {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (Orphan& orphan : orphans) m_orphans.push_back(std::move(orphan));

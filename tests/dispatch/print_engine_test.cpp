@@ -311,17 +311,19 @@ TEST_F(PrintEngineTest, AnUnreadableJournalIsLeftAloneAndOrdersAreStillPrintedOn
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
-TEST_F(PrintEngineTest, PendingConfirmationsOfThisAccountAreResumedWhileYoung) {
+TEST_F(PrintEngineTest, PendingConfirmationsOfThisAccountAreResumedWhateverTheirAge) {
     StartEngine("shop01");
     EXPECT_TRUE(spool->Submit("K1", "1", JournalSource::kPush, true));
-    clock->Advance(31min);
+    // A wall clock set a day ahead must not drop a fresh order's confirmation.
+    clock->SetWall(clock->WallMs() + 24 * 60 * kMinuteMs);
     EXPECT_TRUE(spool->Submit("K2", "2", JournalSource::kPush, true));
     EXPECT_FALSE(spool->Submit("K2", "2", JournalSource::kRecovered, true));
     EXPECT_TRUE(spool->Submit("K4", "4", JournalSource::kPush, false));
     journal->AddConfirmation(PendingConfirmation{"K3", "3", "shop02", clock->WallMs()});
-    const std::vector<PendingConfirmation> pending = spool->PendingConfirmations();
-    ASSERT_EQ(pending.size(), 1u);
-    EXPECT_EQ(pending[0].order_id, "K2");
+    std::vector<std::string> ids;
+    for (const PendingConfirmation& pending : spool->PendingConfirmations()) ids.push_back(pending.order_id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"K1", "K2"}));
+    spool->ConfirmationDone("K1");
     spool->ConfirmationDone("K2");
     EXPECT_TRUE(spool->PendingConfirmations().empty());
     EXPECT_EQ(journal->PendingConfirmations().size(), 1u) << "the other account's stays";

@@ -462,7 +462,7 @@ void Day::Judge() {
         if (!copy.reprint_mark) ++unmarked[key];
         ++m_verdict.copies;
         if (copy.journal_id <= 0) {
-            if (copy.started_ms < m_last_crash_ms) ++forgotten[key];
+            if (copy.started_ms <= m_last_crash_ms) ++forgotten[key];
             continue;
         }
         std::int64_t since = m_store.CreatedTrueMs(copy.journal_id);
