@@ -11,6 +11,7 @@ namespace {
 // A lane or fetcher looks again at least this often: a printer deleted while
 // its jobs wait ends them at once.
 constexpr std::chrono::milliseconds kLongestNap{1000};
+constexpr std::chrono::hours kPruneEvery{24};
 
 bool IsKitchen(const std::string& target) {
     return target.compare(0, sizeof(kChufangTarget) - 1, kChufangTarget) == 0;
@@ -110,6 +111,10 @@ void CPrintSpool::Open() {
     }
     AdoptOrphans();
     const TimePoint now = m_clock->Now();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_next_prune = now + kPruneEvery;
+    }
     for (const JournalEntry& entry : m_store->Unfinished()) {
         // Another sign-in's jobs wait for it; its orders are not ours to fetch.
         if (!entry.account.empty() && entry.account != m_options.account) continue;
@@ -454,7 +459,11 @@ void CPrintSpool::FetchLoop() {
 }
 
 bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake) {
+    const bool prune = m_clock->Now() >= m_next_prune;
+    if (prune) m_next_prune = m_clock->Now() + kPruneEvery;
     lock.unlock();
+    // A client left running for weeks ages its journal out as a start would.
+    if (prune) m_store->Prune(m_clock->WallMs(), m_options.keep.count());
     AdoptOrphans();
     lock.lock();
     if (!m_deferred.empty()) {

@@ -218,6 +218,7 @@ private:
     std::uint64_t m_next_seq = 1;
     std::int64_t m_next_unjournaled = -1;
     std::vector<std::int64_t> m_deferred;
+    TimePoint m_next_prune = TimePoint::max();
     // Stand-in ids journaled while their attempt ran, and their journal ids.
     std::map<std::int64_t, std::int64_t> m_renumbered;
 };

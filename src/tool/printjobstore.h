@@ -59,6 +59,8 @@ public:
     // False when unusable: every later call then does nothing and holds nothing.
     virtual bool Open(std::int64_t now_ms, std::int64_t keep_ms) = 0;
     virtual bool Usable() = 0;
+    // Forgets finished entries older than `keep_ms` (Open does so too).
+    virtual void Prune(std::int64_t now_ms, std::int64_t keep_ms) = 0;
 
     // Any entry taken in from a push, a recovery or a resume (hand prints
     // do not count) for the order on the target / on any target.

@@ -123,13 +123,25 @@ bool CPrintJournal::Open(std::int64_t now_ms, std::int64_t keep_ms) {
         return false;
     }
     for (const char* sql : kAddedColumns) Exec(sql);
-    // Unfinished jobs and the memory of what was printed are the point of
-    // the journal: only finished entries age out.
-    Statement prune(m_db,
-                    "DELETE FROM pos_print_journal WHERE created_ms < ? AND state IN ('printed','failed');");
-    prune.Bind(1, now_ms - keep_ms);
-    if (prune.Step() != SQLITE_DONE) LOG_INFO("print journal prune failed: " << sqlite3_errmsg(m_db));
+    PruneLocked(now_ms, keep_ms);
     return true;
+}
+
+void CPrintJournal::Prune(std::int64_t now_ms, std::int64_t keep_ms) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_db) PruneLocked(now_ms, keep_ms);
+}
+
+void CPrintJournal::PruneLocked(std::int64_t now_ms, std::int64_t keep_ms) {
+    // Unfinished jobs and the memory of what was printed are the point of
+    // the journal: only finished entries age out, and by the newest entry's
+    // time when the clock is ahead of it, so that a clock set a week ahead
+    // does not erase the memory of what was printed.
+    Statement prune(m_db,
+                    "DELETE FROM pos_print_journal WHERE state IN ('printed','failed') AND created_ms < "
+                    "MIN(?, (SELECT COALESCE(MAX(created_ms), ?) FROM pos_print_journal)) - ?;");
+    prune.Bind(1, now_ms).Bind(2, now_ms).Bind(3, keep_ms);
+    if (prune.Step() != SQLITE_DONE) LOG_INFO("print journal prune failed: " << sqlite3_errmsg(m_db));
 }
 
 bool CPrintJournal::Usable() {

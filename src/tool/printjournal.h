@@ -27,6 +27,7 @@ public:
     // when unusable; a file that is not a database is left untouched.
     bool Open(std::int64_t now_ms, std::int64_t keep_ms) override;
     bool Usable() override;
+    void Prune(std::int64_t now_ms, std::int64_t keep_ms) override;
 
     bool Holds(const std::string& order_id, const std::string& target) override;
     bool HoldsOrder(const std::string& order_id) override;
@@ -56,6 +57,7 @@ private:
     // Under m_mutex: runs one statement that changes the journal.
     bool Change(const char* what, bool done);
     void CloseUnusable(const char* why);
+    void PruneLocked(std::int64_t now_ms, std::int64_t keep_ms);
     bool InsertConfirmation(const PendingConfirmation& pending);
 
     const std::string m_path;

@@ -22,10 +22,16 @@ std::int64_t SimClock::Ms(TimePoint when) {
 bool SimStore::Open(std::int64_t now_ms, std::int64_t keep_ms) {
     if (unreadable) return false;
     m_open = true;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        it = Finished(it->second) && it->second.created_ms < now_ms - keep_ms ? m_entries.erase(it) : std::next(it);
-    }
+    Prune(now_ms, keep_ms);
     return true;
+}
+
+void SimStore::Prune(std::int64_t now_ms, std::int64_t keep_ms) {
+    std::int64_t newest = now_ms;
+    if (!m_entries.empty()) newest = std::min(now_ms, m_entries.rbegin()->second.created_ms);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        it = Finished(it->second) && it->second.created_ms < newest - keep_ms ? m_entries.erase(it) : std::next(it);
+    }
 }
 
 bool SimStore::Holds(const std::string& order_id, const std::string& target) {
