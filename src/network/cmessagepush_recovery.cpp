@@ -35,13 +35,17 @@ long WindowMinutes() {
     return text.empty() || *end != '\0' || minutes <= 0 ? kDefaultWindowMinutes : minutes;
 }
 
-// "2026-12-14 08:55:00", local time; false when it is not such a text.
+// The vendor's order times are its own wall clock, China Standard Time
+// (UTC+8, no summer time), whatever zone this PC is set to.
+constexpr std::time_t kVendorUtcOffset = 8 * 3600;
+
+// "2026-12-14 08:55:00", vendor time, as seconds since 1970 UTC; false when
+// it is not such a text.
 bool ParseOrderTime(const std::string& text, std::time_t& when) {
-    std::tm local{};
-    if (!strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &local)) return false;
-    local.tm_isdst = -1;
-    when = std::mktime(&local);
-    return when != -1;
+    std::tm vendor{};
+    if (!strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &vendor)) return false;
+    when = timegm(&vendor) - kVendorUtcOffset;
+    return true;
 }
 
 }  // namespace
