@@ -12,6 +12,7 @@ namespace {
 // its jobs wait ends them at once.
 constexpr std::chrono::milliseconds kLongestNap{1000};
 constexpr std::chrono::hours kPruneEvery{24};
+constexpr std::chrono::milliseconds kPrinterBusyPoll{100};
 
 bool IsKitchen(const std::string& target) {
     return target.compare(0, sizeof(kChufangTarget) - 1, kChufangTarget) == 0;
@@ -649,6 +650,11 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
         wake = std::min(wake, lane.next_try);
         return false;
     }
+    // The lane of a sign-in that just ended may still be writing to it.
+    if (!m_process->ClaimPrinter(target)) {
+        wake = std::min(wake, m_clock->Now() + kPrinterBusyPoll);
+        return false;
+    }
     Job job = *job_it;
     auto slot = m_orders.find(job.order_key);
     CWaimaiOrder order = slot != m_orders.end() ? slot->second.order : CWaimaiOrder();
@@ -727,6 +733,7 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
         }
     }
     m_process->End(claimed);
+    m_process->ReleasePrinter(target);
     lock.lock();
     return true;
 }

@@ -53,6 +53,10 @@ public:
     void Claim(std::int64_t id);
     void End(std::int64_t id);
     bool Holds(std::int64_t id);
+    // One lane of the process at a time writes to a printer: false while
+    // another holds it.
+    bool ClaimPrinter(const std::string& target);
+    void ReleasePrinter(const std::string& target);
     // True when the order was not yet taken in by this process.
     bool See(const std::string& order_id);
     bool Seen(const std::string& order_id);
@@ -85,6 +89,7 @@ public:
 private:
     std::mutex m_mutex;
     std::set<std::int64_t> m_attempts;
+    std::set<std::string> m_printers;
     std::set<std::string> m_seen;
     std::set<std::string> m_taken;  // order id + "\n" + target
     std::vector<Orphan> m_orphans;

@@ -106,6 +106,16 @@ bool PrintProcessState::Holds(std::int64_t id) {
     return m_attempts.count(id) != 0;
 }
 
+bool PrintProcessState::ClaimPrinter(const std::string& target) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_printers.insert(target).second;
+}
+
+void PrintProcessState::ReleasePrinter(const std::string& target) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_printers.erase(target);
+}
+
 bool PrintProcessState::See(const std::string& order_id) {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_seen.insert(order_id).second;

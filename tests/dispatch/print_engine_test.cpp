@@ -197,14 +197,18 @@ TEST_F(PrintEngineTest, ASecondSignInNeverPrintsAJobTheFirstOnesLaneIsStillPrint
 
         ports = std::make_shared<FakePorts>();
         StartEngine();
+        // Nor does it write anything else to that printer meanwhile.
+        const std::string next = std::string("T") + c.name;
+        spool->Submit(next, "2", JournalSource::kPush);
         std::this_thread::sleep_for(100ms);
         EXPECT_TRUE(ports->Attempts().empty());
         first_ports->Release();
         for (std::thread& worker : first_workers) worker.join();
         EXPECT_TRUE(Ends(id, JournalState::kPrinted, ""));
+        EXPECT_TRUE(Ends(next, JournalState::kPrinted, ""));
         std::this_thread::sleep_for(50ms);
-        EXPECT_EQ(first_ports->Printed().size() + ports->Printed().size(), 1u);
-        EXPECT_EQ(ports->Printed().size(), c.second_prints);
+        EXPECT_EQ(first_ports->Printed().size() + ports->Printed().size(), 2u);
+        EXPECT_EQ(ports->Printed().size(), c.second_prints + 1);
         StopEngine();
     }
 }
