@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "loginit.h"
 #include "sim/shop_day.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    SilenceLogs();
     const auto started = std::chrono::steady_clock::now();
     std::uint64_t failed = 0, orders = 0, copies = 0, crashes = 0;
     for (std::uint64_t seed = first; seed < first + seeds; ++seed) {
