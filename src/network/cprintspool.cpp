@@ -69,14 +69,7 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
         m_process->See(entry.order_id);
         m_process->Take(entry.order_id, entry.target);
     }
-    Job job;
-    job.journal_id = entry.id;
-    job.order_key = entry.order_id;
-    job.order_no = entry.order_no;
-    job.target = entry.target;
-    job.reprint_mark = marked;
-    job.queued = now - age;
-    QueueJob(job, entry.order_id, entry.order_no, false, nullptr);
+    QueueOrderJob(entry.id, entry.order_id, entry.order_no, entry.target, marked, now - age);
     if (entry.source != JournalSource::kReprint) m_orders[entry.order_id].hint = true;
 }
 
@@ -210,13 +203,7 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping) return fresh;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            Job job;
-            job.journal_id = ids[i];
-            job.order_key = order_id;
-            job.order_no = order_no;
-            job.target = entries[i].target;
-            job.queued = queued;
-            QueueJob(std::move(job), order_id, order_no, false, nullptr);
+            QueueOrderJob(ids[i], order_id, order_no, entries[i].target, false, queued);
         }
         OrderSlot& slot = m_orders[order_id];
         if (intake) {
@@ -374,6 +361,18 @@ void CPrintSpool::QueueJob(Job job, const std::string& order_id, const std::stri
     m_lanes[job.target].jobs.push_back(std::move(job));
 }
 
+void CPrintSpool::QueueOrderJob(std::int64_t journal_id, const std::string& order_id, const std::string& order_no,
+                                const std::string& target, bool reprint_mark, TimePoint queued) {
+    Job job;
+    job.journal_id = journal_id;
+    job.order_key = order_id;
+    job.order_no = order_no;
+    job.target = target;
+    job.reprint_mark = reprint_mark;
+    job.queued = queued;
+    QueueJob(std::move(job), order_id, order_no, false, nullptr);
+}
+
 void CPrintSpool::ReleaseSlot(const std::string& key) {
     auto it = m_orders.find(key);
     if (it != m_orders.end() && --it->second.jobs <= 0 && it->second.state != OrderSlot::State::kFetching) {
@@ -399,14 +398,8 @@ void CPrintSpool::Wake() {
 void CPrintSpool::AdoptOrphans() {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const PrintProcessState::Orphan& orphan : m_process->Adopt(m_options.account)) {
-        Job job;
-        job.journal_id = m_next_unjournaled--;
-        job.order_key = orphan.order_id;
-        job.order_no = orphan.order_no;
-        job.target = orphan.target;
-        job.reprint_mark = orphan.reprint_mark;
-        job.queued = m_clock->Now();
-        QueueJob(job, orphan.order_id, orphan.order_no, false, nullptr);
+        QueueOrderJob(m_next_unjournaled--, orphan.order_id, orphan.order_no, orphan.target, orphan.reprint_mark,
+                      m_clock->Now());
     }
 }
 
@@ -794,14 +787,7 @@ bool CPrintSpool::Retry(std::int64_t journal_id) {
         Wrote(m_store->SetState(journal_id, JournalState::kWaiting, false, "retry asked", m_clock->WallMs()));
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping) return false;
-        Job job;
-        job.journal_id = entry.id;
-        job.order_key = entry.order_id;
-        job.order_no = entry.order_no;
-        job.target = entry.target;
-        job.reprint_mark = entry.reprint;
-        job.queued = m_clock->Now();
-        QueueJob(job, entry.order_id, entry.order_no, false, nullptr);
+        QueueOrderJob(entry.id, entry.order_id, entry.order_no, entry.target, entry.reprint, m_clock->Now());
     }
     m_cv.notify_all();
     return true;

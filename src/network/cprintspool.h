@@ -184,6 +184,9 @@ private:
     // Under m_mutex.
     void QueueJob(Job job, const std::string& order_id, const std::string& order_no, bool filled,
                   const CWaimaiOrder* order);
+    // A job for an order known by its id, its details still to fetch.
+    void QueueOrderJob(std::int64_t journal_id, const std::string& order_id, const std::string& order_no,
+                       const std::string& target, bool reprint_mark, TimePoint queued);
     void ReleaseSlot(const std::string& key);
     // Takes the lane's jobs that must end now (abandoned, printer deleted,
     // past the give-up time) out of it.
