@@ -640,7 +640,17 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     }
     if (job_it == lane.jobs.end()) return false;
     if (lane.next_try > m_clock->Now()) {
+        if (lane.pause > m_options.probe_every && m_clock->Now() >= lane.next_probe) {
+            // A printer back before its pause is over prints at once.
+            lane.next_probe = m_clock->Now() + m_options.probe_every;
+            lock.unlock();
+            const bool ready = m_ports->Ready(target);
+            lock.lock();
+            if (ready) m_lanes[target].next_try = TimePoint();
+            return true;
+        }
         wake = std::min(wake, lane.next_try);
+        if (lane.pause > m_options.probe_every) wake = std::min(wake, lane.next_probe);
         return false;
     }
     // The lane of a sign-in that just ended may still be writing to it.

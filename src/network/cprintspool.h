@@ -28,6 +28,9 @@ struct PrintSpoolOptions {
     std::chrono::milliseconds slow_fetch{2000};
     // Finished journal entries older than this are pruned at start.
     std::chrono::milliseconds keep{7LL * 24 * 3600 * 1000};
+    // A printer paused after a failure is looked at this often, and printed
+    // to at once when it is back.
+    std::chrono::milliseconds probe_every{1000};
     // How many of the newest journal entries the history shows.
     std::size_t history = 200;
     // The sign-in: its orders are fetched as it, and only its jobs resumed.
@@ -158,6 +161,7 @@ private:
         std::string reason;
         long long last_ms = -1;
         bool has_worker = false;
+        TimePoint next_probe;
         std::int64_t active = 0;     // the job being attempted, 0 when none
         bool abandon_active = false;  // give it up when the attempt ends
     };

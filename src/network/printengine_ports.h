@@ -36,6 +36,9 @@ public:
     virtual PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) = 0;
     // False once the target's printer has been deleted.
     virtual bool Exists(const std::string& target) = 0;
+    // Whether the printer would take a job now, looked at without printing;
+    // false when it cannot be looked at cheaply.
+    virtual bool Ready(const std::string& target) = 0;
     // The printer's name as the cashier knows it.
     virtual std::string Name(const std::string& target) = 0;
     // The targets a new order goes to, as the print settings say now.

@@ -53,6 +53,12 @@ public:
         }
         return printer.PrintChufangJob(kitchen, order, reprint);
     }
+    bool Ready(const std::string& target) override {
+        // Opening the receipt printer's port logs each port found: it is
+        // looked at only by printing.
+        ChufangPrinter kitchen;
+        return IsKitchen(target) && FindKitchenPrinter(target, kitchen) && CPosPrinter().ChufangReady(kitchen);
+    }
     bool Exists(const std::string& target) override {
         ChufangPrinter kitchen;
         return !IsKitchen(target) || FindKitchenPrinter(target, kitchen);

@@ -59,6 +59,9 @@ public:
     // to. `reprint` heads every copy with a reprint line.
     PrintOutcome PrintShouyinJob(CWaimaiOrder& order, bool reprint);
     PrintOutcome PrintChufangJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint);
+    // Whether the kitchen printer would take a job now: connected and asked,
+    // nothing printed, nothing logged.
+    bool ChufangReady(const ChufangPrinter& printer);
 
     // The receipt / one kitchen printer's tickets as the bytes that printer
     // would get for the order under the current settings, laid out by the same
@@ -101,6 +104,9 @@ private:
     // Socket side of WriteBuf: one bounded write of the whole buffer.
     int WriteSocket(const char* buf, int len);
     bool ConnectChufang(const std::string& ip, std::string& error);
+    // Connected and the printer's status read; false (with the outcome
+    // filled, and a line logged unless `quiet`) when it cannot take a job now.
+    bool OpenReadyChufang(const ChufangPrinter& printer, PrintOutcome& outcome, bool quiet);
     // `part` ("(n/m)") follows the title of a one-dish ticket; `prices` keeps
     // the price and amount columns.
     void PrintChufangTicket(const CWaimaiOrder& order, const std::vector<const CWaimaiOrderItem*>& dishes,

@@ -70,16 +70,15 @@ void CPosPrinter::PrintWaimaiOrderChufang(CWaimaiOrder& order) {
     for (const ChufangPrinter& printer : printers) PrintChufangJob(printer, order, false);
 }
 
-PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint) {
+bool CPosPrinter::OpenReadyChufang(const ChufangPrinter& printer, PrintOutcome& outcome, bool quiet) {
     m_mode = 2;
     ResetWriteState();
-    PrintOutcome outcome;
     std::string error;
     if (!ConnectChufang(printer.ip, error)) {
-        LOG_INFO("连接厨房打印机失败，IP地址：" << printer.ip << "，错误信息：" << error);
+        if (!quiet) LOG_INFO("连接厨房打印机失败，IP地址：" << printer.ip << "，错误信息：" << error);
         outcome.status = "unreachable";
         outcome.reason = error;
-        return outcome;
+        return false;
     }
     // A printer that does not answer may be jammed with its buffer full:
     // nothing is written, and nothing counts as printed, until it answers.
@@ -88,8 +87,21 @@ PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimai
         CloseChufang();
         outcome.kind = outcome.status == "unreachable" ? PrintOutcome::Kind::kFailed : PrintOutcome::Kind::kNotReady;
         outcome.reason = outcome.status == "unknown" ? "no status answer" : outcome.status;
-        return outcome;
+        return false;
     }
+    return true;
+}
+
+bool CPosPrinter::ChufangReady(const ChufangPrinter& printer) {
+    PrintOutcome outcome;
+    if (!OpenReadyChufang(printer, outcome, true)) return false;
+    CloseChufang();
+    return true;
+}
+
+PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint) {
+    PrintOutcome outcome;
+    if (!OpenReadyChufang(printer, outcome, false)) return outcome;
     PrintChufangTickets(printer, order, reprint);
     // Only the printer answering after the last byte shows it took the
     // ticket; without that answer the ticket may or may not be on paper.

@@ -44,6 +44,11 @@ bool FakePorts::Exists(const std::string& target) {
     return m_removed.count(target) == 0;
 }
 
+bool FakePorts::Ready(const std::string& target) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_removed.count(target) == 0 && m_behaviour(target).kind == PrintOutcome::Kind::kPrinted;
+}
+
 void FakePorts::SetBehaviour(Behaviour behaviour) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_behaviour = std::move(behaviour);

@@ -37,6 +37,8 @@ public:
 
     PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) override;
     bool Exists(const std::string& target) override;
+    // Ready when the behaviour would print; no attempt is recorded.
+    bool Ready(const std::string& target) override;
     std::string Name(const std::string& target) override { return target; }
     // Routed as the test's settings say.
     std::vector<std::string> Routes() override { return SettingsRoutes(); }

@@ -213,6 +213,18 @@ TEST_F(PrintEngineTest, ASecondSignInNeverPrintsAJobTheFirstOnesLaneIsStillPrint
     }
 }
 
+TEST_F(PrintEngineTest, APrinterBackBeforeItsPauseIsOverPrintsAtOnce) {
+    StartEngine();
+    ports->SetBehaviour(&FakePorts::Offline);
+    ASSERT_TRUE(spool->Submit("B1", "1", JournalSource::kPush));
+    ASSERT_TRUE(ports->WaitForAttempts(1));
+    // The first pause after a failure is 5 s; the printer is back after 1 s.
+    ports->SetBehaviour(&FakePorts::Prints);
+    AdvanceClock(1100ms);
+    EXPECT_TRUE(Ends("B1", JournalState::kPrinted, ""));
+    EXPECT_EQ(ports->Attempts().size(), 2u);
+}
+
 TEST_F(PrintEngineTest, JobsThatCannotPrintEndTogetherWithTheirOwnReason) {
     struct Case {
         const char* name;

@@ -217,6 +217,8 @@ void Day::Start(const std::string& account) {
     options.store = std::shared_ptr<PrintJobStore>(&m_store, [](PrintJobStore*) {});
     options.process = m_process;
     options.fetchers = 1;
+    // Looked at less often than in a shop, so that a day plays in milliseconds.
+    options.probe_every = std::chrono::seconds(15);
     engine->spool = std::make_unique<CPrintSpool>(options);
     OrderIntakeOptions intake;
     intake.clock = options.clock;

@@ -221,6 +221,11 @@ std::vector<std::string> SimPrinters::KitchenTargets() {
     return kitchens;
 }
 
+bool SimPrinters::Ready(const std::string& target) {
+    const PrinterMood mood = m_moods[target];
+    return !Deleted(target) && (mood == PrinterMood::kHealthy || mood == PrinterMood::kSlow);
+}
+
 PrintOutcome SimPrinters::Print(const std::string& target, CWaimaiOrder& order, bool reprint) {
     PaperCopy copy{order.id, target, m_store.Printing(target), false, reprint, m_clock.TrueMs()};
     // Counted as under way until it returns: a crash inside leaves it so.

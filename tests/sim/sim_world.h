@@ -111,6 +111,7 @@ public:
 
     PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) override;
     bool Exists(const std::string& target) override { return m_deleted.count(target) == 0; }
+    bool Ready(const std::string& target) override;
     std::string Name(const std::string& target) override { return target; }
     std::vector<std::string> Routes() override;
     std::vector<std::string> KitchenTargets() override;
