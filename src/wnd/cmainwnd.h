@@ -100,6 +100,9 @@ protected:
     void OnPrintHistoryClick(TNotifyUI& msg);
 
     void MinimizeToTray();
+    // The cashier's ways out: with tickets still waiting for a printer it
+    // asks once first. False when the cashier chose to stay.
+    bool AskQuit();
     void Quit();
     void Logout();
 
@@ -107,6 +110,10 @@ private:
     // Row actions; the row is the clicked button's parent's parent.
     void OnOrderListAction(TNotifyUI& msg);
     void OpenOrderInfo(const std::string& id, const std::string& order_no);
+    // The print buttons (cmainwnd_print.cpp): an order already on paper is
+    // printed again marked as the cashier's reprint.
+    void PrintOrder(const std::string& id, const std::string& order_no, const std::string& restaurant_number);
+    void ReprintOrder(CWaimaiOrder order);
     // Detail page actions; the order is fetched again after a success.
     void OnOrderInfoAction(const std::wstring& name);
     // The notice bar under the tabs (cmainwnd_notice.cpp): a failure stays

@@ -59,7 +59,7 @@ void CMainWnd::OnOrderListAction(TNotifyUI& msg) {
     OrderListUI* list = OrderList();
     if (!row || !list) return;
     if (name == L"waimai_order_list_print") {
-        if (m_pMessagePush) m_pMessagePush->AddPrintTask(row->GetOrderId(), row->GetOrderNo());
+        PrintOrder(row->GetOrderId(), row->GetOrderNo(), row->restaurant_number);
         return;
     }
     if (name == L"waimai_order_list_info") {
