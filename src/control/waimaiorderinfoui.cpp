@@ -44,8 +44,11 @@ void CWaimaiOrderInfoUI::EndBusy() {
 }
 
 void CWaimaiOrderInfoUI::EnableButtons(bool bEnable) {
+    // Leaving the page always works; a late answer then goes to the list.
     ForEach([bEnable](CControlUI* control) {
-        if (dynamic_cast<CButtonUI*>(control)) control->SetEnabled(bEnable);
+        if (dynamic_cast<CButtonUI*>(control) && control->GetName() != L"waimai_order_info_page_return") {
+            control->SetEnabled(bEnable);
+        }
     });
 }
 

@@ -144,10 +144,16 @@ void CMainWnd::OnOrderInfoAction(const std::wstring& name) {
         return [this, view, order, fetched, outcome, caption, refetch] {
             CWaimaiOrderInfoUI* page = OrderInfoPage();
             if (page) page->EndBusy();
-            if (view != m_view || !page) return;
+            if (!page) return;
             ScheduleListRefresh(kAfterActionRefreshMs);
             if (!outcome.ok) {
                 ShowNotice(caption + L" " + outcome.verb + L"失败：" + outcome.reason);
+                return;
+            }
+            // The cashier left the page meanwhile: the notice and the list's
+            // refresh tell the outcome, the page stays as it was left.
+            if (view != m_view) {
+                ShowNotice(caption + L" " + outcome.done, true);
                 return;
             }
             if (!fetched) {
