@@ -53,7 +53,9 @@ void AppendPrinterRow(CPaintManagerUI& pm, const ChufangPrinter& printer, const 
 UINT ShowChufangDialog(HWND owner, int mode, const std::string& date) {
     auto* dialog = new CChufangSettingWnd(mode);
     dialog->SetDate(date);
-    if (!dialog->Create(owner, L"", UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,
+    // Its own title, so that the desktop's window list tells it from the workspace.
+    const wchar_t* title = mode == CChufangSettingWnd::kModeEdit ? L"修改厨房打印机" : L"新建厨房打印机";
+    if (!dialog->Create(owner, title, UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT)) {
         delete dialog;
         return IDCANCEL;
