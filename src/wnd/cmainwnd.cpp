@@ -60,6 +60,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
             } else {
                 RefreshStatusStrip();
+                KeepNoticeInFront();
             }
             break;
         case WM_NEW_ORDER: OnNewOrders(); break;
@@ -166,6 +167,8 @@ LRESULT CMainWnd::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool& bHandled) {
 
 LRESULT CMainWnd::OnNcActivate(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
     if (::IsIconic(m_hWnd)) bHandled = false;
+    // The workspace came to the front: the new-order pop-up goes above it again.
+    if (wParam != 0) KeepNoticeInFront();
     return wParam == 0 ? 1 : 0;
 }
 

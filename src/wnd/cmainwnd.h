@@ -91,6 +91,9 @@ protected:
     void AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival);
     void OpenOrderFromNotice(const std::string& id, const std::string& order_no);
     void CloseNewOrderNotice();
+    // Raises the pop-up above the workspace, on activation and on each
+    // status tick (a click into the workspace may have lifted it over).
+    void KeepNoticeInFront();
 
     // Status strip and print history page (cmainwnd_status.cpp).
     void StartStatusTimer();
