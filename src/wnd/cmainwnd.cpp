@@ -61,6 +61,9 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
             } else {
                 RefreshStatusStrip();
                 KeepNoticeInFront();
+                if (m_nid && m_nid->IsVisible() && m_nid->GetTip() != TrayTip()) {
+                    m_nid->Show(CPaintManagerUI::GetIconFile(kIconResource), TrayTip());
+                }
             }
             break;
         case WM_NEW_ORDER: OnNewOrders(); break;
@@ -205,26 +208,46 @@ void CMainWnd::MinimizeToTray() {
         m_nid = std::make_unique<qv::os::TrayIcon>();
         m_nid->SetNotifyWindow(m_hWnd, WM_TRAYICON);
     }
-    if (!m_nid->Show(CPaintManagerUI::GetIconFile(kIconResource), kTitle)) {
+    if (!m_nid->Show(CPaintManagerUI::GetIconFile(kIconResource), TrayTip())) {
         ::ShowWindow(m_hWnd, SW_MINIMIZE);
         return;
     }
     ::ShowWindow(m_hWnd, SW_HIDE);
+    if (!m_bTrayTold) {
+        m_bTrayTold = true;
+        m_nid->ShowMessage(kTitle, L"程序仍在托盘运行，新订单照常接收和打印");
+    }
+}
+
+std::wstring CMainWnd::TrayTip() {
+    std::wstring tip = kTitle;
+    if (!m_pMessagePush) return tip;
+    std::size_t waiting = 0;
+    for (const PrintTargetStatus& printer : m_pMessagePush->GetPrinterStatus()) waiting += printer.waiting;
+    tip += m_pMessagePush->GetPushLinkStatus().connected ? L" · 已连接" : L" · 重连中";
+    return tip + L" · 待打 " + std::to_wstring(waiting);
+}
+
+void CMainWnd::ShowFromTray() {
+    if (m_nid) m_nid->Hide();
+    ::ShowWindow(m_hWnd, SW_SHOW);
+    SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
 }
 
 LRESULT CMainWnd::OnTrayIcon(UINT, WPARAM, LPARAM lParam, bool&) {
     if (static_cast<UINT>(lParam) == WM_LBUTTONDOWN) {
-        if (m_nid) m_nid->Hide();
-        ::ShowWindow(m_hWnd, SW_SHOW);
-        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        ShowFromTray();
     } else if (static_cast<UINT>(lParam) == WM_RBUTTONDOWN) {
         POINT pt{0, 0};
         ::GetCursorPos(&pt);
         ::SetForegroundWindow(m_hWnd);
         HMENU menu = ::CreatePopupMenu();
+        ::AppendMenu(menu, MF_STRING, IDM_TRAY_SHOW, L"显示主窗口");
+        ::AppendMenu(menu, MF_SEPARATOR, 0, L"");
         ::AppendMenu(menu, MF_STRING, IDM_TRAY_EXIT, L"退出");
         const int cmd = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, m_hWnd, nullptr);
         ::DestroyMenu(menu);
+        if (cmd == static_cast<int>(IDM_TRAY_SHOW)) ShowFromTray();
         if (cmd == static_cast<int>(IDM_TRAY_EXIT) && AskQuit() && m_nid) m_nid->Hide();
     }
     return 0;

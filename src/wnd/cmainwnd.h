@@ -19,8 +19,9 @@ namespace qv::os {
 class TrayIcon;
 }
 
-// Command of the tray menu's only item, "退出".
+// Commands of the tray menu: "退出" and "显示主窗口".
 constexpr UINT IDM_TRAY_EXIT = 10002;
+constexpr UINT IDM_TRAY_SHOW = 10003;
 // Posted by the dispatcher's workers when orders wait in the new-order inbox.
 constexpr UINT WM_NEW_ORDER = WM_USER + 0x152;
 
@@ -103,6 +104,9 @@ protected:
     void OnPrintHistoryClick(TNotifyUI& msg);
 
     void MinimizeToTray();
+    // The icon's tip: the program, the push link and the tickets waiting.
+    std::wstring TrayTip();
+    void ShowFromTray();
     // The cashier's ways out: with tickets still waiting for a printer it
     // asks once first. False when the cashier chose to stay.
     bool AskQuit();
@@ -165,6 +169,8 @@ private:
     unsigned m_view = 0;
     // A goods category fetch of the settings page is under way.
     bool m_fetchingCategories = false;
+    // The first hide to the tray says the program still runs there.
+    bool m_bTrayTold = false;
     // What the history list shows, to skip rebuilding it unchanged.
     std::string m_historyShown;
 };
