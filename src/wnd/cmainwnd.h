@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,6 +104,9 @@ protected:
     void RefreshPrintHistory(bool force);
     void OnPrintHistoryClick(TNotifyUI& msg);
 
+    // The contact and version pages (cmainwnd_support.cpp).
+    void ShowSupportPages();
+    void CopyDiagnostics();
     void MinimizeToTray();
     // The icon's tip: the program, the push link and the tickets waiting.
     std::wstring TrayTip();
@@ -169,6 +173,8 @@ private:
     unsigned m_view = 0;
     // A goods category fetch of the settings page is under way.
     bool m_fetchingCategories = false;
+    // The last failures the notice bar showed, with their time, for support.
+    std::deque<std::wstring> m_recentErrors;
     // The first hide to the tray says the program still runs there.
     bool m_bTrayTold = false;
     // What the history list shows, to skip rebuilding it unchanged.

@@ -68,6 +68,7 @@ UINT ShowChufangDialog(HWND owner, int mode, const std::string& date) {
 }  // namespace
 
 void CMainWnd::InitSettingStatus() {
+    ShowSupportPages();
     for (int i = 0; i < 4; ++i) SelectCheckBox(m_pm, kCheckBoxes[i]);
 
     if (auto* guige = m_pm.FindControl<CComboUI>(L"setting_printer_guige")) {
@@ -132,6 +133,10 @@ void CMainWnd::OnSettingPageShown(int page) {
 
 void CMainWnd::OnSettingClick(TNotifyUI& msg) {
     const std::wstring name = msg.pSender->GetName();
+    if (name == L"setting_copy_diagnostics") {
+        CopyDiagnostics();
+        return;
+    }
 
     for (const wchar_t* box : kCheckBoxes) {
         if (name != box) continue;
