@@ -63,6 +63,10 @@ bool LogInfoEnabled() {
         .isEnabledFor(log4cplus::INFO_LOG_LEVEL);
 }
 
+void SilenceLogs() {
+    log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("dovatrek_dispatch")).setLogLevel(log4cplus::OFF_LOG_LEVEL);
+}
+
 std::string GetModuleDir() { return qv::os::ExecutableDir(); }
 
 void CLogInit::Init() {

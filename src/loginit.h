@@ -14,6 +14,9 @@ void PlatformLogLine(const char* file, int line, const std::string& message);
 // builds its message only then.
 bool LogInfoEnabled();
 
+// Writes no log lines at all (a simulation playing thousands of days).
+void SilenceLogs();
+
 // Sets up the two rolling log files; its destructor shuts logging down.
 class CLogInit {
 public:

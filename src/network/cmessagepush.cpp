@@ -35,7 +35,17 @@ CMessagePush::CMessagePush(MessagePushOptions options)
       m_on_freed(std::move(options.on_freed)),
       m_on_new_order(std::move(options.on_new_order)),
       m_host(GetAppConfig().push_host),
-      m_port(GetAppConfig().push_port) {}
+      m_port(GetAppConfig().push_port) {
+    OrderIntakeOptions intake;
+    intake.retry_first = m_intervals.retry_first;
+    intake.retry_max = m_intervals.retry_max;
+    intake.give_up = m_intervals.give_up;
+    intake.clock = SystemEngineClock();
+    intake.sender = VendorConfirmationSender();
+    intake.on_new_order = m_on_new_order;
+    intake.on_ring = [this](const std::string& order_id) { AddVoiceTask(order_id); };
+    m_intake = std::make_unique<OrderIntake>(*m_spool, std::move(intake));
+}
 
 CMessagePush::~CMessagePush() = default;
 
@@ -52,10 +62,7 @@ void CMessagePush::Start() {
     // What an earlier run left unprinted is queued before any new push.
     m_spool->Open();
     // Confirmations a crash left unsent go out before any new one.
-    for (const PendingConfirmation& pending : m_spool->PendingConfirmations()) {
-        LOG_INFO("auto confirm resumed, order no:" << pending.order_no << " id:" << pending.order_id);
-        PushJob(m_confirm_queue, m_confirm_mutex, m_confirm_cv, WaimaiPinterInfo{pending.order_id, pending.order_no});
-    }
+    m_intake->ResumeConfirmations();
     m_registry_id = RegisterMessagePush(this);
     std::thread(&CMessagePush::KeepAlive, this).detach();
     std::thread(&CMessagePush::ReceiveMessage, this).detach();
@@ -75,7 +82,7 @@ void CMessagePush::RequestStop(bool drop_jobs) {
     m_running = false;
     DropSocket();
     WakeQueue(m_voice_queue, m_voice_mutex, m_voice_cv, drop_jobs);
-    WakeQueue(m_confirm_queue, m_confirm_mutex, m_confirm_cv, drop_jobs);
+    m_intake->Stop(drop_jobs);
     m_spool->Stop(drop_jobs);
     WakeWaits();
 }
@@ -119,7 +126,7 @@ void CMessagePush::AddVoiceTask(std::string order_id) {
 }
 
 void CMessagePush::AddConfirmTask(std::string order_id) {
-    PushJob(m_confirm_queue, m_confirm_mutex, m_confirm_cv, WaimaiPinterInfo{std::move(order_id), ""});
+    m_intake->QueueConfirmation(NamedOrder{std::move(order_id), ""});
 }
 
 // The print buttons: printed again on purpose, journaled as a reprint.

@@ -14,6 +14,7 @@
 
 #include "network/cmessagepush_frame.h"
 #include "network/cprintspool.h"
+#include "network/orderintake.h"
 #include "network/pushflood.h"
 #include "order/cwaimaiorder.h"
 #include "platform/os/sound.h"
@@ -192,15 +193,13 @@ private:
     std::string m_login_message;
 
     std::deque<std::string> m_voice_queue;
-    // Order id and number: the number names the order in the log.
-    std::deque<WaimaiPinterInfo> m_confirm_queue;
     std::mutex m_voice_mutex;
-    std::mutex m_confirm_mutex;
     // A job pushed wakes its worker at once instead of at the next poll.
     std::condition_variable m_voice_cv;
-    std::condition_variable m_confirm_cv;
     // Print jobs, the journal and the printer lanes.
     std::unique_ptr<CPrintSpool> m_spool;
+    // New orders in, and their confirmations out.
+    std::unique_ptr<OrderIntake> m_intake;
     // Unknown orders taken from the push link; the receive worker's own.
     PushFlood m_push_flood;
 

@@ -272,19 +272,9 @@ bool CMessagePush::HandlePushText(const std::string& text) {
 }
 
 void CMessagePush::OnNewOrder(const std::string& order_id, const std::string& order_no, JournalSource source) {
-    // The voice and confirmation settings are read before the print job is
-    // queued; an order this client already knows is neither announced nor
-    // confirmed again.
-    const bool voice = GetParam("setting_is_new_waimai_voice") == "1";
-    const bool autoconfirm = GetParam("setting_is_new_waimai_autoconfirm") == "1";
-    // A new order's confirmation is journaled with its print jobs: a crash
-    // before the server accepts it leaves it to resume.
-    if (!m_spool->Submit(order_id, order_no, source, autoconfirm)) return;
-    if (m_on_new_order) m_on_new_order(order_id, order_no);
-    if (voice) AddVoiceTask(order_id);
-    if (autoconfirm) {
-        PushJob(m_confirm_queue, m_confirm_mutex, m_confirm_cv, WaimaiPinterInfo{order_id, order_no});
-    }
+    // The settings are read before the print job is queued.
+    m_intake->TakeIn(NamedOrder{order_id, order_no}, source, GetParam("setting_is_new_waimai_voice") == "1",
+                     GetParam("setting_is_new_waimai_autoconfirm") == "1");
 }
 
 std::shared_ptr<CMessagePush::Socket> CMessagePush::CurrentSocket() {

@@ -35,13 +35,17 @@ long WindowMinutes() {
     return text.empty() || *end != '\0' || minutes <= 0 ? kDefaultWindowMinutes : minutes;
 }
 
-// "2026-12-14 08:55:00", local time; false when it is not such a text.
+// The vendor's order times are its own wall clock, China Standard Time
+// (UTC+8, no summer time), whatever zone this PC is set to.
+constexpr std::time_t kVendorUtcOffset = 8 * 3600;
+
+// "2026-12-14 08:55:00", vendor time, as seconds since 1970 UTC; false when
+// it is not such a text.
 bool ParseOrderTime(const std::string& text, std::time_t& when) {
-    std::tm local{};
-    if (!strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &local)) return false;
-    local.tm_isdst = -1;
-    when = std::mktime(&local);
-    return when != -1;
+    std::tm vendor{};
+    if (!strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &vendor)) return false;
+    when = timegm(&vendor) - kVendorUtcOffset;
+    return true;
 }
 
 }  // namespace
@@ -89,13 +93,11 @@ void CMessagePush::RecoverMissedOrders() {
     std::reverse(missed.begin(), missed.end());
     std::stable_sort(missed.begin(), missed.end(),
                      [](const ListedOrder& a, const ListedOrder& b) { return a.placed < b.placed; });
-    int recovered = 0;
-    for (const ListedOrder& order : missed) {
-        if (!m_running) return;
-        if (m_spool->Knows(order.id)) continue;
-        LOG_INFO("missed order recovered, order no:" << order.order_no << " id:" << order.id);
-        OnNewOrder(order.id, order.order_no, JournalSource::kRecovered);
-        ++recovered;
-    }
+    std::vector<NamedOrder> listed;
+    for (const ListedOrder& order : missed) listed.push_back(NamedOrder{order.id, order.order_no});
+    const int recovered = m_intake->TakeInListed(listed, GetParam("setting_is_new_waimai_voice") == "1",
+                                                 GetParam("setting_is_new_waimai_autoconfirm") == "1",
+                                                 [this] { return m_running.load(); });
+    if (!m_running) return;
     LOG_INFO("missed order recovery done: " << recovered << " of " << missed.size() << " recent orders were new");
 }

@@ -8,18 +8,6 @@
 #include "network/cmessagepush_queue.h"
 #include "params.h"
 
-namespace {
-
-// A confirmation waiting for its next attempt.
-struct PendingConfirm {
-    WaimaiPinterInfo order;
-    std::chrono::steady_clock::time_point next_try;
-    std::chrono::steady_clock::time_point first;
-    std::chrono::milliseconds pause{0};
-};
-
-}  // namespace
-
 void CMessagePush::VoiceWorker() {
     // A machine without a sound device fails every play; one line says so.
     bool failure_logged = false;
@@ -41,41 +29,9 @@ void CMessagePush::VoiceWorker() {
 }
 
 void CMessagePush::ConfirmWorker() {
-    using Clock = std::chrono::steady_clock;
-    // Refused or failed confirmations, retried with a growing pause; new
-    // ones are never held up behind them.
-    std::vector<PendingConfirm> retries;
     while (m_running) {
-        Clock::time_point wake = Clock::now() + m_intervals.idle_wake;
-        for (const PendingConfirm& pending : retries) wake = std::min(wake, pending.next_try);
-        const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(wake - Clock::now());
-        PendingConfirm job;
-        if (TakeJob(m_confirm_queue, m_confirm_mutex, m_confirm_cv, std::max(idle, std::chrono::milliseconds(0)),
-                    m_running, job.order)) {
-            job.first = Clock::now();
-        } else {
-            auto due = std::find_if(retries.begin(), retries.end(),
-                                    [](const PendingConfirm& p) { return p.next_try <= Clock::now(); });
-            if (due == retries.end() || !m_running) continue;
-            job = *due;
-            retries.erase(due);
-        }
-        CWaimaiOrder order;
-        if (order.ConfirmeOrder(job.order.order_id)) {
-            m_spool->ConfirmationDone(job.order.order_id);
-            continue;
-        }
-        if (Clock::now() - job.first >= m_intervals.give_up) {
-            LOG_INFO("auto confirm given up, order no:" << job.order.order_no << " id:" << job.order.order_id);
-            m_spool->ConfirmationDone(job.order.order_id);
-            continue;
-        }
-        job.pause = job.pause.count() == 0 ? m_intervals.retry_first
-                                           : std::min(job.pause * 2, m_intervals.retry_max);
-        job.next_try = Clock::now() + job.pause;
-        LOG_INFO("auto confirm failed, retry in " << job.pause.count() << " ms, order no:" << job.order.order_no
-                                                  << " id:" << job.order.order_id);
-        retries.push_back(job);
+        EngineClock::TimePoint wake;
+        if (!m_intake->ConfirmStep(wake)) m_intake->WaitForConfirmations(wake, m_intervals.idle_wake);
     }
     OnThreadExit();
 }

@@ -5,53 +5,19 @@
 #include <set>
 
 #include "loginit.h"
-#include "params.h"
 
 namespace {
 
 // A lane or fetcher looks again at least this often: a printer deleted while
 // its jobs wait ends them at once.
 constexpr std::chrono::milliseconds kLongestNap{1000};
-
-bool IsOn(const char* setting) { return GetParam(setting) == "1"; }
+constexpr std::chrono::hours kPruneEvery{24};
+constexpr std::chrono::milliseconds kPrinterBusyPoll{100};
 
 bool IsKitchen(const std::string& target) {
     return target.compare(0, sizeof(kChufangTarget) - 1, kChufangTarget) == 0;
 }
 
-// The targets the print settings name at this moment.
-std::vector<std::string> CurrentTargets() {
-    std::vector<std::string> targets;
-    if (IsOn("setting_is_new_waimai_printer")) targets.push_back(kShouyinTarget);
-    if (IsOn("setting_is_new_waimai_chufang_printer")) {
-        for (const ChufangPrinter& printer : GetChufangPrinterList()) {
-            targets.push_back(kChufangTarget + printer.date);
-        }
-    }
-    return targets;
-}
-
-// Journal ids some lane of this process is attempting right now: a second
-// sign-in's start must not resume a job the first one's lane still prints.
-std::mutex g_attempts_mutex;
-std::set<std::int64_t> g_attempts;
-
-void ClaimAttempt(std::int64_t id) {
-    std::lock_guard<std::mutex> lock(g_attempts_mutex);
-    g_attempts.insert(id);
-}
-
-void EndAttempt(std::int64_t id) {
-    std::lock_guard<std::mutex> lock(g_attempts_mutex);
-    g_attempts.erase(id);
-}
-
-bool InAttempt(std::int64_t id) {
-    std::lock_guard<std::mutex> lock(g_attempts_mutex);
-    return g_attempts.count(id) != 0;
-}
-
-std::string TakenKey(const std::string& order_id, const std::string& target) { return order_id + "\n" + target; }
 
 }  // namespace
 
@@ -60,7 +26,8 @@ CPrintSpool::CPrintSpool(PrintSpoolOptions options)
       m_clock(options.clock),
       m_ports(options.ports),
       m_fetcher(options.fetcher),
-      m_store(options.store) {}
+      m_store(options.store),
+      m_process(options.process) {}
 
 long long CPrintSpool::ElapsedMs(TimePoint since) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(m_clock->Now() - since).count();
@@ -70,8 +37,18 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
     // Age counts from when the job was journaled; a clock set back makes
     // it young, never negative.
     const std::chrono::milliseconds age(std::max<std::int64_t>(0, wall - entry.created_ms));
+    if (m_process->WasPrinted(entry.id)) {
+        Wrote(m_store->SetState(entry.id, JournalState::kPrinted, false, "", wall));
+        return;
+    }
+    if (entry.note == kAbandonAsked) {
+        // Cut off mid-write: a copy retried later says it may be a second one.
+        if (entry.state == JournalState::kPrinting) Wrote(m_store->MarkReprint(entry.id, wall));
+        Wrote(m_store->SetState(entry.id, JournalState::kFailed, false, kFailAbandoned, wall));
+        return;
+    }
     if (age >= m_options.give_up) {
-        m_store->SetState(entry.id, JournalState::kFailed, false, kFailGaveUp, wall);
+        Wrote(m_store->SetState(entry.id, JournalState::kFailed, false, kFailGaveUp, wall));
         LOG_INFO("print job too old to resume, given up, order no:" << entry.order_no
                                                                     << " printer:" << m_ports->Name(entry.target));
         return;
@@ -79,27 +56,20 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
     // Whether paper came out of a write that was cut short is unknown:
     // printed again, and the copy says so.
     const bool interrupted = entry.state == JournalState::kPrinting;
-    if (entry.source != JournalSource::kReprint) m_store->SetSource(entry.id, JournalSource::kResumed, wall);
+    if (entry.source != JournalSource::kReprint) Wrote(m_store->SetSource(entry.id, JournalSource::kResumed, wall));
     if (interrupted) {
-        m_store->MarkReprint(entry.id, wall);
-        m_store->SetState(entry.id, JournalState::kWaiting, false, "interrupted", wall);
+        Wrote(m_store->MarkReprint(entry.id, wall));
+        Wrote(m_store->SetState(entry.id, JournalState::kWaiting, false, "interrupted", wall));
     }
     const bool marked = interrupted || entry.reprint;
     LOG_INFO("print job resumed, order no:" << entry.order_no << " printer:" << entry.target
                                             << (marked ? " (reprint)" : ""));
     std::lock_guard<std::mutex> lock(m_mutex);
     if (entry.source != JournalSource::kReprint) {
-        m_seen.insert(entry.order_id);
-        m_taken.insert(TakenKey(entry.order_id, entry.target));
+        m_process->See(entry.order_id);
+        m_process->Take(entry.order_id, entry.target);
     }
-    Job job;
-    job.journal_id = entry.id;
-    job.order_key = entry.order_id;
-    job.order_no = entry.order_no;
-    job.target = entry.target;
-    job.reprint_mark = marked;
-    job.queued = now - age;
-    QueueJob(job, entry.order_id, entry.order_no, false, nullptr);
+    QueueOrderJob(entry.id, entry.order_id, entry.order_no, entry.target, marked, now - age);
     if (entry.source != JournalSource::kReprint) m_orders[entry.order_id].hint = true;
 }
 
@@ -108,7 +78,7 @@ void CPrintSpool::TakeOverDeferred() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (auto it = m_deferred.begin(); it != m_deferred.end();) {
-            if (InAttempt(*it)) {
+            if (m_process->Holds(*it)) {
                 ++it;
                 continue;
             }
@@ -130,13 +100,19 @@ void CPrintSpool::Open() {
     const std::int64_t wall = m_clock->WallMs();
     if (!m_store->Open(wall, m_options.keep.count())) {
         LOG_INFO("print journal unavailable: orders are de-duplicated in memory only until the next start");
+        AdoptOrphans();
         return;
     }
+    AdoptOrphans();
     const TimePoint now = m_clock->Now();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_next_prune = now + kPruneEvery;
+    }
     for (const JournalEntry& entry : m_store->Unfinished()) {
         // Another sign-in's jobs wait for it; its orders are not ours to fetch.
         if (!entry.account.empty() && entry.account != m_options.account) continue;
-        if (InAttempt(entry.id)) {
+        if (m_process->Holds(entry.id)) {
             // The previous sign-in's lane is still printing it: taken over
             // only if that attempt leaves it unprinted.
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -148,31 +124,39 @@ void CPrintSpool::Open() {
     m_cv.notify_all();
 }
 
-bool CPrintSpool::JournalUsable() { return m_store->Usable(); }
+bool CPrintSpool::JournalUsable() { return m_store->Usable() && !m_process->journal_failing; }
 
 bool CPrintSpool::Knows(const std::string& order_id) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_seen.count(order_id)) return true;
+        if (m_process->Seen(order_id)) return true;
     }
     return m_store->HoldsOrder(order_id);
 }
 
-std::vector<std::int64_t> CPrintSpool::Journal(const std::vector<JournalEntry>& entries,
-                                               const PendingConfirmation* confirmation) {
-    std::vector<std::int64_t> ids = m_store->AddAll(entries, m_clock->WallMs(), confirmation);
-    // Nothing to print: only a confirmation was journaled.
-    if (!ids.empty() || entries.empty()) return ids;
+bool CPrintSpool::Wrote(bool ok) {
+    m_process->journal_failing = !ok && m_store->Usable();
+    return ok;
+}
+
+bool CPrintSpool::Journal(const std::vector<JournalEntry>& entries, const PendingConfirmation* confirmation,
+                          std::vector<std::int64_t>& ids) {
+    const std::int64_t wall = m_clock->WallMs();
+    ids = entries.empty() ? std::vector<std::int64_t>() : m_store->AddAll(entries, wall, confirmation);
+    const bool ok = entries.empty() ? confirmation && m_store->AddConfirmation(*confirmation) : !ids.empty();
+    if (Wrote(ok)) return true;
+    if (entries.empty()) return false;
     // Printed all the same: a job is never dropped because the disk refused it.
     if (m_store->Usable()) LOG_INFO("print journal write failed, order printed without its journal entry");
     ids.clear();
     std::lock_guard<std::mutex> lock(m_mutex);
     for (std::size_t i = 0; i < entries.size(); ++i) ids.push_back(m_next_unjournaled--);
-    return ids;
+    return false;
 }
 
 bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_no, JournalSource source,
-                         bool autoconfirm) {
+                         bool autoconfirm, bool* confirm_now) {
+    if (confirm_now) *confirm_now = false;
     const bool intake = source != JournalSource::kReprint;
     std::unique_lock<std::mutex> intake_lock(m_intake_mutex, std::defer_lock);
     if (intake) intake_lock.lock();
@@ -180,15 +164,15 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
     if (intake) {
         fresh = !Knows(order_id);
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_seen.insert(order_id);
+        m_process->See(order_id);
     }
     std::vector<JournalEntry> entries;
-    for (const std::string& target : CurrentTargets()) {
+    for (const std::string& target : m_ports->Routes()) {
         if (intake) {
             bool held;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                held = !m_taken.insert(TakenKey(order_id, target)).second;
+                held = !m_process->Take(order_id, target);
             }
             if (held || m_store->Holds(order_id, target)) {
                 LOG_INFO("order already printed or queued, not printed again, order no:"
@@ -207,20 +191,19 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
     const bool confirm = intake && autoconfirm && fresh;
     const PendingConfirmation confirmation = Confirmation(order_id, order_no);
     if (entries.empty() && !confirm) return fresh;
-    const std::vector<std::int64_t> ids = Journal(entries, confirm ? &confirmation : nullptr);
+    std::vector<std::int64_t> ids;
+    const bool journaled = Journal(entries, confirm ? &confirmation : nullptr, ids);
+    // Sent only once durable: a confirmed order leaves the vendor's new-order
+    // list, so a lost entry could never be recovered from it. Without any
+    // journal (the cashier has been told) it goes out at once.
+    if (confirm_now) *confirm_now = confirm && (journaled || !m_store->Usable());
     if (entries.empty()) return fresh;
     const TimePoint queued = m_clock->Now();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping) return fresh;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            Job job;
-            job.journal_id = ids[i];
-            job.order_key = order_id;
-            job.order_no = order_no;
-            job.target = entries[i].target;
-            job.queued = queued;
-            QueueJob(std::move(job), order_id, order_no, false, nullptr);
+            QueueOrderJob(ids[i], order_id, order_no, entries[i].target, false, queued);
         }
         OrderSlot& slot = m_orders[order_id];
         if (intake) {
@@ -240,7 +223,7 @@ void CPrintSpool::SubmitFilled(const CWaimaiOrder& order, bool shouyin, bool chu
     std::vector<std::string> targets;
     if (shouyin) targets.push_back(kShouyinTarget);
     if (chufang) {
-        for (const ChufangPrinter& printer : GetChufangPrinterList()) targets.push_back(kChufangTarget + printer.date);
+        for (const std::string& kitchen : m_ports->KitchenTargets()) targets.push_back(kitchen);
     }
     for (const std::string& target : targets) {
         JournalEntry entry;
@@ -252,7 +235,8 @@ void CPrintSpool::SubmitFilled(const CWaimaiOrder& order, bool shouyin, bool chu
         entries.push_back(entry);
     }
     if (entries.empty()) return;
-    const std::vector<std::int64_t> ids = Journal(entries, nullptr);
+    std::vector<std::int64_t> ids;
+    Journal(entries, nullptr, ids);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping) return;
@@ -280,19 +264,66 @@ PendingConfirmation CPrintSpool::Confirmation(const std::string& order_id, const
     return pending;
 }
 
-void CPrintSpool::ConfirmationDone(const std::string& order_id) { m_store->ConfirmationDone(order_id); }
+bool CPrintSpool::JournalConfirmation(const std::string& order_id, const std::string& order_no) {
+    if (!m_store->Usable()) return true;
+    // The order's jobs the disk refused go in with it: once confirmed, the
+    // order is in no list a later start could recover it from.
+    std::vector<JournalEntry> entries;
+    std::vector<std::int64_t> stand_ins;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& lane : m_lanes) {
+            for (const Job& job : lane.second.jobs) {
+                if (job.journal_id >= 0 || job.order_key != order_id) continue;
+                JournalEntry entry;
+                entry.order_id = order_id;
+                entry.order_no = order_no;
+                entry.target = job.target;
+                entry.account = m_options.account;
+                entries.push_back(entry);
+                stand_ins.push_back(job.journal_id);
+            }
+        }
+    }
+    const PendingConfirmation confirmation = Confirmation(order_id, order_no);
+    if (entries.empty()) return Wrote(m_store->AddConfirmation(confirmation));
+    const std::vector<std::int64_t> ids = m_store->AddAll(entries, m_clock->WallMs(), &confirmation);
+    if (!Wrote(!ids.empty())) return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        Lane& lane = m_lanes[entries[i].target];
+        if (lane.active == stand_ins[i]) m_renumbered[stand_ins[i]] = ids[i];
+        for (Job& job : lane.jobs) {
+            if (job.journal_id == stand_ins[i]) job.journal_id = ids[i];
+        }
+    }
+    return true;
+}
+
+void CPrintSpool::ConfirmationDone(const std::string& order_id) { Wrote(m_store->ConfirmationDone(order_id)); }
+
+void CPrintSpool::LeaveConfirmations(const std::vector<PendingConfirmation>& unsent, bool journaled) {
+    if (journaled && m_store->Usable()) return;
+    std::vector<std::pair<std::string, std::string>> orders;
+    for (const PendingConfirmation& pending : unsent) orders.emplace_back(pending.order_id, pending.order_no);
+    m_process->LeaveConfirmations(m_options.account, std::move(orders));
+}
+
+std::vector<PendingConfirmation> CPrintSpool::AdoptConfirmations() {
+    std::vector<PendingConfirmation> adopted;
+    for (const auto& order : m_process->AdoptConfirmations(m_options.account)) {
+        adopted.push_back(Confirmation(order.first, order.second));
+    }
+    return adopted;
+}
 
 std::vector<PendingConfirmation> CPrintSpool::PendingConfirmations() {
-    const std::int64_t wall = m_clock->WallMs();
+    // Resumed whatever the wall clock says of their age: a clock set ahead
+    // must not drop a fresh order's confirmation, and the vendor refuses a
+    // stale one harmlessly.
     std::vector<PendingConfirmation> resumed;
     for (const PendingConfirmation& pending : m_store->PendingConfirmations()) {
-        if (!pending.account.empty() && pending.account != m_options.account) continue;
-        if (wall - pending.created_ms >= m_options.give_up.count()) {
-            LOG_INFO("auto confirm too old to resume, given up, order no:" << pending.order_no);
-            m_store->ConfirmationDone(pending.order_id);
-            continue;
-        }
-        resumed.push_back(pending);
+        if (pending.account.empty() || pending.account == m_options.account) resumed.push_back(pending);
     }
     return resumed;
 }
@@ -330,6 +361,18 @@ void CPrintSpool::QueueJob(Job job, const std::string& order_id, const std::stri
     m_lanes[job.target].jobs.push_back(std::move(job));
 }
 
+void CPrintSpool::QueueOrderJob(std::int64_t journal_id, const std::string& order_id, const std::string& order_no,
+                                const std::string& target, bool reprint_mark, TimePoint queued) {
+    Job job;
+    job.journal_id = journal_id;
+    job.order_key = order_id;
+    job.order_no = order_no;
+    job.target = target;
+    job.reprint_mark = reprint_mark;
+    job.queued = queued;
+    QueueJob(std::move(job), order_id, order_no, false, nullptr);
+}
+
 void CPrintSpool::ReleaseSlot(const std::string& key) {
     auto it = m_orders.find(key);
     if (it != m_orders.end() && --it->second.jobs <= 0 && it->second.state != OrderSlot::State::kFetching) {
@@ -352,10 +395,33 @@ void CPrintSpool::Wake() {
     m_cv.notify_all();
 }
 
+void CPrintSpool::AdoptOrphans() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const PrintProcessState::Orphan& orphan : m_process->Adopt(m_options.account)) {
+        QueueOrderJob(m_next_unjournaled--, orphan.order_id, orphan.order_no, orphan.target, orphan.reprint_mark,
+                      m_clock->Now());
+    }
+}
+
 void CPrintSpool::Stop(bool drop_jobs) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
+        if (drop_jobs) {
+            // Jobs no journal holds: the next sign-in of this account prints them.
+            const bool journal = m_store->Usable();
+            std::vector<PrintProcessState::Orphan> orphans;
+            for (const auto& lane : m_lanes) {
+                for (const Job& job : lane.second.jobs) {
+                    // The one under way is left by its lane if it does not print.
+                    if (job.abandon || job.journal_id == lane.second.active || job.order_key[0] == '#') continue;
+                    if (journal && job.journal_id > 0) continue;
+                    orphans.push_back({m_options.account, m_orders[job.order_key].order_id, job.order_no, job.target,
+                                       job.reprint_mark});
+                }
+            }
+            m_process->Leave(std::move(orphans));
+        }
         if (drop_jobs) {
             for (auto& lane : m_lanes) lane.second.jobs.clear();
             for (auto it = m_orders.begin(); it != m_orders.end();) {
@@ -381,69 +447,96 @@ void CPrintSpool::RunFetcher() {
 void CPrintSpool::FetchLoop() {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
-        if (!m_deferred.empty()) {
-            lock.unlock();
-            TakeOverDeferred();
-            lock.lock();
-        }
-        const TimePoint now = m_clock->Now();
-        OrderSlot* next = nullptr;
-        TimePoint wake = now + kLongestNap;
-        for (auto& entry : m_orders) {
-            OrderSlot& slot = entry.second;
-            if (slot.state != OrderSlot::State::kNeedsFetch) continue;
-            if (slot.next_try > now) {
-                wake = std::min(wake, slot.next_try);
-            } else if (!next || slot.seq < next->seq) {
-                next = &slot;
-            }
-        }
-        if (!next) {
-            WaitUntil(lock, wake);
-            continue;
-        }
-        next->state = OrderSlot::State::kFetching;
-        const std::string id = next->order_id;
-        const std::string order_no = next->order_no;
-        const std::uint64_t seq = next->seq;
-        lock.unlock();
-
-        CWaimaiOrder order;
-        bool ok = m_fetcher->Fetch(id, order_no, m_options.account, order);
-        if (ok && (order.id != id || (!order_no.empty() && order.order_no != order_no))) {
-            // An empty or foreign "data" would print a blank or wrong receipt.
-            LOG_INFO("order detail answer is not the order asked for, order id:" << id << " order no:" << order_no);
-            ok = false;
-        }
-
-        lock.lock();
-        auto it = m_orders.find(id);
-        if (it == m_orders.end() || it->second.seq != seq) continue;
-        OrderSlot& slot = it->second;
-        if (slot.jobs <= 0) {
-            m_orders.erase(it);
-            continue;
-        }
-        if (ok && slot.hint && IsClosedOrder(order.order_status)) {
-            // A push names an order, it does not vouch for it: one cancelled
-            // meanwhile (or a forged frame naming an old order) is not printed.
-            LOG_INFO("order no longer open (" << order.order_status << "), not printed, order no:" << order_no);
-            slot.order = std::move(order);
-            slot.state = OrderSlot::State::kClosed;
-        } else if (ok) {
-            slot.order = std::move(order);
-            slot.state = OrderSlot::State::kReady;
-        } else if (m_clock->Now() - slot.first >= m_options.give_up) {
-            slot.state = OrderSlot::State::kGaveUp;
-            LOG_INFO("order detail fetch given up, not printed, order no:" << order_no << " order id:" << id);
-        } else {
-            slot.pause = NextPause(slot.pause);
-            slot.next_try = m_clock->Now() + slot.pause;
-            slot.state = OrderSlot::State::kNeedsFetch;
-            LOG_INFO("order detail fetch failed, retry in " << slot.pause.count() << " ms, order no:" << order_no);
-        }
-        m_cv.notify_all();
+        TimePoint wake;
+        if (!FetchOnce(lock, wake)) WaitUntil(lock, wake);
     }
+}
+
+bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake) {
+    const bool prune = m_clock->Now() >= m_next_prune;
+    if (prune) m_next_prune = m_clock->Now() + kPruneEvery;
+    lock.unlock();
+    // A client left running for weeks ages its journal out as a start would.
+    if (prune) m_store->Prune(m_clock->WallMs(), m_options.keep.count());
+    AdoptOrphans();
+    lock.lock();
+    if (!m_deferred.empty()) {
+        lock.unlock();
+        TakeOverDeferred();
+        lock.lock();
+    }
+    const TimePoint now = m_clock->Now();
+    OrderSlot* next = nullptr;
+    wake = m_deferred.empty() ? TimePoint::max() : now + kLongestNap;
+    for (auto& entry : m_orders) {
+        OrderSlot& slot = entry.second;
+        if (slot.state != OrderSlot::State::kNeedsFetch) continue;
+        if (slot.next_try > now) {
+            wake = std::min(wake, slot.next_try);
+        } else if (!next || slot.seq < next->seq) {
+            next = &slot;
+        }
+    }
+    if (!next) return false;
+    next->state = OrderSlot::State::kFetching;
+    const std::string id = next->order_id;
+    const std::string order_no = next->order_no;
+    const std::uint64_t seq = next->seq;
+    lock.unlock();
+
+    CWaimaiOrder order;
+    bool ok = m_fetcher->Fetch(id, order_no, m_options.account, order);
+    if (ok && (order.id != id || (!order_no.empty() && order.order_no != order_no))) {
+        // An empty or foreign "data" would print a blank or wrong receipt.
+        LOG_INFO("order detail answer is not the order asked for, order id:" << id << " order no:" << order_no);
+        ok = false;
+    }
+
+    lock.lock();
+    auto it = m_orders.find(id);
+    if (it == m_orders.end() || it->second.seq != seq) return true;
+    OrderSlot& slot = it->second;
+    if (slot.jobs <= 0) {
+        m_orders.erase(it);
+        return true;
+    }
+    if (ok && slot.hint && IsClosedOrder(order.order_status)) {
+        // A push names an order, it does not vouch for it: one cancelled
+        // meanwhile (or a forged frame naming an old order) is not printed.
+        LOG_INFO("order no longer open (" << order.order_status << "), not printed, order no:" << order_no);
+        slot.order = std::move(order);
+        slot.state = OrderSlot::State::kClosed;
+    } else if (ok) {
+        slot.order = std::move(order);
+        slot.state = OrderSlot::State::kReady;
+    } else if (m_clock->Now() - slot.first >= m_options.give_up) {
+        slot.state = OrderSlot::State::kGaveUp;
+        LOG_INFO("order detail fetch given up, not printed, order no:" << order_no << " order id:" << id);
+    } else {
+        slot.pause = NextPause(slot.pause);
+        slot.next_try = m_clock->Now() + slot.pause;
+        slot.state = OrderSlot::State::kNeedsFetch;
+        LOG_INFO("order detail fetch failed, retry in " << slot.pause.count() << " ms, order no:" << order_no);
+    }
+    m_cv.notify_all();
+    return true;
+}
+
+bool CPrintSpool::FetchStep(TimePoint& wake) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return FetchOnce(lock, wake);
+}
+
+bool CPrintSpool::LaneStep(const std::string& target, TimePoint& wake) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return LaneOnce(target, lock, wake);
+}
+
+std::vector<std::string> CPrintSpool::LaneTargets() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> targets;
+    for (const auto& lane : m_lanes) targets.push_back(lane.first);
+    return targets;
 }
 
 void CPrintSpool::RunShouyinLane() { RunLane(kShouyinTarget); }
@@ -501,7 +594,9 @@ std::vector<CPrintSpool::Ending> CPrintSpool::TakeEndedJobs(const std::string& t
 }
 
 void CPrintSpool::Fail(const Ending& ending, const std::string& target) {
-    m_store->SetState(ending.journal_id, JournalState::kFailed, false, ending.note, m_clock->WallMs());
+    if (ending.journal_id > 0) {
+        Wrote(m_store->SetState(ending.journal_id, JournalState::kFailed, false, ending.note, m_clock->WallMs()));
+    }
     LOG_INFO("print job ended without printing (" << ending.note << "), order no:" << ending.order_no
                                                   << " printer:" << m_ports->Name(target));
 }
@@ -509,108 +604,137 @@ void CPrintSpool::Fail(const Ending& ending, const std::string& target) {
 void CPrintSpool::RunLane(const std::string& target) {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
-        Lane& lane = m_lanes[target];
-        const std::vector<Ending> ended = TakeEndedJobs(target, lane);
-        if (!ended.empty()) {
-            lock.unlock();
-            for (const Ending& ending : ended) Fail(ending, target);
-            lock.lock();
-            continue;
-        }
-        // The oldest job whose order is known; one still waiting for its
-        // details does not hold up those behind it.
-        // An order whose fetch is merely under way is waited for, so that
-        // tickets come out in push order.
-        auto job_it = lane.jobs.end();
-        TimePoint wake = m_clock->Now() + kLongestNap;
-        for (auto it = lane.jobs.begin(); it != lane.jobs.end(); ++it) {
-            auto slot = m_orders.find(it->order_key);
-            if (slot == m_orders.end() || slot->second.state == OrderSlot::State::kReady) {
-                job_it = it;
-                break;
-            }
-            const TimePoint slow = slot->second.first + m_options.slow_fetch;
-            if (slot->second.pause.count() == 0 && m_clock->Now() < slow) {
-                wake = std::min(wake, slow);
-                break;
-            }
-        }
-        if (job_it == lane.jobs.end()) {
-            WaitUntil(lock, wake);
-            continue;
-        }
-        if (lane.next_try > m_clock->Now()) {
-            WaitUntil(lock, lane.next_try);
-            continue;
-        }
-        Job job = *job_it;
-        auto slot = m_orders.find(job.order_key);
-        CWaimaiOrder order = slot != m_orders.end() ? slot->second.order : CWaimaiOrder();
-        lane.active = job.journal_id;
-        lane.abandon_active = false;
-        ClaimAttempt(job.journal_id);
-        lock.unlock();
-
-        m_store->SetState(job.journal_id, JournalState::kPrinting, true, "", m_clock->WallMs());
-        const PrintOutcome outcome = m_ports->Print(target, order, job.reprint_mark);
-        const bool printed = outcome.kind == PrintOutcome::Kind::kPrinted;
-
-        lock.lock();
-        Lane& after = m_lanes[target];
-        const bool abandoned = after.abandon_active;
-        after.active = 0;
-        after.abandon_active = false;
-        after.status = outcome.status;
-        after.reason = outcome.reason;
-        auto current = std::find_if(after.jobs.begin(), after.jobs.end(),
-                                    [&](const Job& j) { return j.journal_id == job.journal_id; });
-        const bool deleted = !printed && !m_ports->Exists(target);
-        const bool expired = !printed && m_clock->Now() - job.queued >= m_options.give_up;
-        const char* note = abandoned ? kFailAbandoned : deleted ? kFailPrinterDeleted : expired ? kFailGaveUp : nullptr;
-        const bool ends = printed || note;
-        if (ends && current != after.jobs.end()) {
-            after.jobs.erase(current);
-            ReleaseSlot(job.order_key);
-        } else if (!ends && current != after.jobs.end() && outcome.partial) {
-            current->reprint_mark = true;
-        }
-        if (printed) {
-            after.pause = std::chrono::milliseconds(0);
-            after.next_try = TimePoint();
-            after.last_ms = ElapsedMs(job.queued);
-        } else {
-            after.pause = NextPause(after.pause);
-            after.next_try = m_clock->Now() + after.pause;
-        }
-        const long long pause_ms = after.pause.count();
-        lock.unlock();
-
-        const std::int64_t wall = m_clock->WallMs();
-        if (printed) {
-            m_store->SetState(job.journal_id, JournalState::kPrinted, false, "", wall);
-        } else if (note) {
-            Fail(Ending{job.journal_id, job.order_no, note}, target);
-        } else {
-            // The mark is kept before the job can be resumed as merely waiting.
-            if (outcome.partial) m_store->MarkReprint(job.journal_id, wall);
-            m_store->SetState(job.journal_id, JournalState::kWaiting, false, outcome.reason, wall);
-            if (outcome.kind == PrintOutcome::Kind::kNotReady) {
-                LOG_INFO("printer not ready (" << outcome.reason << "), order no:" << job.order_no << " printer:"
-                                               << m_ports->Name(target) << ", retry in " << pause_ms << " ms");
-            } else {
-                LOG_INFO("print failed (" << outcome.reason << "), order no:" << job.order_no << " printer:"
-                                          << m_ports->Name(target) << ", retry in " << pause_ms << " ms");
-            }
-        }
-        EndAttempt(job.journal_id);
-        lock.lock();
+        TimePoint wake;
+        if (!LaneOnce(target, lock, wake)) WaitUntil(lock, wake);
     }
+}
+
+bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mutex>& lock, TimePoint& wake) {
+    Lane& lane = m_lanes[target];
+    const std::vector<Ending> ended = TakeEndedJobs(target, lane);
+    if (!ended.empty()) {
+        lock.unlock();
+        for (const Ending& ending : ended) Fail(ending, target);
+        lock.lock();
+        return true;
+    }
+    // The oldest job whose order is known; one still waiting for its
+    // details does not hold up those behind it.
+    // An order whose fetch is merely under way is waited for, so that
+    // tickets come out in push order.
+    auto job_it = lane.jobs.end();
+    wake = TimePoint::max();
+    // A job falls due for its give-up even while nothing else happens.
+    for (const Job& job : lane.jobs) wake = std::min(wake, job.queued + m_options.give_up);
+    for (auto it = lane.jobs.begin(); it != lane.jobs.end(); ++it) {
+        auto slot = m_orders.find(it->order_key);
+        if (slot == m_orders.end() || slot->second.state == OrderSlot::State::kReady) {
+            job_it = it;
+            break;
+        }
+        const TimePoint slow = slot->second.first + m_options.slow_fetch;
+        if (slot->second.pause.count() == 0 && m_clock->Now() < slow) {
+            wake = std::min(wake, slow);
+            break;
+        }
+    }
+    if (job_it == lane.jobs.end()) return false;
+    if (lane.next_try > m_clock->Now()) {
+        wake = std::min(wake, lane.next_try);
+        return false;
+    }
+    // The lane of a sign-in that just ended may still be writing to it.
+    if (!m_process->ClaimPrinter(target)) {
+        wake = std::min(wake, m_clock->Now() + kPrinterBusyPoll);
+        return false;
+    }
+    Job job = *job_it;
+    auto slot = m_orders.find(job.order_key);
+    CWaimaiOrder order = slot != m_orders.end() ? slot->second.order : CWaimaiOrder();
+    lane.active = job.journal_id;
+    lane.abandon_active = false;
+    m_process->Claim(job.journal_id);
+    lock.unlock();
+
+    if (job.journal_id > 0) {
+        Wrote(m_store->SetState(job.journal_id, JournalState::kPrinting, true, "", m_clock->WallMs()));
+    }
+    const PrintOutcome outcome = m_ports->Print(target, order, job.reprint_mark);
+    const bool printed = outcome.kind == PrintOutcome::Kind::kPrinted;
+
+    lock.lock();
+    const std::int64_t claimed = job.journal_id;
+    auto renumbered = m_renumbered.find(job.journal_id);
+    if (renumbered != m_renumbered.end()) {
+        job.journal_id = renumbered->second;
+        m_renumbered.erase(renumbered);
+    }
+    Lane& after = m_lanes[target];
+    const bool abandoned = after.abandon_active;
+    after.active = 0;
+    after.abandon_active = false;
+    after.status = outcome.status;
+    after.reason = outcome.reason;
+    auto current = std::find_if(after.jobs.begin(), after.jobs.end(),
+                                [&](const Job& j) { return j.journal_id == job.journal_id; });
+    const bool deleted = !printed && !m_ports->Exists(target);
+    const bool expired = !printed && m_clock->Now() - job.queued >= m_options.give_up;
+    const char* note = abandoned ? kFailAbandoned : deleted ? kFailPrinterDeleted : expired ? kFailGaveUp : nullptr;
+    const bool ends = printed || note;
+    if (ends && current != after.jobs.end()) {
+        after.jobs.erase(current);
+        ReleaseSlot(job.order_key);
+    } else if (!ends && current != after.jobs.end() && outcome.partial) {
+        current->reprint_mark = true;
+    }
+    if (printed) {
+        after.pause = std::chrono::milliseconds(0);
+        after.next_try = TimePoint();
+        after.last_ms = ElapsedMs(job.queued);
+    } else {
+        after.pause = NextPause(after.pause);
+        after.next_try = m_clock->Now() + after.pause;
+    }
+    const long long pause_ms = after.pause.count();
+    const bool stopping = m_stopping;
+    lock.unlock();
+
+    const std::int64_t wall = m_clock->WallMs();
+    const bool journaled = job.journal_id > 0;
+    if (printed) {
+        if (journaled && !Wrote(m_store->SetState(job.journal_id, JournalState::kPrinted, false, "", wall))) {
+            m_process->PrintedUnjournaled(job.journal_id);
+        }
+    } else if (note) {
+        Fail(Ending{job.journal_id, job.order_no, note}, target);
+    } else if (journaled) {
+        // The mark is kept before the job can be resumed as merely waiting.
+        if (outcome.partial) Wrote(m_store->MarkReprint(job.journal_id, wall));
+        Wrote(m_store->SetState(job.journal_id, JournalState::kWaiting, false, outcome.reason, wall));
+    }
+    if (!printed && !note && stopping && (!m_store->Usable() || job.journal_id < 0) && job.order_key[0] != '#') {
+        m_process->Leave({{m_options.account, order.id.empty() ? job.order_key : order.id, job.order_no, target,
+                           job.reprint_mark || outcome.partial}});
+    }
+    if (!printed && !note) {
+        if (outcome.kind == PrintOutcome::Kind::kNotReady) {
+            LOG_INFO("printer not ready (" << outcome.reason << "), order no:" << job.order_no << " printer:"
+                                           << m_ports->Name(target) << ", retry in " << pause_ms << " ms");
+        } else {
+            LOG_INFO("print failed (" << outcome.reason << "), order no:" << job.order_no << " printer:"
+                                      << m_ports->Name(target) << ", retry in " << pause_ms << " ms");
+        }
+    }
+    m_process->End(claimed);
+    m_process->ReleasePrinter(target);
+    lock.lock();
+    return true;
 }
 
 std::vector<PrintTargetStatus> CPrintSpool::Snapshot() {
     // Every printer the shop has, whether or not it had a job yet.
     std::set<std::string> targets{kShouyinTarget};
-    for (const ChufangPrinter& printer : GetChufangPrinterList()) targets.insert(kChufangTarget + printer.date);
+    for (const std::string& kitchen : m_ports->KitchenTargets()) targets.insert(kitchen);
     std::vector<PrintTargetStatus> result;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -642,6 +766,8 @@ std::vector<JournalEntry> CPrintSpool::History() { return m_store->Recent(m_opti
 bool CPrintSpool::Retry(std::int64_t journal_id) {
     JournalEntry entry;
     if (!m_store->Get(journal_id, entry) || entry.state == JournalState::kPrinted) return false;
+    // Another shop's order is fetched and printed only under its own sign-in.
+    if (!entry.account.empty() && entry.account != m_options.account) return false;
     bool queued = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -658,17 +784,10 @@ bool CPrintSpool::Retry(std::int64_t journal_id) {
     }
     if (!queued) {
         // No lane holds it: it is written back to waiting before a lane gets it.
-        m_store->SetState(journal_id, JournalState::kWaiting, false, "retry asked", m_clock->WallMs());
+        Wrote(m_store->SetState(journal_id, JournalState::kWaiting, false, "retry asked", m_clock->WallMs()));
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping) return false;
-        Job job;
-        job.journal_id = entry.id;
-        job.order_key = entry.order_id;
-        job.order_no = entry.order_no;
-        job.target = entry.target;
-        job.reprint_mark = entry.reprint;
-        job.queued = m_clock->Now();
-        QueueJob(job, entry.order_id, entry.order_no, false, nullptr);
+        QueueOrderJob(entry.id, entry.order_id, entry.order_no, entry.target, entry.reprint, m_clock->Now());
     }
     m_cv.notify_all();
     return true;
@@ -696,9 +815,11 @@ bool CPrintSpool::Abandon(std::int64_t journal_id) {
     }
     LOG_INFO("print abandon asked, order no:" << entry.order_no << " printer:" << m_ports->Name(entry.target));
     if (lane_owns) {
+        // Kept for the next start should the client die before the lane ends it.
+        Wrote(m_store->MarkAbandonAsked(journal_id, m_clock->WallMs()));
         m_cv.notify_all();
         return true;
     }
     // Left waiting by an earlier run and held by no lane.
-    return m_store->SetState(journal_id, JournalState::kFailed, false, kFailAbandoned, m_clock->WallMs());
+    return Wrote(m_store->SetState(journal_id, JournalState::kFailed, false, kFailAbandoned, m_clock->WallMs()));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -31,11 +32,12 @@ struct PrintSpoolOptions {
     std::size_t history = 200;
     // The sign-in: its orders are fetched as it, and only its jobs resumed.
     std::string account;
-    // The world; all four must be set (the dispatcher wires the real ones).
+    // The world; all must be set (the dispatcher wires the real ones).
     std::shared_ptr<EngineClock> clock;
     std::shared_ptr<PrintPorts> ports;
     std::shared_ptr<OrderFetcher> fetcher;
     std::shared_ptr<PrintJobStore> store;
+    std::shared_ptr<PrintProcessState> process;
 };
 
 // One print target as the UI shows it.
@@ -56,6 +58,8 @@ struct PrintTargetStatus {
 // applied by the lane between attempts. Thread-safe.
 class CPrintSpool {
 public:
+    using TimePoint = EngineClock::TimePoint;
+
     explicit CPrintSpool(PrintSpoolOptions options);
     CPrintSpool(const CPrintSpool&) = delete;
     CPrintSpool& operator=(const CPrintSpool&) = delete;
@@ -64,7 +68,8 @@ public:
     // that are younger than the give-up time: a job caught in the middle of
     // its write, or cut short, is printed again, marked. Older ones fail.
     void Open();
-    // The journal opened; without it orders are still de-duplicated in memory.
+    // The journal opened and its last write went through; without it orders
+    // are still de-duplicated in memory.
     bool JournalUsable();
 
     // Journals (in one transaction) and queues the order for every target
@@ -73,17 +78,27 @@ public:
     // when the order was new to this client (hand prints do not count); a
     // new order's automatic confirmation, when `autoconfirm`, is journaled
     // in the same transaction, before it can be sent.
+    // `confirm_now` says whether the confirmation may be sent now: it is
+    // durable, or there is no journal at all.
     bool Submit(const std::string& order_id, const std::string& order_no, JournalSource source,
-                bool autoconfirm = false);
+                bool autoconfirm = false, bool* confirm_now = nullptr);
     // Queues an order already filled, as a reprint.
     void SubmitFilled(const CWaimaiOrder& order, bool shouyin, bool chufang);
     // Taken in by this dispatcher or held by the journal (hand prints aside).
     bool Knows(const std::string& order_id);
 
+    // Journals a confirmation its order's transaction could not hold; true
+    // once it is durable, or when there is no journal at all.
+    bool JournalConfirmation(const std::string& order_id, const std::string& order_no);
     // Pending automatic confirmations, kept until the server accepts them.
     void ConfirmationDone(const std::string& order_id);
-    // This account's confirmations left pending, younger than the give-up time.
+    // This account's confirmations left pending by an earlier run.
     std::vector<PendingConfirmation> PendingConfirmations();
+    // This account's confirmations an earlier sign-in left unjournaled.
+    std::vector<PendingConfirmation> AdoptConfirmations();
+    // Confirmations a sign-in leaves unsent: kept for the next sign-in of
+    // the account unless the journal holds them (`journaled`, and usable).
+    void LeaveConfirmations(const std::vector<PendingConfirmation>& unsent, bool journaled);
 
     // Worker bodies; each returns after Stop.
     void RunFetcher();
@@ -94,6 +109,13 @@ public:
     // Makes every worker look at the time again (a fake clock moved).
     void Wake();
 
+    // The engine driven from one thread instead of its workers (a
+    // simulation): one unit of work of the fetcher, or of one lane, when one
+    // is due now; `wake` gets when the next one falls due (max: none).
+    bool FetchStep(TimePoint& wake);
+    bool LaneStep(const std::string& target, TimePoint& wake);
+    std::vector<std::string> LaneTargets();
+
     std::vector<PrintTargetStatus> Snapshot();
     std::vector<JournalEntry> History();
     // Asks the lane to print a waiting or failed entry again now / to give
@@ -102,7 +124,6 @@ public:
     bool Abandon(std::int64_t journal_id);
 
 private:
-    using TimePoint = EngineClock::TimePoint;
     struct Job {
         std::int64_t journal_id = 0;  // negative: the journal could not hold it
         std::string order_key;        // m_orders key
@@ -149,22 +170,35 @@ private:
 
     void FetchLoop();
     void RunLane(const std::string& target);
+    // Under m_mutex, which they release while they fetch or print.
+    bool FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake);
+    bool LaneOnce(const std::string& target, std::unique_lock<std::mutex>& lock, TimePoint& wake);
     // Queues an unfinished journal entry, or gives it up when too old.
     void Resume(const JournalEntry& entry, std::int64_t wall, TimePoint now);
     // Resumes the entries another sign-in's lane was attempting at Open,
     // once that attempt has ended without printing.
     void TakeOverDeferred();
+    // Queues the jobs an earlier sign-in of this account left unprinted while
+    // there was no journal.
+    void AdoptOrphans();
     // Under m_mutex.
     void QueueJob(Job job, const std::string& order_id, const std::string& order_no, bool filled,
                   const CWaimaiOrder* order);
+    // A job for an order known by its id, its details still to fetch.
+    void QueueOrderJob(std::int64_t journal_id, const std::string& order_id, const std::string& order_no,
+                       const std::string& target, bool reprint_mark, TimePoint queued);
     void ReleaseSlot(const std::string& key);
     // Takes the lane's jobs that must end now (abandoned, printer deleted,
     // past the give-up time) out of it.
     std::vector<Ending> TakeEndedJobs(const std::string& target, Lane& lane);
     void WaitUntil(std::unique_lock<std::mutex>& lock, TimePoint when);
     std::chrono::milliseconds NextPause(std::chrono::milliseconds pause) const;
-    std::vector<std::int64_t> Journal(const std::vector<JournalEntry>& entries,
-                                      const PendingConfirmation* confirmation);
+    // Journals the entries and the confirmation in one transaction; false
+    // when refused, and then `ids` are stand-ins known in memory only.
+    bool Journal(const std::vector<JournalEntry>& entries, const PendingConfirmation* confirmation,
+                 std::vector<std::int64_t>& ids);
+    // Notes whether a journal write went through; returns `ok`.
+    bool Wrote(bool ok);
     PendingConfirmation Confirmation(const std::string& order_id, const std::string& order_no);
     void Fail(const Ending& ending, const std::string& target);
     long long ElapsedMs(TimePoint since);
@@ -174,6 +208,7 @@ private:
     const std::shared_ptr<PrintPorts> m_ports;
     const std::shared_ptr<OrderFetcher> m_fetcher;
     const std::shared_ptr<PrintJobStore> m_store;
+    const std::shared_ptr<PrintProcessState> m_process;
 
     // Held across an intake's check and take, so that a push and a recovery
     // of one order cannot both take it.
@@ -183,11 +218,12 @@ private:
     bool m_stopping = false;
     std::map<std::string, OrderSlot> m_orders;
     std::map<std::string, Lane> m_lanes;
-    std::set<std::string> m_seen;   // orders taken in (not hand prints)
-    std::set<std::string> m_taken;  // order id + "\n" + target, taken in
     std::uint64_t m_next_seq = 1;
     std::int64_t m_next_unjournaled = -1;
     std::vector<std::int64_t> m_deferred;
+    TimePoint m_next_prune = TimePoint::max();
+    // Stand-in ids journaled while their attempt ran, and their journal ids.
+    std::map<std::int64_t, std::int64_t> m_renumbered;
 };
 
 // Fills the seams left empty with the real clock, printers and vendor API,

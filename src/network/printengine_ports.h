@@ -1,8 +1,14 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tool/printoutcome.h"
 
@@ -32,6 +38,63 @@ public:
     virtual bool Exists(const std::string& target) = 0;
     // The printer's name as the cashier knows it.
     virtual std::string Name(const std::string& target) = 0;
+    // The targets a new order goes to, as the print settings say now.
+    virtual std::vector<std::string> Routes() = 0;
+    // Every kitchen printer the shop has now.
+    virtual std::vector<std::string> KitchenTargets() = 0;
+};
+
+// What every print engine of one process shares, so that a second sign-in
+// never doubles the first one's work: the journal ids some lane is attempting
+// right now (not resumed meanwhile), and the orders taken in (remembered
+// even when the journal cannot be written or opened).
+class PrintProcessState {
+public:
+    void Claim(std::int64_t id);
+    void End(std::int64_t id);
+    bool Holds(std::int64_t id);
+    // One lane of the process at a time writes to a printer: false while
+    // another holds it.
+    bool ClaimPrinter(const std::string& target);
+    void ReleasePrinter(const std::string& target);
+    // True when the order was not yet taken in by this process.
+    bool See(const std::string& order_id);
+    bool Seen(const std::string& order_id);
+    // True when the order was not yet taken in for the target.
+    bool Take(const std::string& order_id, const std::string& target);
+
+    // The last journal write of any engine failed (a full disk): the cashier is told.
+    std::atomic<bool> journal_failing{false};
+
+    // Journal entries printed whose printed mark the disk refused: a later
+    // sign-in of this process does not print them again.
+    void PrintedUnjournaled(std::int64_t id);
+    bool WasPrinted(std::int64_t id);
+
+    // A job a sign-in left unprinted while no journal could hold it.
+    struct Orphan {
+        std::string account;
+        std::string order_id;
+        std::string order_no;
+        std::string target;
+        bool reprint_mark = false;
+    };
+    void Leave(std::vector<Orphan> orphans);
+    // The account's orphans, handed over once.
+    std::vector<Orphan> Adopt(const std::string& account);
+    // Confirmations likewise left unsent, as order id and number.
+    void LeaveConfirmations(const std::string& account, std::vector<std::pair<std::string, std::string>> orders);
+    std::vector<std::pair<std::string, std::string>> AdoptConfirmations(const std::string& account);
+
+private:
+    std::mutex m_mutex;
+    std::set<std::int64_t> m_attempts;
+    std::set<std::string> m_printers;
+    std::set<std::string> m_seen;
+    std::set<std::string> m_taken;  // order id + "\n" + target
+    std::vector<Orphan> m_orphans;
+    std::set<std::int64_t> m_printed;
+    std::multimap<std::string, std::pair<std::string, std::string>> m_confirmations;  // by account
 };
 
 // The vendor's order details.
@@ -44,7 +107,13 @@ public:
                        CWaimaiOrder& order) = 0;
 };
 
-// The real clock, printers and vendor API.
+// What the print settings say now: the targets of a new order, and the
+// shop's kitchen printers.
+std::vector<std::string> SettingsRoutes();
+std::vector<std::string> SettingsKitchenTargets();
+
+// The real clock, printers and vendor API, and the process's attempts.
+std::shared_ptr<PrintProcessState> ProcessPrintState();
 std::shared_ptr<EngineClock> SystemEngineClock();
 std::shared_ptr<PrintPorts> SystemPrintPorts();
 std::shared_ptr<OrderFetcher> VendorOrderFetcher();

@@ -1,6 +1,7 @@
 // The print engine's real clock, printers and vendor API, wired in one place.
 #include "loginit.h"
 #include "network/cprintspool.h"
+#include "network/orderintake.h"
 #include "network/printengine_ports.h"
 #include "order/cwaimaiorder.h"
 #include "params.h"
@@ -25,6 +26,8 @@ bool FindKitchenPrinter(const std::string& target, ChufangPrinter& found) {
     }
     return false;
 }
+
+bool IsOn(const char* setting) { return GetParam(setting) == "1"; }
 
 class SystemClock : public EngineClock {
 public:
@@ -60,6 +63,8 @@ public:
         if (FindKitchenPrinter(target, kitchen)) return kitchen.name + "(" + kitchen.ip + ")";
         return "厨房打印机（已删除）";
     }
+    std::vector<std::string> Routes() override { return SettingsRoutes(); }
+    std::vector<std::string> KitchenTargets() override { return SettingsKitchenTargets(); }
 };
 
 class VendorFetcher : public OrderFetcher {
@@ -76,15 +81,129 @@ public:
     }
 };
 
+class VendorConfirmations : public ConfirmationSender {
+public:
+    bool Confirm(const std::string& order_id, const std::string&) override {
+        CWaimaiOrder order;
+        return order.ConfirmeOrder(order_id);
+    }
+};
+
 }  // namespace
+
+void PrintProcessState::Claim(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_attempts.insert(id);
+}
+
+void PrintProcessState::End(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_attempts.erase(id);
+}
+
+bool PrintProcessState::Holds(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_attempts.count(id) != 0;
+}
+
+bool PrintProcessState::ClaimPrinter(const std::string& target) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_printers.insert(target).second;
+}
+
+void PrintProcessState::ReleasePrinter(const std::string& target) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_printers.erase(target);
+}
+
+bool PrintProcessState::See(const std::string& order_id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_seen.insert(order_id).second;
+}
+
+bool PrintProcessState::Seen(const std::string& order_id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_seen.count(order_id) != 0;
+}
+
+bool PrintProcessState::Take(const std::string& order_id, const std::string& target) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_taken.insert(order_id + "\n" + target).second;
+}
+
+void PrintProcessState::PrintedUnjournaled(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_printed.insert(id);
+}
+
+bool PrintProcessState::WasPrinted(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_printed.count(id) != 0;
+}
+
+void PrintProcessState::Leave(std::vector<Orphan> orphans) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Orphan& orphan : orphans) m_orphans.push_back(std::move(orphan));
+}
+
+std::vector<PrintProcessState::Orphan> PrintProcessState::Adopt(const std::string& account) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<Orphan> adopted;
+    for (auto it = m_orphans.begin(); it != m_orphans.end();) {
+        if (it->account != account) {
+            ++it;
+            continue;
+        }
+        adopted.push_back(std::move(*it));
+        it = m_orphans.erase(it);
+    }
+    return adopted;
+}
+
+void PrintProcessState::LeaveConfirmations(const std::string& account,
+                                           std::vector<std::pair<std::string, std::string>> orders) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& order : orders) m_confirmations.emplace(account, std::move(order));
+}
+
+std::vector<std::pair<std::string, std::string>> PrintProcessState::AdoptConfirmations(const std::string& account) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::pair<std::string, std::string>> adopted;
+    const auto range = m_confirmations.equal_range(account);
+    for (auto it = range.first; it != range.second; ++it) adopted.push_back(it->second);
+    m_confirmations.erase(range.first, range.second);
+    return adopted;
+}
+
+std::vector<std::string> SettingsKitchenTargets() {
+    std::vector<std::string> targets;
+    for (const ChufangPrinter& printer : GetChufangPrinterList()) targets.push_back(kChufangTarget + printer.date);
+    return targets;
+}
+
+std::vector<std::string> SettingsRoutes() {
+    std::vector<std::string> targets;
+    if (IsOn("setting_is_new_waimai_printer")) targets.push_back(kShouyinTarget);
+    if (IsOn("setting_is_new_waimai_chufang_printer")) {
+        for (const std::string& kitchen : SettingsKitchenTargets()) targets.push_back(kitchen);
+    }
+    return targets;
+}
+
+std::shared_ptr<PrintProcessState> ProcessPrintState() {
+    static const std::shared_ptr<PrintProcessState> state = std::make_shared<PrintProcessState>();
+    return state;
+}
 
 std::shared_ptr<EngineClock> SystemEngineClock() { return std::make_shared<SystemClock>(); }
 std::shared_ptr<PrintPorts> SystemPrintPorts() { return std::make_shared<SystemPorts>(); }
 std::shared_ptr<OrderFetcher> VendorOrderFetcher() { return std::make_shared<VendorFetcher>(); }
+std::shared_ptr<ConfirmationSender> VendorConfirmationSender() { return std::make_shared<VendorConfirmations>(); }
 
 void WireSystemPrintEngine(PrintSpoolOptions& options, const std::string& journal_path) {
     if (!options.clock) options.clock = SystemEngineClock();
     if (!options.ports) options.ports = SystemPrintPorts();
     if (!options.fetcher) options.fetcher = VendorOrderFetcher();
     if (!options.store) options.store = std::make_shared<CPrintJournal>(journal_path);
+    if (!options.process) options.process = ProcessPrintState();
 }

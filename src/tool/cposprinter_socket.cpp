@@ -1,3 +1,5 @@
+#include <netinet/tcp.h>
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
@@ -16,6 +18,8 @@ std::atomic<long long> g_connect_timeout_ms{5000};
 std::atomic<long long> g_write_timeout_ms{10000};
 
 // Real-time status requests: printer status, offline cause, paper sensor.
+using QuickAck = boost::asio::detail::socket_option::boolean<IPPROTO_TCP, TCP_QUICKACK>;
+
 const char kStatusRequest[] = "\x10\x04\x01\x10\x04\x02\x10\x04\x04";
 constexpr std::size_t kStatusAnswers = 3;
 
@@ -159,6 +163,11 @@ std::string CPosPrinter::QueryChufangStatus(std::chrono::milliseconds wait) {
     std::size_t got = 0;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     while (got < kStatusAnswers) {
+        // A printer sends each answer byte as it is ready; one not acknowledged
+        // at once holds the next back for the delayed-ACK time. The kernel
+        // leaves quick-ACK mode on its own, so it is asked for before each read.
+        boost::system::error_code ignored;
+        m_link->socket.set_option(QuickAck(true), ignored);
         done = false;
         std::size_t n = 0;
         m_link->socket.async_read_some(boost::asio::buffer(answers + got, kStatusAnswers - got),

@@ -16,6 +16,9 @@ inline constexpr const char kFailGaveUp[] = "超时未打印";
 inline constexpr const char kFailPrinterDeleted[] = "打印机已删除";
 inline constexpr const char kFailNoDetails[] = "无法获取订单详情";
 inline constexpr const char kFailOrderClosed[] = "订单已取消或已结束";
+// The note of an unfinished entry the cashier gave up: whoever ends it next
+// (its lane, or the next start) ends it so.
+inline constexpr const char kAbandonAsked[] = "已要求放弃";
 
 const char* JournalSourceName(JournalSource source);
 const char* JournalStateName(JournalState state);
@@ -46,7 +49,9 @@ struct PendingConfirmation {
 };
 
 // The print engine's durable memory: its jobs and pending confirmations.
-// Every change is durable before the call returns. Safe from any thread.
+// Every change survives a crash once the call returns, and a power cut too,
+// except the printed mark, which the next change makes durable. Safe from
+// any thread.
 class PrintJobStore {
 public:
     virtual ~PrintJobStore() = default;
@@ -54,6 +59,8 @@ public:
     // False when unusable: every later call then does nothing and holds nothing.
     virtual bool Open(std::int64_t now_ms, std::int64_t keep_ms) = 0;
     virtual bool Usable() = 0;
+    // Forgets finished entries older than `keep_ms` (Open does so too).
+    virtual void Prune(std::int64_t now_ms, std::int64_t keep_ms) = 0;
 
     // Any entry taken in from a push, a recovery or a resume (hand prints
     // do not count) for the order on the target / on any target.
@@ -69,6 +76,8 @@ public:
                           std::int64_t now_ms) = 0;
     virtual bool SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) = 0;
     virtual bool MarkReprint(std::int64_t id, std::int64_t now_ms) = 0;
+    // Notes kAbandonAsked on the entry while it is unfinished.
+    virtual bool MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) = 0;
     virtual bool Get(std::int64_t id, JournalEntry& entry) = 0;
     // Waiting and printing entries, oldest first.
     virtual std::vector<JournalEntry> Unfinished() = 0;

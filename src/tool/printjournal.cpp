@@ -123,13 +123,25 @@ bool CPrintJournal::Open(std::int64_t now_ms, std::int64_t keep_ms) {
         return false;
     }
     for (const char* sql : kAddedColumns) Exec(sql);
-    // Unfinished jobs and the memory of what was printed are the point of
-    // the journal: only finished entries age out.
-    Statement prune(m_db,
-                    "DELETE FROM pos_print_journal WHERE created_ms < ? AND state IN ('printed','failed');");
-    prune.Bind(1, now_ms - keep_ms);
-    if (prune.Step() != SQLITE_DONE) LOG_INFO("print journal prune failed: " << sqlite3_errmsg(m_db));
+    PruneLocked(now_ms, keep_ms);
     return true;
+}
+
+void CPrintJournal::Prune(std::int64_t now_ms, std::int64_t keep_ms) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_db) PruneLocked(now_ms, keep_ms);
+}
+
+void CPrintJournal::PruneLocked(std::int64_t now_ms, std::int64_t keep_ms) {
+    // Unfinished jobs and the memory of what was printed are the point of
+    // the journal: only finished entries age out, and by the newest entry's
+    // time when the clock is ahead of it, so that a clock set a week ahead
+    // does not erase the memory of what was printed.
+    Statement prune(m_db,
+                    "DELETE FROM pos_print_journal WHERE state IN ('printed','failed') AND created_ms < "
+                    "MIN(?, (SELECT COALESCE(MAX(created_ms), ?) FROM pos_print_journal)) - ?;");
+    prune.Bind(1, now_ms).Bind(2, now_ms).Bind(3, keep_ms);
+    if (prune.Step() != SQLITE_DONE) LOG_INFO("print journal prune failed: " << sqlite3_errmsg(m_db));
 }
 
 bool CPrintJournal::Usable() {
@@ -209,10 +221,11 @@ std::int64_t CPrintJournal::Add(const std::string& order_id, const std::string& 
 bool CPrintJournal::SetState(std::int64_t id, JournalState state, bool attempt, const std::string& note,
                              std::int64_t now_ms) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    // The mark that an attempt began stands between push and paper: it is
-    // not synced on its own, but by the next commit (the attempt's result),
-    // which syncs the whole log. Only a power cut within the attempt loses it.
-    const bool lazy = state == JournalState::kPrinting;
+    // The mark that an attempt began is synced before any byte goes out: a
+    // power cut then leaves the job "printing", reprinted marked. The mark
+    // that it printed comes after the paper and is synced by the next
+    // commit; a power cut losing it only brings a marked copy.
+    const bool lazy = state == JournalState::kPrinted;
     if (lazy) Exec("PRAGMA synchronous=NORMAL;");
     Statement stmt(m_db,
                    "UPDATE pos_print_journal SET state = ?, attempts = attempts + ?, note = ?, updated_ms = ? "
@@ -236,6 +249,15 @@ bool CPrintJournal::MarkReprint(std::int64_t id, std::int64_t now_ms) {
     Statement stmt(m_db, "UPDATE pos_print_journal SET reprint = 1, updated_ms = ? WHERE id = ?;");
     stmt.Bind(1, now_ms).Bind(2, id);
     return Change("reprint mark", stmt.Step() == SQLITE_DONE);
+}
+
+bool CPrintJournal::MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db,
+                   "UPDATE pos_print_journal SET note = ?, updated_ms = ? "
+                   "WHERE id = ? AND state IN ('waiting','printing');");
+    stmt.Bind(1, std::string(kAbandonAsked)).Bind(2, now_ms).Bind(3, id);
+    return Change("abandon", stmt.Step() == SQLITE_DONE);
 }
 
 bool CPrintJournal::Get(std::int64_t id, JournalEntry& entry) {

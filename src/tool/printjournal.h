@@ -10,8 +10,8 @@ struct sqlite3;
 
 // The print journal in db/pos.db, tables pos_print_journal and
 // pos_confirm_journal, on a connection of its own. Every change is committed
-// with a full sync before the call returns, so neither a crash nor a power
-// cut loses it.
+// before the call returns, so a crash never loses it; all but the printed
+// mark are also synced, so a power cut does not either.
 class CPrintJournal : public PrintJobStore {
 public:
     // The journal in db/pos.db beside the executable.
@@ -27,6 +27,7 @@ public:
     // when unusable; a file that is not a database is left untouched.
     bool Open(std::int64_t now_ms, std::int64_t keep_ms) override;
     bool Usable() override;
+    void Prune(std::int64_t now_ms, std::int64_t keep_ms) override;
 
     bool Holds(const std::string& order_id, const std::string& target) override;
     bool HoldsOrder(const std::string& order_id) override;
@@ -39,6 +40,7 @@ public:
                   std::int64_t now_ms) override;
     bool SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) override;
     bool MarkReprint(std::int64_t id, std::int64_t now_ms) override;
+    bool MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) override;
     bool Get(std::int64_t id, JournalEntry& entry) override;
     std::vector<JournalEntry> Unfinished() override;
     std::vector<JournalEntry> Recent(std::size_t limit) override;
@@ -55,6 +57,7 @@ private:
     // Under m_mutex: runs one statement that changes the journal.
     bool Change(const char* what, bool done);
     void CloseUnusable(const char* why);
+    void PruneLocked(std::int64_t now_ms, std::int64_t keep_ms);
     bool InsertConfirmation(const PendingConfirmation& pending);
 
     const std::string m_path;

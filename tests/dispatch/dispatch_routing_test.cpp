@@ -116,19 +116,21 @@ TEST_F(DispatchRoutingTest, UnusableDetailAnswerIsRetriedThenGivenUpAndNothingPr
         SCOPED_TRACE(c.name);
         m_sim.faults().Set(kDetailPath, {0ms, c.answer, c.body});
         const vendorsim::PushedOrder failed = m_sim.PushNewOrder();
-        ASSERT_TRUE(WaitForLog("order detail fetch given up, not printed, order no:" + failed.order_no, 1, kLoadedMachineWait));
-        const std::vector<std::string> fetched = RequestedIds(kDetailPath);
-        EXPECT_GE(std::count(fetched.begin(), fetched.end(), failed.id), 3);
         CPrintJournal journal(m_log.base().File("db/pos.db"));
         ASSERT_TRUE(journal.Open(JournalNowMs(), 3600000));
+        // Both printers' jobs end for want of details, whichever of the
+        // fetcher and the lane reaches the give-up first.
         ASSERT_TRUE(WaitUntil(
             [&] {
                 const auto entries = journal.Since(0);
                 return std::count_if(entries.begin(), entries.end(), [&](const JournalEntry& e) {
-                           return e.order_id == failed.id && e.state == JournalState::kFailed;
+                           return e.order_id == failed.id && e.state == JournalState::kFailed &&
+                                  e.note == kFailNoDetails;
                        }) == 2;
             },
-            5s));
+            kLoadedMachineWait));
+        const std::vector<std::string> fetched = RequestedIds(kDetailPath);
+        EXPECT_GE(std::count(fetched.begin(), fetched.end(), failed.id), 3);
     }
 
     // The next order prints, and alone: the failed ones left no blank receipt

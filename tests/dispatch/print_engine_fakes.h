@@ -38,6 +38,9 @@ public:
     PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) override;
     bool Exists(const std::string& target) override;
     std::string Name(const std::string& target) override { return target; }
+    // Routed as the test's settings say.
+    std::vector<std::string> Routes() override { return SettingsRoutes(); }
+    std::vector<std::string> KitchenTargets() override { return SettingsKitchenTargets(); }
 
     void SetBehaviour(Behaviour behaviour);
     void Remove(const std::string& target);

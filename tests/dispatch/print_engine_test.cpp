@@ -58,6 +58,7 @@ protected:
         options.ports = ports;
         options.fetcher = fetcher;
         options.store = journal = std::make_shared<CPrintJournal>(DbPath());
+        options.process = process;
         spool = std::make_unique<CPrintSpool>(options);
         spool->Open();
         workers.emplace_back([this] { spool->RunFetcher(); });
@@ -97,6 +98,8 @@ protected:
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakePorts> ports = std::make_shared<FakePorts>();
     std::shared_ptr<FakeFetcher> fetcher = std::make_shared<FakeFetcher>();
+    // One process's engines share what their lanes attempt and what they took in.
+    std::shared_ptr<PrintProcessState> process = std::make_shared<PrintProcessState>();
     std::shared_ptr<CPrintJournal> journal;
     std::unique_ptr<CPrintSpool> spool;
     std::vector<std::thread> workers;
@@ -194,14 +197,18 @@ TEST_F(PrintEngineTest, ASecondSignInNeverPrintsAJobTheFirstOnesLaneIsStillPrint
 
         ports = std::make_shared<FakePorts>();
         StartEngine();
+        // Nor does it write anything else to that printer meanwhile.
+        const std::string next = std::string("T") + c.name;
+        spool->Submit(next, "2", JournalSource::kPush);
         std::this_thread::sleep_for(100ms);
         EXPECT_TRUE(ports->Attempts().empty());
         first_ports->Release();
         for (std::thread& worker : first_workers) worker.join();
         EXPECT_TRUE(Ends(id, JournalState::kPrinted, ""));
+        EXPECT_TRUE(Ends(next, JournalState::kPrinted, ""));
         std::this_thread::sleep_for(50ms);
-        EXPECT_EQ(first_ports->Printed().size() + ports->Printed().size(), 1u);
-        EXPECT_EQ(ports->Printed().size(), c.second_prints);
+        EXPECT_EQ(first_ports->Printed().size() + ports->Printed().size(), 2u);
+        EXPECT_EQ(ports->Printed().size(), c.second_prints + 1);
         StopEngine();
     }
 }
@@ -308,17 +315,19 @@ TEST_F(PrintEngineTest, AnUnreadableJournalIsLeftAloneAndOrdersAreStillPrintedOn
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
-TEST_F(PrintEngineTest, PendingConfirmationsOfThisAccountAreResumedWhileYoung) {
+TEST_F(PrintEngineTest, PendingConfirmationsOfThisAccountAreResumedWhateverTheirAge) {
     StartEngine("shop01");
     EXPECT_TRUE(spool->Submit("K1", "1", JournalSource::kPush, true));
-    clock->Advance(31min);
+    // A wall clock set a day ahead must not drop a fresh order's confirmation.
+    clock->SetWall(clock->WallMs() + 24 * 60 * kMinuteMs);
     EXPECT_TRUE(spool->Submit("K2", "2", JournalSource::kPush, true));
     EXPECT_FALSE(spool->Submit("K2", "2", JournalSource::kRecovered, true));
     EXPECT_TRUE(spool->Submit("K4", "4", JournalSource::kPush, false));
     journal->AddConfirmation(PendingConfirmation{"K3", "3", "shop02", clock->WallMs()});
-    const std::vector<PendingConfirmation> pending = spool->PendingConfirmations();
-    ASSERT_EQ(pending.size(), 1u);
-    EXPECT_EQ(pending[0].order_id, "K2");
+    std::vector<std::string> ids;
+    for (const PendingConfirmation& pending : spool->PendingConfirmations()) ids.push_back(pending.order_id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"K1", "K2"}));
+    spool->ConfirmationDone("K1");
     spool->ConfirmationDone("K2");
     EXPECT_TRUE(spool->PendingConfirmations().empty());
     EXPECT_EQ(journal->PendingConfirmations().size(), 1u) << "the other account's stays";

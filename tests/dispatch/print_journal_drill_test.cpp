@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -232,6 +233,20 @@ TEST_F(PrintJournalDrill, AReceiptPrinterPluggedInLateGetsTheWaitingReceipts) {
 }
 
 TEST_F(PrintJournalDrill, OrdersPushedWhileThePushServerRefusedArePrintedOnceItAccepts) {
+    // A PC set to a zone four hours ahead of the platform's still sees the
+    // missed orders as minutes old.
+    const char* zone = std::getenv("TZ");
+    const std::string saved = zone ? zone : "";
+    setenv("TZ", "XST-12", 1);
+    tzset();
+    struct Restore {
+        std::string zone;
+        bool had;
+        ~Restore() {
+            had ? setenv("TZ", zone.c_str(), 1) : unsetenv("TZ");
+            tzset();
+        }
+    } restore{saved, zone != nullptr};
     SetFlags(false, false, true, false);
     StartDispatcher();
     ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));

@@ -77,24 +77,35 @@ TEST_F(PrintJournalTest, RecordsEachJobsStateAttemptsAndSourceAndAnswersWhatItHo
     EXPECT_EQ(open[0].source, JournalSource::kRecovered);
 }
 
-TEST_F(PrintJournalTest, OnlyFinishedEntriesOlderThanTheKeepTimeArePrunedAtOpen) {
+TEST_F(PrintJournalTest, OnlyFinishedEntriesOlderThanTheKeepTimeArePruned) {
     const std::int64_t now = 100 * kDayMs;
+    auto finished = [](CPrintJournal& journal, const char* id, JournalState state, std::int64_t at) {
+        journal.SetState(journal.Add(id, "1", "shouyin", JournalSource::kPush, at), state, false, "", at);
+    };
     {
         CPrintJournal journal(DbPath());
         ASSERT_TRUE(journal.Open(now, 7 * kDayMs));
-        const std::int64_t printed = journal.Add("old printed", "1", "shouyin", JournalSource::kPush, now - 8 * kDayMs);
-        journal.SetState(printed, JournalState::kPrinted, true, "", now - 8 * kDayMs);
-        const std::int64_t failed = journal.Add("old failed", "1", "shouyin", JournalSource::kPush, now - 8 * kDayMs);
-        journal.SetState(failed, JournalState::kFailed, false, kFailGaveUp, now - 8 * kDayMs);
-        // A clock that ran ahead must not take unfinished work with it.
+        finished(journal, "old printed", JournalState::kPrinted, now - 8 * kDayMs);
+        finished(journal, "old failed", JournalState::kFailed, now - 8 * kDayMs);
+        // Unfinished work never ages out.
         journal.Add("old waiting", "2", "shouyin", JournalSource::kPush, now - 8 * kDayMs);
-        journal.Add("kept", "3", "shouyin", JournalSource::kPush, now - 6 * kDayMs);
+        finished(journal, "yesterday", JournalState::kPrinted, now - kDayMs);
+        journal.Add("newest", "3", "shouyin", JournalSource::kPush, now);
     }
     CPrintJournal journal(DbPath());
-    ASSERT_TRUE(journal.Open(now, 7 * kDayMs));
-    std::vector<std::string> left;
-    for (const JournalEntry& entry : journal.Since(0)) left.push_back(entry.order_id);
-    EXPECT_EQ(left, (std::vector<std::string>{"old waiting", "kept"}));
+    // Started with the clock a week ahead: the week kept is counted back from
+    // the newest entry, so yesterday's memory of what printed stays.
+    ASSERT_TRUE(journal.Open(now + 7 * kDayMs, 7 * kDayMs));
+    auto left = [&] {
+        std::vector<std::string> ids;
+        for (const JournalEntry& entry : journal.Since(0)) ids.push_back(entry.order_id);
+        return ids;
+    };
+    const std::vector<std::string> kept{"old waiting", "yesterday", "newest"};
+    EXPECT_EQ(left(), kept);
+    // Pruned again while running, a day on: nothing more is old enough.
+    journal.Prune(now + kDayMs, 7 * kDayMs);
+    EXPECT_EQ(left(), kept);
 }
 
 TEST_F(PrintJournalTest, AnOrdersEntriesOnAllItsPrintersAreWrittenTogetherOrNotAtAll) {

@@ -79,9 +79,10 @@ void OrderBook::Put(Order order) {
 }
 
 Order OrderBook::CreateNewOrder() {
-    std::time_t now = std::time(nullptr);
+    // Order times are the platform's clock, China Standard Time.
+    const std::time_t now = std::time(nullptr) + 8 * 3600;
     std::tm local{};
-    localtime_r(&now, &local);
+    gmtime_r(&now, &local);
     std::lock_guard<std::mutex> lock(m_mutex);
     Order order = DemoNewOrder(m_next_serial++, local);
     while (FindIn(m_orders, order.Text("id")) != nullptr) {

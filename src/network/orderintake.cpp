@@ -1,0 +1,117 @@
+#include "network/orderintake.h"
+
+#include <algorithm>
+
+#include "loginit.h"
+
+OrderIntake::OrderIntake(CPrintSpool& spool, OrderIntakeOptions options)
+    : m_spool(spool), m_options(std::move(options)) {}
+
+void OrderIntake::QueueConfirmation(const NamedOrder& order, bool journaled) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const TimePoint now = m_options.clock->Now();
+        m_pending.push_back(Pending{order, now, now, std::chrono::milliseconds(0), journaled});
+    }
+    m_cv.notify_all();
+}
+
+void OrderIntake::ResumeConfirmations() {
+    for (const PendingConfirmation& pending : m_spool.PendingConfirmations()) {
+        LOG_INFO("auto confirm resumed, order no:" << pending.order_no << " id:" << pending.order_id);
+        QueueConfirmation(NamedOrder{pending.order_id, pending.order_no});
+    }
+    for (const PendingConfirmation& pending : m_spool.AdoptConfirmations()) {
+        QueueConfirmation(NamedOrder{pending.order_id, pending.order_no}, false);
+    }
+}
+
+bool OrderIntake::TakeIn(const NamedOrder& order, JournalSource source, bool ring, bool autoconfirm) {
+    bool confirm = false;
+    if (!m_spool.Submit(order.order_id, order.order_no, source, autoconfirm, &confirm)) return false;
+    if (m_options.on_new_order) m_options.on_new_order(order.order_id, order.order_no);
+    if (ring && m_options.on_ring) m_options.on_ring(order.order_id);
+    if (confirm) {
+        QueueConfirmation(order);
+    } else if (autoconfirm) {
+        // Sent once the journal holds it: a crash meanwhile leaves the order in
+        // the vendor's new-order list, where the next start finds it again.
+        LOG_INFO("auto confirm held until the print journal can be written, order no:" << order.order_no);
+        QueueConfirmation(order, false);
+    }
+    return true;
+}
+
+int OrderIntake::TakeInListed(const std::vector<NamedOrder>& listed, bool ring, bool autoconfirm,
+                              const std::function<bool()>& running) {
+    int taken = 0;
+    for (const NamedOrder& order : listed) {
+        if (!running()) break;
+        if (m_spool.Knows(order.order_id)) continue;
+        LOG_INFO("missed order recovered, order no:" << order.order_no << " id:" << order.order_id);
+        if (TakeIn(order, JournalSource::kRecovered, ring, autoconfirm)) ++taken;
+    }
+    return taken;
+}
+
+bool OrderIntake::ConfirmStep(TimePoint& wake) {
+    Pending job;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const TimePoint now = m_options.clock->Now();
+        wake = TimePoint::max();
+        auto due = m_pending.end();
+        for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+            if (it->next_try <= now) {
+                due = it;
+                break;
+            }
+            wake = std::min(wake, it->next_try);
+        }
+        if (due == m_pending.end()) return false;
+        job = *due;
+        m_pending.erase(due);
+    }
+    job.journaled = job.journaled || m_spool.JournalConfirmation(job.order.order_id, job.order.order_no);
+    if (job.journaled && m_options.sender->Confirm(job.order.order_id, job.order.order_no)) {
+        m_spool.ConfirmationDone(job.order.order_id);
+        return true;
+    }
+    const TimePoint now = m_options.clock->Now();
+    if (now - job.first >= m_options.give_up) {
+        LOG_INFO("auto confirm given up, order no:" << job.order.order_no << " id:" << job.order.order_id);
+        m_spool.ConfirmationDone(job.order.order_id);
+        return true;
+    }
+    job.pause = job.pause.count() == 0 ? m_options.retry_first : std::min(job.pause * 2, m_options.retry_max);
+    job.next_try = now + job.pause;
+    LOG_INFO("auto confirm failed, retry in " << job.pause.count() << " ms, order no:" << job.order.order_no
+                                              << " id:" << job.order.order_id);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_stopping) m_pending.push_back(job);
+    return true;
+}
+
+void OrderIntake::WaitForConfirmations(TimePoint wake, std::chrono::milliseconds longest) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wake - m_options.clock->Now());
+    const std::size_t queued = m_pending.size();
+    m_cv.wait_for(lock, std::clamp(left, std::chrono::milliseconds(0), longest),
+                  [&] { return m_stopping || m_pending.size() > queued; });
+}
+
+void OrderIntake::Stop(bool drop) {
+    std::vector<PendingConfirmation> unsent[2];  // not journaled, journaled
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        for (const Pending& pending : m_pending) {
+            unsent[pending.journaled].push_back(PendingConfirmation{pending.order.order_id, pending.order.order_no, "", 0});
+        }
+        if (drop) m_pending.clear();
+    }
+    if (!drop) return;
+    m_spool.LeaveConfirmations(unsent[0], false);
+    m_spool.LeaveConfirmations(unsent[1], true);
+    m_cv.notify_all();
+}

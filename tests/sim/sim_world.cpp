@@ -1,0 +1,308 @@
+#include "sim/sim_world.h"
+
+#include <algorithm>
+
+#include "order/cwaimaiorder.h"
+
+namespace {
+
+int Percent(std::mt19937_64& rng) { return static_cast<int>(rng() % 100); }
+
+bool Finished(const JournalEntry& entry) {
+    return entry.state == JournalState::kPrinted || entry.state == JournalState::kFailed;
+}
+
+}  // namespace
+
+std::int64_t SimClock::Ms(TimePoint when) {
+    if (when == TimePoint::max()) return INT64_MAX;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
+}
+
+bool SimStore::Open(std::int64_t now_ms, std::int64_t keep_ms) {
+    if (unreadable) return false;
+    m_open = true;
+    Prune(now_ms, keep_ms);
+    return true;
+}
+
+void SimStore::Prune(std::int64_t now_ms, std::int64_t keep_ms) {
+    std::int64_t newest = now_ms;
+    if (!m_entries.empty()) newest = std::min(now_ms, m_entries.rbegin()->second.created_ms);
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        it = Finished(it->second) && it->second.created_ms < newest - keep_ms ? m_entries.erase(it) : std::next(it);
+    }
+}
+
+bool SimStore::Holds(const std::string& order_id, const std::string& target) {
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const auto& e) {
+        return e.second.order_id == order_id && e.second.target == target && e.second.source != JournalSource::kReprint;
+    });
+}
+
+bool SimStore::HoldsOrder(const std::string& order_id) {
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const auto& e) {
+        return e.second.order_id == order_id && e.second.source != JournalSource::kReprint;
+    });
+}
+
+bool SimStore::Write(bool lazy, std::int64_t id) {
+    if (!m_open || full) {
+        m_last_failed = m_open;
+        return false;
+    }
+    m_last_failed = false;
+    if (!lazy) {
+        m_unsynced.clear();
+    } else if (m_entries.count(id)) {
+        m_unsynced.emplace_back(id, m_entries[id]);
+    }
+    return true;
+}
+
+void SimStore::Written(const char* what) {
+    if (after_write) after_write(what);
+}
+
+std::vector<std::int64_t> SimStore::AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,
+                                           const PendingConfirmation* confirmation) {
+    if (!Write(false, 0)) return {};
+    std::vector<std::int64_t> ids;
+    for (JournalEntry entry : entries) {
+        entry.id = m_next_id++;
+        entry.state = JournalState::kWaiting;
+        entry.created_ms = entry.updated_ms = now_ms;
+        m_entries[entry.id] = entry;
+        m_created_true[entry.id] = true_now;
+        ids.push_back(entry.id);
+    }
+    if (confirmation) m_confirmations[confirmation->order_id] = *confirmation;
+    Written("add");
+    return ids;
+}
+
+bool SimStore::SetState(std::int64_t id, JournalState state, bool attempt, const std::string& note,
+                        std::int64_t now_ms) {
+    if (!Write(state == JournalState::kPrinted, id)) return false;
+    auto it = m_entries.find(id);
+    if (it != m_entries.end()) {
+        it->second.state = state;
+        it->second.attempts += attempt ? 1 : 0;
+        it->second.note = note;
+        it->second.updated_ms = now_ms;
+        if (state == JournalState::kPrinting) {
+            m_printing[it->second.target] = id;
+        } else if (m_printing[it->second.target] == id) {
+            m_printing.erase(it->second.target);
+        }
+    }
+    Written("state");
+    return true;
+}
+
+bool SimStore::SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) {
+    if (!Write(false, id)) return false;
+    if (m_entries.count(id)) {
+        m_entries[id].source = source;
+        m_entries[id].updated_ms = now_ms;
+    }
+    Written("source");
+    return true;
+}
+
+bool SimStore::MarkReprint(std::int64_t id, std::int64_t now_ms) {
+    if (!Write(false, id)) return false;
+    if (m_entries.count(id)) {
+        m_entries[id].reprint = true;
+        m_entries[id].updated_ms = now_ms;
+    }
+    Written("reprint");
+    return true;
+}
+
+bool SimStore::MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) {
+    if (!Write(false, id)) return false;
+    auto it = m_entries.find(id);
+    if (it != m_entries.end() && !Finished(it->second)) {
+        it->second.note = kAbandonAsked;
+        it->second.updated_ms = now_ms;
+    }
+    Written("abandon");
+    return true;
+}
+
+bool SimStore::Get(std::int64_t id, JournalEntry& entry) {
+    auto it = m_entries.find(id);
+    if (!m_open || it == m_entries.end()) return false;
+    entry = it->second;
+    return true;
+}
+
+std::vector<JournalEntry> SimStore::Unfinished() {
+    std::vector<JournalEntry> result;
+    if (!m_open) return result;
+    for (const auto& e : m_entries) {
+        if (!Finished(e.second)) result.push_back(e.second);
+    }
+    return result;
+}
+
+std::vector<JournalEntry> SimStore::Recent(std::size_t limit) {
+    std::vector<JournalEntry> result;
+    if (!m_open) return result;
+    for (auto it = m_entries.rbegin(); it != m_entries.rend() && result.size() < limit; ++it) result.push_back(it->second);
+    std::reverse(result.begin(), result.end());
+    return result;
+}
+
+bool SimStore::AddConfirmation(const PendingConfirmation& pending) {
+    if (!Write(false, 0)) return false;
+    m_confirmations[pending.order_id] = pending;
+    Written("confirmation");
+    return true;
+}
+
+bool SimStore::ConfirmationDone(const std::string& order_id) {
+    if (!Write(false, 0)) return false;
+    m_confirmations.erase(order_id);
+    Written("confirmed");
+    return true;
+}
+
+std::vector<PendingConfirmation> SimStore::PendingConfirmations() {
+    std::vector<PendingConfirmation> result;
+    if (!m_open) return result;
+    for (const auto& c : m_confirmations) result.push_back(c.second);
+    return result;
+}
+
+std::vector<JournalEntry> SimStore::Crash(bool power_cut) {
+    std::vector<JournalEntry> set_back;
+    if (power_cut) {
+        for (auto it = m_unsynced.rbegin(); it != m_unsynced.rend(); ++it) {
+            m_entries[it->first] = it->second;
+            set_back.push_back(it->second);
+        }
+    }
+    m_unsynced.clear();
+    m_printing.clear();
+    m_open = false;
+    m_last_failed = false;
+    return set_back;
+}
+
+std::int64_t SimStore::Printing(const std::string& target) const {
+    auto it = m_printing.find(target);
+    return it == m_printing.end() ? 0 : it->second;
+}
+
+std::int64_t SimStore::CreatedTrueMs(std::int64_t id) const {
+    auto it = m_created_true.find(id);
+    return it == m_created_true.end() ? 0 : it->second;
+}
+
+const std::vector<std::string>& SimPrinters::All() {
+    static const std::vector<std::string> all{kShouyinTarget, std::string(kChufangTarget) + "1",
+                                              std::string(kChufangTarget) + "2"};
+    return all;
+}
+
+std::vector<std::string> SimPrinters::Routes() {
+    std::vector<std::string> routes;
+    for (const std::string& target : All()) {
+        if (!Deleted(target)) routes.push_back(target);
+    }
+    return routes;
+}
+
+std::vector<std::string> SimPrinters::KitchenTargets() {
+    std::vector<std::string> kitchens = Routes();
+    kitchens.erase(std::remove(kitchens.begin(), kitchens.end(), kShouyinTarget), kitchens.end());
+    return kitchens;
+}
+
+PrintOutcome SimPrinters::Print(const std::string& target, CWaimaiOrder& order, bool reprint) {
+    PaperCopy copy{order.id, target, m_store.Printing(target), false, reprint, m_clock.TrueMs()};
+    // Counted as under way until it returns: a crash inside leaves it so.
+    m_interrupted.push_back(copy);
+    if (during_attempt) during_attempt(target, order.id, false);
+    PrintOutcome outcome;
+    PrinterMood mood = m_deleted.count(target) ? PrinterMood::kRefusing : m_moods[target];
+    if (mood == PrinterMood::kFlaky) mood = static_cast<PrinterMood>(m_rng() % 6);
+    switch (mood) {
+        case PrinterMood::kHealthy:
+        case PrinterMood::kSlow:
+            if (mood == PrinterMood::kSlow) m_clock.AdvanceTo(m_clock.TrueMs() + 1000 + m_rng() % 20000);
+            outcome.kind = PrintOutcome::Kind::kPrinted;
+            outcome.status = "online";
+            copy.complete = true;
+            m_paper.push_back(copy);
+            break;
+        case PrinterMood::kOffline:
+            outcome.kind = PrintOutcome::Kind::kNotReady;
+            outcome.status = "paper out";
+            outcome.reason = "paper out";
+            break;
+        case PrinterMood::kRefusing:
+            outcome.status = "unreachable";
+            outcome.reason = "refused";
+            break;
+        case PrinterMood::kCuttingShort:
+            outcome.status = "unknown";
+            outcome.reason = "closed mid-ticket";
+            outcome.partial = true;
+            m_paper.push_back(copy);
+            break;
+        case PrinterMood::kFlaky:
+            break;
+    }
+    if (outcome.kind == PrintOutcome::Kind::kPrinted && during_attempt) during_attempt(target, order.id, true);
+    m_interrupted.pop_back();
+    return outcome;
+}
+
+SimVendor::Order& SimVendor::Add(const std::string& account, std::int64_t placed_ms) {
+    Order order;
+    order.id = "9" + std::to_string(100000 + m_next);
+    order.order_no = std::to_string(m_next++);
+    order.account = account;
+    order.placed_ms = placed_ms;
+    return m_orders[order.id] = order;
+}
+
+bool SimVendor::Fetch(const std::string& order_id, const std::string& order_no, const std::string& account,
+                      CWaimaiOrder& order) {
+    auto it = m_orders.find(order_id);
+    if (it == m_orders.end()) return false;
+    if (it->second.account != account) foreign_fetches.push_back(order_id + " as " + account);
+    const int roll = Percent(m_rng);
+    if (roll < fetch_failure_percent) return false;
+    // Now and then the answer names another order.
+    const Order& answer = roll < fetch_failure_percent + 3 ? m_orders.begin()->second : it->second;
+    order.id = answer.id;
+    order.order_no = answer.order_no;
+    order.order_status = answer.status;
+    return true;
+}
+
+bool SimVendor::Confirm(const std::string& order_id, const std::string&) {
+    auto it = m_orders.find(order_id);
+    if (it == m_orders.end() || Percent(m_rng) < confirm_failure_percent) return false;
+    if (it->second.status == "未处理") it->second.status = "已确认";
+    ++it->second.confirmations;
+    if (after_confirm) after_confirm(order_id);
+    return true;
+}
+
+std::vector<NamedOrder> SimVendor::NewOrders(const std::string& account, std::int64_t now_ms) const {
+    std::vector<const Order*> listed;
+    for (const auto& o : m_orders) {
+        if (o.second.account == account && o.second.status == "未处理" && o.second.placed_ms <= now_ms) {
+            listed.push_back(&o.second);
+        }
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const Order* a, const Order* b) { return a->placed_ms < b->placed_ms; });
+    std::vector<NamedOrder> result;
+    for (const Order* o : listed) result.push_back(NamedOrder{o->id, o->order_no});
+    return result;
+}

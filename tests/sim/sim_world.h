@@ -1,0 +1,168 @@
+#pragma once
+// The world a simulated shop day runs in: time, the journal's disk, the
+// printers and the vendor, each driven by the day's script and its seed.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "network/orderintake.h"
+#include "network/printengine_ports.h"
+#include "tool/printjobstore.h"
+
+// The client process dies here: memory is dropped, the disk kept.
+struct SimCrash {
+    bool power_cut = false;  // the disk also loses what was not yet synced
+};
+
+// Time that moves only when the day says; `true_ms` is the real time, the
+// wall clock may be set wrong.
+class SimClock : public EngineClock {
+public:
+    TimePoint Now() override { return TimePoint(std::chrono::milliseconds(m_true_ms)); }
+    std::int64_t WallMs() override { return m_true_ms + m_wall_offset_ms; }
+    std::int64_t TrueMs() const { return m_true_ms; }
+    void AdvanceTo(std::int64_t true_ms) { m_true_ms = std::max(m_true_ms, true_ms); }
+    void ShiftWall(std::int64_t by_ms) { m_wall_offset_ms += by_ms; }
+    static std::int64_t Ms(TimePoint when);
+
+private:
+    std::int64_t m_true_ms = 3'600'000;
+    std::int64_t m_wall_offset_ms = 1'800'000'000'000;
+};
+
+// The journal's disk, in memory. The printed mark is synced only by the
+// next write, as the real journal does; a power cut loses it.
+class SimStore : public PrintJobStore {
+public:
+    // Called after each write went through (what: "add", "state", ...); may throw SimCrash.
+    std::function<void(const char* what)> after_write;
+    bool full = false;        // every write fails
+    bool unreadable = false;  // Open fails
+    std::int64_t true_now = 0;  // the real time, for the verdict's records
+
+    bool Open(std::int64_t now_ms, std::int64_t keep_ms) override;
+    bool Usable() override { return m_open; }
+    void Prune(std::int64_t now_ms, std::int64_t keep_ms) override;
+    bool Holds(const std::string& order_id, const std::string& target) override;
+    bool HoldsOrder(const std::string& order_id) override;
+    std::vector<std::int64_t> AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,
+                                     const PendingConfirmation* confirmation = nullptr) override;
+    bool SetState(std::int64_t id, JournalState state, bool attempt, const std::string& note,
+                  std::int64_t now_ms) override;
+    bool SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) override;
+    bool MarkReprint(std::int64_t id, std::int64_t now_ms) override;
+    bool MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) override;
+    bool Get(std::int64_t id, JournalEntry& entry) override;
+    std::vector<JournalEntry> Unfinished() override;
+    std::vector<JournalEntry> Recent(std::size_t limit) override;
+    bool AddConfirmation(const PendingConfirmation& pending) override;
+    bool ConfirmationDone(const std::string& order_id) override;
+    std::vector<PendingConfirmation> PendingConfirmations() override;
+
+    // The process died (a power cut also loses the unsynced writes: the
+    // entries it set back are returned).
+    std::vector<JournalEntry> Crash(bool power_cut);
+    bool LastWriteFailed() const { return m_last_failed; }
+    // The entry a lane has just marked printing on the target, 0 when none.
+    std::int64_t Printing(const std::string& target) const;
+    // When the entry was journaled, in real time.
+    std::int64_t CreatedTrueMs(std::int64_t id) const;
+    const std::map<std::int64_t, JournalEntry>& Entries() const { return m_entries; }
+
+private:
+    bool Write(bool lazy, std::int64_t id);
+    void Written(const char* what);
+
+    bool m_open = false;
+    bool m_last_failed = false;
+    std::int64_t m_next_id = 1;
+    std::map<std::int64_t, JournalEntry> m_entries;
+    std::map<std::int64_t, std::int64_t> m_created_true;
+    std::map<std::string, PendingConfirmation> m_confirmations;
+    // Entries as they were before unsynced writes, oldest first.
+    std::vector<std::pair<std::int64_t, JournalEntry>> m_unsynced;
+    std::map<std::string, std::int64_t> m_printing;
+};
+
+// One copy (or part of one) that came out of a printer.
+struct PaperCopy {
+    std::string order_id;
+    std::string target;
+    std::int64_t journal_id;  // the entry the lane attempted, 0 when unknown
+    bool complete;
+    bool reprint_mark;
+    std::int64_t started_ms;  // real time the attempt began
+};
+
+// How a printer behaves for the next attempts.
+enum class PrinterMood { kHealthy, kOffline, kRefusing, kFlaky, kCuttingShort, kSlow };
+
+class SimPrinters : public PrintPorts {
+public:
+    SimPrinters(SimClock& clock, SimStore& store, std::mt19937_64& rng) : m_clock(clock), m_store(store), m_rng(rng) {}
+    // Called as an attempt begins and again once its paper is out (`paper`);
+    // may act as the cashier or throw SimCrash.
+    std::function<void(const std::string& target, const std::string& order_id, bool paper)> during_attempt;
+
+    PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) override;
+    bool Exists(const std::string& target) override { return m_deleted.count(target) == 0; }
+    std::string Name(const std::string& target) override { return target; }
+    std::vector<std::string> Routes() override;
+    std::vector<std::string> KitchenTargets() override;
+
+    void SetMood(const std::string& target, PrinterMood mood) { m_moods[target] = mood; }
+    void Delete(const std::string& target) { m_deleted.insert(target); }
+    bool Deleted(const std::string& target) const { return m_deleted.count(target) != 0; }
+    const std::vector<PaperCopy>& Paper() const { return m_paper; }
+    // The process died: the attempts it had under way, handed over.
+    std::vector<PaperCopy> TakeInterrupted() { return std::move(m_interrupted); }
+    static const std::vector<std::string>& All();
+
+private:
+    SimClock& m_clock;
+    SimStore& m_store;
+    std::mt19937_64& m_rng;
+    std::map<std::string, PrinterMood> m_moods;
+    std::set<std::string> m_deleted;
+    std::vector<PaperCopy> m_paper;
+    std::vector<PaperCopy> m_interrupted;
+};
+
+// The vendor's platform: the shops' orders, their details and confirmations.
+class SimVendor : public OrderFetcher, public ConfirmationSender {
+public:
+    struct Order {
+        std::string id;
+        std::string order_no;
+        std::string account;
+        std::string status = "未处理";
+        std::int64_t placed_ms = 0;  // real time of its first push
+        int confirmations = 0;
+    };
+    explicit SimVendor(std::mt19937_64& rng) : m_rng(rng) {}
+    int fetch_failure_percent = 0;
+    int confirm_failure_percent = 0;
+    // Called once the vendor accepted a confirmation; may throw SimCrash.
+    std::function<void(const std::string& order_id)> after_confirm;
+    // Set when an order was fetched as an account that is not its shop's.
+    std::vector<std::string> foreign_fetches;
+
+    bool Fetch(const std::string& order_id, const std::string& order_no, const std::string& account,
+               CWaimaiOrder& order) override;
+    bool Confirm(const std::string& order_id, const std::string& order_no) override;
+
+    Order& Add(const std::string& account, std::int64_t placed_ms);
+    std::map<std::string, Order>& Orders() { return m_orders; }
+    // The shop's new-order list: placed, still unhandled, oldest first.
+    std::vector<NamedOrder> NewOrders(const std::string& account, std::int64_t now_ms) const;
+
+private:
+    std::mt19937_64& m_rng;
+    std::map<std::string, Order> m_orders;
+    int m_next = 1;
+};
