@@ -42,7 +42,10 @@ void CQuorvinHttpClient::GlobalInit() {
     std::call_once(g_curl_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-void CQuorvinHttpClient::GlobalCleanup() { curl_global_cleanup(); }
+void CQuorvinHttpClient::GlobalCleanup() {
+    CloseTransport();
+    curl_global_cleanup();
+}
 
 void CQuorvinHttpClient::SetAccount(std::string username, std::string password) {
     std::lock_guard<std::mutex> lock(g_account_mutex);

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "appconfig.h"
 #include "loginit.h"
@@ -31,6 +33,48 @@ size_t AppendChunk(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
+// Handles kept between requests. A kept handle keeps its connection to the
+// server, its TLS session and the parsed CA store, so a request costs no new
+// handshake; one whose connection the server closed reconnects by itself.
+class HandlePool {
+public:
+    CURL* Take() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_idle.empty()) {
+                CURL* handle = m_idle.back();
+                m_idle.pop_back();
+                return handle;
+            }
+        }
+        return curl_easy_init();
+    }
+    // Back with its connection kept and its options cleared.
+    void Give(CURL* handle) {
+        curl_easy_reset(handle);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_idle.push_back(handle);
+    }
+    void Close() {
+        std::vector<CURL*> idle;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            idle.swap(m_idle);
+        }
+        for (CURL* handle : idle) curl_easy_cleanup(handle);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<CURL*> m_idle;
+};
+
+// Never destroyed: a worker may still hand a handle back while the process exits.
+HandlePool& Pool() {
+    static HandlePool* const pool = new HandlePool;
+    return *pool;
+}
+
 // A query may carry more than the log should keep.
 std::string WithoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
@@ -43,6 +87,8 @@ void LogFailureCause(const std::string& url, CURLcode result, const char* detail
 
 }  // namespace
 
+void CloseTransport() { Pool().Close(); }
+
 void SetTransportTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
     g_connect_timeout_ms = static_cast<long>(connect.count());
     g_total_timeout_ms = static_cast<long>(total.count());
@@ -50,7 +96,7 @@ void SetTransportTimeouts(std::chrono::milliseconds connect, std::chrono::millis
 
 int PostForm(const std::string& url, const std::string& body, std::string& response) {
     response.clear();
-    CURL* curl = curl_easy_init();
+    CURL* curl = Pool().Take();
     if (!curl) {
         LogFailureCause(url, CURLE_FAILED_INIT, "");
         return CURLE_FAILED_INIT;
@@ -85,7 +131,7 @@ int PostForm(const std::string& url, const std::string& body, std::string& respo
     if (result == CURLE_OK) result = curl_easy_perform(curl);
     long status = 0;
     if (result == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    Pool().Give(curl);
     if (answer.too_large) {
         LogFailureCause(url, result, "answer larger than 4 MiB");
         response.clear();

@@ -2,7 +2,8 @@
 #include <chrono>
 #include <string>
 
-// One HTTPS POST of a form body on a fresh libcurl handle. Returns libcurl's
+// One HTTPS POST of a form body, on a libcurl handle kept from an earlier
+// request when one is free (its connection reused). Returns libcurl's
 // result code: 0 when the exchange completed, whatever the HTTP status.
 // `response` receives the answer body, and is empty after a failure; an
 // answer larger than 4 MiB fails the request. A
@@ -13,3 +14,6 @@ int PostForm(const std::string& url, const std::string& body, std::string& respo
 // Time-outs of the requests that start afterwards. The client runs with
 // 8 s to connect and 10 s in all; tests shorten them.
 void SetTransportTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
+
+// Closes the kept handles and their connections (before libcurl's global clean-up).
+void CloseTransport();
