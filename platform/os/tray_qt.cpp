@@ -43,6 +43,10 @@ void TrayIcon::Hide() {
     if (m_impl->icon) m_impl->icon->hide();
 }
 
+void TrayIcon::ShowMessage(const std::wstring& title, const std::wstring& text) {
+    if (IsVisible()) m_impl->icon->showMessage(uiapp::ToQ(title), uiapp::ToQ(text));
+}
+
 bool TrayIcon::IsVisible() const { return m_impl->icon && m_impl->icon->isVisible(); }
 
 std::wstring TrayIcon::GetTip() const { return m_impl->tip; }

@@ -27,6 +27,8 @@ public:
     bool Show(const std::wstring& iconFile, const std::wstring& tip);
     void Hide();
     bool IsVisible() const;
+    // A short balloon from the icon; nothing while the icon is not shown.
+    void ShowMessage(const std::wstring& title, const std::wstring& text);
     std::wstring GetTip() const;
 
     // Called on the UI thread for each click on the icon, e.g.

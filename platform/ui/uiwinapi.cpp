@@ -277,6 +277,12 @@ int TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const
     if (!hMenu) return 0;
     if (!uiapp::HasApplication()) return 0;
     QMenu menu(Live(hWnd));
+    // Dressed like the skins' own controls rather than the platform's menus.
+    menu.setStyleSheet(QStringLiteral(
+        "QMenu { background: #FFFFFF; border: 1px solid #DCDFE6; padding: 4px 0; }"
+        "QMenu::item { padding: 6px 28px 6px 16px; color: #303133; }"
+        "QMenu::item:selected { background: #FFF3EC; color: #FF6A2B; }"
+        "QMenu::separator { height: 1px; background: #EBEEF5; margin: 4px 0; }"));
     for (const UiMenu::Item& item : hMenu->items) {
         if (item.flags & MF_SEPARATOR) {
             menu.addSeparator();

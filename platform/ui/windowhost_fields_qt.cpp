@@ -117,10 +117,11 @@ bool CWindowHost::ShowDropDown(CComboUI* pCombo) {
     if (!m_pManager || pCombo->GetCount() == 0) return false;
     m_pManager->EnsureLayout();
     const int itemHeight = pCombo->GetItemHeight();
-    auto* list = new CDropDownList(this, itemHeight, MakeFont(m_pManager->GetFontInfo(pCombo->GetFont())));
+    const RECT& rc = pCombo->GetPos();
+    const QRect comboGlobal(mapToGlobal(QPoint(rc.left, rc.top)), QSize(rc.right - rc.left, rc.bottom - rc.top));
+    auto* list = new CDropDownList(this, itemHeight, MakeFont(m_pManager->GetFontInfo(pCombo->GetFont())), comboGlobal);
     for (int i = 0; i < pCombo->GetCount(); ++i) list->addItem(uiapp::ToQ(pCombo->GetItemText(i)));
     list->setCurrentRow(pCombo->GetCurSel());
-    const RECT& rc = pCombo->GetPos();
     const SIZE box = pCombo->GetDropBoxSize();
     const int width = std::max<int>(rc.right - rc.left, box.cx);
     const int height = box.cy > 0 ? box.cy : std::min(pCombo->GetCount(), 8) * itemHeight + 2;
@@ -150,7 +151,6 @@ bool CWindowHost::ShowDropDown(CComboUI* pCombo) {
     m_dropDown = list;
     m_pDroppedCombo = pCombo;
     list->show();
-    list->setFocus();
     return true;
 }
 

@@ -74,6 +74,10 @@ void CWindowHost::ApplyFlags() {
         if (m_dwStyle & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
     }
     if (m_dwExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+    // A topmost tool window is left out of the desktop's stacking: some
+    // window managers lift a focused borderless window that fills the screen
+    // above every "keep above" window, so the program raises it itself.
+    if ((m_dwExStyle & WS_EX_TOPMOST) && (m_dwExStyle & WS_EX_TOOLWINDOW)) flags |= Qt::BypassWindowManagerHint;
     if (windowFlags() == flags) return;
     const bool visible = isVisible();
     setWindowFlags(flags);

@@ -44,8 +44,11 @@ void CWaimaiOrderInfoUI::EndBusy() {
 }
 
 void CWaimaiOrderInfoUI::EnableButtons(bool bEnable) {
+    // Leaving the page always works; a late answer then goes to the list.
     ForEach([bEnable](CControlUI* control) {
-        if (dynamic_cast<CButtonUI*>(control)) control->SetEnabled(bEnable);
+        if (dynamic_cast<CButtonUI*>(control) && control->GetName() != L"waimai_order_info_page_return") {
+            control->SetEnabled(bEnable);
+        }
     });
 }
 
@@ -54,6 +57,8 @@ void CWaimaiOrderInfoUI::ShowOrder(const CWaimaiOrder& order) {
     SetLabel(L"waimai_order_info_page_order_no", L"订单号：" + U(order.order_no));
     ShowDishes(order);
     SetLabel(L"waimaorder_info_page_memo", L"备注：" + U(order.memo));
+    // No remark, no empty "备注：" line.
+    if (CControlUI* memo = FindSubControl(L"waimaorder_info_page_memo")) memo->SetVisible(!order.memo.empty());
     ShowFees(order);
     SetLabel(L"waimai_order_info_page_totalprice", L"总计：￥" + Amount(order.price));
     SetLabel(L"waimai_order_info_page_name", L"姓名：" + U(order.customer_name));

@@ -114,4 +114,8 @@ public:
     std::vector<CWaimaiOrderItem> order_item;
     std::vector<CWaimaiOrderField> order_field;
     std::vector<CWaimaiOrderField> addservice;
+
+    // Not from the API: the cashier printed again an order already on paper,
+    // so kitchen and rider can tell the copy from the original.
+    bool cashier_reprint = false;
 };

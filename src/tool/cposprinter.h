@@ -91,6 +91,9 @@ private:
 
     // One ticket or receipt body line: PrintText(text, large, align), then `feeds` LFs.
     void PrintLine(const std::string& text, bool large, int align, int feeds);
+    // Heads a copy: "补打" when part of an earlier one may be on paper
+    // (`reprint`), else "重打" when the cashier printed it again.
+    void PrintReprintMark(const CWaimaiOrder& order, bool reprint);
     // The lines of one dish: wrapped name with price, quantity and amount columns.
     void PrintItemLines(const CWaimaiOrderItem& item, int paper);
     // Lines the receipt and the ticket share: the order's extra fields (only

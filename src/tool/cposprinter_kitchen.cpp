@@ -143,7 +143,7 @@ void CPosPrinter::PrintChufangTickets(const ChufangPrinter& printer, const CWaim
 void CPosPrinter::PrintChufangTicket(const CWaimaiOrder& order,
                                      const std::vector<const CWaimaiOrderItem*>& dishes, int paper,
                                      bool reprint, const std::string& part, bool prices) {
-    if (reprint) PrintLine(kReprintMark, kLarge, kCentre, 1);
+    PrintReprintMark(order, reprint);
     PrintLine(part.empty() ? std::string(kTicketTitle) : std::string(kTicketTitle) + " " + part, kLarge, kCentre,
               2);
     PrintChufangHeader(order);

@@ -40,6 +40,14 @@ void CPosPrinter::PrintMemo(const CWaimaiOrder& order) {
     PrintLine(kMemo + PrintedText(order.memo), kNormal, kLeft, 1);
 }
 
+void CPosPrinter::PrintReprintMark(const CWaimaiOrder& order, bool reprint) {
+    if (reprint) {
+        PrintLine(kReprintMark, kLarge, kCentre, 1);
+    } else if (order.cashier_reprint) {
+        PrintLine(kCashierReprintMark, kLarge, kCentre, 1);
+    }
+}
+
 bool CPosPrinter::PrintWaimaiOrderShouyin(CWaimaiOrder& order) {
     return PrintShouyinJob(order, false).kind == PrintOutcome::Kind::kPrinted;
 }
@@ -85,7 +93,7 @@ PrintOutcome CPosPrinter::PrintShouyinJob(CWaimaiOrder& order, bool reprint) {
 void CPosPrinter::PrintShouyinCopy(const CWaimaiOrder& order, int paper, bool reprint) {
     const bool selftake = order.is_selftake == "1";
     InitPrinter();
-    if (reprint) PrintLine(kReprintMark, kLarge, kCentre, 1);
+    PrintReprintMark(order, reprint);
     PrintLine("#" + PrintedText(order.restaurant_number) + "  " + PrintedText(order.shop_name), kLarge, kCentre, 2);
     if (selftake) {
         PrintLine(kSelftakeOrder, kNormal, kCentre, 2);

@@ -195,6 +195,15 @@ void CChufangSettingWnd::FillCategories() {
     if (CControlUI* box = m_pm.FindControl(L"chufang_setting_fenlei_xuanze")) {
         box->SetFixedHeight(kCategoryRowHeight * rows + kCategoryRowHeight);
     }
+    EnableCategories();
+}
+
+void CChufangSettingWnd::EnableCategories() {
+    // The categories only count while printing by category is on.
+    const bool bEnable = IsOptionSelected(L"chufang_setting_fenlei");
+    if (auto* area = m_pm.FindControl<CContainerUI>(L"chufang_setting_fenlei_xuanze_area")) {
+        area->ForEach([bEnable](CControlUI* control) { control->SetEnabled(bEnable); });
+    }
 }
 
 void CChufangSettingWnd::OnSize() {
@@ -227,9 +236,23 @@ LRESULT CChufangSettingWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, boo
 }
 
 void CChufangSettingWnd::Notify(TNotifyUI& msg) {
-    if (msg.sType != L"click" || !msg.pSender) return;
+    if (!msg.pSender) return;
     const std::wstring name = msg.pSender->GetName();
-    if (name == L"chufang_setting_closebtn") {
+    // A field's error goes as soon as the cashier corrects it.
+    if (msg.sType == L"textchanged") {
+        if (name == L"chufang_setting_name") ShowError(L"chufang_setting_name_error", false);
+        if (name == L"chufang_setting_ip") ShowError(L"chufang_setting_ip_error", false);
+        return;
+    }
+    if (msg.sType == L"selectchanged") {
+        if (name == L"chufang_setting_fenlei") EnableCategories();
+        if (name == L"chufang_setting_fenlei" || name == L"chufang_setting_fenleli_xuanze_checkbox") {
+            ShowError(L"chufang_setting_fenlei_error", false);
+        }
+        return;
+    }
+    if (msg.sType != L"click") return;
+    if (name == L"chufang_setting_closebtn" || name == L"chufang_setting_cancel") {
         Close(IDCANCEL);
     } else if (name == L"chufang_setting_save") {
         Save();

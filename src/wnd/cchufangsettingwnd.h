@@ -33,6 +33,8 @@ private:
     // The category rows: the server's list with the chosen ones ticked, and
     // chosen ids it no longer lists; or the loading or failure line.
     void FillCategories();
+    // The category boxes take clicks only while "chufang_setting_fenlei" is ticked.
+    void EnableCategories();
     void FetchCategories();
     void OnSize();
     LRESULT OnNcHitTest(LPARAM lParam);

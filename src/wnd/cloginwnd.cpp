@@ -184,9 +184,9 @@ LRESULT CLoginWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool&) {
         } else {
             HandleLogin();
         }
-    } else if (wParam == VK_ESCAPE) {
-        ::PostQuitMessage(0);
     }
+    // Escape quits nothing: a cashier presses it to close a list or to give
+    // up typing, and the program would be gone. "closebtn" is the way out.
     return 0;
 }
 

@@ -60,6 +60,10 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
             } else {
                 RefreshStatusStrip();
+                KeepNoticeInFront();
+                if (m_nid && m_nid->IsVisible() && m_nid->GetTip() != TrayTip()) {
+                    m_nid->Show(CPaintManagerUI::GetIconFile(kIconResource), TrayTip());
+                }
             }
             break;
         case WM_NEW_ORDER: OnNewOrders(); break;
@@ -166,6 +170,8 @@ LRESULT CMainWnd::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool& bHandled) {
 
 LRESULT CMainWnd::OnNcActivate(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
     if (::IsIconic(m_hWnd)) bHandled = false;
+    // The workspace came to the front: the new-order pop-up goes above it again.
+    if (wParam != 0) KeepNoticeInFront();
     return wParam == 0 ? 1 : 0;
 }
 
@@ -177,7 +183,7 @@ LRESULT CMainWnd::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool&) { return Frame
 
 LRESULT CMainWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, bool&) {
     if ((wParam & 0xFFF0) == SC_CLOSE) {
-        Quit();
+        AskQuit();
         return 0;
     }
     const bool bZoomed = ::IsZoomed(m_hWnd);
@@ -202,30 +208,47 @@ void CMainWnd::MinimizeToTray() {
         m_nid = std::make_unique<qv::os::TrayIcon>();
         m_nid->SetNotifyWindow(m_hWnd, WM_TRAYICON);
     }
-    if (!m_nid->Show(CPaintManagerUI::GetIconFile(kIconResource), kTitle)) {
+    if (!m_nid->Show(CPaintManagerUI::GetIconFile(kIconResource), TrayTip())) {
         ::ShowWindow(m_hWnd, SW_MINIMIZE);
         return;
     }
     ::ShowWindow(m_hWnd, SW_HIDE);
+    if (!m_bTrayTold) {
+        m_bTrayTold = true;
+        m_nid->ShowMessage(kTitle, L"程序仍在托盘运行，新订单照常接收和打印");
+    }
+}
+
+std::wstring CMainWnd::TrayTip() {
+    std::wstring tip = kTitle;
+    if (!m_pMessagePush) return tip;
+    std::size_t waiting = 0;
+    for (const PrintTargetStatus& printer : m_pMessagePush->GetPrinterStatus()) waiting += printer.waiting;
+    tip += m_pMessagePush->GetPushLinkStatus().connected ? L" · 已连接" : L" · 重连中";
+    return tip + L" · 待打 " + std::to_wstring(waiting);
+}
+
+void CMainWnd::ShowFromTray() {
+    if (m_nid) m_nid->Hide();
+    ::ShowWindow(m_hWnd, SW_SHOW);
+    SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
 }
 
 LRESULT CMainWnd::OnTrayIcon(UINT, WPARAM, LPARAM lParam, bool&) {
     if (static_cast<UINT>(lParam) == WM_LBUTTONDOWN) {
-        if (m_nid) m_nid->Hide();
-        ::ShowWindow(m_hWnd, SW_SHOW);
-        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        ShowFromTray();
     } else if (static_cast<UINT>(lParam) == WM_RBUTTONDOWN) {
         POINT pt{0, 0};
         ::GetCursorPos(&pt);
         ::SetForegroundWindow(m_hWnd);
         HMENU menu = ::CreatePopupMenu();
+        ::AppendMenu(menu, MF_STRING, IDM_TRAY_SHOW, L"显示主窗口");
+        ::AppendMenu(menu, MF_SEPARATOR, 0, L"");
         ::AppendMenu(menu, MF_STRING, IDM_TRAY_EXIT, L"退出");
         const int cmd = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, m_hWnd, nullptr);
         ::DestroyMenu(menu);
-        if (cmd == static_cast<int>(IDM_TRAY_EXIT)) {
-            if (m_nid) m_nid->Hide();
-            Quit();
-        }
+        if (cmd == static_cast<int>(IDM_TRAY_SHOW)) ShowFromTray();
+        if (cmd == static_cast<int>(IDM_TRAY_EXIT) && AskQuit() && m_nid) m_nid->Hide();
     }
     return 0;
 }
@@ -277,6 +300,22 @@ bool CMainWnd::OnListKey(WPARAM key) {
     return true;
 }
 
+bool CMainWnd::AskQuit() {
+    std::size_t waiting = 0;
+    if (m_pMessagePush) {
+        for (const PrintTargetStatus& printer : m_pMessagePush->GetPrinterStatus()) waiting += printer.waiting;
+    }
+    // The journal resumes them at the next start, but only within the give-up time.
+    if (waiting > 0 &&
+        !AskConfirm(m_hWnd, L"退出程序",
+                    L"还有 " + std::to_wstring(waiting) + L" 张未打印，确定退出？\n它们会在下次启动时接着打印（限 30 分钟内启动）。")) {
+        LOG_INFO("quit cancelled, tickets waiting:" << waiting);
+        return false;
+    }
+    Quit();
+    return true;
+}
+
 void CMainWnd::Quit() { ::PostQuitMessage(0); }
 
 void CMainWnd::Logout() {
@@ -317,7 +356,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         if (GetParam("setting_is_close_min") == "1") {
             MinimizeToTray();
         } else {
-            Quit();
+            AskQuit();
         }
         return;
     }
@@ -340,7 +379,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     }
     const std::wstring name = sender->GetName();
     if (name == L"quitbtn") {
-        Quit();
+        AskQuit();
         return;
     }
     if (name.rfind(L"print_history_", 0) == 0) return OnPrintHistoryClick(msg);
@@ -368,8 +407,10 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         SelectSwitchPage(0);
         if (OrderListUI* list = OrderList()) list->Refresh();
     } else if (name == L"waimai_order_info_page_print") {
-        CWaimaiOrderInfoUI* page = OrderInfoPage();
-        if (page && m_pMessagePush) m_pMessagePush->AddPrintTask(page->GetOrder().id, page->GetOrder().order_no);
+        if (CWaimaiOrderInfoUI* page = OrderInfoPage()) {
+            const CWaimaiOrder& order = page->GetOrder();
+            PrintOrder(order.id, order.order_no, order.restaurant_number);
+        }
     } else if (name == L"waimai_order_info_page_preview") {
         if (CWaimaiOrderInfoUI* page = OrderInfoPage()) ShowReceiptPreview(m_hWnd, page->GetOrder());
     } else if (name == L"waimai_order_info_page_confirme" || name == L"waimai_order_info_page_success" ||

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,8 +20,9 @@ namespace qv::os {
 class TrayIcon;
 }
 
-// Command of the tray menu's only item, "退出".
+// Commands of the tray menu: "退出" and "显示主窗口".
 constexpr UINT IDM_TRAY_EXIT = 10002;
+constexpr UINT IDM_TRAY_SHOW = 10003;
 // Posted by the dispatcher's workers when orders wait in the new-order inbox.
 constexpr UINT WM_NEW_ORDER = WM_USER + 0x152;
 
@@ -91,6 +93,9 @@ protected:
     void AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival);
     void OpenOrderFromNotice(const std::string& id, const std::string& order_no);
     void CloseNewOrderNotice();
+    // Raises the pop-up above the workspace, on activation and on each
+    // status tick (a click into the workspace may have lifted it over).
+    void KeepNoticeInFront();
 
     // Status strip and print history page (cmainwnd_status.cpp).
     void StartStatusTimer();
@@ -99,7 +104,16 @@ protected:
     void RefreshPrintHistory(bool force);
     void OnPrintHistoryClick(TNotifyUI& msg);
 
+    // The contact and version pages (cmainwnd_support.cpp).
+    void ShowSupportPages();
+    void CopyDiagnostics();
     void MinimizeToTray();
+    // The icon's tip: the program, the push link and the tickets waiting.
+    std::wstring TrayTip();
+    void ShowFromTray();
+    // The cashier's ways out: with tickets still waiting for a printer it
+    // asks once first. False when the cashier chose to stay.
+    bool AskQuit();
     void Quit();
     void Logout();
 
@@ -107,6 +121,10 @@ private:
     // Row actions; the row is the clicked button's parent's parent.
     void OnOrderListAction(TNotifyUI& msg);
     void OpenOrderInfo(const std::string& id, const std::string& order_no);
+    // The print buttons (cmainwnd_print.cpp): an order already on paper is
+    // printed again marked as the cashier's reprint.
+    void PrintOrder(const std::string& id, const std::string& order_no, const std::string& restaurant_number);
+    void ReprintOrder(CWaimaiOrder order);
     // Detail page actions; the order is fetched again after a success.
     void OnOrderInfoAction(const std::wstring& name);
     // The notice bar under the tabs (cmainwnd_notice.cpp): a failure stays
@@ -155,6 +173,10 @@ private:
     unsigned m_view = 0;
     // A goods category fetch of the settings page is under way.
     bool m_fetchingCategories = false;
+    // The last failures the notice bar showed, with their time, for support.
+    std::deque<std::wstring> m_recentErrors;
+    // The first hide to the tray says the program still runs there.
+    bool m_bTrayTold = false;
     // What the history list shows, to skip rebuilding it unchanged.
     std::string m_historyShown;
 };

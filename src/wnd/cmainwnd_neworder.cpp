@@ -89,6 +89,10 @@ void CMainWnd::OpenOrderFromNotice(const std::string& id, const std::string& ord
     OpenOrderInfo(id, order_no);
 }
 
+void CMainWnd::KeepNoticeInFront() {
+    if (m_pNotice && ::IsWindowVisible(*m_pNotice)) m_pNotice->BringToFront();
+}
+
 void CMainWnd::CloseNewOrderNotice() {
     if (!m_pNotice) return;
     CNewOrderNoticeWnd* notice = m_pNotice;

@@ -1,8 +1,11 @@
 // The notice bar under the tabs and the list's follow-up refresh.
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <iterator>
 
 #include "control/orderlistui.h"
+#include "control/printhistoryui.h"
 #include "control/waimaiorderinfoui.h"
 #include "platform/ui/uitimer.h"
 #include "wnd/cmainwnd.h"
@@ -11,6 +14,13 @@
 namespace {
 
 constexpr UINT kSuccessNoticeMs = 3000;
+constexpr std::size_t kRecentErrorsKept = 5;
+
+std::int64_t WallClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 std::chrono::milliseconds g_slipWindow{500};
 
@@ -27,6 +37,10 @@ constexpr NoticeLook kSuccessLook{0xFFECFDF3, 0xFF32D583, 0xFF067647};
 void CMainWnd::SetSlipWindow(std::chrono::milliseconds window) { g_slipWindow = window; }
 
 void CMainWnd::ShowNotice(const std::wstring& text, bool bSuccess) {
+    if (!bSuccess) {
+        m_recentErrors.push_back(ClockText(WallClockMs()) + L" " + text);
+        if (m_recentErrors.size() > kRecentErrorsKept) m_recentErrors.pop_front();
+    }
     CControlUI* bar = m_pm.FindControl(L"main_notice_bar");
     CControlUI* box = m_pm.FindControl(L"main_notice_box");
     auto* label = m_pm.FindControl<CLabelUI>(L"main_notice");

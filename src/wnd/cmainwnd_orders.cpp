@@ -59,7 +59,7 @@ void CMainWnd::OnOrderListAction(TNotifyUI& msg) {
     OrderListUI* list = OrderList();
     if (!row || !list) return;
     if (name == L"waimai_order_list_print") {
-        if (m_pMessagePush) m_pMessagePush->AddPrintTask(row->GetOrderId(), row->GetOrderNo());
+        PrintOrder(row->GetOrderId(), row->GetOrderNo(), row->restaurant_number);
         return;
     }
     if (name == L"waimai_order_list_info") {
@@ -144,10 +144,16 @@ void CMainWnd::OnOrderInfoAction(const std::wstring& name) {
         return [this, view, order, fetched, outcome, caption, refetch] {
             CWaimaiOrderInfoUI* page = OrderInfoPage();
             if (page) page->EndBusy();
-            if (view != m_view || !page) return;
+            if (!page) return;
             ScheduleListRefresh(kAfterActionRefreshMs);
             if (!outcome.ok) {
                 ShowNotice(caption + L" " + outcome.verb + L"失败：" + outcome.reason);
+                return;
+            }
+            // The cashier left the page meanwhile: the notice and the list's
+            // refresh tell the outcome, the page stays as it was left.
+            if (view != m_view) {
+                ShowNotice(caption + L" " + outcome.done, true);
                 return;
             }
             if (!fetched) {

@@ -53,7 +53,9 @@ void AppendPrinterRow(CPaintManagerUI& pm, const ChufangPrinter& printer, const 
 UINT ShowChufangDialog(HWND owner, int mode, const std::string& date) {
     auto* dialog = new CChufangSettingWnd(mode);
     dialog->SetDate(date);
-    if (!dialog->Create(owner, L"", UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,
+    // Its own title, so that the desktop's window list tells it from the workspace.
+    const wchar_t* title = mode == CChufangSettingWnd::kModeEdit ? L"修改厨房打印机" : L"新建厨房打印机";
+    if (!dialog->Create(owner, title, UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT)) {
         delete dialog;
         return IDCANCEL;
@@ -66,6 +68,7 @@ UINT ShowChufangDialog(HWND owner, int mode, const std::string& date) {
 }  // namespace
 
 void CMainWnd::InitSettingStatus() {
+    ShowSupportPages();
     for (int i = 0; i < 4; ++i) SelectCheckBox(m_pm, kCheckBoxes[i]);
 
     if (auto* guige = m_pm.FindControl<CComboUI>(L"setting_printer_guige")) {
@@ -130,6 +133,10 @@ void CMainWnd::OnSettingPageShown(int page) {
 
 void CMainWnd::OnSettingClick(TNotifyUI& msg) {
     const std::wstring name = msg.pSender->GetName();
+    if (name == L"setting_copy_diagnostics") {
+        CopyDiagnostics();
+        return;
+    }
 
     for (const wchar_t* box : kCheckBoxes) {
         if (name != box) continue;

@@ -26,16 +26,16 @@ constexpr int kCardsKept = 20;
 
 std::wstring U(const std::string& text) { return CDovatrekString::Utf8ToUnicode(text); }
 
+// The count leads: at the end of a wrapped line it could be split.
 std::wstring Dishes(const CWaimaiOrder& order) {
     std::wstring text;
+    if (order.order_item.size() > kDishesShown) text = L"共" + std::to_wstring(order.order_item.size()) + L"种：";
     for (std::size_t i = 0; i < order.order_item.size() && i < kDishesShown; ++i) {
         const CWaimaiOrderItem& item = order.order_item[i];
-        if (!text.empty()) text += L"、";
+        if (i > 0) text += L"、";
         text += U(item.food_name) + L" ×" + U(item.quantity);
     }
-    if (order.order_item.size() > kDishesShown) {
-        text += L" 等" + std::to_wstring(order.order_item.size()) + L"种菜品";
-    }
+    if (order.order_item.size() > kDishesShown) text += L"…";
     return text;
 }
 
@@ -169,7 +169,7 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
 
 void CNewOrderNoticeWnd::ShowCount() {
     if (CControlUI* title = m_pm.FindControl(L"new_order_notice_title")) {
-        title->SetText(m_unseen > 1 ? L"新订单（" + std::to_wstring(m_unseen) + L"）" : std::wstring(L"新订单"));
+        title->SetText(m_unseen > 1 ? L"新订单 " + std::to_wstring(m_unseen) : std::wstring(L"新订单"));
     }
     if (CControlUI* badge = m_pm.FindControl(L"new_order_notice_badge")) {
         badge->SetText(L"新订单 " + std::to_wstring(m_unseen));

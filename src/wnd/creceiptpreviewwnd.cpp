@@ -89,7 +89,7 @@ void CReceiptPreviewWnd::Notify(TNotifyUI& msg) {
 
 void ShowReceiptPreview(HWND owner, const CWaimaiOrder& order) {
     auto* preview = new CReceiptPreviewWnd(order);
-    if (!preview->Create(owner, L"", UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,
+    if (!preview->Create(owner, L"打印预览", UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,
                          CW_USEDEFAULT, CW_USEDEFAULT)) {
         delete preview;
         return;

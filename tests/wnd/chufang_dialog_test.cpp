@@ -227,6 +227,39 @@ TEST_F(ChufangDialogTest, EditOpensWithThePrinterAndSavesOverIt) {
     EXPECT_EQ(GetChufangPrinter("1716000001").ip, "10.0.0.9");
 }
 
+// An error goes as soon as its field is corrected; the categories take
+// clicks only while printing by category is on; 取消 closes without saving.
+TEST_F(ChufangDialogTest, ErrorsGoWhenCorrectedAndCategoriesFollowTheirSwitch) {
+    std::vector<bool> errors;
+    std::vector<bool> enabled;
+    bool pickedWhileOff = true;
+    const UINT result = Run(CChufangSettingWnd::kModeNew, "", [&](HWND, CPaintManagerUI& pm) {
+        Type(pm, L"chufang_setting_ip", L"192.168.1.256");
+        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_fenlei"));
+        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_save"));
+        errors = {Shown(pm, L"chufang_setting_name_error"), Shown(pm, L"chufang_setting_ip_error"),
+                  Shown(pm, L"chufang_setting_fenlei_error")};
+        Type(pm, L"chufang_setting_name", L"热菜间");
+        Type(pm, L"chufang_setting_ip", L"192.168.1.25");
+        errors.push_back(Shown(pm, L"chufang_setting_name_error"));
+        errors.push_back(Shown(pm, L"chufang_setting_ip_error"));
+        EXPECT_TRUE(UiTest::Click(CategoryBoxes(pm)[0]));
+        errors.push_back(Shown(pm, L"chufang_setting_fenlei_error"));
+        enabled.push_back(CategoryBoxes(pm)[1]->IsEnabled());
+
+        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_fenlei"));
+        enabled.push_back(CategoryBoxes(pm)[1]->IsEnabled());
+        UiTest::Click(CategoryBoxes(pm)[1]);
+        pickedWhileOff = CategoryBoxes(pm)[1]->IsSelected();
+        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_cancel"));
+    });
+    EXPECT_EQ(errors, (std::vector<bool>{true, true, true, false, false, false}));
+    EXPECT_EQ(enabled, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(pickedWhileOff);
+    EXPECT_EQ(result, 2u);
+    EXPECT_TRUE(GetChufangPrinterList().empty());
+}
+
 TEST_F(ChufangDialogTest, EnterLeavesItOpenAndEscapeClosesWithoutSaving) {
     AddChufangPrinter("1716000000", "冷菜间", "10.0.0.8", "80", "1", "1", "2", true);
     bool openAfterEnter = false;

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include "wnd/login_wnd_fixture.h"
@@ -65,6 +66,43 @@ TEST_F(LoginFormTest, OffersTheRememberedAccountsWithTheirPasswords) {
     EXPECT_EQ(Text(hWnd, L"accountedit"), L"门店二");
     EXPECT_EQ(Text(hWnd, L"pwdedit"), L"");
     EXPECT_EQ(LoginRequests(), 0u);
+}
+
+// The account list closes on Escape, on a press outside it and on a second
+// press on the box; a press outside still does what it was aimed at, and
+// Escape never ends the program.
+TEST_F(LoginFormTest, TheAccountListClosesWithoutSwallowingTheNextClick) {
+    // Refused, so that the window stays to be looked at.
+    Remember(kShop, "wrong password", false);
+    // A quit left by an earlier test's window is taken first.
+    if (CPaintManagerUI::IsQuitPending()) CPaintManagerUI::MessageLoop();
+    HWND hWnd = CreateLogin();
+    ASSERT_NE(hWnd, nullptr);
+    ::ShowWindow(hWnd, SW_SHOW);
+    auto* combo = Pm(hWnd).FindControl<CComboUI>(L"accountcombo");
+    const bool remembered = Ticked(hWnd, L"login_remember_password");
+    const struct {
+        const char* way;
+        std::function<void()> close;
+    } cases[] = {
+        {"Escape", [&] { UiTest::SimulateKey(hWnd, VK_ESCAPE); }},
+        {"the box again", [&] { UiTest::Click(combo); }},
+        {"a check box", [&] { UiTest::Click(Pm(hWnd), L"login_remember_password"); }},
+        {"登录", [&] { UiTest::Click(Pm(hWnd), L"loginBtn"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        ASSERT_TRUE(UiTest::Click(combo));
+        ASSERT_TRUE(combo->IsDropped());
+        c.close();
+        UiTest::ProcessEvents();
+        EXPECT_FALSE(combo->IsDropped());
+        EXPECT_FALSE(CPaintManagerUI::IsQuitPending());
+    }
+    // The press on the check box ticked it, the one on 登录 signed in.
+    EXPECT_TRUE(UiTest::WaitFor([&] { return LoginRequests() == 1 && !Result(hWnd).empty(); }, 5000))
+        << LoginRequests() << " " << CDovatrekString::UnicodeToUtf8(Result(hWnd));
+    EXPECT_NE(Ticked(hWnd, L"login_remember_password"), remembered);
 }
 
 // Automatic login needs a remembered password: ticking it ticks "remember",

@@ -103,9 +103,11 @@ TEST_F(LoginSignInTest, ASlowServerNeverFreezesTheWindow) {
     UiTest::ProcessEvents();
     EXPECT_EQ(button->GetText(), L"登录中…");
     EXPECT_FALSE(button->IsEnabled());
-    // Enter while it runs starts nothing more.
+    // Enter while it runs starts nothing more; Escape does not end the program.
     UiTest::SimulateKey(hWnd, VK_RETURN);
+    UiTest::SimulateKey(hWnd, VK_ESCAPE);
     UiTest::ProcessEvents();
+    EXPECT_FALSE(CPaintManagerUI::IsQuitPending());
     UiTest::SetSettle([] { return windowrequests::Idle(); });
 
     ASSERT_TRUE(UiTest::WaitFor([&] { return !IsWindow(hWnd); }, 5000));

@@ -23,11 +23,10 @@ TEST_F(LoginWndTest, IsABorderlessWindowOfTheSkinsSize) {
     EXPECT_EQ(CPaintManagerUI::GetIconFile(101), CPaintManagerUI::GetResourcePath() + L"/icon101.svg");
 }
 
-// closebtn, Escape and any other close end the modal loop and the program.
+// closebtn and any other close end the modal loop and the program.
 TEST_F(LoginWndTest, EveryWayOfClosingEndsTheProgram) {
     const std::pair<const char*, std::function<void(HWND)>> ways[] = {
         {"closebtn", [](HWND h) { EXPECT_TRUE(UiTest::Click(*UiTest::ManagerOf(h), L"closebtn")); }},
-        {"Escape", [](HWND h) { UiTest::SimulateKey(h, VK_ESCAPE); }},
         {"system close", [](HWND h) { SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     for (const auto& way : ways) {

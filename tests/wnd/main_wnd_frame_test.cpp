@@ -196,6 +196,20 @@ TEST_F(MainWndFrame, CloseToTrayKeepsTheWindowReachable) {
     ExpectCaptionButtonsMatch();
 }
 
+// The icon's menu brings the window back as a left click on the icon does.
+TEST_F(MainWndFrame, TheTrayMenuShowsTheWindowAgain) {
+    ASSERT_NE(OpenMain(), nullptr);
+    SetParam("setting_is_close_min", "1", false);
+    ASSERT_TRUE(Click(L"closebtn"));
+    UiTest::ProcessEvents();
+    ASSERT_TRUE(!IsWindowVisible(main) || IsIconic(main));
+
+    UiTest::AnswerNextMenu(IDM_TRAY_SHOW);
+    ::SendMessage(main, WM_TRAYICON, 0, WM_RBUTTONDOWN);
+    EXPECT_TRUE(UiTest::WaitFor([&] { return IsWindowVisible(main) && IsZoomed(main) && !IsIconic(main); }));
+    EXPECT_FALSE(TakeQuit());
+}
+
 // Signing out brings the login window back in the same process; the next
 // sign-in gets a new window and a new dispatcher, and the old one is gone.
 TEST_F(MainWndFrame, SignOutThenSignInAgain) {

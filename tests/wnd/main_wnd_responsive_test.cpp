@@ -2,6 +2,7 @@
 // its page shows it is busy, and an answer the cashier moved on from is
 // dropped rather than shown on the wrong page.
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,8 @@ TEST_F(MainWndResponsive, AnActionOnTheDetailPageDisablesItsButtonsUntilAnswered
     DoNotWaitForAnswers();
     ASSERT_TRUE(Click(L"waimai_order_info_page_confirme"));
     EXPECT_FALSE(Enabled(L"waimai_order_info_page_fail"));
-    EXPECT_FALSE(Enabled(L"waimai_order_info_page_return"));
+    EXPECT_FALSE(Enabled(L"waimai_order_info_page_print"));
+    EXPECT_TRUE(Enabled(L"waimai_order_info_page_return"));
     // A second click on the disabled button sends nothing.
     EXPECT_FALSE(Click(L"waimai_order_info_page_confirme"));
     WaitForAnswers();
@@ -102,6 +104,47 @@ TEST_F(MainWndResponsive, AnActionOnTheDetailPageDisablesItsButtonsUntilAnswered
     EXPECT_TRUE(Enabled(L"waimai_order_info_page_return"));
     EXPECT_EQ(InfoPage()->GetOrder().order_status, "已确认");
     EXPECT_TRUE(Visible(L"waimai_order_info_page_success"));
+}
+
+// Leaving a busy detail page works at once, by 返回列表 or Escape; the late
+// answer is told in the notice bar and the list is fetched again.
+TEST_F(MainWndResponsive, ABusyDetailPageCanAlwaysBeLeft) {
+    const struct {
+        const char* way;
+        std::function<void(HWND)> leave;
+    } cases[] = {
+        {"返回列表", [this](HWND) { Click(L"waimai_order_info_page_return"); }},
+        {"Escape", [](HWND hWnd) { UiTest::SimulateKey(hWnd, VK_ESCAPE); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        const std::vector<std::string> ids = OnlyNewOrders(1);
+        if (main) {
+            ASSERT_TRUE(Click(L"waimai_order_list_refresh"));
+        } else {
+            ASSERT_NE(OpenMain(), nullptr);
+        }
+        ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
+        ASSERT_EQ(SwitchPage(), 1);
+        SlowDown("/waimaiorder/orderconfirm");
+
+        DoNotWaitForAnswers();
+        ASSERT_TRUE(Click(L"waimai_order_info_page_confirme"));
+        ASSERT_TRUE(InfoPage()->IsVisible());
+        c.leave(main);
+        EXPECT_EQ(SwitchPage(), 0);
+        WaitForAnswers();
+
+        EXPECT_EQ(Requests("/waimaiorder/orderconfirm"), 1u);
+        EXPECT_EQ(SwitchPage(), 0);
+        EXPECT_EQ(Notice(), Caption(ids[0]) + L" 已确认");
+        // The list is fetched again once the server took in the confirmation.
+        sim.requests().Clear();
+        ASSERT_TRUE(UiTest::WaitFor([&] { return Requests("/waimaiorder/getopenlist") > 0; }, 5000));
+        ASSERT_TRUE(UiTest::WaitFor([&] { return List()->GetCount() == 0; }, 5000));
+        sim.faults().ClearAll();
+        WaitForAnswers();
+    }
 }
 
 // Sign-out closes the window while its request runs: the answer finds no

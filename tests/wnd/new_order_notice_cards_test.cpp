@@ -71,7 +71,7 @@ TEST_F(NewOrderNoticeCards, ALateOlderArrivalInAFullPopupIsCountedNotShown) {
     EXPECT_EQ(Numbers().size(), 20u);
     EXPECT_EQ(Numbers().front(), L"#21");
     EXPECT_EQ(Numbers().back(), L"#2");
-    EXPECT_EQ(Pm().FindControl(L"new_order_notice_title")->GetText(), L"新订单（21）");
+    EXPECT_EQ(Pm().FindControl(L"new_order_notice_title")->GetText(), L"新订单 21");
 
     // Late, but newer than the oldest card: it is shown in its place by arrival.
     notice->AddOrder(Order(100), 3);
@@ -79,7 +79,26 @@ TEST_F(NewOrderNoticeCards, ALateOlderArrivalInAFullPopupIsCountedNotShown) {
     ASSERT_EQ(numbers.size(), 20u);
     EXPECT_EQ(numbers[18], L"#100");
     EXPECT_EQ(numbers[19], L"#3");
-    EXPECT_EQ(Pm().FindControl(L"new_order_notice_title")->GetText(), L"新订单（22）");
+    EXPECT_EQ(Pm().FindControl(L"new_order_notice_title")->GetText(), L"新订单 22");
+}
+
+}  // namespace
+
+namespace {
+
+// A long order names its first dishes after the count, so that a wrapped
+// line never ends on a split "菜品".
+TEST_F(NewOrderNoticeCards, ALongOrderLeadsWithItsDishCount) {
+    CWaimaiOrder order = Order(7);
+    for (const char* name : {"回锅肉", "扬州炒饭", "可乐"}) {
+        CWaimaiOrderItem dish;
+        dish.food_name = name;
+        dish.quantity = "2";
+        order.order_item.push_back(dish);
+    }
+    notice->AddOrder(order, 1);
+    auto* card = dynamic_cast<CContainerUI*>(Pm().FindControl<CContainerUI>(L"new_order_notice_list")->GetItemAt(0));
+    EXPECT_EQ(card->FindSubControl(L"new_order_notice_dishes")->GetText(), L"共4种：牛肉面 ×1、回锅肉 ×2、扬州炒饭 ×2…");
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(NewOrderNotice, ListRefreshesOnlyOnTheFirstPageOfNewOrders) {
         // All 21 are counted; the pop-up keeps the newest 20 cards.
         ASSERT_TRUE(WaitForCards(20));
         UiTest::Settle();
-        EXPECT_EQ(Pm(Popup()).FindControl(L"new_order_notice_title")->GetText(), L"新订单（21）");
+        EXPECT_EQ(Pm(Popup()).FindControl(L"new_order_notice_title")->GetText(), L"新订单 21");
         if (c.click) ASSERT_TRUE(Click(c.click));
         const std::vector<std::string> before = RowIds();
         const vendorsim::PushedOrder pushed = sim.PushNewOrder();

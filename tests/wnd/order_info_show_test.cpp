@@ -59,6 +59,18 @@ protected:
     CWaimaiOrderInfoUI* page = nullptr;
 };
 
+// An order without a remark shows no empty "备注：" line; the next one with a
+// remark shows it again.
+TEST_F(OrderInfoShow, TheRemarkLineShowsOnlyWithARemark) {
+    ASSERT_NE(page, nullptr);
+    for (const char* memo : {"", "不要葱", ""}) {
+        CWaimaiOrder order = NoFees();
+        order.memo = memo;
+        Show(order);
+        EXPECT_EQ(Shown(L"waimaorder_info_page_memo"), *memo != '\0') << memo;
+    }
+}
+
 TEST_F(OrderInfoShow, WritesTheOrdersTexts) {
     ASSERT_NE(page, nullptr);
     CWaimaiOrder order = NoFees();
@@ -79,6 +91,7 @@ TEST_F(OrderInfoShow, WritesTheOrdersTexts) {
     EXPECT_EQ(Text(L"waimai_order_info_page_liushuihao"), L"#17");
     EXPECT_EQ(Text(L"waimai_order_info_page_order_no"), L"订单号：20240517000017");
     EXPECT_EQ(Text(L"waimaorder_info_page_memo"), L"备注：少放辣");
+    EXPECT_TRUE(Shown(L"waimaorder_info_page_memo"));
     EXPECT_EQ(Text(L"waimai_order_info_page_totalprice"), L"总计：￥19.99");
     EXPECT_EQ(Text(L"waimai_order_info_page_name"), L"姓名：李女士");
     EXPECT_EQ(Text(L"waimai_order_info_page_phone"), L"电话：13922223333");
