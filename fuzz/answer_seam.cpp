@@ -14,3 +14,5 @@ int PostForm(const std::string& url, const std::string& body, std::string& respo
 }
 
 void SetTransportTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {}
+
+void CloseTransport() {}
