@@ -41,7 +41,7 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
         Wrote(m_store->SetState(entry.id, JournalState::kPrinted, false, "", wall));
         return;
     }
-    if (entry.note == kAbandonAsked) {
+    if (entry.note == kAbandonAsked || m_process->WasAbandoned(entry.id)) {
         // Cut off mid-write: a copy retried later says it may be a second one.
         if (entry.state == JournalState::kPrinting) Wrote(m_store->MarkReprint(entry.id, wall));
         Wrote(m_store->SetState(entry.id, JournalState::kFailed, false, kFailAbandoned, wall));
@@ -778,6 +778,7 @@ bool CPrintSpool::Retry(std::int64_t journal_id) {
     if (!m_store->Get(journal_id, entry) || entry.state == JournalState::kPrinted) return false;
     // Another shop's order is fetched and printed only under its own sign-in.
     if (!entry.account.empty() && entry.account != m_options.account) return false;
+    m_process->AbandonAsked(journal_id, false);
     bool queued = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -825,7 +826,9 @@ bool CPrintSpool::Abandon(std::int64_t journal_id) {
     }
     LOG_INFO("print abandon asked, order no:" << entry.order_no << " printer:" << m_ports->Name(entry.target));
     if (lane_owns) {
-        // Kept for the next start should the client die before the lane ends it.
+        // Kept for a later sign-in, and for the next start should the client
+        // die before the lane ends it.
+        m_process->AbandonAsked(journal_id, true);
         Wrote(m_store->MarkAbandonAsked(journal_id, m_clock->WallMs()));
         m_cv.notify_all();
         return true;

@@ -73,6 +73,10 @@ public:
     // sign-in of this process does not print them again.
     void PrintedUnjournaled(std::int64_t id);
     bool WasPrinted(std::int64_t id);
+    // Journal entries the cashier gave up (and did not ask for again),
+    // whether or not the journal took the note.
+    void AbandonAsked(std::int64_t id, bool asked);
+    bool WasAbandoned(std::int64_t id);
 
     // A job a sign-in left unprinted while no journal could hold it.
     struct Orphan {
@@ -97,6 +101,7 @@ private:
     std::set<std::string> m_taken;  // order id + "\n" + target
     std::vector<Orphan> m_orphans;
     std::set<std::int64_t> m_printed;
+    std::set<std::int64_t> m_abandoned;
     std::multimap<std::string, std::pair<std::string, std::string>> m_confirmations;  // by account
 };
 

@@ -147,6 +147,20 @@ bool PrintProcessState::WasPrinted(std::int64_t id) {
     return m_printed.count(id) != 0;
 }
 
+void PrintProcessState::AbandonAsked(std::int64_t id, bool asked) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (asked) {
+        m_abandoned.insert(id);
+    } else {
+        m_abandoned.erase(id);
+    }
+}
+
+bool PrintProcessState::WasAbandoned(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_abandoned.count(id) != 0;
+}
+
 void PrintProcessState::Leave(std::vector<Orphan> orphans) {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (Orphan& orphan : orphans) m_orphans.push_back(std::move(orphan));

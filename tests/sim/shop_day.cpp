@@ -84,6 +84,8 @@ private:
     // What the verdict needs beyond the world's own records.
     std::map<std::string, int> m_hand_prints;          // order + target
     std::map<std::int64_t, std::int64_t> m_abandoned;  // journal id -> when
+    // Abandons the full disk kept out of the journal: a crash may forget them.
+    std::map<std::int64_t, std::int64_t> m_abandoned_unjournaled;
     std::map<std::int64_t, std::vector<std::int64_t>> m_retried;
     std::set<std::string> m_announced;
     std::set<std::string> m_hand_first;
@@ -191,7 +193,7 @@ void Day::CashierDuringAttempt(const std::string& target, const std::string& ord
     const std::int64_t id = m_store.Printing(target);
     if (Chance(2) && id > 0 && m_engine && m_engine->spool->Abandon(id)) {
         if (Trace()) *m_trace << "abandon during the attempt, " << Key(order_id, target) << "\n";
-        m_abandoned.emplace(id, m_clock.TrueMs());
+        (m_store.full ? m_abandoned_unjournaled : m_abandoned).emplace(id, m_clock.TrueMs());
     }
     if (Chance(1) && m_engine && !m_leaving) {
         // Signed out and straight back in while the lane prints.
@@ -317,12 +319,14 @@ void Day::Apply(const Event& event) {
             const std::int64_t id = ids[Rand(static_cast<std::int64_t>(ids.size()))];
             if (event.kind == Kind::kAbandon && m_engine->spool->Abandon(id)) {
                 if (Trace()) *m_trace << "cashier abandons entry " << id << "\n";
-                m_abandoned.emplace(id, m_clock.TrueMs());
-            } else if (event.kind == Kind::kRetry && m_engine->spool->Retry(id)) {
+                (m_store.full ? m_abandoned_unjournaled : m_abandoned).emplace(id, m_clock.TrueMs());
+            } else if (event.kind == Kind::kRetry) {
+                // Noted before the click: a crash inside it may leave it half done.
                 if (Trace()) *m_trace << "cashier retries entry " << id << "\n";
                 m_retried[id].push_back(m_clock.TrueMs());
                 JournalEntry entry;
                 if (m_store.Get(id, entry)) ++m_hand_prints[Key(entry.order_id, entry.target)];
+                m_engine->spool->Retry(id);
             }
             break;
         }
@@ -470,6 +474,10 @@ void Day::Judge() {
         std::int64_t since = m_store.CreatedTrueMs(copy.journal_id);
         for (std::int64_t retried : m_retried[copy.journal_id]) {
             if (retried <= copy.started_ms) since = std::max(since, retried);
+        }
+        auto unjournaled = m_abandoned_unjournaled.find(copy.journal_id);
+        if (unjournaled != m_abandoned_unjournaled.end() && m_last_crash_ms < unjournaled->second) {
+            m_abandoned.insert(*unjournaled);
         }
         auto abandoned = m_abandoned.find(copy.journal_id);
         if (abandoned != m_abandoned.end() && copy.started_ms > abandoned->second && since < abandoned->second) {
