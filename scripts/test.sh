@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite in three trees:
-#  - build: the optimised build of everything that ships, running what depends
-#    on optimisation (the program's start, benchmark smoke runs);
+#  - build-release: the optimised build (gcc, -O2, no debug info) of everything
+#    that ships, running what depends on optimisation (the program's start,
+#    benchmark smoke runs);
 #  - build-asan: every test under AddressSanitizer + UBSan;
 #  - build-tsan: the threaded suites under ThreadSanitizer.
+# The sanitizer trees are built with clang, which builds them in less than half
+# of gcc's time; test code and test tools in them are built at -O0.
 # Prints how long each phase took and keeps each tree's .ninja_log in logs/;
 # the slowest steps of a tree:
 #   awk 'NR>1 {print $2-$1, $4}' logs/build-asan.ninja_log | sort -rn | head
@@ -47,13 +50,14 @@ run_suite() {
 
 total_start=$SECONDS
 
-phase build build_tree build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TIMING_TESTS_ONLY=ON
-phase test run_suite build
+phase build build_tree build-release -DCMAKE_BUILD_TYPE=Release -DQV_TIMING_TESTS_ONLY=ON
+phase test run_suite build-release
 
+export CC=clang CXX=clang++
 phase build-asan build_tree build-asan -DCMAKE_BUILD_TYPE=Check -DQV_SANITIZE=address -DQV_WITH_BENCH=OFF
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 phase test-asan run_suite build-asan
-unset ASAN_OPTIONS UBSAN_OPTIONS
+unset ASAN_OPTIONS
 
 phase build-tsan build_tree build-tsan -DCMAKE_BUILD_TYPE=Check -DQV_SANITIZE=thread -DQV_WITH_UI=OFF \
   -DQV_WITH_BENCH=OFF -DQV_THREADED_TESTS_ONLY=ON
