@@ -1,0 +1,120 @@
+// The receipt through a queue of a real print system: cupsd of the test's
+// own, a raw queue whose device is an emulated printer on loopback.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "support/cups_server.h"
+#include "escposview/kitchen_printer.h"
+#include "params.h"
+#include "platform/os/cups_queue.h"
+#include "print/sample_orders.h"
+#include "support/log_capture.h"
+#include "tool/cposprinter.h"
+#include "tool/shouyinsetting.h"
+#include "tool/testpage.h"
+
+namespace {
+
+using qv::escposview::Behaviour;
+using qv::escposview::KitchenPrinter;
+using namespace std::chrono_literals;
+
+constexpr auto kWait = 10s;
+
+class CupsReceipt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<CupsServer>();
+        if (!server->Running()) GTEST_SKIP() << "cupsd could not be started: " << server->Failure();
+        // The library keeps its server per thread; this thread prints.
+        cupsSetServer(std::getenv("CUPS_SERVER"));
+        printer = std::make_unique<KitchenPrinter>("127.0.0.7", 0);
+        ASSERT_TRUE(server->Command("lpadmin -p receipt -E -v socket://127.0.0.7:" +
+                                    std::to_string(printer->Port())));
+        SetParam(kShouyinKindKey, kShouyinKindQueue, false);
+        SetParam(kShouyinQueueKey, "receipt", false);
+        SetParam("setting_printer_lianshu", "2", false);
+    }
+    void TearDown() override {
+        SetParam(kShouyinKindKey, "", false);
+        SetParam(kShouyinQueueKey, "", false);
+        SetParam("setting_printer_lianshu", "1", false);
+        CPosPrinter::SetQueueJobTimeouts(30s, 100ms);
+        if (printer) printer->Stop();
+        cupsSetServer(nullptr);
+    }
+
+    PrintOutcome Print() {
+        CWaimaiOrder order = DeliveryOrder();
+        return CPosPrinter().PrintShouyinJob(order, false);
+    }
+    bool QueueEmpty() { return server->Output("lpstat -o receipt").empty(); }
+
+    LogCapture log;
+    std::unique_ptr<CupsServer> server;
+    std::unique_ptr<KitchenPrinter> printer;
+};
+
+TEST_F(CupsReceipt, TheSystemsQueuesAreListedAndTheReceiptArrivesByteForByte) {
+    std::string error;
+    const std::vector<std::string> queues = qv::os::ListPrintQueues(&error);
+    EXPECT_EQ(queues, std::vector<std::string>{"receipt"}) << error;
+
+    const PrintOutcome outcome = Print();
+    EXPECT_EQ(outcome.kind, PrintOutcome::Kind::kPrinted) << outcome.reason;
+    ASSERT_TRUE(printer->WaitForJobs(1, kWait));
+    EXPECT_EQ(printer->Jobs()[0].bytes, CPosPrinter().PreviewShouyin(DeliveryOrder()));
+    EXPECT_TRUE(QueueEmpty());
+}
+
+// A stopped queue would keep a job out of the journal's sight: the job is
+// held by the client, the state says why, and it prints once the queue runs.
+TEST_F(CupsReceipt, ADisabledQueueHoldsTheJobUntilItIsEnabled) {
+    ASSERT_TRUE(server->Command("cupsdisable receipt"));
+    const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
+    const PrintOutcome held = Print();
+    EXPECT_EQ(held.kind, PrintOutcome::Kind::kNotReady);
+    EXPECT_EQ(held.status, "paused");
+    EXPECT_FALSE(held.partial);
+    EXPECT_FALSE(CPosPrinter().ShouyinReady(where));
+    EXPECT_EQ(PrintShouyinTestPage("58"), "打印队列已暂停，测试页未打印");
+    EXPECT_TRUE(QueueEmpty());
+
+    ASSERT_TRUE(server->Command("cupsenable receipt"));
+    EXPECT_TRUE(CPosPrinter().ShouyinReady(where));
+    EXPECT_EQ(Print().kind, PrintOutcome::Kind::kPrinted);
+    ASSERT_TRUE(printer->WaitForJobs(1, kWait));
+    EXPECT_EQ(PrintShouyinTestPage("58"), "已发送");
+    ASSERT_TRUE(printer->WaitForJobs(2, kWait));
+    EXPECT_NE(printer->Jobs()[1].bytes.find("receipt"), std::string::npos);
+}
+
+// A printer out of paper stops taking bytes; the socket backend reports no
+// paper state, so the job simply does not complete. It is taken back from the
+// queue and counts as possibly begun, never as printed.
+TEST_F(CupsReceipt, AJobThePrinterNeverFinishesIsTakenBackAndMarkedForAReprint) {
+    printer->SetState(qv::escposview::PrinterState::kPaperOut);
+    printer->SetBehaviour(Behaviour::Jam());
+    CPosPrinter::SetQueueJobTimeouts(3s, 100ms);
+    const PrintOutcome outcome = Print();
+    EXPECT_EQ(outcome.kind, PrintOutcome::Kind::kFailed);
+    EXPECT_EQ(outcome.reason, "job not completed");
+    EXPECT_TRUE(outcome.partial);
+    EXPECT_TRUE(QueueEmpty());
+    EXPECT_EQ(log.Count("收银打印任务未完成，已取消，队列：receipt"), 1);
+}
+
+TEST_F(CupsReceipt, AQueueThatIsGoneIsAbsentAndNothingIsSent) {
+    ASSERT_TRUE(server->Command("lpadmin -x receipt"));
+    const PrintOutcome outcome = Print();
+    EXPECT_EQ(outcome.kind, PrintOutcome::Kind::kFailed);
+    EXPECT_EQ(outcome.status, "absent");
+    EXPECT_EQ(log.Count("打开收银打印队列失败，队列：receipt"), 1);
+    EXPECT_EQ(printer->JobCount(), 0u);
+}
+
+}  // namespace
