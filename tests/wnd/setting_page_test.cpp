@@ -439,9 +439,10 @@ TEST_F(SettingPageTest, TheReceiptPrinterKindIsChosenAndItsTestPageSaysWhatHappe
 
     EXPECT_TRUE(UiTest::TypeText(Pm(), L"setting_printer_address", L"127.0.0"));
     EXPECT_TRUE(UiTest::Click(Pm(), L"setting_printer_address_save"));
-    EXPECT_EQ(Stored(kShouyinAddressKey), "<none>");
+    EXPECT_EQ(Stored(kShouyinAddressKey), "");
     EXPECT_NE(text(L"setting_printer_address_result").find(L"地址格式不对"), std::wstring::npos);
     const std::string address = "127.0.0.5:" + std::to_string(receipt.Port());
+    Pm().FindControl(L"setting_printer_address")->SetText(L"");
     EXPECT_TRUE(UiTest::TypeText(Pm(), L"setting_printer_address", CDovatrekString::Utf8ToUnicode(address)));
     EXPECT_TRUE(UiTest::Click(Pm(), L"setting_printer_address_save"));
     EXPECT_EQ(Stored(kShouyinAddressKey), address);
@@ -452,7 +453,7 @@ TEST_F(SettingPageTest, TheReceiptPrinterKindIsChosenAndItsTestPageSaysWhatHappe
             << CDovatrekString::UnicodeToUtf8(text(L"setting_printer_test_result"));
     };
     testPage(L"已发送");
-    EXPECT_TRUE(receipt.WaitForJobs(1, 5s));
+    ASSERT_TRUE(receipt.WaitForJobs(1, 5s));
     EXPECT_NE(receipt.Jobs()[0].bytes.find(address), std::string::npos);
     receipt.SetState(qv::escposview::PrinterState::kPaperOut);
     testPage(L"打印机缺纸");
