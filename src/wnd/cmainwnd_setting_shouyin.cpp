@@ -57,6 +57,9 @@ void CMainWnd::ShowShouyinKind(int kind) {
     if (CControlUI* caption = m_pm.FindControl(L"setting_printer_test_caption")) {
         caption->SetText(kTestCaptions[kind]);
     }
+    // An earlier test page's outcome was another printer's.
+    ShowResult(m_pm, L"setting_printer_test_result", L"", kHintColor);
+    ShowResult(m_pm, L"setting_printer_address_result", L"", kHintColor);
     if (kind == 2) RefreshPrintQueues();
 }
 
@@ -141,7 +144,11 @@ void CMainWnd::FillPrintQueues(const std::vector<std::string>& queues, const std
         if (shown[i] == chosen) selected = static_cast<int>(i);
     }
     box->SetInternVisible(true);
-    if (selected >= 0) box->SelectItem(selected, false, false);
+    if (selected >= 0) {
+        box->SelectItem(selected, false, false);
+    } else {
+        box->SetText(L"请选择打印队列");
+    }
     if (!error.empty()) {
         LOG_INFO("print queues not listed: " << error);
         ShowResult(m_pm, L"setting_printer_queue_result", L"无法连接系统打印服务", kErrorColor);
