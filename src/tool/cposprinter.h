@@ -99,7 +99,9 @@ public:
     // cancelled; its state is asked for every 100 ms. Process-wide.
     static void SetQueueJobTimeouts(std::chrono::milliseconds complete, std::chrono::milliseconds poll);
 
-    int m_mode = 0;  // 1: USB port; 3: memory (previews); anything else: the kitchen socket
+    // 1: USB port; 3: memory (previews, and receipts laid out before they go
+    // to a network printer or a print queue); anything else: the socket.
+    int m_mode = 0;
 
 private:
     static int FindUsbPrinters(std::vector<std::string>& paths);
