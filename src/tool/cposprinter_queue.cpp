@@ -6,34 +6,12 @@
 #include "loginit.h"
 #include "platform/os/cups_queue.h"
 #include "tool/cposprinter.h"
+#include "tool/queuestatus.h"
 
 namespace {
 
 std::atomic<long long> g_complete_ms{30000};
 std::atomic<long long> g_poll_ms{100};
-
-// A reason keyword stands with a severity suffix or without one.
-bool HasReason(const std::vector<std::string>& reasons, const std::string& name) {
-    for (const std::string& reason : reasons) {
-        if (reason.compare(0, name.size(), name) != 0) continue;
-        const std::string suffix = reason.substr(name.size());
-        if (suffix.empty() || suffix == "-error" || suffix == "-warning" || suffix == "-report") return true;
-    }
-    return false;
-}
-
-// In the words the other printers use; "paused" for a queue stopped or not
-// taking jobs, which holds every job until someone starts it again.
-std::string DescribeQueue(const qv::os::PrintQueueState& queue) {
-    if (!queue.known) return queue.missing ? "absent" : "unreachable";
-    if (HasReason(queue.reasons, "media-empty") || HasReason(queue.reasons, "media-needed")) return "paper out";
-    if (HasReason(queue.reasons, "cover-open") || HasReason(queue.reasons, "door-open")) return "cover open";
-    if (HasReason(queue.reasons, "offline")) return "offline";
-    if (queue.state == qv::os::kQueueStopped || !queue.accepting || HasReason(queue.reasons, "paused")) {
-        return "paused";
-    }
-    return "online";
-}
 
 bool Finished(int state) {
     return state == qv::os::kJobCompleted || state == qv::os::kJobAborted || state == qv::os::kJobCanceled;
@@ -48,7 +26,7 @@ void CPosPrinter::SetQueueJobTimeouts(std::chrono::milliseconds complete, std::c
 
 bool CPosPrinter::QueueStatus(const std::string& queue, PrintOutcome& outcome) {
     const qv::os::PrintQueueState state = qv::os::ReadPrintQueue(queue);
-    outcome.status = DescribeQueue(state);
+    outcome.status = DescribePrintQueue(state);
     if (outcome.status == "online") return true;
     const bool gone = outcome.status == "absent" || outcome.status == "unreachable";
     outcome.kind = gone ? PrintOutcome::Kind::kFailed : PrintOutcome::Kind::kNotReady;

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "support/cups_server.h"
 #include "escposview/kitchen_printer.h"
+#include "network/cprintspool.h"
 #include "params.h"
 #include "platform/os/cups_queue.h"
 #include "print/sample_orders.h"
@@ -115,6 +119,68 @@ TEST_F(CupsReceipt, AQueueThatIsGoneIsAbsentAndNothingIsSent) {
     EXPECT_EQ(outcome.status, "absent");
     EXPECT_EQ(log.Count("打开收银打印队列失败，队列：receipt"), 1);
     EXPECT_EQ(printer->JobCount(), 0u);
+}
+
+// The vendor's details, at once.
+class SampleFetcher : public OrderFetcher {
+public:
+    bool Fetch(const std::string& order_id, const std::string&, const std::string&, CWaimaiOrder& order) override {
+        order = DeliveryOrder();
+        order.id = order_id;
+        return true;
+    }
+};
+
+// Through the print engine and its journal: the strip and the history say
+// the queue is paused while the job waits, and it prints once the queue runs.
+TEST_F(CupsReceipt, TheEngineHoldsTheJobInItsJournalWhileTheQueueIsPaused) {
+    SetParam("setting_is_new_waimai_printer", "1", false);
+    SetParam("setting_is_new_waimai_chufang_printer", "0", false);
+    ASSERT_TRUE(server->Command("cupsdisable receipt"));
+    PrintSpoolOptions options;
+    options.account = "shop01";
+    options.retry_first = 200ms;
+    options.probe_every = 100ms;
+    options.fetcher = std::make_shared<SampleFetcher>();
+    options.process = std::make_shared<PrintProcessState>();
+    std::filesystem::create_directories(log.base().File("db"));
+    WireSystemPrintEngine(options, log.base().File("db/journal.db"));
+    CPrintSpool spool(options);
+    spool.Open();
+    // The receipt lane talks to the print system: it gets this thread's server.
+    std::thread lane([&] {
+        cupsSetServer(std::getenv("CUPS_SERVER"));
+        spool.RunShouyinLane();
+    });
+    std::thread fetcher([&] { spool.RunFetcher(); });
+    spool.Submit("9100001", DeliveryOrder().order_no, JournalSource::kPush);
+
+    auto receipt = [&] {
+        for (const PrintTargetStatus& status : spool.Snapshot()) {
+            if (status.target == kShouyinTarget) return status;
+        }
+        return PrintTargetStatus();
+    };
+    auto eventually = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) std::this_thread::sleep_for(50ms);
+        return done();
+    };
+    EXPECT_TRUE(eventually([&] { return receipt().status == "paused"; }));
+    EXPECT_EQ(receipt().waiting, 1u);
+    ASSERT_EQ(spool.History().size(), 1u);
+    EXPECT_EQ(spool.History()[0].state, JournalState::kWaiting);
+    EXPECT_EQ(spool.History()[0].note, "paused");
+    EXPECT_EQ(printer->JobCount(), 0u);
+
+    ASSERT_TRUE(server->Command("cupsenable receipt"));
+    EXPECT_TRUE(printer->WaitForJobs(1, kWait));
+    EXPECT_TRUE(eventually([&] { return spool.History()[0].state == JournalState::kPrinted; }));
+    EXPECT_EQ(receipt().waiting, 0u);
+    spool.Stop(true);
+    lane.join();
+    fetcher.join();
+    EXPECT_EQ(printer->JobCount(), 1u);
+    EXPECT_EQ(printer->Jobs()[0].bytes, CPosPrinter().PreviewShouyin(DeliveryOrder()));
 }
 
 }  // namespace
