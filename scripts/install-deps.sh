@@ -13,6 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick trayer xdotool
   desktop-file-utils libglib2.0-bin
+  cups cups-client cups-daemon libcups2-dev
 )
 
 missing=()

@@ -77,6 +77,7 @@ std::wstring PrinterStatusText(const std::string& status) {
     if (status == "unreachable") return L"连不上";
     if (status == "absent") return L"未连接";
     if (status == "error") return L"故障";
+    if (status == "paused") return L"队列已暂停";
     return L"未知";
 }
 
@@ -110,6 +111,10 @@ std::wstring PrintNoteText(const std::string& note) {
         {"absent", L"打印机未连接"},
         {"error", L"打印机故障"},
         {"unknown", L"打印机状态未知"},
+        {"paused", L"打印队列已暂停"},
+        {"job not completed", L"打印队列未完成打印"},
+        {"job aborted", L"打印队列中止了任务"},
+        {"job canceled", L"打印任务在队列中被取消"},
     };
     for (const auto& known : kNotes) {
         if (note == known.note) return known.text;

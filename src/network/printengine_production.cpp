@@ -54,10 +54,11 @@ public:
         return printer.PrintChufangJob(kitchen, order, reprint);
     }
     bool Ready(const std::string& target) override {
-        // Opening the receipt printer's port logs each port found: it is
-        // looked at only by printing.
+        // Opening the USB receipt printer's port logs each port found: it is
+        // looked at only by printing. A network or queue one is asked.
+        if (!IsKitchen(target)) return CPosPrinter().ShouyinReady(GetShouyinPrinterSetting());
         ChufangPrinter kitchen;
-        return IsKitchen(target) && FindKitchenPrinter(target, kitchen) && CPosPrinter().ChufangReady(kitchen);
+        return FindKitchenPrinter(target, kitchen) && CPosPrinter().ChufangReady(kitchen);
     }
     bool Exists(const std::string& target) override {
         ChufangPrinter kitchen;

@@ -7,6 +7,7 @@
 #include "platform/os/usb_printer.h"
 #include "tool/chufangprinter.h"
 #include "tool/printoutcome.h"
+#include "tool/shouyinsetting.h"
 
 class CWaimaiOrder;
 class CWaimaiOrderItem;
@@ -40,9 +41,9 @@ public:
     // none for other values), then the text. No line feed.
     int PrintText(std::string text, bool large, int align);
 
-    // The customer receipt on the USB printer, as many copies as the settings
-    // ask; false, with a log line, when the printer could not be opened or a
-    // write failed (the receipt is then cut off).
+    // The customer receipt on the receipt printer, as many copies as the
+    // settings ask; false, with a log line, when the printer could not be
+    // opened or a write failed (the receipt is then cut off).
     bool PrintWaimaiOrderShouyin(CWaimaiOrder& order);
     // The dispatch tickets on every configured kitchen printer.
     void PrintWaimaiOrderChufang(CWaimaiOrder& order);
@@ -57,11 +58,22 @@ public:
     // The receipt / the tickets for one kitchen printer, with the result. A
     // printer that reports offline, cover open or paper out is not written
     // to. `reprint` heads every copy with a reprint line.
+    // The receipt goes to the printer the settings name: USB, network or a
+    // print queue, the same bytes on each.
     PrintOutcome PrintShouyinJob(CWaimaiOrder& order, bool reprint);
     PrintOutcome PrintChufangJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint);
     // Whether the kitchen printer would take a job now: connected and asked,
     // nothing printed, nothing logged.
     bool ChufangReady(const ChufangPrinter& printer);
+    // Whether a network or queue receipt printer would take a job now; false
+    // for the USB printer, whose port is looked at only by printing.
+    bool ShouyinReady(const ShouyinPrinterSetting& where);
+    // Bytes already laid out (a test page) on a network or queue receipt
+    // printer, with the same status checks as a receipt.
+    PrintOutcome SendShouyin(const ShouyinPrinterSetting& where, const std::string& bytes,
+                             const std::string& title);
+    // What memory mode (m_mode 3) has collected, taken out.
+    std::string TakeMemory();
 
     // The receipt / one kitchen printer's tickets as the bytes that printer
     // would get for the order under the current settings, laid out by the same
@@ -83,8 +95,13 @@ public:
                                    std::chrono::milliseconds write);
     // Each USB receipt write gives up after 10 s. Process-wide; tests shorten it.
     static void SetShouyinWriteTimeout(std::chrono::milliseconds write);
+    // A job handed to a print queue that is not completed within 30 s is
+    // cancelled; its state is asked for every 100 ms. Process-wide.
+    static void SetQueueJobTimeouts(std::chrono::milliseconds complete, std::chrono::milliseconds poll);
 
-    int m_mode = 0;  // 1: USB port; 3: memory (previews); anything else: the kitchen socket
+    // 1: USB port; 3: memory (previews, and receipts laid out before they go
+    // to a network printer or a print queue); anything else: the socket.
+    int m_mode = 0;
 
 private:
     static int FindUsbPrinters(std::vector<std::string>& paths);
@@ -101,15 +118,26 @@ private:
     void PrintOrderFields(const CWaimaiOrder& order);
     void PrintMemo(const CWaimaiOrder& order);
     void PrintShouyinCopy(const CWaimaiOrder& order, int paper, bool reprint);
+    // Every copy the settings ask for, as bytes.
+    std::string RenderShouyin(const CWaimaiOrder& order, bool reprint);
+    PrintOutcome PrintShouyinUsb(CWaimaiOrder& order, bool reprint);
+    // Hands the bytes to the queue and follows the job until the print
+    // system says it completed; a queue that cannot print now gets nothing.
+    PrintOutcome SendToQueue(const std::string& queue, const std::string& bytes, const std::string& title);
+    // The queue's state in the outcome; true when it would print now.
+    static bool QueueStatus(const std::string& queue, PrintOutcome& outcome);
     // Everything one kitchen printer gets for the order, from ESC @ to the last cut.
     void PrintChufangTickets(const ChufangPrinter& printer, const CWaimaiOrder& order, bool reprint);
 
     // Socket side of WriteBuf: one bounded write of the whole buffer.
     int WriteSocket(const char* buf, int len);
     bool ConnectChufang(const std::string& ip, std::string& error);
-    // Connected and the printer's status read; false (with the outcome
-    // filled, and a line logged unless `quiet`) when it cannot take a job now.
-    bool OpenReadyChufang(const ChufangPrinter& printer, PrintOutcome& outcome, bool quiet);
+    // Connected to the network printer at `ip` and its status read; false
+    // (with the outcome filled, and `failure` + the address logged unless
+    // `quiet`) when it cannot take a job now.
+    bool OpenReadyNetwork(const std::string& ip, const char* failure, PrintOutcome& outcome, bool quiet);
+    // After the last byte to a network printer: printed only when it answers.
+    void FinishNetworkJob(PrintOutcome& outcome);
     // `part` ("(n/m)") follows the title of a one-dish ticket; `prices` keeps
     // the price and amount columns.
     void PrintChufangTicket(const CWaimaiOrder& order, const std::vector<const CWaimaiOrderItem*>& dishes,

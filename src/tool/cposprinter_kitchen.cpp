@@ -15,10 +15,7 @@ using namespace posprinter;
 
 namespace {
 
-// How long a kitchen printer has to answer the status request before a
-// ticket, and after it, when it may still be busy cutting.
-constexpr std::chrono::milliseconds kStatusWaitBefore{1000};
-constexpr std::chrono::milliseconds kStatusWaitAfter{3000};
+constexpr char kConnectFailed[] = "连接厨房打印机失败，IP地址：";
 
 // The dishes a printer is configured for, in order-item order.
 std::vector<const CWaimaiOrderItem*> SelectDishes(const CWaimaiOrder& order,
@@ -70,55 +67,18 @@ void CPosPrinter::PrintWaimaiOrderChufang(CWaimaiOrder& order) {
     for (const ChufangPrinter& printer : printers) PrintChufangJob(printer, order, false);
 }
 
-bool CPosPrinter::OpenReadyChufang(const ChufangPrinter& printer, PrintOutcome& outcome, bool quiet) {
-    m_mode = 2;
-    ResetWriteState();
-    std::string error;
-    if (!ConnectChufang(printer.ip, error)) {
-        if (!quiet) LOG_INFO("连接厨房打印机失败，IP地址：" << printer.ip << "，错误信息：" << error);
-        outcome.status = "unreachable";
-        outcome.reason = error;
-        return false;
-    }
-    // A printer that does not answer may be jammed with its buffer full:
-    // nothing is written, and nothing counts as printed, until it answers.
-    outcome.status = QueryChufangStatus(kStatusWaitBefore);
-    if (outcome.status != "online") {
-        CloseChufang();
-        outcome.kind = outcome.status == "unreachable" ? PrintOutcome::Kind::kFailed : PrintOutcome::Kind::kNotReady;
-        outcome.reason = outcome.status == "unknown" ? "no status answer" : outcome.status;
-        return false;
-    }
-    return true;
-}
-
 bool CPosPrinter::ChufangReady(const ChufangPrinter& printer) {
     PrintOutcome outcome;
-    if (!OpenReadyChufang(printer, outcome, true)) return false;
+    if (!OpenReadyNetwork(printer.ip, kConnectFailed, outcome, true)) return false;
     CloseChufang();
     return true;
 }
 
 PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint) {
     PrintOutcome outcome;
-    if (!OpenReadyChufang(printer, outcome, false)) return outcome;
+    if (!OpenReadyNetwork(printer.ip, kConnectFailed, outcome, false)) return outcome;
     PrintChufangTickets(printer, order, reprint);
-    // Only the printer answering after the last byte shows it took the
-    // ticket; without that answer the ticket may or may not be on paper.
-    if (!m_write_failed && QueryChufangStatus(kStatusWaitAfter) == "unknown") {
-        CloseChufang();
-        outcome.partial = true;
-        outcome.status = "unknown";
-        outcome.reason = "no status answer after the ticket";
-        return outcome;
-    }
-    CloseChufang();
-    if (m_write_failed) {
-        outcome.partial = m_bytes_written > 0;
-        outcome.reason = "write failed";
-        return outcome;
-    }
-    outcome.kind = PrintOutcome::Kind::kPrinted;
+    FinishNetworkJob(outcome);
     return outcome;
 }
 

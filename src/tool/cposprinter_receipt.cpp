@@ -52,7 +52,7 @@ bool CPosPrinter::PrintWaimaiOrderShouyin(CWaimaiOrder& order) {
     return PrintShouyinJob(order, false).kind == PrintOutcome::Kind::kPrinted;
 }
 
-PrintOutcome CPosPrinter::PrintShouyinJob(CWaimaiOrder& order, bool reprint) {
+PrintOutcome CPosPrinter::PrintShouyinUsb(CWaimaiOrder& order, bool reprint) {
     m_mode = 1;
     ResetWriteState();
     PrintOutcome outcome;

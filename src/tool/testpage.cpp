@@ -70,7 +70,45 @@ void WriteTestPage(CPosPrinter& printer, const std::string& name, const std::str
     printer.CutPaper();
 }
 
+namespace {
+
+// What became of a test page sent to a network or queue receipt printer.
+std::string SentOutcome(const PrintOutcome& outcome, bool queue) {
+    if (outcome.kind == PrintOutcome::Kind::kPrinted) return kTestPageSent;
+    if (outcome.status == "paused") return "打印队列已暂停，测试页未打印";
+    if (outcome.status == "paper out") return "打印机缺纸";
+    if (outcome.status == "cover open") return "打印机开盖";
+    if (outcome.status == "offline") return "打印机离线";
+    if (outcome.status == "error") return "打印机故障";
+    if (outcome.status == "absent") return "找不到该打印队列";
+    if (outcome.reason == "no status answer" || outcome.status == "unknown") return "打印机未回应";
+    if (outcome.reason == "job not completed") return "打印队列未完成打印";
+    if (outcome.reason == "job aborted" || outcome.reason == "job canceled") return "打印任务被取消";
+    if (outcome.status == "unreachable" && queue) return "无法连接系统打印服务";
+    if (outcome.status == "unreachable" && !outcome.reason.empty()) return ConnectFailure(outcome.reason);
+    return "发送失败";
+}
+
+std::string PrintRoutedTestPage(const ShouyinPrinterSetting& where, const std::string& guige) {
+    CPosPrinter printer;
+    printer.m_mode = 3;
+    const bool queue = where.kind == ShouyinPrinterSetting::Kind::kQueue;
+    if (queue && where.queue.empty()) return "未选择打印队列";
+    if (!queue && where.address.empty()) return "未填写打印机地址";
+    printer.InitPrinter();
+    WriteTestPage(printer, "小票打印机", queue ? "打印队列：" + where.queue : "地址：" + where.address, guige,
+                  std::time(nullptr));
+    const PrintOutcome outcome = printer.SendShouyin(where, printer.TakeMemory(), "test page");
+    const std::string text = SentOutcome(outcome, queue);
+    LOG_INFO("test page on the receipt printer " << (queue ? where.queue : where.address) << ": " << text);
+    return text;
+}
+
+}  // namespace
+
 std::string PrintShouyinTestPage(const std::string& guige) {
+    const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
+    if (where.kind != ShouyinPrinterSetting::Kind::kUsb) return PrintRoutedTestPage(where, guige);
     CPosPrinter printer;
     printer.m_mode = 1;
     const std::string device = UsbDevice();

@@ -19,7 +19,8 @@ inline constexpr const char kTestPageSent[] = "已发送";
 void WriteTestPage(CPosPrinter& printer, const std::string& name, const std::string& place,
                    const std::string& guige, std::time_t when);
 
-// The receipt printer on USB with the receipt paper `guige`.
+// The receipt printer the settings name (USB, network or a print queue),
+// with the receipt paper `guige`.
 std::string PrintShouyinTestPage(const std::string& guige);
 // One kitchen printer at its address.
 std::string PrintChufangTestPage(const ChufangPrinter& printer);

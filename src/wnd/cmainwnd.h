@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/uilib.h"
 
@@ -82,6 +83,15 @@ protected:
     void OnSettingPageShown(int page);
     // Every click on a control named "setting_..." except "setting_logout".
     void OnSettingClick(TNotifyUI& msg);
+    // The receipt printer's kind, address and queue (cmainwnd_setting_shouyin.cpp).
+    void InitShouyinPrinterSetting();
+    void ShowShouyinKind(int kind);
+    // False when the sender is none of the receipt printer's controls.
+    bool OnShouyinPrinterClick(const std::wstring& name);
+    bool OnShouyinPrinterSelect(CComboUI* combo);
+    // Asks the print system for its queues off the UI thread, then fills the box.
+    void RefreshPrintQueues();
+    void FillPrintQueues(const std::vector<std::string>& queues, const std::string& error);
     // WM_TESTPRINT_DONE: a settings page test page ended (wParam: its ticket).
     void OnTestPrintDone(unsigned ticket);
     // WM_NEW_ORDER (cmainwnd_neworder.cpp): takes the waiting orders into the

@@ -85,6 +85,8 @@ void CMainWnd::InitSettingStatus() {
         }
     }
 
+    InitShouyinPrinterSetting();
+
     for (int i = 4; i < kCheckBoxCount; ++i) SelectCheckBox(m_pm, kCheckBoxes[i]);
     // The box says whether the session would start the program, whatever
     // the stored setting says.
@@ -137,6 +139,7 @@ void CMainWnd::OnSettingClick(TNotifyUI& msg) {
         CopyDiagnostics();
         return;
     }
+    if (OnShouyinPrinterClick(name)) return;
 
     for (const wchar_t* box : kCheckBoxes) {
         if (name != box) continue;
@@ -201,7 +204,7 @@ void CMainWnd::OnSettingClick(TNotifyUI& msg) {
 
 void CMainWnd::OnItemSelect(TNotifyUI& msg) {
     auto* combo = dynamic_cast<CComboUI*>(msg.pSender);
-    if (!combo) return;
+    if (!combo || OnShouyinPrinterSelect(combo)) return;
     const std::wstring name = combo->GetName();
     const int item = combo->GetCurSel();
     std::string key;

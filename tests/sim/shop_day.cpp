@@ -136,7 +136,7 @@ void Day::Script() {
     for (int i = 0; i < m_crash_budget; ++i) At(Rand(kDay), Event{Chance(30) ? Kind::kPowerCut : Kind::kCrash});
     for (const std::string& target : SimPrinters::All()) {
         for (int i = Rand(4); i > 0; --i) {
-            At(Rand(kDay), Event{Kind::kMood, "", target, Rand(6)});
+            At(Rand(kDay), Event{Kind::kMood, "", target, Rand(kPrinterMoods)});
         }
     }
     if (Chance(15)) At(Rand(kDay), Event{Kind::kDelete, "", SimPrinters::All()[2]});
@@ -465,6 +465,7 @@ void Day::Judge() {
             continue;
         }
         ++complete[key];
+        if (copy.ambiguous) ++ambiguous[key];
         if (!copy.reprint_mark) ++unmarked[key];
         ++m_verdict.copies;
         if (copy.journal_id <= 0) {

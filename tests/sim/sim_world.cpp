@@ -233,7 +233,7 @@ PrintOutcome SimPrinters::Print(const std::string& target, CWaimaiOrder& order, 
     if (during_attempt) during_attempt(target, order.id, false);
     PrintOutcome outcome;
     PrinterMood mood = m_deleted.count(target) ? PrinterMood::kRefusing : m_moods[target];
-    if (mood == PrinterMood::kFlaky) mood = static_cast<PrinterMood>(m_rng() % 6);
+    if (mood == PrinterMood::kFlaky) mood = static_cast<PrinterMood>(m_rng() % kPrinterMoods);
     switch (mood) {
         case PrinterMood::kHealthy:
         case PrinterMood::kSlow:
@@ -256,6 +256,19 @@ PrintOutcome SimPrinters::Print(const std::string& target, CWaimaiOrder& order, 
             outcome.status = "unknown";
             outcome.reason = "closed mid-ticket";
             outcome.partial = true;
+            m_paper.push_back(copy);
+            break;
+        case PrinterMood::kPaused:
+            outcome.kind = PrintOutcome::Kind::kNotReady;
+            outcome.status = "paused";
+            outcome.reason = "paused";
+            break;
+        case PrinterMood::kLateFinish:
+            outcome.status = "online";
+            outcome.reason = "job not completed";
+            outcome.partial = true;
+            copy.complete = true;
+            copy.ambiguous = true;
             m_paper.push_back(copy);
             break;
         case PrinterMood::kFlaky:

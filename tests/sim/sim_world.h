@@ -97,10 +97,17 @@ struct PaperCopy {
     bool complete;
     bool reprint_mark;
     std::int64_t started_ms;  // real time the attempt began
+    // The printer said the copy may or may not be out, whole as it was.
+    bool ambiguous = false;
 };
 
-// How a printer behaves for the next attempts.
-enum class PrinterMood { kHealthy, kOffline, kRefusing, kFlaky, kCuttingShort, kSlow };
+// How a printer behaves for the next attempts. kPaused: a print queue
+// stopped, holding what it would be given; kLateFinish: the whole copy comes
+// out, but only after the client gave up waiting for it and called it
+// uncertain (a queue's job completing as it is cancelled, a printer answering
+// too late after the last byte).
+enum class PrinterMood { kHealthy, kOffline, kRefusing, kFlaky, kCuttingShort, kSlow, kPaused, kLateFinish };
+inline constexpr int kPrinterMoods = 8;
 
 class SimPrinters : public PrintPorts {
 public:

@@ -31,6 +31,8 @@ TEST(PrinterStripText, SaysTheStateAndTheLastPrintInPlainWords) {
         {"online", Printer("online", "", 35110, 2), L"小票打印机：就绪 · 上次出纸 35.1 秒 · 待打 2", false},
         {"paper out", Printer("paper out", "paper out", 950, 1), L"小票打印机：缺纸 · 上次出纸 1.0 秒 · 待打 1", true},
         {"refused", Printer("unreachable", "connect: Connection refused", -1, 3), L"小票打印机：连不上 · 待打 3", true},
+        // A print queue someone stopped holds the receipts.
+        {"queue paused", Printer("paused", "paused", -1, 2), L"小票打印机：队列已暂停 · 待打 2", true},
         {"write failed", Printer("unknown", "write failed", 300, 1), L"小票打印机：未知 · 上次出纸 0.3 秒 · 待打 1", true},
     };
     for (const auto& c : cases) {
@@ -51,6 +53,8 @@ TEST(PrintNoteText, TranslatesTheJournalsNotes) {
         {"paper out", L"打印机缺纸"},
         {"order details not fetched", L"未能获取订单详情"},
         {"connect: Connection refused", L"连不上打印机"},
+        {"paused", L"打印队列已暂停"},
+        {"job not completed", L"打印队列未完成打印"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.note);

@@ -13,6 +13,7 @@
 #include "escposview/kitchen_printer.h"
 #include "platform/os/usb_printer.h"
 #include "tool/cposprinter.h"
+#include "tool/shouyinsetting.h"
 #include "wnd/autostart.h"
 #include "wnd/cmainwnd.h"
 #include "wnd/login_wnd_fixture.h"
@@ -414,6 +415,58 @@ TEST_F(SettingPageTest, TestPagesShowTheirOutcomeBesideTheButton) {
     EXPECT_TRUE(UiTest::WaitFor(
         [this] { return Pm().FindControl(L"setting_printer_test_result")->GetText() == L"未找到USB打印机"; }, 5000));
     qv::os::OverrideUsbPaths("", "");
+}
+
+// The receipt printer's kind shows the fields it needs, each choice is saved
+// at once, and the test page goes where the receipts will.
+TEST_F(SettingPageTest, TheReceiptPrinterKindIsChosenAndItsTestPageSaysWhatHappened) {
+    qv::escposview::KitchenPrinter receipt("127.0.0.5", 0);
+    CPosPrinter::SetChufangTimeouts(2s, 2s);
+    // No print system answers in this test.
+    setenv("CUPS_SERVER", log.base().File("no-cups.sock").c_str(), 1);
+    ASSERT_NE(OpenSettings(L"setting_printer_switch"), nullptr);
+    auto visible = [this](const wchar_t* name) { return Pm().FindControl(name)->IsVisible(); };
+    auto text = [this](const wchar_t* name) { return Pm().FindControl(name)->GetText(); };
+    EXPECT_EQ(Pm().FindControl<CComboUI>(L"setting_printer_kind")->GetCurSel(), 0);
+    EXPECT_FALSE(visible(L"setting_printer_address_row"));
+    EXPECT_FALSE(visible(L"setting_printer_queue_row"));
+
+    EXPECT_TRUE(UiTest::ChooseComboItem(Pm(), L"setting_printer_kind", 1));
+    EXPECT_EQ(Stored(kShouyinKindKey), kShouyinKindNetwork);
+    EXPECT_TRUE(visible(L"setting_printer_address_row"));
+    EXPECT_FALSE(visible(L"setting_printer_queue_row"));
+    EXPECT_EQ(text(L"setting_printer_test_caption"), L"网络打印机");
+
+    EXPECT_TRUE(UiTest::TypeText(Pm(), L"setting_printer_address", L"127.0.0"));
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_printer_address_save"));
+    EXPECT_EQ(Stored(kShouyinAddressKey), "");
+    EXPECT_NE(text(L"setting_printer_address_result").find(L"地址格式不对"), std::wstring::npos);
+    const std::string address = "127.0.0.5:" + std::to_string(receipt.Port());
+    Pm().FindControl(L"setting_printer_address")->SetText(L"");
+    EXPECT_TRUE(UiTest::TypeText(Pm(), L"setting_printer_address", CDovatrekString::Utf8ToUnicode(address)));
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_printer_address_save"));
+    EXPECT_EQ(Stored(kShouyinAddressKey), address);
+
+    auto testPage = [&](const std::wstring& expected) {
+        EXPECT_TRUE(UiTest::Click(Pm(), L"setting_printer_test_btn"));
+        EXPECT_TRUE(UiTest::WaitFor([&] { return text(L"setting_printer_test_result") == expected; }, 8000))
+            << CDovatrekString::UnicodeToUtf8(text(L"setting_printer_test_result"));
+    };
+    testPage(L"已发送");
+    ASSERT_TRUE(receipt.WaitForJobs(1, 5s));
+    EXPECT_NE(receipt.Jobs()[0].bytes.find(address), std::string::npos);
+    receipt.SetState(qv::escposview::PrinterState::kPaperOut);
+    testPage(L"打印机缺纸");
+    EXPECT_EQ(receipt.JobCount(), 1u);
+
+    EXPECT_TRUE(UiTest::ChooseComboItem(Pm(), L"setting_printer_kind", 2));
+    EXPECT_EQ(Stored(kShouyinKindKey), kShouyinKindQueue);
+    EXPECT_FALSE(visible(L"setting_printer_address_row"));
+    EXPECT_TRUE(visible(L"setting_printer_queue_row"));
+    EXPECT_TRUE(UiTest::WaitFor([&] { return text(L"setting_printer_queue_result") == L"无法连接系统打印服务"; }, 8000))
+        << CDovatrekString::UnicodeToUtf8(text(L"setting_printer_queue_result"));
+    testPage(L"未选择打印队列");
+    unsetenv("CUPS_SERVER");
 }
 
 }  // namespace

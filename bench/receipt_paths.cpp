@@ -1,0 +1,174 @@
+// Push to last receipt byte over the three kinds of receipt printer, side by
+// side in one run: USB (a FIFO standing in for the port), a network printer
+// on loopback, and a raw queue of a print system of the run's own (cupsd in
+// a temporary folder, its device the same kind of loopback printer). The real
+// dispatcher against vendor-sim, production intervals, the journal on.
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "appconfig.h"
+#include "escposview/fifo_printer.h"
+#include "escposview/kitchen_printer.h"
+#include "loginit.h"
+#include "network/cmessagepush.h"
+#include "network/cmessagepush_registry.h"
+#include "network/cquorvinhttpclient.h"
+#include "params.h"
+#include "platform/os/paths.h"
+#include "platform/os/usb_printer.h"
+#include "support/cups_server.h"
+#include "tool/shouyinsetting.h"
+#include "vendorsim/vendor_sim.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kOrders = 100;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return -1;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(p * (values.size() - 1) + 0.5)];
+}
+
+std::string NewOrderText(const std::string& id, const std::string& order_no) {
+    return R"({"msg_type":1,"waimai_order_id":")" + id + R"(","waimai_order_no":")" + order_no + R"("})";
+}
+
+struct Figures {
+    std::vector<double> ms;
+    bool complete = false;
+};
+
+// kOrders receipts through a fresh dispatcher; `jobs` counts the receipts
+// the printer has, `wait` waits for that many.
+Figures Measure(vendorsim::VendorSim& sim, const std::function<std::size_t()>& jobs,
+                const std::function<bool(std::size_t)>& wait) {
+    Figures figures;
+    auto freed = std::make_shared<std::promise<void>>();
+    std::future<void> freed_future = freed->get_future();
+    MessagePushOptions options;
+    options.on_freed = [freed] { freed->set_value(); };
+    CMessagePush* push = new CMessagePush(std::move(options));
+    push->Start();
+    sim.push().WaitForClients(1, 10s);
+    std::this_thread::sleep_for(300ms);
+    std::size_t printed = jobs();
+    for (int i = 0; i <= kOrders; ++i) {
+        const vendorsim::Order order = sim.book().CreateNewOrder();
+        ++printed;
+        auto done = std::async(std::launch::async, [&wait, printed] {
+            const bool ok = wait(printed);
+            return std::make_pair(ok, Clock::now());
+        });
+        const auto start = Clock::now();
+        sim.push().PushText(NewOrderText(order.Text("id"), order.Text("order_no")));
+        const auto [ok, at] = done.get();
+        // The first order warms the path up and is not counted.
+        if (i > 0 && ok) figures.ms.push_back(Ms(at - start));
+        sim.book().Confirm(order.Text("id"));
+    }
+    push->Stop();
+    freed_future.wait_for(10s);
+    sim.push().WaitForClients(0, 5s);
+    figures.complete = figures.ms.size() == static_cast<std::size_t>(kOrders);
+    return figures;
+}
+
+}  // namespace
+
+int main() {
+    FILE* report = fdopen(dup(STDOUT_FILENO), "w");
+    const int null_fd = open("/dev/null", O_WRONLY);
+    if (!report || null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0) return 1;
+    close(null_fd);
+
+    bool ok = true;
+    char pattern[] = "/tmp/qv-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const std::string base = pattern;
+    qv::os::OverrideExecutableDir(base);
+    setenv("XDG_DATA_HOME", (base + "/userdata").c_str(), 1);
+    {
+        CLogInit log;
+        log.Init();
+        vendorsim::VendorSim sim;
+        setenv("QV_PUSH_HOST", "127.0.0.1", 1);
+        setenv("QV_PUSH_PORT", std::to_string(sim.push_port()).c_str(), 1);
+        setenv("QV_OLD_BASE_URL", sim.base_url().c_str(), 1);
+        setenv("QV_NEW_BASE_URL", sim.base_url().c_str(), 1);
+        setenv("QV_CA_BUNDLE", sim.ca_file().c_str(), 1);
+        LoadAppConfig();
+        LoadParams();
+        SetParam("setting_is_new_waimai_chufang_printer", "0", false);
+        CQuorvinHttpClient::GlobalInit();
+        CQuorvinHttpClient::SetAccount(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
+        SetCurrentUser(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
+
+        std::filesystem::create_directories(base + "/sys/lp0");
+        std::filesystem::create_directories(base + "/dev");
+        qv::os::OverrideUsbPaths(base + "/sys", base + "/dev");
+        qv::escposview::FifoPrinter usb(base + "/dev/lp0");
+        qv::escposview::KitchenPrinter network("127.0.0.8", 0);
+        qv::escposview::KitchenPrinter behind_queue("127.0.0.9", 0);
+
+        SetParam(kShouyinKindKey, kShouyinKindUsb, false);
+        const Figures usb_figures = Measure(
+            sim, [&] { return usb.JobCount(); }, [&](std::size_t n) { return usb.WaitForJobs(n, 30s); });
+
+        SetParam(kShouyinKindKey, kShouyinKindNetwork, false);
+        SetParam(kShouyinAddressKey, "127.0.0.8:" + std::to_string(network.Port()), false);
+        const Figures network_figures = Measure(
+            sim, [&] { return network.JobCount(); }, [&](std::size_t n) { return network.WaitForJobs(n, 30s); });
+
+        Figures queue_figures;
+        CupsServer cups;
+        if (cups.Running() &&
+            cups.Command("lpadmin -p receipt -E -v socket://127.0.0.9:" + std::to_string(behind_queue.Port()))) {
+            SetParam(kShouyinKindKey, kShouyinKindQueue, false);
+            SetParam(kShouyinQueueKey, "receipt", false);
+            queue_figures = Measure(
+                sim, [&] { return behind_queue.JobCount(); },
+                [&](std::size_t n) { return behind_queue.WaitForJobs(n, 30s); });
+        } else {
+            std::fprintf(report, "print queue: cupsd could not be started (%s)\n", cups.Failure().c_str());
+        }
+
+        StopAllMessagePush(1s);
+        usb.Stop();
+        network.Stop();
+        behind_queue.Stop();
+
+        std::fprintf(report, "push to last receipt byte, %d orders each (median / p99):\n", kOrders);
+        const std::pair<const char*, const Figures*> rows[] = {
+            {"USB (FIFO)", &usb_figures}, {"network (TCP, DLE EOT)", &network_figures},
+            {"print queue (cupsd, raw)", &queue_figures}};
+        for (const auto& row : rows) {
+            std::fprintf(report, "  %-26s %8.1f ms %8.1f ms   all printed: %s\n", row.first,
+                         Percentile(row.second->ms, 0.5), Percentile(row.second->ms, 0.99),
+                         row.second->complete ? "yes" : "NO");
+            ok = ok && row.second->complete;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+    std::fclose(report);
+    return ok ? 0 : 1;
+}

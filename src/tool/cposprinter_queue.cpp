@@ -1,0 +1,98 @@
+// A receipt printer behind a queue of the print system: raw bytes in, and the
+// job followed until the print system says it is done.
+#include <atomic>
+#include <thread>
+
+#include "loginit.h"
+#include "platform/os/cups_queue.h"
+#include "tool/cposprinter.h"
+#include "tool/queuestatus.h"
+
+namespace {
+
+std::atomic<long long> g_complete_ms{30000};
+std::atomic<long long> g_poll_ms{100};
+
+bool Finished(int state) {
+    return state == qv::os::kJobCompleted || state == qv::os::kJobAborted || state == qv::os::kJobCanceled;
+}
+
+}  // namespace
+
+void CPosPrinter::SetQueueJobTimeouts(std::chrono::milliseconds complete, std::chrono::milliseconds poll) {
+    g_complete_ms = complete.count();
+    g_poll_ms = poll.count();
+}
+
+bool CPosPrinter::QueueStatus(const std::string& queue, PrintOutcome& outcome) {
+    const qv::os::PrintQueueState state = qv::os::ReadPrintQueue(queue);
+    outcome.status = DescribePrintQueue(state);
+    if (outcome.status == "online") return true;
+    const bool gone = outcome.status == "absent" || outcome.status == "unreachable";
+    outcome.kind = gone ? PrintOutcome::Kind::kFailed : PrintOutcome::Kind::kNotReady;
+    outcome.reason = gone ? state.error : outcome.status;
+    return false;
+}
+
+PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::string& bytes, const std::string& title) {
+    PrintOutcome outcome;
+    // A job handed to a queue that cannot print would wait there, out of the
+    // journal's sight: it stays in the journal until the queue can.
+    if (!QueueStatus(queue, outcome)) {
+        if (outcome.kind == PrintOutcome::Kind::kFailed) {
+            LOG_INFO("打开收银打印队列失败，队列：" << queue << "，错误信息：" << outcome.reason);
+        }
+        return outcome;
+    }
+    std::string error;
+    const int job = qv::os::SubmitRawJob(queue, title, bytes, error);
+    if (job == 0) {
+        LOG_INFO("打开收银打印队列失败，队列：" << queue << "，错误信息：" << error);
+        outcome.status = "unreachable";
+        outcome.reason = error;
+        return outcome;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_complete_ms.load());
+    // Once the job was seen printing, or out of sight, part of it may be on paper.
+    bool started = false;
+    qv::os::PrintJobState state;
+    for (;;) {
+        state = qv::os::ReadPrintJob(job);
+        if (!state.known) started = true;
+        if (state.state == qv::os::kJobProcessing || state.state == qv::os::kJobStopped) started = true;
+        if (Finished(state.state)) break;
+        PrintOutcome now;
+        if (!QueueStatus(queue, now)) {
+            outcome.status = now.status;
+            if (state.state == qv::os::kJobPending || state.state == qv::os::kJobHeld) {
+                // Taken back, to print when the queue can: whole when it had
+                // not begun, marked as a second copy when it had.
+                qv::os::CancelPrintJob(queue, job);
+                outcome.kind = started ? PrintOutcome::Kind::kFailed : now.kind;
+                outcome.partial = started;
+                outcome.reason = now.reason;
+                LOG_INFO("收银打印队列不能打印（" << now.status << "），任务已撤回，队列：" << queue);
+                return outcome;
+            }
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            qv::os::CancelPrintJob(queue, job);
+            outcome.kind = PrintOutcome::Kind::kFailed;
+            outcome.partial = started;
+            outcome.reason = "job not completed";
+            LOG_INFO("收银打印任务未完成，已取消，队列：" << queue << "，任务：" << job);
+            return outcome;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_poll_ms.load()));
+    }
+    if (state.state == qv::os::kJobCompleted) {
+        outcome.kind = PrintOutcome::Kind::kPrinted;
+        outcome.status = "online";
+        return outcome;
+    }
+    outcome.kind = PrintOutcome::Kind::kFailed;
+    outcome.partial = started;
+    outcome.reason = state.state == qv::os::kJobAborted ? "job aborted" : "job canceled";
+    LOG_INFO("收银打印任务未完成（" << outcome.reason << "），队列：" << queue << "，任务：" << job);
+    return outcome;
+}

@@ -1,0 +1,186 @@
+// The receipt through a queue of a real print system: cupsd of the test's
+// own, a raw queue whose device is an emulated printer on loopback.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "support/cups_server.h"
+#include "escposview/kitchen_printer.h"
+#include "network/cprintspool.h"
+#include "params.h"
+#include "platform/os/cups_queue.h"
+#include "print/sample_orders.h"
+#include "support/log_capture.h"
+#include "tool/cposprinter.h"
+#include "tool/shouyinsetting.h"
+#include "tool/testpage.h"
+
+namespace {
+
+using qv::escposview::Behaviour;
+using qv::escposview::KitchenPrinter;
+using namespace std::chrono_literals;
+
+constexpr auto kWait = 10s;
+
+class CupsReceipt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server = std::make_unique<CupsServer>();
+        if (!server->Running()) GTEST_SKIP() << "cupsd could not be started: " << server->Failure();
+        // The library keeps its server per thread; this thread prints.
+        cupsSetServer(std::getenv("CUPS_SERVER"));
+        printer = std::make_unique<KitchenPrinter>("127.0.0.7", 0);
+        ASSERT_TRUE(server->Command("lpadmin -p receipt -E -v socket://127.0.0.7:" +
+                                    std::to_string(printer->Port())));
+        SetParam(kShouyinKindKey, kShouyinKindQueue, false);
+        SetParam(kShouyinQueueKey, "receipt", false);
+        SetParam("setting_printer_lianshu", "2", false);
+    }
+    void TearDown() override {
+        SetParam(kShouyinKindKey, "", false);
+        SetParam(kShouyinQueueKey, "", false);
+        SetParam("setting_printer_lianshu", "1", false);
+        CPosPrinter::SetQueueJobTimeouts(30s, 100ms);
+        if (printer) printer->Stop();
+        cupsSetServer(nullptr);
+    }
+
+    PrintOutcome Print() {
+        CWaimaiOrder order = DeliveryOrder();
+        return CPosPrinter().PrintShouyinJob(order, false);
+    }
+    bool QueueEmpty() { return server->Output("lpstat -o receipt").empty(); }
+
+    LogCapture log;
+    std::unique_ptr<CupsServer> server;
+    std::unique_ptr<KitchenPrinter> printer;
+};
+
+TEST_F(CupsReceipt, TheSystemsQueuesAreListedAndTheReceiptArrivesByteForByte) {
+    std::string error;
+    const std::vector<std::string> queues = qv::os::ListPrintQueues(&error);
+    EXPECT_EQ(queues, std::vector<std::string>{"receipt"}) << error;
+
+    const PrintOutcome outcome = Print();
+    EXPECT_EQ(outcome.kind, PrintOutcome::Kind::kPrinted) << outcome.reason;
+    ASSERT_TRUE(printer->WaitForJobs(1, kWait));
+    EXPECT_EQ(printer->Jobs()[0].bytes, CPosPrinter().PreviewShouyin(DeliveryOrder()));
+    EXPECT_TRUE(QueueEmpty());
+}
+
+// A stopped queue would keep a job out of the journal's sight: the job is
+// held by the client, the state says why, and it prints once the queue runs.
+TEST_F(CupsReceipt, ADisabledQueueHoldsTheJobUntilItIsEnabled) {
+    ASSERT_TRUE(server->Command("cupsdisable receipt"));
+    const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
+    const PrintOutcome held = Print();
+    EXPECT_EQ(held.kind, PrintOutcome::Kind::kNotReady);
+    EXPECT_EQ(held.status, "paused");
+    EXPECT_FALSE(held.partial);
+    EXPECT_FALSE(CPosPrinter().ShouyinReady(where));
+    EXPECT_EQ(PrintShouyinTestPage("58"), "打印队列已暂停，测试页未打印");
+    EXPECT_TRUE(QueueEmpty());
+
+    ASSERT_TRUE(server->Command("cupsenable receipt"));
+    EXPECT_TRUE(CPosPrinter().ShouyinReady(where));
+    EXPECT_EQ(Print().kind, PrintOutcome::Kind::kPrinted);
+    ASSERT_TRUE(printer->WaitForJobs(1, kWait));
+    EXPECT_EQ(PrintShouyinTestPage("58"), "已发送");
+    ASSERT_TRUE(printer->WaitForJobs(2, kWait));
+    EXPECT_NE(printer->Jobs()[1].bytes.find("receipt"), std::string::npos);
+}
+
+// A printer out of paper stops taking bytes; the socket backend reports no
+// paper state, so the job simply does not complete. It is taken back from the
+// queue and counts as possibly begun, never as printed.
+TEST_F(CupsReceipt, AJobThePrinterNeverFinishesIsTakenBackAndMarkedForAReprint) {
+    printer->SetState(qv::escposview::PrinterState::kPaperOut);
+    printer->SetBehaviour(Behaviour::Jam());
+    CPosPrinter::SetQueueJobTimeouts(3s, 100ms);
+    const PrintOutcome outcome = Print();
+    EXPECT_EQ(outcome.kind, PrintOutcome::Kind::kFailed);
+    EXPECT_EQ(outcome.reason, "job not completed");
+    EXPECT_TRUE(outcome.partial);
+    EXPECT_TRUE(QueueEmpty());
+    EXPECT_EQ(log.Count("收银打印任务未完成，已取消，队列：receipt"), 1);
+}
+
+TEST_F(CupsReceipt, AQueueThatIsGoneIsAbsentAndNothingIsSent) {
+    ASSERT_TRUE(server->Command("lpadmin -x receipt"));
+    const PrintOutcome outcome = Print();
+    EXPECT_EQ(outcome.kind, PrintOutcome::Kind::kFailed);
+    EXPECT_EQ(outcome.status, "absent");
+    EXPECT_EQ(log.Count("打开收银打印队列失败，队列：receipt"), 1);
+    EXPECT_EQ(printer->JobCount(), 0u);
+}
+
+// The vendor's details, at once.
+class SampleFetcher : public OrderFetcher {
+public:
+    bool Fetch(const std::string& order_id, const std::string&, const std::string&, CWaimaiOrder& order) override {
+        order = DeliveryOrder();
+        order.id = order_id;
+        return true;
+    }
+};
+
+// Through the print engine and its journal: the strip and the history say
+// the queue is paused while the job waits, and it prints once the queue runs.
+TEST_F(CupsReceipt, TheEngineHoldsTheJobInItsJournalWhileTheQueueIsPaused) {
+    SetParam("setting_is_new_waimai_printer", "1", false);
+    SetParam("setting_is_new_waimai_chufang_printer", "0", false);
+    ASSERT_TRUE(server->Command("cupsdisable receipt"));
+    PrintSpoolOptions options;
+    options.account = "shop01";
+    options.retry_first = 200ms;
+    options.probe_every = 100ms;
+    options.fetcher = std::make_shared<SampleFetcher>();
+    options.process = std::make_shared<PrintProcessState>();
+    std::filesystem::create_directories(log.base().File("db"));
+    WireSystemPrintEngine(options, log.base().File("db/journal.db"));
+    CPrintSpool spool(options);
+    spool.Open();
+    // The receipt lane talks to the print system: it gets this thread's server.
+    std::thread lane([&] {
+        cupsSetServer(std::getenv("CUPS_SERVER"));
+        spool.RunShouyinLane();
+    });
+    std::thread fetcher([&] { spool.RunFetcher(); });
+    spool.Submit("9100001", DeliveryOrder().order_no, JournalSource::kPush);
+
+    auto receipt = [&] {
+        for (const PrintTargetStatus& status : spool.Snapshot()) {
+            if (status.target == kShouyinTarget) return status;
+        }
+        return PrintTargetStatus();
+    };
+    auto eventually = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 200 && !done(); ++i) std::this_thread::sleep_for(50ms);
+        return done();
+    };
+    EXPECT_TRUE(eventually([&] { return receipt().status == "paused"; }));
+    EXPECT_EQ(receipt().waiting, 1u);
+    ASSERT_EQ(spool.History().size(), 1u);
+    EXPECT_EQ(spool.History()[0].state, JournalState::kWaiting);
+    EXPECT_EQ(spool.History()[0].note, "paused");
+    EXPECT_EQ(printer->JobCount(), 0u);
+
+    ASSERT_TRUE(server->Command("cupsenable receipt"));
+    EXPECT_TRUE(printer->WaitForJobs(1, kWait));
+    EXPECT_TRUE(eventually([&] { return spool.History()[0].state == JournalState::kPrinted; }));
+    EXPECT_EQ(receipt().waiting, 0u);
+    spool.Stop(true);
+    lane.join();
+    fetcher.join();
+    EXPECT_EQ(printer->JobCount(), 1u);
+    EXPECT_EQ(printer->Jobs()[0].bytes, CPosPrinter().PreviewShouyin(DeliveryOrder()));
+}
+
+}  // namespace
