@@ -13,6 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils imagemagick trayer xdotool
   desktop-file-utils libglib2.0-bin
+  appstream dpkg-dev fakeroot lintian
 )
 
 missing=()

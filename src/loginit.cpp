@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "logtext.h"
+#include "platform/os/app_dirs.h"
 #include "platform/os/paths.h"
 
 namespace {
@@ -69,10 +70,14 @@ void SilenceLogs() {
 
 std::string GetModuleDir() { return qv::os::ExecutableDir(); }
 
+std::string GetDataDir() { return qv::os::CurrentAppDirs().data; }
+
+std::string GetResourceDir() { return qv::os::CurrentAppDirs().resources; }
+
 void CLogInit::Init() {
     log4cplus::initialize();
     log4cplus::helpers::LogLog::getLogLog()->setInternalDebugging(false);
-    const std::string base = GetModuleDir();
+    const std::string base = GetDataDir();
     AttachRollingFile("dovatrek_dispatch", base + "/log/pos.log", log4cplus::INFO_LOG_LEVEL);
     AttachRollingFile("dovatrek_dispatch_error", base + "/log/pos_error.log",
                       log4cplus::ERROR_LOG_LEVEL);
