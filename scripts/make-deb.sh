@@ -18,6 +18,7 @@ pkg=$stage/pkg
 # A umask of 022 keeps every file 0644 and every folder 0755 whoever builds.
 umask 022
 DESTDIR=$pkg cmake --install "$build" --prefix /usr --component client --strip >/dev/null
+strip --remove-section=.comment --remove-section=.note "$pkg/usr/bin/quorvin-pos"
 
 doc=$pkg/usr/share/doc/quorvin-pos
 mkdir -p "$doc" "$pkg/usr/share/man/man1" "$pkg/DEBIAN"

@@ -6,7 +6,7 @@
 # its receipt at escpos-view; check that db/ and log/ are in the user's data
 # folder and nothing was written under /usr; upgrade to a higher version and
 # check the data is untouched and the client starts on it; remove the package
-# and check the data stays. Installs into the system: needs root or sudo.
+# and check the data stays. The package is purged at the end. Installs into the system: needs root or sudo.
 # Usage: scripts/package-check.sh [BUILD_DIR]   (default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +16,7 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 apt() { $SUDO env DEBIAN_FRONTEND=noninteractive apt-get "$@" -y -qq -o Dpkg::Use-Pty=0 >/dev/null; }
 installed() { dpkg-query -W -f='${Status}' quorvin-pos 2>/dev/null | grep -q "install ok installed"; }
-say() { echo "package-check: $*"; }
+say() { echo "package-check: [$((($(date +%s%N) - started) / 1000000)) ms] $*"; }
 
 if installed; then
   echo "package-check: quorvin-pos is already installed here; remove it first" >&2
@@ -33,7 +33,7 @@ cleanup() {
   exec 3>&- 2>/dev/null || true
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  if installed; then apt purge quorvin-pos || true; fi
+  if dpkg-query -W quorvin-pos >/dev/null 2>&1; then $SUDO dpkg --purge quorvin-pos >/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -65,9 +65,9 @@ stop_client() {
 version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
 deb=$(bash scripts/make-deb.sh "$build" "$work/out" "$version")
 say "made $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
-say "lintian: no errors"
-
+# lintian reads the package while apt-get installs it.
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 &
+lintian_pid=$!
 apt install "$deb" || fail "apt-get install $deb"
 [ -x /usr/bin/quorvin-pos ] || fail "no /usr/bin/quorvin-pos after install"
 say "installed $version"
@@ -113,15 +113,26 @@ written=$(find /usr -newer "$marker" -not -type d 2>/dev/null | head -n 5)
 [ -z "$written" ] || fail "the client wrote under /usr: $written"
 say "db/ and log/ under ~/.local/share/quorvin-pos, nothing new under /usr"
 
+if ! wait "$lintian_pid"; then
+  grep -v "root privileges" "$work/lintian.txt" >&2
+  fail "lintian reports errors"
+fi
+grep -v "root privileges" "$work/lintian.txt" || true
+say "lintian: no errors"
+
 # The upgrade keeps every setting, account, printer and journal entry.
 sqlite3 "$data/db/pos.db" "INSERT INTO pos_chufang_printer(date, name, ip, guige, fendan, fenlei, fenlei_ids)
   VALUES ('1700000000', '后厨', '127.0.0.2', '80', '0', '0', '')"
 before=$(sqlite3 "$data/db/pos.db" .dump | sha256sum)
 journal=$(sqlite3 "$data/db/pos.db" "SELECT count(*) FROM pos_print_journal")
 [ "$journal" -gt 0 ] || fail "the print journal is empty after a printed order"
+# The same package under a higher version: repacking is quicker than making it again.
 newer=$version+check1
-deb2=$(bash scripts/make-deb.sh "$build" "$work/out" "$newer")
-apt install "$deb2" || fail "apt-get install $deb2 over $version"
+deb2=$work/out/quorvin-pos_${newer}_$(dpkg --print-architecture).deb
+dpkg-deb -R "$deb" "$work/repack"
+sed -i "s/^Version: .*/Version: $newer/" "$work/repack/DEBIAN/control"
+dpkg-deb --root-owner-group -Zgzip --build "$work/repack" "$deb2" >/dev/null
+$SUDO dpkg -i "$deb2" >/dev/null || fail "installing $newer over $version"
 [ "$(dpkg-query -W -f='${Version}' quorvin-pos)" = "$newer" ] || fail "not upgraded to $newer"
 [ "$(sqlite3 "$data/db/pos.db" .dump | sha256sum)" = "$before" ] || fail "the upgrade changed the database"
 shown=$(count "window shown")
@@ -136,7 +147,7 @@ stop_client
   fail "the remembered account is gone after the upgrade"
 say "upgraded to $newer: settings, account, printer and journal kept; the client starts on them"
 
-apt remove quorvin-pos || fail "apt-get remove quorvin-pos"
+$SUDO dpkg -r quorvin-pos >/dev/null || fail "removing quorvin-pos"
 [ ! -e /usr/bin/quorvin-pos ] && [ ! -e /usr/share/quorvin-pos ] || fail "files left under /usr after removal"
 [ -s "$data/db/pos.db" ] && [ -s "$log" ] || fail "the removal took the user's data"
 say "removed: program gone, the user's data kept"

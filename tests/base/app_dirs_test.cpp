@@ -7,9 +7,9 @@
 
 #include "loginit.h"
 #include "platform/os/app_dirs.h"
+#include "params.h"
 #include "platform/os/paths.h"
 #include "support/temp_base_dir.h"
-#include "tool/csqlite3.h"
 
 namespace fs = std::filesystem;
 
@@ -62,8 +62,7 @@ TEST(AppDirs, InstalledCopyKeepsItsDatabaseInTheUserDataFolder) {
     qv::os::OverrideExecutableDir(base.File("usr/bin"));
     EXPECT_EQ(GetDataDir(), base.File("userdata/quorvin-pos"));
     EXPECT_EQ(GetResourceDir(), base.File("usr/share/quorvin-pos"));
-    std::map<std::string, std::string> params{{"last_login_username", "shop01"}};
-    EXPECT_TRUE(CSqlite3().SaveParams(params));
+    EXPECT_TRUE(LoadParams());
     EXPECT_TRUE(fs::is_regular_file(base.File("userdata/quorvin-pos/db/pos.db")));
     EXPECT_FALSE(fs::exists(base.File("usr/bin/db")));
 }
