@@ -109,9 +109,12 @@ stop_client
 
 [ -s "$data/db/pos.db" ] || fail "no $data/db/pos.db"
 [ -s "$log" ] || fail "no $log"
+[ "$(stat -c %a "$data/db")" = 700 ] && [ "$(stat -c %a "$data/log")" = 700 ] || fail "db/ or log/ readable by others"
+grep -qx 'Exec="/usr/bin/quorvin-pos"' "$home/.config/autostart/quorvin-pos.desktop" ||
+  fail "the autostart entry does not start /usr/bin/quorvin-pos"
 written=$(find /usr -newer "$marker" -not -type d 2>/dev/null | head -n 5)
 [ -z "$written" ] || fail "the client wrote under /usr: $written"
-say "db/ and log/ under ~/.local/share/quorvin-pos, nothing new under /usr"
+say "db/ and log/ (private) under ~/.local/share/quorvin-pos, nothing new under /usr; autostart runs /usr/bin/quorvin-pos"
 
 if ! wait "$lintian_pid"; then
   grep -v "root privileges" "$work/lintian.txt" >&2
