@@ -11,7 +11,6 @@
 
 #include "logtext.h"
 #include "platform/os/app_dirs.h"
-#include "platform/os/paths.h"
 
 namespace {
 
@@ -67,8 +66,6 @@ bool LogInfoEnabled() {
 void SilenceLogs() {
     log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("dovatrek_dispatch")).setLogLevel(log4cplus::OFF_LOG_LEVEL);
 }
-
-std::string GetModuleDir() { return qv::os::ExecutableDir(); }
 
 std::string GetDataDir() { return qv::os::CurrentAppDirs().data; }
 

@@ -2,10 +2,7 @@
 #include <sstream>
 #include <string>
 
-// The executable's directory without a trailing slash.
-std::string GetModuleDir();
-
-// The base of db/ and log/: the executable's directory for a portable copy,
+// The base of db/ and log/, without a trailing slash: the executable's directory for a portable copy,
 // the user's data folder for an installed one.
 std::string GetDataDir();
 
