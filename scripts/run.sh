@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Builds the client and runs it. Without a display it runs under Xvfb.
+# With --demo it runs against vendor-sim and the printer emulators instead
+# (scripts/demo.sh): no vendor account needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--demo" ]; then
+  exec bash scripts/demo.sh
+fi
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target quorvin-pos

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "logtext.h"
-#include "platform/os/paths.h"
+#include "platform/os/app_dirs.h"
 
 namespace {
 
@@ -67,12 +67,14 @@ void SilenceLogs() {
     log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("dovatrek_dispatch")).setLogLevel(log4cplus::OFF_LOG_LEVEL);
 }
 
-std::string GetModuleDir() { return qv::os::ExecutableDir(); }
+std::string GetDataDir() { return qv::os::CurrentAppDirs().data; }
+
+std::string GetResourceDir() { return qv::os::CurrentAppDirs().resources; }
 
 void CLogInit::Init() {
     log4cplus::initialize();
     log4cplus::helpers::LogLog::getLogLog()->setInternalDebugging(false);
-    const std::string base = GetModuleDir();
+    const std::string base = GetDataDir();
     AttachRollingFile("dovatrek_dispatch", base + "/log/pos.log", log4cplus::INFO_LOG_LEVEL);
     AttachRollingFile("dovatrek_dispatch_error", base + "/log/pos_error.log",
                       log4cplus::ERROR_LOG_LEVEL);

@@ -2,9 +2,12 @@
 #include <sstream>
 #include <string>
 
-// The executable's directory without a trailing slash: the base of log/, db/,
-// skin/ and music/.
-std::string GetModuleDir();
+// The base of db/ and log/, without a trailing slash: the executable's directory for a portable copy,
+// the user's data folder for an installed one.
+std::string GetDataDir();
+
+// The base of skin/ and music/: beside the executable, or the installed share folder.
+std::string GetResourceDir();
 
 // Writes a line reported by the platform layer, as LOG_INFO would from that
 // file and line. The entry routine connects it with qv::os::SetLogSink.

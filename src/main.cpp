@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "appconfig.h"
+#include "helper/cdovatrekstring.h"
 #include "loginit.h"
 #include "network/cmessagepush_registry.h"
 #include "network/cquorvinhttpclient.h"
@@ -18,8 +19,8 @@
 int main() {
     // Orders, customers and the account live in db/ and log/: no other local user reads them.
     qv::os::CreateFilesPrivate();
-    qv::os::MakePrivate(GetModuleDir() + "/db");
-    qv::os::MakePrivate(GetModuleDir() + "/log");
+    qv::os::MakePrivate(GetDataDir() + "/db");
+    qv::os::MakePrivate(GetDataDir() + "/log");
     CLogInit log_init;
     log_init.Init();
     qv::os::SetLogSink(&PlatformLogLine);
@@ -38,7 +39,7 @@ int main() {
 
     CPaintManagerUI::SetInstance(GetModuleHandle(nullptr));
     QuitOnTerminationSignal();
-    CPaintManagerUI::SetResourcePath(CPaintManagerUI::GetInstancePath() + L"skin");
+    CPaintManagerUI::SetResourcePath(CDovatrekString::Utf8ToUnicode(GetResourceDir() + "/skin"));
 
     auto* pLogin = new CLoginWnd();
     if (!pLogin->Create(nullptr, L"Quorvin收银软件登录", UI_WNDSTYLE_DIALOG, 0, 0, 0, 0, 0)) {

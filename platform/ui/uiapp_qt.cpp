@@ -73,6 +73,8 @@ bool EnsureApplication() {
     }
     g_app = new QApplication(g_argc, g_argv);
     QApplication::setApplicationName(QStringLiteral("quorvin-pos"));
+    // Lets a Wayland session match the windows with the installed menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvin.pos"));
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(13);

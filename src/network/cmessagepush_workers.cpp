@@ -18,7 +18,7 @@ void CMessagePush::VoiceWorker() {
             continue;
         }
         std::string error;
-        if (!m_sound->PlayFileAsync(GetModuleDir() + "/music/new_wamai_order.wav", error) && !failure_logged) {
+        if (!m_sound->PlayFileAsync(GetResourceDir() + "/music/new_wamai_order.wav", error) && !failure_logged) {
             failure_logged = true;
             LOG_INFO("new order sound failed: " << error);
         }

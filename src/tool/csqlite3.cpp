@@ -70,7 +70,7 @@ std::string ProtectPassword(const std::string& username, const std::string& pass
 }  // namespace
 
 CSqlite3::CSqlite3() {
-    const std::string dir = qv::os::ExecutableDir() + "/db";
+    const std::string dir = GetDataDir() + "/db";
     qv::os::EnsureDirectory(dir);
     m_rc = sqlite3_open((dir + "/pos.db").c_str(), &m_db);
     if (m_rc == SQLITE_OK) {

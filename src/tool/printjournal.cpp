@@ -85,7 +85,7 @@ std::int64_t JournalNowMs() {
 CPrintJournal::CPrintJournal() : CPrintJournal(std::string()) {}
 
 CPrintJournal::CPrintJournal(std::string path)
-    : m_path(path.empty() ? qv::os::ExecutableDir() + "/db/pos.db" : std::move(path)) {}
+    : m_path(path.empty() ? GetDataDir() + "/db/pos.db" : std::move(path)) {}
 
 CPrintJournal::~CPrintJournal() {
     if (m_db) sqlite3_close(m_db);

@@ -26,7 +26,7 @@ void CMainWnd::ShowSupportPages() {
         label->SetText(L"当前账号：" + CDovatrekString::Utf8ToUnicode(GetCurrentUsername()));
     }
     if (CControlUI* label = m_pm.FindControl(L"setting_version_data")) {
-        label->SetText(L"数据目录：" + CDovatrekString::Utf8ToUnicode(GetModuleDir()));
+        label->SetText(L"数据目录：" + CDovatrekString::Utf8ToUnicode(GetDataDir()));
     }
 }
 

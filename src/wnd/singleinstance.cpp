@@ -1,7 +1,6 @@
 #include "wnd/singleinstance.h"
 
 #include "loginit.h"
-#include "platform/os/paths.h"
 #include "platform/os/single_instance_qt.h"
 #include "platform/ui/uilib.h"
 
@@ -25,7 +24,7 @@ void BringWindowsForward() {
 }
 
 bool TakeSingleInstance() {
-    switch (g_instance.Acquire(qv::os::UserDataDir())) {
+    switch (g_instance.Acquire(GetDataDir())) {
         case qv::os::SingleInstance::Role::kOther:
             if (g_instance.Error().empty()) {
                 LOG_INFO("another copy is already running: brought it forward, exiting");

@@ -19,13 +19,15 @@ TEST(Logging, LinesCarryTimeLevelMessageAndProjectRelativeSource) {
     EXPECT_EQ(ReadFileText(log.base().File("log/pos_error.log")), "");
 }
 
-TEST(Logging, ModuleDirIsTheExecutablesDirectory) {
+// A program run from its build folder is a portable copy: everything beside it.
+TEST(Logging, DataAndResourcesOfABuiltProgramAreItsOwnDirectory) {
     char self[4096];
     ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
     ASSERT_GT(n, 0);
     std::string exe(self, static_cast<size_t>(n));
-    EXPECT_EQ(GetModuleDir(), exe.substr(0, exe.rfind('/')));
-    EXPECT_NE(GetModuleDir().back(), '/');
+    EXPECT_EQ(GetDataDir(), exe.substr(0, exe.rfind('/')));
+    EXPECT_EQ(GetResourceDir(), exe.substr(0, exe.rfind('/')));
+    EXPECT_NE(GetDataDir().back(), '/');
 }
 
 // Server text quoted in a line cannot start a line of its own: a forged

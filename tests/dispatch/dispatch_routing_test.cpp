@@ -43,7 +43,7 @@ TEST_F(DispatchRoutingTest, VoiceAndConfirmFollowTheirSettingsAndPrintingAlwaysQ
         EXPECT_EQ(RequestedIds(kConfirmPath), confirmed);
     }
     for (const auto& play : m_sound->Plays()) {
-        EXPECT_EQ(play.path, GetModuleDir() + "/music/new_wamai_order.wav");
+        EXPECT_EQ(play.path, GetResourceDir() + "/music/new_wamai_order.wav");
     }
     EXPECT_EQ(m_usb->JobCount(), 0u);
 }
