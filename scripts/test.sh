@@ -52,6 +52,8 @@ total_start=$SECONDS
 
 phase build build_tree build-release -DCMAKE_BUILD_TYPE=Release -DQV_TIMING_TESTS_ONLY=ON
 phase test run_suite build-release
+# The Debian package made from that tree, installed, used, upgraded and removed.
+phase package bash scripts/package-check.sh build-release
 
 export CC=clang CXX=clang++
 phase build-asan build_tree build-asan -DCMAKE_BUILD_TYPE=Check -DQV_SANITIZE=address -DQV_WITH_BENCH=OFF
