@@ -19,6 +19,11 @@ bool EnableTcpKeepAlive(int fd, int idle_s, int interval_s, int count) {
            ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof(count)) == 0;
 }
 
+bool SetTcpUserTimeout(int fd, int timeout_ms) {
+    const unsigned int value = static_cast<unsigned int>(timeout_ms);
+    return ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &value, sizeof(value)) == 0;
+}
+
 bool SendAllWithin(int fd, const char* data, std::size_t size, int timeout_ms, std::size_t& written,
                    std::string& error) {
     using Clock = std::chrono::steady_clock;

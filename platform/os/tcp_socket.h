@@ -9,6 +9,11 @@ namespace qv::os {
 // fails after `count` unanswered probes. False when the socket refuses.
 bool EnableTcpKeepAlive(int fd, int idle_s, int interval_s, int count);
 
+// Makes the connection fail once sent data has gone unacknowledged for
+// `timeout_ms`: a peer gone without a word is noticed while data waits.
+// False when the socket refuses.
+bool SetTcpUserTimeout(int fd, int timeout_ms);
+
 // Writes all bytes to a connected socket, giving up when `timeout_ms` pass
 // before the last byte is handed over. Never raises SIGPIPE. False, with the
 // reason in `error`, on a failure or a time-out; `written` holds what went out.

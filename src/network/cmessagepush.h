@@ -34,8 +34,16 @@ struct WaimaiPinterInfo {
 // shorten them.
 struct MessagePushIntervals {
     std::chrono::milliseconds keepalive{10000};        // between keep-alive messages
-    // No frame (push or keep-alive answer) for this long: the link is dead.
+    // Sent data (a keep-alive) left unacknowledged by the peer's TCP for
+    // this long: the link is dead. With a keep-alive every 10 s a link that
+    // black-holes is noticed within about 30 s.
+    std::chrono::milliseconds user_timeout{20000};
+    // No frame for this long, counted from the connect: the link is dead.
+    // The short limit holds for a server that answers keep-alives; one that
+    // has not answered any (or has stopped answering) gets the long one, so
+    // it is not dropped every half minute.
     std::chrono::milliseconds silence_limit{30000};
+    std::chrono::milliseconds quiet_server_limit{5 * 60 * 1000};
     // Reconnect pauses after a failed attempt: the first, doubling up to the
     // last (1, 2, 4, then every 5 s), each stretched by up to a fifth at random.
     std::chrono::milliseconds reconnect_first{1000};
@@ -136,6 +144,10 @@ private:
     void LinkLost(const std::shared_ptr<Socket>& socket, const std::string& why);
     // The receive worker has already logged the loss the keep-alive worker meets.
     bool LossReported();
+    // The keep-alive worker's check of the silence rule; true: link dropped.
+    bool DropIfSilent();
+    // Any frame but a new order is taken for an answer to a keep-alive.
+    void NoteKeepAliveAnswer();
     std::chrono::milliseconds ReconnectPause(int failures);
 
     // Queue workers (cmessagepush_workers.cpp).
@@ -186,6 +198,11 @@ private:
     // Steady-clock milliseconds of the last frame read, or of the connect:
     // a server that accepts and never speaks is left like one gone silent.
     std::atomic<long long> m_last_frame_ms{0};
+    // The server answers keep-alives: learnt from a frame other than a new
+    // order; forgotten when a link that never answered goes silent.
+    std::atomic<bool> m_server_answers{false};
+    // The current link has carried such a frame.
+    std::atomic<bool> m_link_answered{false};
     // Set on each new connection; the print worker's fetchers recover.
     std::atomic<bool> m_recover{false};
     // The last messages built; the keep-alive worker's alone.

@@ -98,10 +98,8 @@ void CMessagePush::KeepAlive() {
             // Orders pushed while nobody listened are fetched from the list.
             m_recover = true;
             WakeWaits();
-        } else if (SteadyMs() - m_last_frame_ms.load() > m_intervals.silence_limit.count()) {
-            LOG_INFO("push link down: no frame for " << (SteadyMs() - m_last_frame_ms.load()) << " ms");
+        } else if (DropIfSilent()) {
             down_since = SteadyMs();
-            DropSocket();
             continue;
         } else if (!SendKeepAlive(ec)) {
             if (!m_running) break;
@@ -114,6 +112,19 @@ void CMessagePush::KeepAlive() {
         m_wait_cv.wait_for(lock, m_intervals.keepalive, [this] { return !m_running || m_link_lost; });
     }
     OnThreadExit();
+}
+
+bool CMessagePush::DropIfSilent() {
+    const long long silent_ms = SteadyMs() - m_last_frame_ms.load();
+    const std::chrono::milliseconds limit =
+        m_server_answers ? m_intervals.silence_limit : m_intervals.quiet_server_limit;
+    if (silent_ms <= limit.count()) return false;
+    LOG_INFO("push link down: no frame for " << silent_ms << " ms");
+    // A server that has stopped answering keep-alives is given the long
+    // limit from now on, not dropped every half minute.
+    if (!m_link_answered) m_server_answers = false;
+    DropSocket();
+    return true;
 }
 
 bool CMessagePush::LossReported() {
@@ -227,7 +238,9 @@ bool CMessagePush::Reconnect(boost::system::error_code& ec) {
             continue;
         }
         qv::os::EnableTcpKeepAlive(socket->native_handle(), kTcpKeepIdleS, kTcpKeepIntervalS, kTcpKeepCount);
+        qv::os::SetTcpUserTimeout(socket->native_handle(), static_cast<int>(m_intervals.user_timeout.count()));
         m_last_frame_ms = SteadyMs();
+        m_link_answered = false;
         if (!Publish(socket)) {
             ec = boost::asio::error::operation_aborted;
             return false;
@@ -250,12 +263,14 @@ bool CMessagePush::HandlePushText(const std::string& text) {
             return false;
         case PushMessage::Kind::kNoMsgType:
             LOG_INFO("push message skipped: msg_type missing or not an integer");
+            NoteKeepAliveAnswer();
             return true;
         case PushMessage::Kind::kBadOrderIds:
             LOG_INFO("new order message skipped: waimai_order_id or waimai_order_no missing, "
                      "not a string or not a plain id");
             return true;
         case PushMessage::Kind::kOther:
+            NoteKeepAliveAnswer();
             return true;
         case PushMessage::Kind::kNewOrder:
             break;
@@ -275,6 +290,11 @@ void CMessagePush::OnNewOrder(const std::string& order_id, const std::string& or
     // The settings are read before the print job is queued.
     m_intake->TakeIn(NamedOrder{order_id, order_no}, source, GetParam("setting_is_new_waimai_voice") == "1",
                      GetParam("setting_is_new_waimai_autoconfirm") == "1");
+}
+
+void CMessagePush::NoteKeepAliveAnswer() {
+    m_link_answered = true;
+    m_server_answers = true;
 }
 
 std::shared_ptr<CMessagePush::Socket> CMessagePush::CurrentSocket() {

@@ -45,9 +45,16 @@ TEST_F(PushLinkTest, ADeadOrGarbledConnectionIsReplacedAndLoggedOnce) {
         const std::size_t accepted = m_sim.push().AcceptedCount();
         const int down = m_log.Count(c.log);
         const int back = m_log.Count("push link back after");
+        // A keep-alive answered on this link: the server is known to answer.
+        ASSERT_TRUE(WaitUntil([&] {
+            for (const auto& client : m_sim.push().Clients()) {
+                if (client.connection == static_cast<int>(accepted) && client.frames >= 3) return true;
+            }
+            return false;
+        }, kLoadedMachineWait));
         c.fault(m_sim.push());
         if (c.mend) {
-            ASSERT_TRUE(WaitForLog(c.log, down + 1, kLoadedMachineWait));
+            ASSERT_TRUE(WaitForLog(c.log, down + 1, kLoadedMachineWait)) << LogTail();
             c.mend(m_sim.push());
         }
         ASSERT_TRUE(m_sim.push().WaitForAccepted(accepted + 1, kLoadedMachineWait));
@@ -67,22 +74,33 @@ TEST_F(PushLinkTest, ADeadOrGarbledConnectionIsReplacedAndLoggedOnce) {
     }
 }
 
-// A server that takes the connection and never sends a frame, not even an
-// answer to the first keep-alive, is left like one gone silent.
-TEST_F(PushLinkTest, AServerThatNeverSpeaksIsLeftAndReconnected) {
+// The silence that ended the first link, as its log line gives it.
+long long FirstSilenceMs(const std::string& log) {
+    const std::string marker = "push link down: no frame for ";
+    const std::size_t at = log.find(marker);
+    if (at == std::string::npos) return -1;
+    return std::stoll(log.substr(at + marker.size()));
+}
+
+// A server that takes the connection and never answers a keep-alive is one
+// whose protocol has no answers: it is kept for the long limit, not dropped
+// at the short one, then left and reconnected.
+TEST_F(PushLinkTest, AServerThatNeverAnswersIsKeptForTheLongLimitThenReconnected) {
     m_sim.push().SetKeepAliveAnswers(false);
     SetFlags(false, true, false, false);
     MessagePushIntervals intervals = FastIntervals();
-    intervals.silence_limit = 1s;
+    intervals.silence_limit = 100ms;
+    intervals.quiet_server_limit = 1500ms;
     StartDispatcher(intervals);
     ASSERT_TRUE(WaitForLog("push link down: no frame for", 1, kLoadedMachineWait));
+    EXPECT_GE(FirstSilenceMs(m_log.Text()), 1500);
     ASSERT_TRUE(m_sim.push().WaitForAccepted(2, kLoadedMachineWait));
     m_sim.push().SetKeepAliveAnswers(true);
     const vendorsim::PushedOrder order = m_sim.PushNewOrder();
     ASSERT_TRUE(WaitUntil([&] {
         const std::vector<std::string> ids = RequestedIds(kConfirmPath);
         return std::find(ids.begin(), ids.end(), order.id) != ids.end();
-    }, kLoadedMachineWait));
+    }, kLoadedMachineWait)) << LogTail();
 }
 
 TEST_F(PushLinkTest, RefusedReconnectsAreRetriedSoonWithGrowingPauses) {
