@@ -51,6 +51,9 @@ int main() {
     pLogin->ShowModal();
 
     CPaintManagerUI::MessageLoop();
+    // A start from now on waits for this copy to finish instead of bringing
+    // forward windows that are going away.
+    StopAnsweringLaterStarts();
     // Windows still open (a quit does not close them) get their final message here.
     CPaintManagerUI::Term();
     // Workers must be gone before the logger and the settings they use are torn down.
@@ -61,6 +64,7 @@ int main() {
         LOG_INFO("workers still busy at exit");
         std::_Exit(0);
     }
+    ReleaseSingleInstance();
     CQuorvinHttpClient::GlobalCleanup();
     LOG_INFO("program exits");
     return 0;

@@ -19,9 +19,9 @@ namespace qv::os {
 namespace {
 
 constexpr char kActivate[] = "activate\n";
-// The running copy may be between taking the lock and listening.
-constexpr int kConnectAttempts = 20;
-constexpr auto kConnectRetryDelay = std::chrono::milliseconds(50);
+// How often a start looks again at a lock whose holder does not listen: it
+// is just starting (it listens within moments) or exiting (the lock goes).
+constexpr auto kLockRetryDelay = std::chrono::milliseconds(50);
 // An ask is written right after connecting; one that says nothing is dropped.
 constexpr int kAskReadTimeoutMs = 200;
 
@@ -37,18 +37,25 @@ std::string ErrnoText(const char* what) { return std::string(what) + ": " + std:
 
 }  // namespace
 
-SingleInstance::~SingleInstance() {
-    if (m_listen_fd >= 0) {
-        ::close(m_listen_fd);
-        // Removed while the lock is still held: no later copy has bound it yet.
-        ::unlink(m_socket_path.c_str());
-    }
-    if (m_lock_fd >= 0) ::close(m_lock_fd);
+SingleInstance::~SingleInstance() { Release(); }
+
+void SingleInstance::StopListening() {
+    if (m_listen_fd < 0) return;
+    ::close(m_listen_fd);
+    m_listen_fd = -1;
+    // Removed while the lock is still held: no later copy has bound it yet.
+    ::unlink(m_socket_path.c_str());
 }
 
-SingleInstance::Role SingleInstance::Acquire(const std::string& dir) {
+void SingleInstance::Release() {
+    StopListening();
+    if (m_lock_fd >= 0) ::close(m_lock_fd);
+    m_lock_fd = -1;
+}
+
+SingleInstance::Role SingleInstance::Acquire(const std::string& dir, std::chrono::milliseconds exit_wait) {
     if (dir.empty() || !EnsureDirectory(dir)) {
-        m_error = "no user data directory";
+        m_error = "no data folder";
         return Role::kUnavailable;
     }
     ::chmod(dir.c_str(), 0700);
@@ -58,23 +65,28 @@ SingleInstance::Role SingleInstance::Acquire(const std::string& dir) {
         return Role::kUnavailable;
     }
     const std::string socket_path = dir + "/instance.sock";
-    int rc;
-    do {
-        rc = ::flock(m_lock_fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc == 0) {
-        Listen(socket_path);
-        return Role::kFirst;
-    }
-    if (errno != EWOULDBLOCK) {
-        m_error = ErrnoText("instance.lock");
-        ::close(m_lock_fd);
-        m_lock_fd = -1;
-        return Role::kUnavailable;
+    const auto deadline = std::chrono::steady_clock::now() + exit_wait;
+    for (;;) {
+        int rc;
+        do {
+            rc = ::flock(m_lock_fd, LOCK_EX | LOCK_NB);
+        } while (rc != 0 && errno == EINTR);
+        if (rc == 0) {
+            m_error.clear();
+            Listen(socket_path);
+            return Role::kFirst;
+        }
+        if (errno != EWOULDBLOCK) {
+            m_error = ErrnoText("instance.lock");
+            ::close(m_lock_fd);
+            m_lock_fd = -1;
+            return Role::kUnavailable;
+        }
+        if (AskToActivate(socket_path) || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(kLockRetryDelay);
     }
     ::close(m_lock_fd);
     m_lock_fd = -1;
-    AskToActivate(socket_path);
     return Role::kOther;
 }
 
@@ -107,28 +119,25 @@ bool SingleInstance::AskToActivate(const std::string& socket_path) {
         m_error = "socket path too long: " + socket_path;
         return false;
     }
-    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
-        if (attempt > 0) std::this_thread::sleep_for(kConnectRetryDelay);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) {
-            m_error = ErrnoText("socket");
-            return false;
-        }
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            m_error = ErrnoText("connect");
-            ::close(fd);
-            continue;
-        }
-        const ssize_t sent = ::send(fd, kActivate, sizeof kActivate - 1, MSG_NOSIGNAL);
-        if (sent != static_cast<ssize_t>(sizeof kActivate - 1)) m_error = ErrnoText("send");
-        ::close(fd);
-        if (sent == static_cast<ssize_t>(sizeof kActivate - 1)) {
-            m_error.clear();
-            return true;
-        }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        m_error = ErrnoText("socket");
         return false;
     }
-    return false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        m_error = ErrnoText("connect");
+        ::close(fd);
+        return false;
+    }
+    const ssize_t sent = ::send(fd, kActivate, sizeof kActivate - 1, MSG_NOSIGNAL);
+    ::close(fd);
+    if (sent != static_cast<ssize_t>(sizeof kActivate - 1)) {
+        m_error = ErrnoText("send");
+        // It listens: asking again would not make it hear.
+        return true;
+    }
+    m_error.clear();
+    return true;
 }
 
 bool SingleInstance::TakeActivations() {

@@ -1,13 +1,15 @@
 #pragma once
+#include <chrono>
 #include <string>
 
 namespace qv::os {
 
-// One running copy per user. The first start holds an advisory lock on a file
-// in the user's data directory and listens on a local socket beside it; a
-// later start finds the lock held and asks the running copy to come forward
-// instead of running a second one. The kernel drops the lock with the
-// process, so a copy that crashed never blocks the next start.
+// One running copy per data folder. The first start holds an advisory lock on
+// a file in the folder and listens on a local socket beside it; a later start
+// finds the lock held and asks the running copy to come forward instead of
+// running a second one. A copy that is exiting has stopped listening but may
+// still hold the lock: a later start waits for it. The kernel drops the lock
+// with the process, so a copy that crashed never blocks the next start.
 class SingleInstance {
 public:
     enum class Role {
@@ -21,8 +23,10 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // Takes the lock in `dir` (made, private to the user, when missing).
-    Role Acquire(const std::string& dir);
+    // Takes the lock in `dir` (made, private to the user, when missing). While
+    // the lock is held by a copy that no longer listens (it is exiting), waits
+    // up to `exit_wait` for it; kOther when it is still held then.
+    Role Acquire(const std::string& dir, std::chrono::milliseconds exit_wait = std::chrono::seconds(10));
     // Why a later start could not reach the running copy, or why no lock was made.
     const std::string& Error() const { return m_error; }
 
@@ -33,8 +37,15 @@ public:
     // long; true when at least one said "activate".
     bool TakeActivations();
 
+    // No later start is brought forward from here on: the socket is closed
+    // and removed, so a start waits for the lock instead.
+    void StopListening();
+    // Stops listening and lets the lock go; the destructor does the same.
+    void Release();
+
 private:
     bool Listen(const std::string& socket_path);
+    // One try; false when nobody listens on the socket.
     bool AskToActivate(const std::string& socket_path);
 
     int m_lock_fd = -1;

@@ -1,11 +1,17 @@
 #include "platform/os/single_instance_qt.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include "platform/ui/uiapp_qt.h"
 
 namespace qv::os {
+namespace {
+
+QPointer<QSocketNotifier> g_notifier;
+
+}  // namespace
 
 bool WatchActivations(SingleInstance& instance, std::function<void()> activate) {
     if (instance.ListenFd() < 0 || !uiapp::EnsureApplication()) return false;
@@ -16,7 +22,14 @@ bool WatchActivations(SingleInstance& instance, std::function<void()> activate) 
                      [&instance, activate = std::move(activate)] {
                          if (instance.TakeActivations()) activate();
                      });
+    g_notifier = notifier;
     return true;
+}
+
+void StopWatchingActivations() {
+    // The descriptor is closed next; a notifier left on it could fire on a
+    // reused number.
+    delete g_notifier.data();
 }
 
 }  // namespace qv::os

@@ -9,5 +9,7 @@ namespace qv::os {
 // come forward. Makes the GUI application when there is none yet; false
 // without a display or without a socket to watch.
 bool WatchActivations(SingleInstance& instance, std::function<void()> activate);
+// Stops that watch; before the instance stops listening.
+void StopWatchingActivations();
 
 }  // namespace qv::os

@@ -23,8 +23,10 @@ void BringWindowsForward() {
     }
 }
 
+std::string InstanceDataFolder() { return GetDataDir() + "/db"; }
+
 bool TakeSingleInstance() {
-    switch (g_instance.Acquire(GetDataDir())) {
+    switch (g_instance.Acquire(InstanceDataFolder())) {
         case qv::os::SingleInstance::Role::kOther:
             if (g_instance.Error().empty()) {
                 LOG_INFO("another copy is already running: brought it forward, exiting");
@@ -47,3 +49,10 @@ bool TakeSingleInstance() {
     }
     return true;
 }
+
+void StopAnsweringLaterStarts() {
+    qv::os::StopWatchingActivations();
+    g_instance.StopListening();
+}
+
+void ReleaseSingleInstance() { g_instance.Release(); }

@@ -7,7 +7,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
 
 #include "platform/os/single_instance.h"
@@ -84,6 +86,44 @@ TEST(SingleInstance, WhatACrashedCopyLeftDoesNotBlockTheNextStart) {
     qv::os::SingleInstance later;
     EXPECT_EQ(later.Acquire(dir), Role::kOther);
     EXPECT_TRUE(next.TakeActivations());
+}
+
+// A copy whose message loop has ended no longer listens but still holds the
+// folder while its workers finish: a start then waits for it and runs,
+// instead of bringing forward windows that are going away.
+TEST(SingleInstance, AStartDuringTheRunningCopysExitWaitsForItThenRuns) {
+    TempBaseDir base;
+    const std::string dir = base.File("install/db");
+    qv::os::SingleInstance exiting;
+    ASSERT_EQ(exiting.Acquire(dir), Role::kFirst);
+    exiting.StopListening();
+    struct stat st {};
+    EXPECT_NE(stat((dir + "/instance.sock").c_str(), &st), 0) << "the socket is removed with the listening";
+
+    qv::os::SingleInstance next;
+    std::future<Role> role = std::async(std::launch::async, [&] { return next.Acquire(dir); });
+    ASSERT_EQ(role.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+        << "decided while the exiting copy still held the folder";
+    exiting.Release();
+    ASSERT_EQ(role.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(role.get(), Role::kFirst);
+    qv::os::SingleInstance later;
+    EXPECT_EQ(later.Acquire(dir), Role::kOther);
+    EXPECT_TRUE(next.TakeActivations()) << "the new copy is the one brought forward";
+}
+
+// One that holds the folder past the wait without listening is stuck, not
+// exiting: the start ends rather than run a second copy on the same data.
+TEST(SingleInstance, ACopyThatNeitherListensNorExitsKeepsTheFolder) {
+    TempBaseDir base;
+    const std::string dir = base.File("install/db");
+    qv::os::SingleInstance stuck;
+    ASSERT_EQ(stuck.Acquire(dir), Role::kFirst);
+    stuck.StopListening();
+    qv::os::SingleInstance next;
+    EXPECT_EQ(next.Acquire(dir, std::chrono::milliseconds(200)), Role::kOther);
+    EXPECT_NE(next.Error(), "");
+    EXPECT_EQ(next.ListenFd(), -1);
 }
 
 TEST(SingleInstance, NoDataDirectoryRunsUnguarded) {
