@@ -7,7 +7,9 @@
 #include <log4cplus/log4cplus.h>
 #include <log4cplus/logger.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "logtext.h"
 #include "platform/os/app_dirs.h"
@@ -15,8 +17,8 @@
 namespace {
 
 const char* const kPattern = "%D{%Y-%m-%d %H:%M:%S}[%p] - %m [%l]%n";
-const long kMaxFileSize = 209715200;
-const int kMaxBackups = 100;
+constexpr long kMaxFileMib = 1024;
+constexpr long kMaxFiles = 100;
 
 // The pattern layout over a message whose control characters are escaped:
 // whatever a log line quotes, it stays one line.
@@ -38,10 +40,25 @@ public:
     }
 };
 
-void AttachRollingFile(const std::string& logger_name, const std::string& file,
-                       log4cplus::LogLevel level) {
+// A whole number from 1 to `max` in the variable, else `fallback` (and the
+// variable named in `ignored` when it was set).
+long WholeNumberFromEnvironment(const char* name, long max, long fallback, std::string& ignored) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    const std::string digits(text);
+    const bool whole = digits.size() <= 9 && digits.find_first_not_of("0123456789") == std::string::npos;
+    const long value = whole ? std::stol(digits) : 0;
+    if (value < 1 || value > max) {
+        ignored += std::string(ignored.empty() ? "" : ", ") + name + "=" + text;
+        return fallback;
+    }
+    return value;
+}
+
+void AttachRollingFile(const std::string& logger_name, const std::string& file, log4cplus::LogLevel level,
+                       const LogLimits& limits) {
     log4cplus::SharedAppenderPtr appender(new log4cplus::RollingFileAppender(
-        file, kMaxFileSize, kMaxBackups, /*immediateFlush=*/true, /*createDirs=*/true));
+        file, limits.file_bytes, limits.files - 1, /*immediateFlush=*/true, /*createDirs=*/true));
     appender->setName(logger_name);
     appender->setLayout(std::unique_ptr<log4cplus::Layout>(new EscapingLayout(kPattern)));
     log4cplus::Logger logger = log4cplus::Logger::getInstance(logger_name);
@@ -71,13 +88,26 @@ std::string GetDataDir() { return qv::os::CurrentAppDirs().data; }
 
 std::string GetResourceDir() { return qv::os::CurrentAppDirs().resources; }
 
+LogLimits LogLimitsFromEnvironment(std::string& ignored) {
+    LogLimits limits;
+    limits.file_bytes =
+        WholeNumberFromEnvironment("QV_LOG_FILE_MIB", kMaxFileMib, limits.file_bytes >> 20, ignored) << 20;
+    limits.files = static_cast<int>(WholeNumberFromEnvironment("QV_LOG_FILES", kMaxFiles, limits.files, ignored));
+    return limits;
+}
+
 void CLogInit::Init() {
+    std::string ignored;
+    Init(LogLimitsFromEnvironment(ignored));
+    if (!ignored.empty()) LOG_INFO("warning: log limits ignored, not a whole number in range: " << ignored);
+}
+
+// Nothing is logged at ERROR: the error logger's file would only ever be
+// empty, so it has none.
+void CLogInit::Init(const LogLimits& limits) {
     log4cplus::initialize();
     log4cplus::helpers::LogLog::getLogLog()->setInternalDebugging(false);
-    const std::string base = GetDataDir();
-    AttachRollingFile("dovatrek_dispatch", base + "/log/pos.log", log4cplus::INFO_LOG_LEVEL);
-    AttachRollingFile("dovatrek_dispatch_error", base + "/log/pos_error.log",
-                      log4cplus::ERROR_LOG_LEVEL);
+    AttachRollingFile("dovatrek_dispatch", GetDataDir() + "/log/pos.log", log4cplus::INFO_LOG_LEVEL, limits);
 }
 
 CLogInit::~CLogInit() { log4cplus::Logger::shutdown(); }

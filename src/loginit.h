@@ -20,14 +20,27 @@ bool LogInfoEnabled();
 // Writes no log lines at all (a simulation playing thousands of days).
 void SilenceLogs();
 
-// Sets up the two rolling log files; its destructor shuts logging down.
+// How much disk the log may take: `files` files (the current one and its
+// backups) of at most `file_bytes` each.
+struct LogLimits {
+    long file_bytes = 20L * 1024 * 1024;
+    int files = 10;
+};
+
+// The defaults, or what QV_LOG_FILE_MIB (1 to 1024) and QV_LOG_FILES (1 to
+// 100) say; a value out of range or not a whole number is named in `ignored`.
+LogLimits LogLimitsFromEnvironment(std::string& ignored);
+
+// Sets up the rolling log file; its destructor shuts logging down.
 class CLogInit {
 public:
     CLogInit() = default;
     ~CLogInit();
     CLogInit(const CLogInit&) = delete;
     CLogInit& operator=(const CLogInit&) = delete;
+    // With the limits from the environment.
     void Init();
+    void Init(const LogLimits& limits);
 };
 
 // The one way the system logs: INFO on "dovatrek_dispatch", fetched by name,

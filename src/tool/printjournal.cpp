@@ -15,6 +15,8 @@ const char* const kCreateJournal =
     "source TEXT NOT NULL,attempts INTEGER NOT NULL DEFAULT 0,created_ms INTEGER NOT NULL,"
     "updated_ms INTEGER NOT NULL,note TEXT NOT NULL DEFAULT '');"
     "CREATE INDEX IF NOT EXISTS pos_print_journal_order ON pos_print_journal(order_id, target);"
+    // Pruning and the history look entries up by age.
+    "CREATE INDEX IF NOT EXISTS pos_print_journal_created ON pos_print_journal(created_ms);"
     "CREATE TABLE IF NOT EXISTS pos_confirm_journal(order_id TEXT PRIMARY KEY,order_no TEXT NOT NULL,"
     "account TEXT NOT NULL,created_ms INTEGER NOT NULL);";
 // Columns added since the table first shipped; adding one that is there fails harmlessly.

@@ -71,8 +71,6 @@ TEST_F(SettingsStoreTest, FreshStartCreatesTablesAndSavesTheDefaults) {
     EXPECT_TRUE(db.Query("SELECT * FROM pos_chufang_printer;").empty());
     EXPECT_TRUE(db.Query("SELECT * FROM pos_user;").empty());
     EXPECT_EQ(GetParam("last_login_username"), "");
-    ASSERT_TRUE(std::filesystem::exists(log.base().File("log/pos_error.log")));
-    EXPECT_EQ(std::filesystem::file_size(log.base().File("log/pos_error.log")), 0u);
 }
 
 TEST_F(SettingsStoreTest, StoredValuesWinOverDefaultsAndUnknownKeysAreKept) {

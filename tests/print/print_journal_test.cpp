@@ -106,6 +106,12 @@ TEST_F(PrintJournalTest, OnlyFinishedEntriesOlderThanTheKeepTimeArePruned) {
     // Pruned again while running, a day on: nothing more is old enough.
     journal.Prune(now + kDayMs, 7 * kDayMs);
     EXPECT_EQ(left(), kept);
+    // A journal of months must not be scanned whole for each prune.
+    const auto plan = RawDb(DbPath()).Query(
+        "EXPLAIN QUERY PLAN DELETE FROM pos_print_journal WHERE state IN ('printed','failed') AND created_ms < 5;");
+    ASSERT_FALSE(plan.empty());
+    EXPECT_NE(plan.back().back().find("USING INDEX pos_print_journal_created"), std::string::npos)
+        << plan.back().back();
 }
 
 TEST_F(PrintJournalTest, AnOrdersEntriesOnAllItsPrintersAreWrittenTogetherOrNotAtAll) {
