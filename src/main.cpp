@@ -14,6 +14,7 @@
 #include "wnd/autostart.h"
 #include "wnd/cloginwnd.h"
 #include "wnd/singleinstance.h"
+#include "wnd/testprintjobs.h"
 #include "wnd/windowrequests.h"
 
 int main() {
@@ -54,16 +55,20 @@ int main() {
     // A start from now on waits for this copy to finish instead of bringing
     // forward windows that are going away.
     StopAnsweringLaterStarts();
-    // Windows still open (a quit does not close them) get their final message here.
-    CPaintManagerUI::Term();
-    // Workers must be gone before the logger and the settings they use are torn down.
-    if (!StopAllMessagePush(std::chrono::seconds(3)) || !windowrequests::WaitAll(std::chrono::seconds(3))) {
+    // Workers end before the UI layer goes: none may post into a torn-down
+    // application, and none may outlive the logger and settings it uses.
+    const bool stopped =
+        StopAllMessagePush(std::chrono::seconds(3)) && windowrequests::WaitAll(std::chrono::seconds(3));
+    if (!stopped) {
         // One is still inside a request or a printer write: tearing libcurl,
         // the logger and the settings down under it would crash the exit.
         // Every log line is already on disk.
         LOG_INFO("workers still busy at exit");
         std::_Exit(0);
     }
+    testprint::WaitAll();
+    // Windows still open (a quit does not close them) get their final message here.
+    CPaintManagerUI::Term();
     ReleaseSingleInstance();
     CQuorvinHttpClient::GlobalCleanup();
     LOG_INFO("program exits");

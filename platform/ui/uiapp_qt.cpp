@@ -24,7 +24,10 @@ char g_arg0[] = "quorvin-pos";
 char* g_argv[] = {g_arg0, nullptr};
 QApplication* g_app = nullptr;
 // Held while the application object goes, so a worker's post never reaches a dead one.
-std::mutex g_post_mutex;
+// Held to post and to look at the application, so a worker never reads it
+// while the UI thread deletes it. Recursive: the UI thread may ask whether it
+// is the UI thread while it deletes the application.
+std::recursive_mutex g_post_mutex;
 bool g_noDisplay = false;
 
 struct LiveWindow {
@@ -87,13 +90,13 @@ bool HasApplication() { return QApplication::instance() != nullptr; }
 void Shutdown() {
     if (!g_app) return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::lock_guard<std::mutex> lock(g_post_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_post_mutex);
     delete g_app;
     g_app = nullptr;
 }
 
 bool PostToUiThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(g_post_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_post_mutex);
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return false;
     QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
@@ -101,6 +104,7 @@ bool PostToUiThread(std::function<void()> fn) {
 }
 
 bool OnUiThread() {
+    std::lock_guard<std::recursive_mutex> lock(g_post_mutex);
     QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
