@@ -5,7 +5,7 @@
 #include "params.h"
 #include "wnd/cmainwnd.h"
 #include "wnd/cnewordernoticewnd.h"
-#include "wnd/neworderinbox.h"
+#include "wnd/work/neworderinbox.h"
 
 namespace {
 
@@ -19,13 +19,10 @@ constexpr UINT kAfterAutoConfirmMs = 2500;
 }  // namespace
 
 void CMainWnd::WatchNewOrders(MessagePushOptions& options) {
-    m_newOrders = std::make_shared<NewOrderInbox>();
-    std::shared_ptr<NewOrderInbox> inbox = m_newOrders;
     HWND hWnd = m_hWnd;
-    options.on_new_order = [inbox, hWnd](const std::string& id, const std::string& order_no) {
-        inbox->Put(id, order_no);
-        ::PostMessage(hWnd, WM_NEW_ORDER, 0, 0);
-    };
+    m_newOrders = std::make_shared<NewOrderInbox>([hWnd] { ::PostMessage(hWnd, WM_NEW_ORDER, 0, 0); });
+    std::shared_ptr<NewOrderInbox> inbox = m_newOrders;
+    options.on_new_order = [inbox](const std::string& id, const std::string& order_no) { inbox->Put(id, order_no); };
 }
 
 void CMainWnd::OnNewOrders() {
