@@ -59,6 +59,7 @@ void OrderListUI::Refresh() {
     std::map<std::string, std::string> params;
     params["page"] = std::to_string(m_page);
     const unsigned request = ++m_request;
+    m_latestRequest->store(request);
     if (m_type != m_shownType || m_page != m_shownPage) {
         // Rows of another list under this list's tab would mislead.
         RemoveAll();
@@ -75,7 +76,8 @@ void OrderListUI::Refresh() {
     if (GetCount() == 0) ShowStateBox(L"正在加载…", false);
     BeginBusy();
     HWND hWnd = m_pManager != nullptr ? m_pManager->GetPaintWindow() : nullptr;
-    windowrequests::Start(hWnd, [this, request, path, params] {
+    windowrequests::Start(hWnd, [this, request, path, params, latest = m_latestRequest] {
+        if (latest->load() != request) return std::function<void()>([this] { EndBusy(); });
         std::string response;
         std::wstring transport;
         {
@@ -83,11 +85,11 @@ void OrderListUI::Refresh() {
             CQuorvinHttpClient::RequestOld(path, params, response);
             transport = watch.Reason();
         }
-        return [this, request, response, transport] {
+        return std::function<void()>([this, request, response, transport] {
             EndBusy();
             // The cashier asked for another list or page meanwhile.
             if (request == m_request) ShowAnswer(response, transport);
-        };
+        });
     });
 }
 

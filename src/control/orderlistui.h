@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <rapidjson/fwd.h>
 
 #include <string>
@@ -71,4 +73,7 @@ private:
     int m_shownPage = 0;
     // Which Refresh the shown answer must come from.
     unsigned m_request = 0;
+    // m_request as the workers see it: a request overtaken before a worker
+    // took it up is never sent.
+    std::shared_ptr<std::atomic<unsigned>> m_latestRequest = std::make_shared<std::atomic<unsigned>>(0);
 };

@@ -5,6 +5,7 @@
 #include "params.h"
 #include "wnd/cmainwnd.h"
 #include "wnd/cnewordernoticewnd.h"
+#include "wnd/windowrequests.h"
 #include "wnd/work/neworderinbox.h"
 
 namespace {
@@ -52,13 +53,15 @@ void CMainWnd::ShowNewOrderNotice(const std::string& id, const std::string& orde
     // The card waits for the details, fetched on a worker; a card without
     // them still names the order and opens it.
     const unsigned arrival = ++m_noticeArrivals;
-    StartRequest([this, id, order_no, arrival] {
+    // Behind the cashier's clicks: a rush of new orders never delays them.
+    windowrequests::StartBackground(m_hWnd, [this, id, order_no, arrival] {
         CWaimaiOrder order;
         if (!order.InitData(id, order_no)) LOG_INFO("new order pop-up without details, order no:" << order_no);
         order.id = id;
         order.order_no = order_no;
         return [this, order, arrival] { AddNewOrderCard(order, arrival); };
     });
+    ShowBusy();
 }
 
 void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival) {

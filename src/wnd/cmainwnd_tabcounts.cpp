@@ -49,7 +49,7 @@ void CMainWnd::ShowTabCount(int type, int count) {
 
 void CMainWnd::RefreshTabCounts() {
     // A list the cashier is looking at counts itself with its own answer.
-    windowrequests::Start(m_hWnd, [this] {
+    windowrequests::StartBackground(m_hWnd, [this] {
         std::map<int, int> counts;
         for (const CountedTab& tab : kCountedTabs) counts[tab.type] = FetchCount(tab.type);
         return [this, counts] {

@@ -17,14 +17,22 @@ RequestPool& TheRequests() {
     return requests;
 }
 
-}  // namespace
-
-void Start(HWND hWnd, std::function<Apply()> request) {
+void StartIn(RequestPool::Lane lane, HWND hWnd, std::function<Apply()> request) {
     if (!::IsWindow(hWnd)) {
         if (Apply apply = request()) apply();
         return;
     }
-    TheRequests().Start(hWnd, std::move(request));
+    TheRequests().Start(hWnd, std::move(request), lane);
+}
+
+}  // namespace
+
+void Start(HWND hWnd, std::function<Apply()> request) {
+    StartIn(RequestPool::Lane::kCashier, hWnd, std::move(request));
+}
+
+void StartBackground(HWND hWnd, std::function<Apply()> request) {
+    StartIn(RequestPool::Lane::kBackground, hWnd, std::move(request));
 }
 
 void Finish(WPARAM ticket) { TheRequests().Finish(ticket); }

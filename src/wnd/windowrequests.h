@@ -21,6 +21,9 @@ using Apply = std::function<void()>;
 // Without a live window there is nothing to keep responsive: it runs here
 // and its answer applies at once.
 void Start(HWND hWnd, std::function<Apply()> request);
+// The same for a fetch the cashier did not click for: it waits behind every
+// click and never takes the last worker.
+void StartBackground(HWND hWnd, std::function<Apply()> request);
 // The window's WM_REQUEST_DONE handler: applies the answer of `ticket` (wParam).
 void Finish(WPARAM ticket);
 // Requests of `hWnd` not yet applied.

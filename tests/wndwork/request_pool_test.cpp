@@ -106,4 +106,32 @@ TEST_F(RequestPoolTest, AHangingRequestHoldsOneWorkerAndTheExitOnlyUntilItsDeadl
     EXPECT_EQ(applied, 11);
 }
 
+// A rush of background fetches from a slow server: the cashier's click is
+// taken ahead of them and finds a worker free, and background work never
+// holds every worker.
+TEST_F(RequestPoolTest, TheCashiersRequestGoesAheadOfABacklogOfBackgroundFetches) {
+    Gate slow_server;
+    std::atomic<int> running{0};
+    std::atomic<int> most_running{0};
+    std::atomic<int> background_applied{0};
+    for (int i = 0; i < 20; ++i) {
+        m_pool.Start(Window(0), [&]() -> RequestPool::Apply {
+            int now = ++running;
+            for (int seen = most_running; now > seen && !most_running.compare_exchange_weak(seen, now);) {}
+            slow_server.Pass();
+            --running;
+            return [&] { ++background_applied; };
+        }, RequestPool::Lane::kBackground);
+    }
+    bool click_applied = false;
+    m_pool.Start(Window(0), [&]() -> RequestPool::Apply { return [&] { click_applied = true; }; });
+    FinishPosted(1);
+    EXPECT_TRUE(click_applied) << "the click waited behind the background fetches";
+    EXPECT_EQ(background_applied, 0);
+    slow_server.Open();
+    FinishPosted(21);
+    EXPECT_EQ(background_applied, 20);
+    EXPECT_EQ(most_running, 3) << "the last of four workers is the cashier's";
+}
+
 }  // namespace

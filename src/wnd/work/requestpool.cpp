@@ -9,16 +9,22 @@ RequestPool::RequestPool(PostBack post_back, WindowAlive alive, int workers)
 
 RequestPool::~RequestPool() { WaitAll(std::chrono::hours(1)); }
 
-void RequestPool::Start(Window window, std::function<Apply()> request) {
+void RequestPool::Start(Window window, std::function<Apply()> request, Lane lane) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         DropAnswersOfGoneWindowsLocked();
         const Ticket ticket = ++m_next;
         m_tickets[ticket].window = window;
-        m_jobs.push_back(Job{ticket, window, std::move(request)});
+        (lane == Lane::kCashier ? m_jobs : m_background).push_back(Job{ticket, window, std::move(request)});
         if (m_workers.size() < m_max_workers && m_idle == 0) m_workers.emplace_back([this] { Work(); });
     }
-    m_queued.notify_one();
+    // An idle worker may not be allowed to take a background job: wake all.
+    m_queued.notify_all();
+}
+
+bool RequestPool::HasWorkLocked() const {
+    // The last worker is kept for the cashier.
+    return !m_jobs.empty() || (!m_background.empty() && m_running_background < std::max<std::size_t>(1, m_max_workers - 1));
 }
 
 void RequestPool::Finish(Ticket ticket) {
@@ -50,7 +56,7 @@ bool RequestPool::WaitAll(std::chrono::milliseconds deadline) {
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         const bool ended = m_answered.wait_for(lock, deadline, [this] {
-            return m_jobs.empty() && std::all_of(m_tickets.begin(), m_tickets.end(),
+            return m_jobs.empty() && m_background.empty() && std::all_of(m_tickets.begin(), m_tickets.end(),
                                                  [](const auto& entry) { return entry.second.answered; });
         });
         if (!ended) return false;
@@ -68,14 +74,22 @@ void RequestPool::Work() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         ++m_idle;
-        m_queued.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+        m_queued.wait(lock, [this] { return m_stopping || HasWorkLocked(); });
         --m_idle;
-        if (m_jobs.empty()) return;
-        Job job = std::move(m_jobs.front());
-        m_jobs.pop_front();
+        if (!HasWorkLocked()) return;
+        const bool background = m_jobs.empty();
+        std::deque<Job>& lane = background ? m_background : m_jobs;
+        Job job = std::move(lane.front());
+        lane.pop_front();
+        if (background) ++m_running_background;
         lock.unlock();
         Apply apply = job.request();
         lock.lock();
+        if (background) {
+            --m_running_background;
+            // A worker kept from a background job may take it now.
+            m_queued.notify_all();
+        }
         Answer& answered = m_tickets[job.ticket];
         answered.answered = true;
         answered.apply = std::move(apply);
