@@ -111,6 +111,11 @@ TEST_F(RequestPoolTest, AHangingRequestHoldsOneWorkerAndTheExitOnlyUntilItsDeadl
 // holds every worker.
 TEST_F(RequestPoolTest, TheCashiersRequestGoesAheadOfABacklogOfBackgroundFetches) {
     Gate slow_server;
+    // A failed check must not leave the workers stuck for the pool's exit.
+    struct OpenOnExit {
+        Gate& gate;
+        ~OpenOnExit() { gate.Open(); }
+    } open_on_exit{slow_server};
     std::atomic<int> running{0};
     std::atomic<int> most_running{0};
     std::atomic<int> background_applied{0};
@@ -123,6 +128,10 @@ TEST_F(RequestPoolTest, TheCashiersRequestGoesAheadOfABacklogOfBackgroundFetches
             return [&] { ++background_applied; };
         }, RequestPool::Lane::kBackground);
     }
+    // The slow server holds every worker background work may have.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (running < 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(running, 3);
     bool click_applied = false;
     m_pool.Start(Window(0), [&]() -> RequestPool::Apply { return [&] { click_applied = true; }; });
     FinishPosted(1);
