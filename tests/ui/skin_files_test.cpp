@@ -97,6 +97,7 @@ const std::vector<SkinFile>& SkinFiles() {
           {L"main_history", Kind::Option},
           {L"main_status_push", Kind::Label},
           {L"main_status_printers", Kind::Container},
+          {L"main_status_recall", Kind::Button},
           {L"print_history_page", Kind::Container},
           {L"print_history_list", Kind::Container},
           {L"print_history_empty", Kind::Label},
