@@ -90,6 +90,9 @@ protected:
     void ShowShouyinKind(int kind);
     // False when the sender is none of the receipt printer's controls.
     bool OnShouyinPrinterClick(const std::wstring& name);
+    // The support line shown on the contact page (cmainwnd_setting_support.cpp).
+    void InitSupportPhoneSetting();
+    bool OnSupportPhoneClick(const std::wstring& name);
     bool OnShouyinPrinterSelect(CComboUI* combo);
     // Asks the print system for its queues off the UI thread, then fills the box.
     void RefreshPrintQueues();
