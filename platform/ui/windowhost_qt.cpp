@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QGuiApplication>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -14,6 +15,13 @@
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uimanager.h"
 #include "platform/ui/uiwindow.h"
+
+namespace {
+
+// Enough to push the window back without hiding what the dialog is about.
+constexpr int kModalShadeAlpha = 90;
+
+}  // namespace
 
 CWindowHost::CWindowHost(CWindowWnd* pWnd, CWindowHost* pOwner, DWORD dwStyle, DWORD dwExStyle)
     : QWidget(nullptr), m_pWnd(pWnd), m_owner(pOwner), m_dwStyle(dwStyle), m_dwExStyle(dwExStyle) {
@@ -209,6 +217,18 @@ void CWindowHost::SetDisabledByModal(bool bDisabled) {
     m_modalDisableCount += bDisabled ? 1 : -1;
     if (m_modalDisableCount < 0) m_modalDisableCount = 0;
     setEnabled(m_modalDisableCount == 0 && !(m_dwStyle & WS_DISABLED));
+    if (m_modalDisableCount > 0 && !m_modalShade) {
+        m_modalShade = new QWidget(this);
+        m_modalShade->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_modalShade->setAutoFillBackground(true);
+        QPalette shade = m_modalShade->palette();
+        shade.setColor(QPalette::Window, QColor(0, 0, 0, kModalShadeAlpha));
+        m_modalShade->setPalette(shade);
+    }
+    if (!m_modalShade) return;
+    m_modalShade->setGeometry(rect());
+    m_modalShade->raise();
+    m_modalShade->setVisible(m_modalDisableCount > 0);
 }
 
 void CWindowHost::Destroy() {
@@ -236,6 +256,7 @@ void CWindowHost::SendSize() {
 
 void CWindowHost::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (m_modalShade) m_modalShade->setGeometry(rect());
     SendSize();
 }
 

@@ -132,6 +132,9 @@ private:
     UINT m_closeCode = 0;
     HRGN m_hRgn = nullptr;
     int m_modalDisableCount = 0;
+    // Dims the window, its native fields included, while a modal dialog it
+    // owns is open, so that the eye goes to the dialog.
+    QPointer<QWidget> m_modalShade;
 
     // Frame drag when the desktop cannot move or resize the window itself.
     LRESULT m_lastFrameAction = 0;

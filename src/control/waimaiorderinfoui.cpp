@@ -9,6 +9,7 @@
 #include "platform/ui/uidlgbuilder.h"
 #include "platform/ui/uilabel.h"
 #include "platform/ui/uimanager.h"
+#include "tool/cposprinter_columns.h"
 
 namespace {
 
@@ -67,6 +68,9 @@ void CWaimaiOrderInfoUI::ShowOrder(const CWaimaiOrder& order) {
     SetLabel(L"waimai_order_info_page_init_date", L"下单时间：" + U(order.order_date));
     ShowCourier(order);
     const bool selftake = order.is_selftake == "1";
+    // The code the customer says at the counter leads the page, as on the receipt.
+    SetShown(L"waimai_order_info_page_take_food_code", selftake);
+    SetLabel(L"waimai_order_info_page_take_food_code", L"取餐号 " + U(order.take_food_code));
     SetLabel(L"waimai_order_info_page_delivery_type",
              selftake ? L"配送方式：到店自取（取餐号：" + U(order.take_food_code) + L"）" : L"配送方式：外卖配送");
     SetLabel(L"waimai_order_info_page_type", L"订单来源：" + U(order.from_type));
@@ -102,6 +106,10 @@ void CWaimaiOrderInfoUI::ShowDishes(const CWaimaiOrder& order) {
         }
         if (CControlUI* price = line->FindSubControl(L"waimai_order_info_page_listitem_price")) {
             price->SetText(U(item.item_price));
+        }
+        // Worked out as the receipt does, so screen and paper agree.
+        if (CControlUI* amount = line->FindSubControl(L"waimai_order_info_page_listitem_amount")) {
+            amount->SetText(Amount(posprinter::ReadNumber(item.item_price) * posprinter::ReadNumber(item.quantity)));
         }
         list->Add(line);
     }

@@ -382,6 +382,10 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         AskQuit();
         return;
     }
+    if (name == L"main_status_recall") {
+        RecallDroppedCards();
+        return;
+    }
     if (name.rfind(L"print_history_", 0) == 0) return OnPrintHistoryClick(msg);
     if (name == L"waimai_order_list_print" || name == L"waimai_order_list_confirme" ||
         name == L"waimai_order_list_success" || name == L"waimai_order_list_fail" ||

@@ -2,16 +2,18 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "order/cwaimaiorder.h"
 #include "platform/ui/uilib.h"
 
 class CMessagePush;
 struct MessagePushOptions;
 class CNewOrderNoticeWnd;
-class CWaimaiOrder;
 class NewOrderInbox;
 class CWaimaiOrderInfoUI;
 class CWaimaiOrderItemUI;
@@ -88,6 +90,9 @@ protected:
     void ShowShouyinKind(int kind);
     // False when the sender is none of the receipt printer's controls.
     bool OnShouyinPrinterClick(const std::wstring& name);
+    // The support line shown on the contact page (cmainwnd_setting_support.cpp).
+    void InitSupportPhoneSetting();
+    bool OnSupportPhoneClick(const std::wstring& name);
     bool OnShouyinPrinterSelect(CComboUI* combo);
     // Asks the print system for its queues off the UI thread, then fills the box.
     void RefreshPrintQueues();
@@ -106,6 +111,13 @@ protected:
     // Raises the pop-up above the workspace, on activation and on each
     // status tick (a click into the workspace may have lifted it over).
     void KeepNoticeInFront();
+    // The cards' state lines (cmainwnd_noticecards.cpp), on each status tick;
+    // an order awaiting its automatic confirmation is fetched again.
+    void RefreshNoticeCards();
+    // Dropped cards wait behind "main_status_recall" until recalled.
+    void KeepDroppedCard(const CWaimaiOrder& order, unsigned arrival);
+    void RecallDroppedCards();
+    void ShowRecall();
 
     // Status strip and print history page (cmainwnd_status.cpp).
     void StartStatusTimer();
@@ -178,6 +190,16 @@ private:
     CNewOrderNoticeWnd* m_pNotice = nullptr;
     // Counts new orders as they arrive: their cards keep that order.
     unsigned m_noticeArrivals = 0;
+    // The cards dropped last, oldest first, with their arrival.
+    std::vector<std::pair<CWaimaiOrder, unsigned>> m_droppedCards;
+    // Details fetched again for a card whose order waits for its automatic
+    // confirmation, by order id.
+    struct NoticeCheck {
+        int done = 0;
+        std::chrono::steady_clock::time_point due;
+        bool running = false;
+    };
+    std::map<std::string, NoticeCheck> m_noticeChecks;
     // Counts the cashier's moves (another list, page or tab): an answer
     // asked for before the last move is dropped.
     unsigned m_view = 0;

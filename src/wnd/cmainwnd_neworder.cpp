@@ -69,6 +69,7 @@ void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival) {
         auto* notice = new CNewOrderNoticeWnd(
             [this](const std::string& open_id, const std::string& open_no) { OpenOrderFromNotice(open_id, open_no); });
         notice->SetOnGone([this] { m_pNotice = nullptr; });
+        notice->SetOnDropped([this](const CWaimaiOrder& dropped, unsigned at) { KeepDroppedCard(dropped, at); });
         if (!notice->Open()) {
             LOG_INFO("the new order pop-up can't be created");
             delete notice;
@@ -77,6 +78,7 @@ void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival) {
         m_pNotice = notice;
     }
     m_pNotice->AddOrder(order, arrival);
+    RefreshNoticeCards();
     // Every new order brings the pop-up back above the workspace.
     m_pNotice->BringToFront();
 }

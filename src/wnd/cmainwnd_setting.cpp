@@ -86,6 +86,7 @@ void CMainWnd::InitSettingStatus() {
     }
 
     InitShouyinPrinterSetting();
+    InitSupportPhoneSetting();
 
     for (int i = 4; i < kCheckBoxCount; ++i) SelectCheckBox(m_pm, kCheckBoxes[i]);
     // The box says whether the session would start the program, whatever
@@ -140,6 +141,7 @@ void CMainWnd::OnSettingClick(TNotifyUI& msg) {
         return;
     }
     if (OnShouyinPrinterClick(name)) return;
+    if (OnSupportPhoneClick(name)) return;
 
     for (const wchar_t* box : kCheckBoxes) {
         if (name != box) continue;

@@ -41,6 +41,7 @@ void CMainWnd::StartStatusTimer() {
 
 void CMainWnd::RefreshStatusStrip() {
     if (!m_pMessagePush) return;
+    RefreshNoticeCards();
     if (auto* push = m_pm.FindControl<CLabelUI>(L"main_status_push")) {
         const PushLinkStatus link = m_pMessagePush->GetPushLinkStatus();
         const std::wstring text = link.connected ? L"消息推送：已连接"

@@ -1,4 +1,5 @@
 // The contact page and the version page with its diagnostics for support.
+#include "buildid.h"
 #include "helper/cdovatrekstring.h"
 #include "loginit.h"
 #include "network/cmessagepush.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr wchar_t kVersion[] = L"Quorvin收银软件 v1.0";
+std::wstring Version() { return L"Quorvin收银软件 v1.0（构建 " + CDovatrekString::Utf8ToUnicode(QV_BUILD_ID) + L"）"; }
 
 }  // namespace
 
@@ -21,7 +22,7 @@ void CMainWnd::ShowSupportPages() {
     if (CControlUI* label = m_pm.FindControl(L"main_contact_phone")) {
         label->SetText(L"客服热线：" + (phone.empty() ? std::wstring(L"未设置") : CDovatrekString::Utf8ToUnicode(phone)));
     }
-    if (CControlUI* label = m_pm.FindControl(L"setting_version_text")) label->SetText(kVersion);
+    if (CControlUI* label = m_pm.FindControl(L"setting_version_text")) label->SetText(Version());
     if (CControlUI* label = m_pm.FindControl(L"setting_version_account")) {
         label->SetText(L"当前账号：" + CDovatrekString::Utf8ToUnicode(GetCurrentUsername()));
     }
@@ -32,7 +33,7 @@ void CMainWnd::ShowSupportPages() {
 
 void CMainWnd::CopyDiagnostics() {
     DiagnosticsInput input;
-    input.version = kVersion;
+    input.version = Version();
     input.system = qv::os::SystemDescription();
     if (m_pMessagePush) {
         input.push_connected = m_pMessagePush->GetPushLinkStatus().connected;

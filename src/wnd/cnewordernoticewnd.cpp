@@ -51,6 +51,8 @@ CNewOrderNoticeWnd::CNewOrderNoticeWnd(OpenHandler on_open)
 
 void CNewOrderNoticeWnd::SetOnGone(std::function<void()> on_gone) { m_onGone = std::move(on_gone); }
 
+void CNewOrderNoticeWnd::SetOnDropped(DropHandler on_dropped) { m_onDropped = std::move(on_dropped); }
+
 const wchar_t* CNewOrderNoticeWnd::GetWindowClassName() const { return L"UINewOrderNotice"; }
 
 HWND CNewOrderNoticeWnd::Open() {
@@ -153,10 +155,10 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
     SetText(card, L"new_order_notice_time", U(order.order_date));
     SetText(card, L"new_order_notice_customer", L"顾客：" + U(order.customer_name));
     SetText(card, L"new_order_notice_dishes", Dishes(order));
-    SetText(card, L"new_order_notice_total", L"合计：￥" + U(CDovatrekString::DoubleToString(order.price, 2)));
+    SetText(card, L"new_order_notice_total", L"总计：￥" + U(CDovatrekString::DoubleToString(order.price, 2)));
     // The card is complete before it joins the list, and the trim below never
     // reaches it (it sits above the cut), so nothing touches a removed card.
-    m_shown[order.id] = Shown{order.order_no, arrival};
+    m_shown[order.id] = Shown{order, arrival};
     cards->AddAt(card, at);
     while (cards->GetCount() > kCardsKept) {
         CControlUI* oldest = cards->GetItemAt(cards->GetCount() - 1);
@@ -180,6 +182,7 @@ void CNewOrderNoticeWnd::Notify(TNotifyUI& msg) {
     if (msg.sType != L"click" || !msg.pSender) return;
     const std::wstring name = msg.pSender->GetName();
     if (name == L"new_order_notice_close") {
+        DropAll();
         Close(IDCANCEL);
         return;
     }
@@ -197,7 +200,7 @@ void CNewOrderNoticeWnd::Notify(TNotifyUI& msg) {
     CContainerUI* cards = Cards();
     if (!card || !cards || cards->GetItemIndex(card) < 0) return;
     const std::string id = CDovatrekString::UnicodeToUtf8(card->GetUserData());
-    const std::string order_no = m_shown[id].order_no;
+    const Shown shown = m_shown[id];
     m_shown.erase(id);
     --m_unseen;
     // The card goes before the handler runs: opening may take a moment, and
@@ -206,6 +209,44 @@ void CNewOrderNoticeWnd::Notify(TNotifyUI& msg) {
     ShowCount();
     FitToCards();
     const bool last = cards->GetCount() == 0;
-    if (name == L"new_order_notice_open" && m_onOpen) m_onOpen(id, order_no);
+    if (name == L"new_order_notice_open" && m_onOpen) m_onOpen(id, shown.order.order_no);
+    if (name == L"new_order_notice_dismiss" && m_onDropped) m_onDropped(shown.order, shown.arrival);
     if (last) Close(IDOK);
+}
+
+void CNewOrderNoticeWnd::DropAll() {
+    if (!m_onDropped) return;
+    // Oldest first, so that a recall that adds them again keeps the newest on top.
+    std::vector<std::pair<unsigned, std::string>> by_arrival;
+    for (const auto& [id, shown] : m_shown) by_arrival.emplace_back(shown.arrival, id);
+    std::sort(by_arrival.begin(), by_arrival.end());
+    for (const auto& [arrival, id] : by_arrival) m_onDropped(m_shown[id].order, arrival);
+}
+
+CControlUI* CNewOrderNoticeWnd::Card(const std::string& id) const {
+    CContainerUI* cards = Cards();
+    if (!cards) return nullptr;
+    for (int i = 0; i < cards->GetCount(); ++i) {
+        if (cards->GetItemAt(i)->GetUserData() == U(id)) return cards->GetItemAt(i);
+    }
+    return nullptr;
+}
+
+std::vector<CWaimaiOrder> CNewOrderNoticeWnd::Orders() const {
+    std::vector<CWaimaiOrder> orders;
+    CContainerUI* cards = Cards();
+    for (int i = 0; cards && i < cards->GetCount(); ++i) {
+        const auto shown = m_shown.find(CDovatrekString::UnicodeToUtf8(cards->GetItemAt(i)->GetUserData()));
+        if (shown != m_shown.end()) orders.push_back(shown->second.order);
+    }
+    return orders;
+}
+
+void CNewOrderNoticeWnd::UpdateOrder(const CWaimaiOrder& order) {
+    const auto shown = m_shown.find(order.id);
+    if (shown != m_shown.end()) shown->second.order = order;
+}
+
+void CNewOrderNoticeWnd::SetCardState(const std::string& id, const std::wstring& text) {
+    if (CControlUI* card = Card(id)) SetText(card, L"new_order_notice_state", text);
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "order/cwaimaiorder.h"
 #include "platform/ui/uilib.h"
@@ -17,6 +19,10 @@ public:
     // Called when "查看详情" is clicked, with the order's id and number.
     using OpenHandler = std::function<void(const std::string& id, const std::string& order_no)>;
 
+    // Called for every card the cashier drops (忽略, or "×" for all of them),
+    // with the order as the card showed it and its place among arrivals.
+    using DropHandler = std::function<void(const CWaimaiOrder& order, unsigned arrival)>;
+
     explicit CNewOrderNoticeWnd(OpenHandler on_open);
 
     // Creates the window at the bottom right of the work area; null on failure.
@@ -27,6 +33,13 @@ public:
     void AddOrder(const CWaimaiOrder& order, unsigned arrival);
     // Called once from WM_DESTROY; the owner forgets its pointer there.
     void SetOnGone(std::function<void()> on_gone);
+    void SetOnDropped(DropHandler on_dropped);
+    // The orders on the cards, top first.
+    std::vector<CWaimaiOrder> Orders() const;
+    // A card's order with fresher details; an order without a card is ignored.
+    void UpdateOrder(const CWaimaiOrder& order);
+    // The card's line on what happened to the order since it arrived.
+    void SetCardState(const std::string& id, const std::wstring& text);
     // Above the workspace again, without taking the keyboard from it.
     void BringToFront();
     // "收起" shrinks the window to a small badge ("新订单 3") that keeps
@@ -48,10 +61,14 @@ private:
     void FitToCards();
     CContainerUI* Cards() const;
 
+    void DropAll();
+    CControlUI* Card(const std::string& id) const;
+
     OpenHandler m_onOpen;
+    DropHandler m_onDropped;
     std::function<void()> m_onGone;
     struct Shown {
-        std::string order_no;
+        CWaimaiOrder order;
         unsigned arrival = 0;
     };
     // The cards' orders by order id.

@@ -2,6 +2,8 @@
 // through the message filters, and text entry in edits.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 
 #include "test_window.h"
@@ -50,13 +52,23 @@ TEST_F(WindowTest, ModalDialogDisablesItsOwnerUntilItCloses) {
     auto* owner = new TestWindow(kSkin, &ownerDeleted);
     ASSERT_NE(owner->CreateFrame(), nullptr);
     TestWindow* dialog = Make(owner->GetHWND());
-    UiTest::OnNextModal([owner](HWND modal) {
+    QWidget* ownerWidget = UiTest::WidgetOf(owner->GetHWND());
+    ASSERT_NE(ownerWidget, nullptr);
+    // A corner away from every control.
+    const QPoint corner(10, ownerWidget->height() - 10);
+    const int before = qGray(ownerWidget->grab().toImage().pixel(corner));
+    int during = -1;
+    UiTest::OnNextModal([&](HWND modal) {
         EXPECT_FALSE(IsWindowEnabled(owner->GetHWND()));
+        during = qGray(ownerWidget->grab().toImage().pixel(corner));
         PostMessage(modal, WM_CLOSE, 2, 0);
     });
     EXPECT_EQ(dialog->ShowModal(), 2u);
     EXPECT_TRUE(IsWindowEnabled(owner->GetHWND()));
     EXPECT_FALSE(ownerDeleted);
+    // The owner is dimmed while the dialog is up, and only then.
+    EXPECT_LT(during, before - 20);
+    EXPECT_EQ(qGray(ownerWidget->grab().toImage().pixel(corner)), before);
 }
 
 TEST_F(WindowTest, QuitInsideNestedModalLoopsEndsThemAllAndTheMessageLoop) {

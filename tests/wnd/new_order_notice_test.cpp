@@ -200,3 +200,33 @@ TEST_F(NewOrderNotice, CollapsesToABadgeThatKeepsCounting) {
 }
 
 }  // namespace
+
+// A card dropped with 忽略 or "×" waits behind the status strip's recall, which
+// brings every one of them back in arrival order; each card tells whether the
+// automatic confirmation got through.
+TEST_F(NewOrderNotice, DroppedCardsComeBackFromTheStatusStrip) {
+    OnlyNewOrders(0);
+    SetParam("setting_is_new_waimai_autoconfirm", "1", false);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(sim.push().WaitForClients(1, 5s));
+    const vendorsim::PushedOrder first = sim.PushNewOrder();
+    ASSERT_TRUE(WaitForCards(1));
+    const vendorsim::PushedOrder second = sim.PushNewOrder();
+    ASSERT_TRUE(WaitForCards(2));
+    EXPECT_TRUE(UiTest::WaitFor([&] { return CardText(1, L"new_order_notice_state").rfind(L"已接单", 0) == 0; }, 10000))
+        << CDovatrekString::UnicodeToUtf8(CardText(1, L"new_order_notice_state"));
+    EXPECT_FALSE(Visible(L"main_status_recall"));
+
+    ASSERT_TRUE(ClickCard(1, L"new_order_notice_dismiss"));
+    EXPECT_TRUE(Visible(L"main_status_recall"));
+    EXPECT_EQ(M().FindControl(L"main_status_recall")->GetText(), L"找回刚忽略的新订单（1）");
+    ASSERT_TRUE(UiTest::Click(Pm(Popup()), L"new_order_notice_close"));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return Popup() == nullptr; }));
+    EXPECT_EQ(M().FindControl(L"main_status_recall")->GetText(), L"找回刚忽略的新订单（2）");
+
+    ASSERT_TRUE(Click(L"main_status_recall"));
+    ASSERT_TRUE(WaitForCards(2));
+    EXPECT_EQ(CardIds(), (std::vector<std::string>{second.id, first.id}));
+    EXPECT_FALSE(Visible(L"main_status_recall"));
+    EXPECT_EQ(Pm(Popup()).FindControl(L"new_order_notice_title")->GetText(), L"新订单 2");
+}

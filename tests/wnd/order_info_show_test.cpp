@@ -109,6 +109,9 @@ TEST_F(OrderInfoShow, WritesTheOrdersTexts) {
     EXPECT_EQ(second->FindSubControl(L"waimai_order_info_page_listitem_foodname")->GetText(), L"米饭");
     EXPECT_EQ(second->FindSubControl(L"waimai_order_info_page_listitem_quantity")->GetText(), L"2");
     EXPECT_EQ(second->FindSubControl(L"waimai_order_info_page_listitem_price")->GetText(), L"2.00");
+    // The line total, as the receipt works it out.
+    EXPECT_EQ(second->FindSubControl(L"waimai_order_info_page_listitem_amount")->GetText(), L"4.00");
+    EXPECT_FALSE(page->FindSubControl(L"waimai_order_info_page_take_food_code")->IsVisible());
 
     // The next order replaces the dishes rather than adding to them.
     order.order_item.resize(1);
@@ -118,6 +121,8 @@ TEST_F(OrderInfoShow, WritesTheOrdersTexts) {
     EXPECT_EQ(dishes->GetCount(), 1);
     EXPECT_EQ(dishes->GetFixedHeight(), 60);
     EXPECT_EQ(Text(L"waimai_order_info_page_delivery_type"), L"配送方式：到店自取（取餐号：1017）");
+    EXPECT_TRUE(page->FindSubControl(L"waimai_order_info_page_take_food_code")->IsVisible());
+    EXPECT_EQ(Text(L"waimai_order_info_page_take_food_code"), L"取餐号 1017");
     EXPECT_EQ(Text(L"waimai_order_info_page_delivery_time"), L"自取时间：2024-05-17 12:40");
 }
 
