@@ -103,7 +103,9 @@ bool SingleInstance::Listen(const std::string& socket_path) {
         m_error = ErrnoText("socket");
         return false;
     }
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
+    // Like every file of the data folder, only its owner reads and writes it.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(socket_path.c_str(), 0600) != 0 || ::listen(fd, 8) != 0) {
         m_error = ErrnoText("listen");
         ::close(fd);
         return false;
