@@ -44,8 +44,10 @@ build_tree() {
   return $status
 }
 
+# Most tests wait on sockets, windows and timers rather than compute: three
+# per core keep the cores busy.
 run_suite() {
-  ctest --test-dir "$1" --output-on-failure -j "$jobs"
+  ctest --test-dir "$1" --output-on-failure -j $((jobs * 3))
 }
 
 total_start=$SECONDS

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vendorsim/fault_plan.h"
@@ -21,6 +22,15 @@ protected:
     void WaitForAnswers() {
         UiTest::SetSettle([] { return windowrequests::Idle(); });
         UiTest::Settle();
+    }
+    // A request the cashier overtakes before a worker sends it is never sent:
+    // a test of a late answer first lets the slow request reach the server.
+    bool Reached(const std::string& path) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (sim.requests().To(path).empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(5ms);
+        }
+        return !sim.requests().To(path).empty();
     }
     bool Enabled(const wchar_t* name) { return M().FindControl(name)->IsEnabled(); }
     bool RowButtonsEnabled() {
@@ -55,6 +65,7 @@ TEST_F(MainWndResponsive, ASlowListKeepsTheWindowWorkingAndItsLateAnswerIsDroppe
     ASSERT_TRUE(Click(L"main_waimai"));
 
     // The cashier moves on to the new-order list before the slow answer.
+    ASSERT_TRUE(Reached("/waimaiorder/getconfirmedlist"));
     ASSERT_TRUE(Click(L"waimai_open_switch"));
     WaitForAnswers();
     EXPECT_EQ(sim.requests().To("/waimaiorder/getconfirmedlist").size(), 1u);
@@ -155,6 +166,7 @@ TEST_F(MainWndResponsive, AnAnswerAfterTheWindowClosedIsDropped) {
     SlowDown("/waimaiorder/getconfirmedlist");
     DoNotWaitForAnswers();
     ASSERT_TRUE(Click(L"waimai_confirmed_switch"));
+    ASSERT_TRUE(Reached("/waimaiorder/getconfirmedlist"));
     ASSERT_TRUE(Click(L"main_setting"));
     ASSERT_TRUE(Click(L"setting_system_switch"));
     AnswerNextQuestion(true);
