@@ -24,6 +24,7 @@
 #include "network/cquorvinhttpclient.h"
 #include "params.h"
 #include "platform/os/paths.h"
+#include "support/bench_world.h"
 #include "vendorsim/vendor_sim.h"
 
 namespace {
@@ -124,27 +125,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot set up policy routing on loopback\n");
         return 2;
     }
-    char pattern[] = "/tmp/qv-blackhole-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const std::string base = pattern;
-    qv::os::OverrideExecutableDir(base);
-    setenv("XDG_DATA_HOME", (base + "/userdata").c_str(), 1);
+    const std::string base = MakeBenchBase("qv-blackhole");
+    if (base.empty()) return 1;
     int failed = 0;
     {
         CLogInit log;
         log.Init();
         vendorsim::VendorSim sim;
-        setenv("QV_PUSH_HOST", "127.0.0.1", 1);
-        setenv("QV_PUSH_PORT", std::to_string(sim.push_port()).c_str(), 1);
-        setenv("QV_OLD_BASE_URL", sim.base_url().c_str(), 1);
-        setenv("QV_NEW_BASE_URL", sim.base_url().c_str(), 1);
-        setenv("QV_CA_BUNDLE", sim.ca_file().c_str(), 1);
-        LoadAppConfig();
-        LoadParams();
+        SignInAt(sim);
         SetParam("setting_is_new_waimai_voice", "0", false);
-        CQuorvinHttpClient::GlobalInit();
-        CQuorvinHttpClient::SetAccount(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
-        SetCurrentUser(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
 
         MessagePushOptions options;  // production intervals
         auto* push = new CMessagePush(std::move(options));

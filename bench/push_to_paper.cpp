@@ -33,6 +33,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/usb_printer.h"
 #include "tool/cposprinter.h"
+#include "support/bench_world.h"
 #include "vendorsim/vendor_sim.h"
 
 namespace {
@@ -111,38 +112,20 @@ bool EachOnceInOrder(const std::vector<int>& markers) {
 }  // namespace
 
 int main() {
-    // The figures go to the real standard output; what the printer code
-    // writes there while it runs goes nowhere.
-    FILE* report = fdopen(dup(STDOUT_FILENO), "w");
-    const int null_fd = open("/dev/null", O_WRONLY);
-    if (!report || null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0) return 1;
-    close(null_fd);
+    std::FILE* report = OpenBenchReport();
+    if (!report) return 1;
 
     bool ok = false;
-    char pattern[] = "/tmp/qv-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const std::string base = pattern;
-    qv::os::OverrideExecutableDir(base);
-    setenv("XDG_DATA_HOME", (base + "/userdata").c_str(), 1);
+    const std::string base = MakeBenchBase("qv-bench");
+    if (base.empty()) return 1;
     {
         CLogInit log;
         log.Init();
         vendorsim::VendorSim sim;
-        setenv("QV_PUSH_HOST", "127.0.0.1", 1);
-        setenv("QV_PUSH_PORT", std::to_string(sim.push_port()).c_str(), 1);
-        setenv("QV_OLD_BASE_URL", sim.base_url().c_str(), 1);
-        setenv("QV_NEW_BASE_URL", sim.base_url().c_str(), 1);
-        setenv("QV_CA_BUNDLE", sim.ca_file().c_str(), 1);
-        LoadAppConfig();
-        LoadParams();  // every switch of the dispatch path defaults to "1"
-        CQuorvinHttpClient::GlobalInit();
-        CQuorvinHttpClient::SetAccount(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
-        SetCurrentUser(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
+        SignInAt(sim);
 
-        std::filesystem::create_directories(base + "/sys/lp0");
-        std::filesystem::create_directories(base + "/dev");
-        qv::os::OverrideUsbPaths(base + "/sys", base + "/dev");
-        qv::escposview::FifoPrinter usb(base + "/dev/lp0");
+        UseFifoUsbPrinter(base);
+        qv::escposview::FifoPrinter usb(UsbPrinterPath(base));
         qv::escposview::KitchenPrinter kitchen("127.0.0.2", 0);
         CPosPrinter::SetChufangPort(kitchen.Port());
         AddChufangPrinter("1700000000", "热菜", "127.0.0.2", "80", "0", "0", "", false);

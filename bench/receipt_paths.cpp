@@ -31,6 +31,7 @@
 #include "platform/os/usb_printer.h"
 #include "support/cups_server.h"
 #include "tool/shouyinsetting.h"
+#include "support/bench_world.h"
 #include "vendorsim/vendor_sim.h"
 
 namespace {
@@ -95,37 +96,21 @@ Figures Measure(vendorsim::VendorSim& sim, const std::function<std::size_t()>& j
 }  // namespace
 
 int main() {
-    FILE* report = fdopen(dup(STDOUT_FILENO), "w");
-    const int null_fd = open("/dev/null", O_WRONLY);
-    if (!report || null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0) return 1;
-    close(null_fd);
+    std::FILE* report = OpenBenchReport();
+    if (!report) return 1;
 
     bool ok = true;
-    char pattern[] = "/tmp/qv-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const std::string base = pattern;
-    qv::os::OverrideExecutableDir(base);
-    setenv("XDG_DATA_HOME", (base + "/userdata").c_str(), 1);
+    const std::string base = MakeBenchBase("qv-bench");
+    if (base.empty()) return 1;
     {
         CLogInit log;
         log.Init();
         vendorsim::VendorSim sim;
-        setenv("QV_PUSH_HOST", "127.0.0.1", 1);
-        setenv("QV_PUSH_PORT", std::to_string(sim.push_port()).c_str(), 1);
-        setenv("QV_OLD_BASE_URL", sim.base_url().c_str(), 1);
-        setenv("QV_NEW_BASE_URL", sim.base_url().c_str(), 1);
-        setenv("QV_CA_BUNDLE", sim.ca_file().c_str(), 1);
-        LoadAppConfig();
-        LoadParams();
+        SignInAt(sim);
         SetParam("setting_is_new_waimai_chufang_printer", "0", false);
-        CQuorvinHttpClient::GlobalInit();
-        CQuorvinHttpClient::SetAccount(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
-        SetCurrentUser(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
 
-        std::filesystem::create_directories(base + "/sys/lp0");
-        std::filesystem::create_directories(base + "/dev");
-        qv::os::OverrideUsbPaths(base + "/sys", base + "/dev");
-        qv::escposview::FifoPrinter usb(base + "/dev/lp0");
+        UseFifoUsbPrinter(base);
+        qv::escposview::FifoPrinter usb(UsbPrinterPath(base));
         qv::escposview::KitchenPrinter network("127.0.0.8", 0);
         qv::escposview::KitchenPrinter behind_queue("127.0.0.9", 0);
 

@@ -33,6 +33,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/usb_printer.h"
 #include "tool/cposprinter.h"
+#include "support/bench_world.h"
 #include "vendorsim/vendor_sim.h"
 
 namespace {
@@ -94,37 +95,19 @@ std::string NewOrderText(const std::string& id, const std::string& order_no) {
 
 int main(int argc, char** argv) {
     const double minutes = argc > 1 ? std::atof(argv[1]) : 20;
-    // The printer layer writes progress to stdout: the report goes to the
-    // original stdout, everything else to /dev/null.
-    std::FILE* report = fdopen(dup(STDOUT_FILENO), "w");
-    const int null_fd = open("/dev/null", O_WRONLY);
-    if (!report || null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0) return 1;
-    close(null_fd);
+    std::FILE* report = OpenBenchReport();
+    if (!report) return 1;
 
-    char pattern[] = "/tmp/qv-soak-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const std::string base = pattern;
-    qv::os::OverrideExecutableDir(base);
-    setenv("XDG_DATA_HOME", (base + "/userdata").c_str(), 1);
+    const std::string base = MakeBenchBase("qv-soak");
+    if (base.empty()) return 1;
     {
         CLogInit log;
         log.Init();
         vendorsim::VendorSim sim;
-        setenv("QV_PUSH_HOST", "127.0.0.1", 1);
-        setenv("QV_PUSH_PORT", std::to_string(sim.push_port()).c_str(), 1);
-        setenv("QV_OLD_BASE_URL", sim.base_url().c_str(), 1);
-        setenv("QV_NEW_BASE_URL", sim.base_url().c_str(), 1);
-        setenv("QV_CA_BUNDLE", sim.ca_file().c_str(), 1);
-        LoadAppConfig();
-        LoadParams();
+        SignInAt(sim);
         SetParam("setting_is_new_waimai_voice", "0", false);
-        CQuorvinHttpClient::GlobalInit();
-        CQuorvinHttpClient::SetAccount(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
-        SetCurrentUser(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
-        std::filesystem::create_directories(base + "/sys/lp0");
-        std::filesystem::create_directories(base + "/dev");
-        qv::os::OverrideUsbPaths(base + "/sys", base + "/dev");
-        qv::escposview::FifoPrinter usb(base + "/dev/lp0");
+        UseFifoUsbPrinter(base);
+        qv::escposview::FifoPrinter usb(UsbPrinterPath(base));
         qv::escposview::KitchenPrinter kitchen("127.0.0.2", 0);
         CPosPrinter::SetChufangPort(kitchen.Port());
         AddChufangPrinter("1700000000", "热菜", "127.0.0.2", "80", "0", "0", "", false);

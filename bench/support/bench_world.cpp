@@ -1,0 +1,50 @@
+#include "support/bench_world.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "appconfig.h"
+#include "network/cquorvinhttpclient.h"
+#include "params.h"
+#include "platform/os/paths.h"
+#include "platform/os/usb_printer.h"
+
+std::FILE* OpenBenchReport() {
+    std::FILE* report = fdopen(dup(STDOUT_FILENO), "w");
+    const int null_fd = open("/dev/null", O_WRONLY);
+    if (!report || null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0) return nullptr;
+    close(null_fd);
+    return report;
+}
+
+std::string MakeBenchBase(const char* name) {
+    std::string pattern = std::string("/tmp/") + name + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) return std::string();
+    qv::os::OverrideExecutableDir(pattern);
+    setenv("XDG_DATA_HOME", (pattern + "/userdata").c_str(), 1);
+    return pattern;
+}
+
+void SignInAt(const vendorsim::VendorSim& sim) {
+    setenv("QV_PUSH_HOST", "127.0.0.1", 1);
+    setenv("QV_PUSH_PORT", std::to_string(sim.push_port()).c_str(), 1);
+    setenv("QV_OLD_BASE_URL", sim.base_url().c_str(), 1);
+    setenv("QV_NEW_BASE_URL", sim.base_url().c_str(), 1);
+    setenv("QV_CA_BUNDLE", sim.ca_file().c_str(), 1);
+    LoadAppConfig();
+    LoadParams();
+    CQuorvinHttpClient::GlobalInit();
+    CQuorvinHttpClient::SetAccount(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
+    SetCurrentUser(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
+}
+
+void UseFifoUsbPrinter(const std::string& base) {
+    std::filesystem::create_directories(base + "/sys/lp0");
+    std::filesystem::create_directories(base + "/dev");
+    qv::os::OverrideUsbPaths(base + "/sys", base + "/dev");
+}
+
+std::string UsbPrinterPath(const std::string& base) { return base + "/dev/lp0"; }

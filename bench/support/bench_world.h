@@ -1,0 +1,24 @@
+#pragma once
+// What the benches that run the real dispatcher against vendor-sim share.
+#include <cstdio>
+#include <string>
+
+#include "vendorsim/vendor_sim.h"
+
+// The report stream: the real standard output. What the printer code writes
+// there while a bench runs goes nowhere. Null when it cannot be set up.
+std::FILE* OpenBenchReport();
+
+// A new folder under /tmp that the client takes for its own folder and its
+// user's data folder. Empty when it cannot be made.
+std::string MakeBenchBase(const char* name);
+
+// Points the client's configuration at the simulated vendor, loads the
+// settings (every switch of the dispatch path defaults to "1") and signs in
+// as the vendor's default shop.
+void SignInAt(const vendorsim::VendorSim& sim);
+
+// A USB receipt printer as a FIFO under `base`, for a FifoPrinter on
+// UsbPrinterPath(base).
+void UseFifoUsbPrinter(const std::string& base);
+std::string UsbPrinterPath(const std::string& base);
