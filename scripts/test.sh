@@ -22,7 +22,16 @@ report() {
   echo "== phase times"
   printf '%s\n' "${timings[@]}"
 }
-trap report EXIT
+package_pid=""
+finish() {
+  # A failed build must not leave the package check installing behind it.
+  if [ -n "$package_pid" ]; then
+    pkill -TERM -P "$package_pid" 2>/dev/null || true
+    wait "$package_pid" 2>/dev/null || true
+  fi
+  report
+}
+trap finish EXIT
 
 # phase NAME COMMAND...: runs the command and records its wall time.
 phase() {
@@ -54,11 +63,31 @@ total_start=$SECONDS
 
 phase build build_tree build-release -DCMAKE_BUILD_TYPE=Release -DQV_TIMING_TESTS_ONLY=ON
 phase test run_suite build-release
+
 # The Debian package made from that tree, installed, used, upgraded and removed.
-phase package bash scripts/package-check.sh build-release
+# It mostly waits on dpkg, apt and the client's windows, so it runs beside the
+# next build; its output and time are reported once it is over.
+(
+  start=$SECONDS
+  status=0
+  bash scripts/package-check.sh build-release >logs/package-check.log 2>&1 || status=$?
+  echo $((SECONDS - start)) >logs/package-check.seconds
+  exit $status
+) &
+package_pid=$!
+package_status() {
+  local status=0
+  wait "$package_pid" || status=$?
+  package_pid=""
+  echo "== package (beside build-asan)"
+  cat logs/package-check.log
+  timings+=("$(printf '%-12s %4d s' package "$(cat logs/package-check.seconds)")")
+  return $status
+}
 
 export CC=clang CXX=clang++
 phase build-asan build_tree build-asan -DCMAKE_BUILD_TYPE=Check -DQV_SANITIZE=address -DQV_WITH_BENCH=OFF
+package_status
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 phase test-asan run_suite build-asan
 unset ASAN_OPTIONS

@@ -119,9 +119,9 @@ TEST_F(Login, AccountChangesOnlyOnceTheVendorAcceptsIt) {
         SCOPED_TRACE(c.name);
         CQuorvinHttpClient::SetAccount(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
         sim.requests().Clear();
-        Fault slow;
-        slow.delay = std::chrono::milliseconds(300);
-        sim.faults().Set(kLoginPath, slow);
+        Fault held;
+        held.held = true;
+        sim.faults().Set(kLoginPath, held);
 
         bool accepted = !c.accepted;
         std::string message;
@@ -130,9 +130,9 @@ TEST_F(Login, AccountChangesOnlyOnceTheVendorAcceptsIt) {
         ASSERT_TRUE(sim.requests().WaitFor(1, std::chrono::seconds(5)));
         std::string during;
         EXPECT_TRUE(CQuorvinHttpClient::RequestOld(kGoodsTypes, {}, during));
+        sim.faults().Clear(kLoginPath);
         login.join();
         EXPECT_EQ(accepted, c.accepted) << message;
-        sim.faults().Clear(kLoginPath);
 
         std::string after;
         EXPECT_TRUE(CQuorvinHttpClient::RequestOld(kGoodsTypes, {}, after));

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <functional>
+#include <future>
 
 #include "sim_fixture.h"
 
@@ -84,6 +85,21 @@ TEST_F(FaultTest, ADelayedAnswerComesNoSoonerThanItsDelay) {
 
     EXPECT_GE(std::chrono::steady_clock::now() - start, delay);
     EXPECT_EQ(Errcode(answer), 0);
+}
+
+TEST_F(FaultTest, AHeldAnswerComesOnlyOnceTheTestLetsItGo) {
+    Fault held;
+    held.held = true;
+    sim.faults().Set("/login/login", held);
+
+    auto answer = std::async(std::launch::async, [this] { return Call("/login/login", SignedLogin()); });
+    ASSERT_TRUE(sim.requests().WaitFor(1, std::chrono::seconds(5)));
+    EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    EXPECT_EQ(Errcode(CallSigned("/goodstype/getgoodstypelist")), 0) << "other paths are not held";
+
+    sim.faults().Clear("/login/login");
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(Errcode(answer.get()), 0);
 }
 
 TEST_F(FaultTest, EveryRequestIsRecordedAsReceived) {

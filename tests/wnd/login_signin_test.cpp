@@ -91,9 +91,9 @@ TEST_F(LoginSignInTest, AFailedSignInShowsTheReasonAndChangesNothing) {
 // The sign-in runs on a worker: the window keeps answering, says "登录中…"
 // and takes no second sign-in meanwhile.
 TEST_F(LoginSignInTest, ASlowServerNeverFreezesTheWindow) {
-    vendorsim::Fault slow;
-    slow.delay = std::chrono::milliseconds(1500);
-    sim.faults().Set("/login/login", slow);
+    vendorsim::Fault held;
+    held.held = true;
+    sim.faults().Set("/login/login", held);
     HWND hWnd = FilledLogin(L"shop01", kPassword);
     ASSERT_NE(hWnd, nullptr);
     CControlUI* button = Pm(hWnd).FindControl(L"loginBtn");
@@ -108,6 +108,7 @@ TEST_F(LoginSignInTest, ASlowServerNeverFreezesTheWindow) {
     UiTest::SimulateKey(hWnd, VK_ESCAPE);
     UiTest::ProcessEvents();
     EXPECT_FALSE(CPaintManagerUI::IsQuitPending());
+    sim.faults().ClearAll();
     UiTest::SetSettle([] { return windowrequests::Idle(); });
 
     ASSERT_TRUE(UiTest::WaitFor([&] { return !IsWindow(hWnd); }, 5000));

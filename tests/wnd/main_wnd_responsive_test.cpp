@@ -16,10 +16,17 @@ using namespace std::chrono_literals;
 
 class MainWndResponsive : public MainWndFixture {
 protected:
-    void SlowDown(const std::string& path) { sim.faults().Set(path, vendorsim::Fault{3s}); }
+    // The server answers the path only once the test lets it.
+    void Hold(const std::string& path) {
+        vendorsim::Fault held;
+        held.held = true;
+        sim.faults().Set(path, held);
+    }
     // Input returns as soon as the window has taken it.
     void DoNotWaitForAnswers() { UiTest::SetSettle(nullptr); }
-    void WaitForAnswers() {
+    // Lets the held answers go and waits until the window has taken them.
+    void ReleaseAnswers() {
+        sim.faults().ClearAll();
         UiTest::SetSettle([] { return windowrequests::Idle(); });
         UiTest::Settle();
     }
@@ -47,7 +54,7 @@ TEST_F(MainWndResponsive, ASlowListKeepsTheWindowWorkingAndItsLateAnswerIsDroppe
     sim.book().Confirm(sim.book().CreateNewOrder().Text("id"));
     ASSERT_NE(OpenMain(), nullptr);
     ASSERT_EQ(RowIds(), open);
-    SlowDown("/waimaiorder/getconfirmedlist");
+    Hold("/waimaiorder/getconfirmedlist");
 
     DoNotWaitForAnswers();
     ASSERT_TRUE(Click(L"waimai_confirmed_switch"));
@@ -67,7 +74,7 @@ TEST_F(MainWndResponsive, ASlowListKeepsTheWindowWorkingAndItsLateAnswerIsDroppe
     // The cashier moves on to the new-order list before the slow answer.
     ASSERT_TRUE(Reached("/waimaiorder/getconfirmedlist"));
     ASSERT_TRUE(Click(L"waimai_open_switch"));
-    WaitForAnswers();
+    ReleaseAnswers();
     EXPECT_EQ(sim.requests().To("/waimaiorder/getconfirmedlist").size(), 1u);
     EXPECT_EQ(RowIds(), open);
     EXPECT_EQ(Row(0)->m_type, 1);
@@ -80,14 +87,14 @@ TEST_F(MainWndResponsive, ASlowListKeepsTheWindowWorkingAndItsLateAnswerIsDroppe
 TEST_F(MainWndResponsive, ADetailAnsweredAfterTheCashierLeftTheListIsNotOpened) {
     OnlyNewOrders(2);
     ASSERT_NE(OpenMain(), nullptr);
-    SlowDown("/waimaiorder/getorderdetail");
+    Hold("/waimaiorder/getorderdetail");
 
     DoNotWaitForAnswers();
     ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
     EXPECT_EQ(SwitchPage(), 0);
     EXPECT_TRUE(List()->IsBusy());
     ASSERT_TRUE(Click(L"waimai_success_switch"));
-    WaitForAnswers();
+    ReleaseAnswers();
 
     EXPECT_EQ(sim.requests().To("/waimaiorder/getorderdetail").size(), 1u);
     EXPECT_EQ(SwitchPage(), 0);
@@ -100,7 +107,7 @@ TEST_F(MainWndResponsive, AnActionOnTheDetailPageDisablesItsButtonsUntilAnswered
     ASSERT_NE(OpenMain(), nullptr);
     ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
     ASSERT_EQ(SwitchPage(), 1);
-    SlowDown("/waimaiorder/orderconfirm");
+    Hold("/waimaiorder/orderconfirm");
 
     DoNotWaitForAnswers();
     ASSERT_TRUE(Click(L"waimai_order_info_page_confirme"));
@@ -109,7 +116,7 @@ TEST_F(MainWndResponsive, AnActionOnTheDetailPageDisablesItsButtonsUntilAnswered
     EXPECT_TRUE(Enabled(L"waimai_order_info_page_return"));
     // A second click on the disabled button sends nothing.
     EXPECT_FALSE(Click(L"waimai_order_info_page_confirme"));
-    WaitForAnswers();
+    ReleaseAnswers();
 
     EXPECT_EQ(Requests("/waimaiorder/orderconfirm"), 1u);
     EXPECT_TRUE(Enabled(L"waimai_order_info_page_return"));
@@ -137,14 +144,14 @@ TEST_F(MainWndResponsive, ABusyDetailPageCanAlwaysBeLeft) {
         }
         ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
         ASSERT_EQ(SwitchPage(), 1);
-        SlowDown("/waimaiorder/orderconfirm");
+        Hold("/waimaiorder/orderconfirm");
 
         DoNotWaitForAnswers();
         ASSERT_TRUE(Click(L"waimai_order_info_page_confirme"));
         ASSERT_TRUE(InfoPage()->IsVisible());
         c.leave(main);
         EXPECT_EQ(SwitchPage(), 0);
-        WaitForAnswers();
+        ReleaseAnswers();
 
         EXPECT_EQ(Requests("/waimaiorder/orderconfirm"), 1u);
         EXPECT_EQ(SwitchPage(), 0);
@@ -153,8 +160,7 @@ TEST_F(MainWndResponsive, ABusyDetailPageCanAlwaysBeLeft) {
         sim.requests().Clear();
         ASSERT_TRUE(UiTest::WaitFor([&] { return Requests("/waimaiorder/getopenlist") > 0; }, 5000));
         ASSERT_TRUE(UiTest::WaitFor([&] { return List()->GetCount() == 0; }, 5000));
-        sim.faults().ClearAll();
-        WaitForAnswers();
+        ReleaseAnswers();
     }
 }
 
@@ -163,7 +169,7 @@ TEST_F(MainWndResponsive, ABusyDetailPageCanAlwaysBeLeft) {
 TEST_F(MainWndResponsive, AnAnswerAfterTheWindowClosedIsDropped) {
     OnlyNewOrders(1);
     ASSERT_NE(OpenMain(), nullptr);
-    SlowDown("/waimaiorder/getconfirmedlist");
+    Hold("/waimaiorder/getconfirmedlist");
     DoNotWaitForAnswers();
     ASSERT_TRUE(Click(L"waimai_confirmed_switch"));
     ASSERT_TRUE(Reached("/waimaiorder/getconfirmedlist"));
@@ -173,6 +179,7 @@ TEST_F(MainWndResponsive, AnAnswerAfterTheWindowClosedIsDropped) {
     ASSERT_TRUE(Click(L"setting_logout"));
     ASSERT_TRUE(UiTest::WaitFor([&] { return !IsWindow(main); }));
 
+    sim.faults().ClearAll();
     EXPECT_TRUE(windowrequests::WaitAll(std::chrono::seconds(20)));
     UiTest::ProcessEvents();
     EXPECT_TRUE(windowrequests::Idle());

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct HttpResponse {
     std::string content_type = "application/json; charset=utf-8";
     std::string body;
     std::chrono::milliseconds delay{0};  // before the answer is written
+    // Asked again every few milliseconds after the delay; the answer is
+    // written once it returns false. Empty: never held.
+    std::function<bool()> held;
 };
 
 // Parses the request line and headers (up to and including the blank line);

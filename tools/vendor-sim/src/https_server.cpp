@@ -23,6 +23,8 @@ constexpr int kThreads = 2;
 // is not counted).
 constexpr std::chrono::seconds kIdleLimit{15};
 constexpr std::chrono::seconds kShutdownLimit{2};
+// How often a held answer asks whether it may go.
+constexpr std::chrono::milliseconds kHeldRecheck{5};
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
@@ -118,15 +120,20 @@ private:
 
     void Respond(const HttpResponse& response) {
         m_outbox = SerializeResponse(response);
-        if (response.delay.count() <= 0) {
+        m_held = response.held;
+        WriteAfter(response.delay);
+    }
+
+    void WriteAfter(std::chrono::milliseconds delay) {
+        if (delay.count() <= 0 && !(m_held && m_held())) {
             return Write();
         }
-        m_delay.expires_after(response.delay);
+        m_delay.expires_after(delay.count() > 0 ? delay : kHeldRecheck);
         m_delay.async_wait([self = shared_from_this()](const error_code& ec) {
             if (ec) {
                 return self->Close();
             }
-            self->Write();
+            self->WriteAfter(std::chrono::milliseconds(0));
         });
     }
 
@@ -156,6 +163,7 @@ private:
     ssl::stream<tcp::socket> m_stream;
     asio::steady_timer m_deadline;
     asio::steady_timer m_delay;
+    std::function<bool()> m_held;
     const HttpsServer::Handler& m_handler;
     std::string m_inbox;
     std::size_t m_body_size = 0;

@@ -87,6 +87,7 @@ public:
             response = m_api.Answer(path, fields, RequestUrl(request));
         }
         response.delay = fault.delay;
+        if (fault.held) response.held = [this, path] { return m_faults.For(path).held; };
         return response;
     }
 

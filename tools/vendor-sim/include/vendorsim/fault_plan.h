@@ -19,6 +19,9 @@ struct Fault {
     std::chrono::milliseconds delay{0};  // before the answer is written
     FaultAnswer answer = FaultAnswer::kNormal;
     std::string body;
+    // The answer waits, after its delay, until the path's fault is cleared
+    // or replaced by one that is not held: a test decides when it comes.
+    bool held = false;
 };
 
 // Faults by path (without "/pos"); a path's own fault wins over kAllPaths.
