@@ -3,6 +3,7 @@
 // intake takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +80,31 @@ protected:
         spool->Wake();
     }
 
+    // Each lane takes its jobs in push order: once an order pushed after the
+    // ones under test is on every routed printer, whatever the engine would
+    // still have done with those is done. Returns the printed attempts
+    // without the drain order's.
+    std::vector<FakePorts::Attempt> PrintedAfterDrain() {
+        const std::string id = "drain" + std::to_string(++drains);
+        const std::size_t targets = ports->Routes().size();
+        EXPECT_TRUE(spool->Submit(id, id, JournalSource::kPush));
+        std::vector<FakePorts::Attempt> others;
+        const bool drained = Eventually([&] {
+            others.clear();
+            std::size_t done = 0;
+            for (const FakePorts::Attempt& attempt : ports->Printed()) {
+                if (attempt.order_id == id) {
+                    ++done;
+                } else {
+                    others.push_back(attempt);
+                }
+            }
+            return done == targets;
+        });
+        EXPECT_TRUE(drained) << "the drain order never reached every printer";
+        return others;
+    }
+
     std::string DbPath() const { return log.base().File("db/pos.db"); }
     JournalEntry Entry(const std::string& order_id, const std::string& target = "shouyin") {
         for (const JournalEntry& entry : journal->Recent(1000)) {
@@ -103,6 +129,7 @@ protected:
     std::shared_ptr<CPrintJournal> journal;
     std::unique_ptr<CPrintSpool> spool;
     std::vector<std::thread> workers;
+    int drains = 0;
 };
 
 TEST_F(PrintEngineTest, AnAbandonDuringAnAttemptTakesEffectWhenTheAttemptEnds) {
@@ -117,22 +144,25 @@ TEST_F(PrintEngineTest, AnAbandonDuringAnAttemptTakesEffectWhenTheAttemptEnds) {
         {"the attempt failed", &FakePorts::Offline, JournalState::kFailed, kFailAbandoned},
     };
     StartEngine();
-    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string id = "A" + std::to_string(++n);
+        const std::string id = std::string("A") + c.name;
         ports->Hold();
         ports->SetBehaviour(c.attempt);
-        ASSERT_TRUE(spool->Submit(id, "N" + id, JournalSource::kPush));
-        ASSERT_TRUE(ports->WaitForAttempts(n));
+        const std::size_t before = ports->Attempts().size();
+        ASSERT_TRUE(spool->Submit(id, "1", JournalSource::kPush));
+        ASSERT_TRUE(ports->WaitForAttempts(before + 1));
         EXPECT_TRUE(spool->Abandon(Entry(id).id));
         ports->Release();
         EXPECT_TRUE(Ends(id, c.state, c.note));
         // Nothing comes out after the cashier gave it up, however long it waits.
         ports->SetBehaviour(&FakePorts::Prints);
         AdvanceClock(10min);
-        std::this_thread::sleep_for(50ms);
-        EXPECT_EQ(ports->Attempts().size(), static_cast<std::size_t>(n));
+        PrintedAfterDrain();
+        const std::vector<FakePorts::Attempt> attempts = ports->Attempts();
+        EXPECT_EQ(std::count_if(attempts.begin(), attempts.end(),
+                                [&](const FakePorts::Attempt& attempt) { return attempt.order_id == id; }),
+                  1);
     }
 }
 
@@ -206,9 +236,9 @@ TEST_F(PrintEngineTest, ASecondSignInNeverPrintsAJobTheFirstOnesLaneIsStillPrint
         for (std::thread& worker : first_workers) worker.join();
         EXPECT_TRUE(Ends(id, JournalState::kPrinted, ""));
         EXPECT_TRUE(Ends(next, JournalState::kPrinted, ""));
-        std::this_thread::sleep_for(50ms);
-        EXPECT_EQ(first_ports->Printed().size() + ports->Printed().size(), 2u);
-        EXPECT_EQ(ports->Printed().size(), c.second_prints + 1);
+        const std::size_t second_printed = PrintedAfterDrain().size();
+        EXPECT_EQ(first_ports->Printed().size() + second_printed, 2u);
+        EXPECT_EQ(second_printed, c.second_prints + 1);
         StopEngine();
     }
 }
@@ -276,8 +306,7 @@ TEST_F(PrintEngineTest, AnOrderPrintedByHandBeforeItsPushIsStillTakenInOnce) {
     EXPECT_FALSE(spool->Submit("H1", "1", JournalSource::kPush));
     EXPECT_FALSE(spool->Submit("H1", "1", JournalSource::kRecovered));
     ASSERT_TRUE(ports->WaitForAttempts(2));
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(ports->Printed().size(), 2u);
+    EXPECT_EQ(PrintedAfterDrain().size(), 2u);
 }
 
 TEST_F(PrintEngineTest, APushAndARecoveryOfOneOrderAtOnceTakeItInOnce) {
@@ -293,9 +322,8 @@ TEST_F(PrintEngineTest, APushAndARecoveryOfOneOrderAtOnceTakeItInOnce) {
     recovery.join();
     EXPECT_EQ(fresh.load(), kOrders);
     ASSERT_TRUE(ports->WaitForAttempts(kOrders));
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(ports->Attempts().size(), static_cast<std::size_t>(kOrders));
-    EXPECT_EQ(journal->Recent(1000).size(), static_cast<std::size_t>(kOrders));
+    EXPECT_EQ(PrintedAfterDrain().size(), static_cast<std::size_t>(kOrders));
+    EXPECT_EQ(journal->Recent(1000).size(), static_cast<std::size_t>(kOrders) + 1);
 }
 
 TEST_F(PrintEngineTest, ATicketCutShortIsMarkedAgainAfterARestart) {
@@ -321,8 +349,7 @@ TEST_F(PrintEngineTest, AnUnreadableJournalIsLeftAloneAndOrdersAreStillPrintedOn
     EXPECT_TRUE(spool->Submit("U1", "1", JournalSource::kPush));
     EXPECT_FALSE(spool->Submit("U1", "1", JournalSource::kPush));
     ASSERT_TRUE(ports->WaitForAttempts(1));
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(ports->Printed().size(), 1u);
+    EXPECT_EQ(PrintedAfterDrain().size(), 1u);
     std::ifstream in(DbPath(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
