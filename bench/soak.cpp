@@ -6,6 +6,9 @@
 // once, and the cashier clicks through the order lists every few seconds.
 // Resident memory, threads, open files and disk use are printed at the
 // start (after the first order), half-way and at the end, side by side.
+// vendor-sim and the printer emulators run in this process; the sim's
+// records are cleared as it goes, the printers keep every job (about 2 KiB
+// each), so the memory figures hold theirs too.
 // Usage: soak [MINUTES]
 #include <dirent.h>
 #include <fcntl.h>
@@ -177,6 +180,12 @@ int main(int argc, char** argv) {
             std::map<std::string, std::string> params{{"page", "1"}};
             std::string response;
             CQuorvinHttpClient::RequestOld(lists[clicks++ % 3], params, response);
+            // vendor-sim records every request and frame it saw; forgotten here,
+            // so that what grows is the client's.
+            if (clicks % 100 == 0) {
+                sim.requests().Clear();
+                sim.push().ClearFrames();
+            }
             std::this_thread::sleep_for(500ms);
         }
         if (refusing) kitchen.SetAccepting(true);
