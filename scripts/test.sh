@@ -2,7 +2,8 @@
 # Builds and runs the whole test suite in three trees:
 #  - build-release: the optimised build (gcc, -O2, no debug info) of everything
 #    that ships, running what depends on optimisation (the program's start,
-#    benchmark smoke runs);
+#    benchmark smoke runs); its tools and benchmarks are only smoke-run and
+#    are built at -O0;
 #  - build-asan: every test under AddressSanitizer + UBSan;
 #  - build-tsan: the threaded suites under ThreadSanitizer.
 # The sanitizer trees are built with clang, which builds them in less than half
@@ -61,7 +62,7 @@ run_suite() {
 
 total_start=$SECONDS
 
-phase build build_tree build-release -DCMAKE_BUILD_TYPE=Release -DQV_TIMING_TESTS_ONLY=ON
+phase build build_tree build-release -DCMAKE_BUILD_TYPE=Release -DQV_TIMING_TESTS_ONLY=ON -DQV_TOOLS_AT_O0=ON
 phase test run_suite build-release
 
 # The Debian package made from that tree, installed, used, upgraded and removed.
