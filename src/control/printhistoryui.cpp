@@ -1,6 +1,5 @@
 #include "control/printhistoryui.h"
 
-#include <algorithm>
 #include <ctime>
 #include <cwchar>
 #include <string>
@@ -65,6 +64,27 @@ void SetCell(CContainerUI* row, const wchar_t* name, const std::wstring& text, D
     if (!cell) return;
     cell->SetText(text);
     if (color) static_cast<CLabelUI*>(cell)->SetTextColor(color);
+}
+
+void FillRow(CContainerUI* row, const JournalEntry& entry, const std::vector<PrintTargetStatus>& printers) {
+    const bool waiting = entry.state == JournalState::kWaiting;
+    const bool failed = entry.state == JournalState::kFailed;
+    SetCell(row, L"print_history_time", HistoryTimeText(entry.created_ms));
+    SetCell(row, L"print_history_order_no", CDovatrekString::Utf8ToUnicode(entry.order_no));
+    SetCell(row, L"print_history_target", TargetText(entry.target, printers));
+    SetCell(row, L"print_history_state", StateText(entry), failed ? 0xFFE5484D : waiting ? 0xFFFF6A2B : 0xFF303133);
+    SetCell(row, L"print_history_attempts", std::to_wstring(entry.attempts));
+    SetCell(row, L"print_history_source", SourceText(entry.source));
+    const bool reason_shown = failed && IsFailureReason(entry.note);
+    SetCell(row, L"print_history_note", reason_shown ? L"" : PrintNoteText(entry.note));
+    if (CControlUI* note = row->FindSubControl(L"print_history_note")) {
+        note->SetToolTip(CDovatrekString::Utf8ToUnicode(entry.note));
+    }
+    // A deleted printer's job has nowhere to print again.
+    const bool retryable = waiting || (failed && entry.note != kFailPrinterDeleted);
+    if (CControlUI* retry = row->FindSubControl(L"print_history_retry")) retry->SetVisible(retryable);
+    if (CControlUI* abandon = row->FindSubControl(L"print_history_abandon")) abandon->SetVisible(waiting);
+    row->AddCustomAttribute(L"journal_id", std::to_wstring(entry.id));
 }
 
 }  // namespace
@@ -146,40 +166,25 @@ std::wstring PrinterStripText(const PrintTargetStatus& printer) {
     return text;
 }
 
-void FillPrintHistory(CPaintManagerUI& pm, CContainerUI* list, std::vector<JournalEntry> entries,
+void FillPrintHistory(CPaintManagerUI& pm, CContainerUI* list, const std::vector<JournalEntry>& entries,
                       const std::vector<PrintTargetStatus>& printers) {
     if (!list) return;
-    list->RemoveAll();
-    std::sort(entries.begin(), entries.end(), [](const JournalEntry& a, const JournalEntry& b) {
-        return a.created_ms != b.created_ms ? a.created_ms > b.created_ms : a.id > b.id;
-    });
-    for (const JournalEntry& entry : entries) {
-        CDialogBuilder builder;
-        auto* row = dynamic_cast<CContainerUI*>(builder.Create(L"print_history_item.xml", nullptr, &pm));
+    // Rows are kept and filled again: the scroll position stays, and only a
+    // longer page builds new ones.
+    const int count = static_cast<int>(entries.size());
+    while (list->GetCount() > count) list->RemoveAt(list->GetCount() - 1);
+    for (int i = 0; i < count; ++i) {
+        auto* row = i < list->GetCount() ? static_cast<CContainerUI*>(list->GetItemAt(i)) : nullptr;
         if (!row) {
-            LOG_INFO("the print history page can't load print_history_item.xml");
-            return;
+            CDialogBuilder builder;
+            row = dynamic_cast<CContainerUI*>(builder.Create(L"print_history_item.xml", nullptr, &pm));
+            if (!row) {
+                LOG_INFO("the print history page can't load print_history_item.xml");
+                return;
+            }
+            list->Add(row);
         }
-        const bool waiting = entry.state == JournalState::kWaiting;
-        const bool failed = entry.state == JournalState::kFailed;
-        SetCell(row, L"print_history_time", HistoryTimeText(entry.created_ms));
-        SetCell(row, L"print_history_order_no", CDovatrekString::Utf8ToUnicode(entry.order_no));
-        SetCell(row, L"print_history_target", TargetText(entry.target, printers));
-        SetCell(row, L"print_history_state", StateText(entry),
-                failed ? 0xFFE5484D : waiting ? 0xFFFF6A2B : 0xFF303133);
-        SetCell(row, L"print_history_attempts", std::to_wstring(entry.attempts));
-        SetCell(row, L"print_history_source", SourceText(entry.source));
-        const bool reason_shown = failed && IsFailureReason(entry.note);
-        SetCell(row, L"print_history_note", reason_shown ? L"" : PrintNoteText(entry.note));
-        if (CControlUI* note = row->FindSubControl(L"print_history_note")) {
-            note->SetToolTip(CDovatrekString::Utf8ToUnicode(entry.note));
-        }
-        // A deleted printer's job has nowhere to print again.
-        const bool retryable = waiting || (failed && entry.note != kFailPrinterDeleted);
-        if (CControlUI* retry = row->FindSubControl(L"print_history_retry")) retry->SetVisible(retryable);
-        if (CControlUI* abandon = row->FindSubControl(L"print_history_abandon")) abandon->SetVisible(waiting);
-        row->AddCustomAttribute(L"journal_id", std::to_wstring(entry.id));
-        list->Add(row);
+        FillRow(row, entries[i], printers);
     }
 }
 

@@ -21,9 +21,9 @@ bool PrinterReady(const PrintTargetStatus& printer);
 // Known to be unable to print: not ready, and not merely untried yet.
 bool PrinterAlert(const PrintTargetStatus& printer);
 
-// Rebuilds the history list from today's journal, newest first. Target names
-// come from the printers' status.
-void FillPrintHistory(CPaintManagerUI& pm, CContainerUI* list, std::vector<JournalEntry> entries,
+// Fills the history list with the entries, a row each in their order (the
+// journal's newest first). Target names come from the printers' status.
+void FillPrintHistory(CPaintManagerUI& pm, CContainerUI* list, const std::vector<JournalEntry>& entries,
                       const std::vector<PrintTargetStatus>& printers);
 // The journal id of the row holding a retry or abandon button; 0 when none.
 std::int64_t JournalIdOfButton(CControlUI* button);

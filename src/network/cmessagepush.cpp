@@ -59,11 +59,21 @@ void CMessagePush::Start() {
         std::lock_guard<std::mutex> lock(m_socket_mutex);
         m_link_since_ms = JournalNowMs();
     }
+    // The journal's start-up work (its check, the pruning, the resume scan)
+    // runs off the caller's thread, which is the UI's; the cashier's prints
+    // wait for it.
+    m_spool->HoldUntilOpen();
+    m_registry_id = RegisterMessagePush(this);
+    std::thread(&CMessagePush::StartWorkers, this).detach();
+}
+
+void CMessagePush::StartWorkers() {
     // What an earlier run left unprinted is queued before any new push.
     m_spool->Open();
     // Confirmations a crash left unsent go out before any new one.
     m_intake->ResumeConfirmations();
-    m_registry_id = RegisterMessagePush(this);
+    // Nothing of this object is touched after the last worker starts: a
+    // stop meanwhile may have freed it once they all left.
     std::thread(&CMessagePush::KeepAlive, this).detach();
     std::thread(&CMessagePush::ReceiveMessage, this).detach();
     std::thread(&CMessagePush::VoiceWorker, this).detach();
@@ -140,7 +150,13 @@ void CMessagePush::AddChufangTask(CWaimaiOrder order) { m_spool->SubmitFilled(or
 
 std::vector<PrintTargetStatus> CMessagePush::GetPrinterStatus() { return m_spool->Snapshot(); }
 
-std::vector<JournalEntry> CMessagePush::GetPrintHistory() { return m_spool->History(); }
+std::vector<JournalEntry> CMessagePush::GetPrintHistory(std::size_t count) { return m_spool->History(count); }
+
+std::vector<JournalEntry> CMessagePush::GetOrderPrintJobs(const std::string& order_id) {
+    return m_spool->OrderJobs(order_id);
+}
+
+std::uint64_t CMessagePush::GetPrintJournalChanges() { return m_spool->JournalChanges(); }
 
 bool CMessagePush::PrintJournalUsable() { return m_spool->JournalUsable(); }
 

@@ -105,10 +105,13 @@ public:
     void AddChufangTask(CWaimaiOrder order);
 
     // For the UI, from any thread while running: every print target's
-    // state, the newest journal entries, and a way to print an entry again
-    // now or give it up.
+    // state, the newest `count` journal entries (newest first), an order's
+    // entries, a count that moves whenever the journal changes, and a way to
+    // print an entry again now or give it up.
     std::vector<PrintTargetStatus> GetPrinterStatus();
-    std::vector<JournalEntry> GetPrintHistory();
+    std::vector<JournalEntry> GetPrintHistory(std::size_t count);
+    std::vector<JournalEntry> GetOrderPrintJobs(const std::string& order_id);
+    std::uint64_t GetPrintJournalChanges();
     // False when the print journal could not be opened.
     bool PrintJournalUsable();
     bool RetryJournalEntry(std::int64_t journal_id);
@@ -158,6 +161,8 @@ private:
     void ChufangWorker();
 
     // Lifetime (cmessagepush.cpp).
+    // Opens the journal, resumes what it holds, then starts the seven workers.
+    void StartWorkers();
     // Ends every loop and wait; Stop also drops the queued jobs.
     void RequestStop(bool drop_jobs);
     void WakeWaits();

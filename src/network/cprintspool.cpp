@@ -96,7 +96,27 @@ void CPrintSpool::TakeOverDeferred() {
     if (!ready.empty()) m_cv.notify_all();
 }
 
+void CPrintSpool::HoldUntilOpen() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_open_awaited = true;
+}
+
+void CPrintSpool::WaitOpen() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cv.wait(lock, [this] { return !m_open_awaited; });
+}
+
 void CPrintSpool::Open() {
+    OpenJournal();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open_awaited = false;
+    }
+    ++m_process->journal_changes;
+    m_cv.notify_all();
+}
+
+void CPrintSpool::OpenJournal() {
     const std::int64_t wall = m_clock->WallMs();
     if (!m_store->Open(wall, m_options.keep.count())) {
         LOG_INFO("print journal unavailable: orders are de-duplicated in memory only until the next start");
@@ -124,7 +144,14 @@ void CPrintSpool::Open() {
     m_cv.notify_all();
 }
 
-bool CPrintSpool::JournalUsable() { return m_store->Usable() && !m_process->journal_failing; }
+bool CPrintSpool::JournalUsable() {
+    {
+        // Not known to be unusable while it is still being opened.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_open_awaited) return true;
+    }
+    return m_store->Usable() && !m_process->journal_failing;
+}
 
 bool CPrintSpool::Knows(const std::string& order_id) {
     {
@@ -136,6 +163,7 @@ bool CPrintSpool::Knows(const std::string& order_id) {
 
 bool CPrintSpool::Wrote(bool ok) {
     m_process->journal_failing = !ok && m_store->Usable();
+    ++m_process->journal_changes;
     return ok;
 }
 
@@ -157,6 +185,7 @@ bool CPrintSpool::Journal(const std::vector<JournalEntry>& entries, const Pendin
 bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_no, JournalSource source,
                          bool autoconfirm, bool* confirm_now) {
     if (confirm_now) *confirm_now = false;
+    WaitOpen();
     const bool intake = source != JournalSource::kReprint;
     std::unique_lock<std::mutex> intake_lock(m_intake_mutex, std::defer_lock);
     if (intake) intake_lock.lock();
@@ -219,6 +248,7 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
 }
 
 void CPrintSpool::SubmitFilled(const CWaimaiOrder& order, bool shouyin, bool chufang) {
+    WaitOpen();
     std::vector<JournalEntry> entries;
     std::vector<std::string> targets;
     if (shouyin) targets.push_back(kShouyinTarget);
@@ -457,7 +487,10 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
     if (prune) m_next_prune = m_clock->Now() + kPruneEvery;
     lock.unlock();
     // A client left running for weeks ages its journal out as a start would.
-    if (prune) m_store->Prune(m_clock->WallMs(), m_options.keep.count());
+    if (prune) {
+        m_store->Prune(m_clock->WallMs(), m_options.keep.count());
+        ++m_process->journal_changes;
+    }
     AdoptOrphans();
     lock.lock();
     if (!m_deferred.empty()) {
@@ -771,9 +804,14 @@ std::vector<PrintTargetStatus> CPrintSpool::Snapshot() {
     return result;
 }
 
-std::vector<JournalEntry> CPrintSpool::History() { return m_store->Recent(m_options.history); }
+std::vector<JournalEntry> CPrintSpool::History(std::size_t count) { return m_store->Recent(count); }
+
+std::vector<JournalEntry> CPrintSpool::OrderJobs(const std::string& order_id) { return m_store->OfOrder(order_id); }
+
+std::uint64_t CPrintSpool::JournalChanges() { return m_process->journal_changes; }
 
 bool CPrintSpool::Retry(std::int64_t journal_id) {
+    WaitOpen();
     JournalEntry entry;
     if (!m_store->Get(journal_id, entry) || entry.state == JournalState::kPrinted) return false;
     // Another shop's order is fetched and printed only under its own sign-in.
@@ -805,6 +843,7 @@ bool CPrintSpool::Retry(std::int64_t journal_id) {
 }
 
 bool CPrintSpool::Abandon(std::int64_t journal_id) {
+    WaitOpen();
     JournalEntry entry;
     if (!m_store->Get(journal_id, entry) || entry.state == JournalState::kPrinted ||
         entry.state == JournalState::kFailed) {

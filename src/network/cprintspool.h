@@ -31,8 +31,6 @@ struct PrintSpoolOptions {
     // A printer paused after a failure is looked at this often, and printed
     // to at once when it is back.
     std::chrono::milliseconds probe_every{1000};
-    // How many of the newest journal entries the history shows.
-    std::size_t history = 200;
     // The sign-in: its orders are fetched as it, and only its jobs resumed.
     std::string account;
     // The world; all must be set (the dispatcher wires the real ones).
@@ -71,6 +69,10 @@ public:
     // that are younger than the give-up time: a job caught in the middle of
     // its write, or cut short, is printed again, marked. Older ones fail.
     void Open();
+    // For an Open run on another thread: from now until it has run, the
+    // cashier's prints, retries and abandons wait for it, since a job queued
+    // before its resume scan would be queued by the scan a second time.
+    void HoldUntilOpen();
     // The journal opened and its last write went through; without it orders
     // are still de-duplicated in memory.
     bool JournalUsable();
@@ -120,7 +122,13 @@ public:
     std::vector<std::string> LaneTargets();
 
     std::vector<PrintTargetStatus> Snapshot();
-    std::vector<JournalEntry> History();
+    // The newest `count` journal entries, newest first.
+    std::vector<JournalEntry> History(std::size_t count);
+    // The order's journal entries.
+    std::vector<JournalEntry> OrderJobs(const std::string& order_id);
+    // Counts the journal's changes by any engine of the process: the history
+    // is read again only when it moved.
+    std::uint64_t JournalChanges();
     // Asks the lane to print a waiting or failed entry again now / to give
     // it up (during an attempt: when the attempt ends, unless it printed).
     bool Retry(std::int64_t journal_id);
@@ -172,6 +180,8 @@ private:
         std::string note;
     };
 
+    // Open's work; Open then lets the waiting callers go.
+    void OpenJournal();
     void FetchLoop();
     void RunLane(const std::string& target);
     // Under m_mutex, which they release while they fetch or print.
@@ -196,6 +206,8 @@ private:
     // past the give-up time) out of it.
     std::vector<Ending> TakeEndedJobs(const std::string& target, Lane& lane);
     void WaitUntil(std::unique_lock<std::mutex>& lock, TimePoint when);
+    // Returns once no Open is awaited.
+    void WaitOpen();
     std::chrono::milliseconds NextPause(std::chrono::milliseconds pause) const;
     // Journals the entries and the confirmation in one transaction; false
     // when refused, and then `ids` are stand-ins known in memory only.
@@ -220,6 +232,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_stopping = false;
+    // Set by HoldUntilOpen, cleared when Open has run.
+    bool m_open_awaited = false;
     std::map<std::string, OrderSlot> m_orders;
     std::map<std::string, Lane> m_lanes;
     std::uint64_t m_next_seq = 1;

@@ -68,6 +68,9 @@ public:
 
     // The last journal write of any engine failed (a full disk): the cashier is told.
     std::atomic<bool> journal_failing{false};
+    // Bumped after each journal write of any engine, so that a reader that
+    // looked at it before reading the journal sees the write or a new count.
+    std::atomic<std::uint64_t> journal_changes{0};
 
     // Journal entries printed whose printed mark the disk refused: a later
     // sign-in of this process does not print them again.

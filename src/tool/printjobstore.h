@@ -81,8 +81,10 @@ public:
     virtual bool Get(std::int64_t id, JournalEntry& entry) = 0;
     // Waiting and printing entries, oldest first.
     virtual std::vector<JournalEntry> Unfinished() = 0;
-    // The newest `limit` entries, oldest first.
+    // The newest `limit` entries, newest first.
     virtual std::vector<JournalEntry> Recent(std::size_t limit) = 0;
+    // Every entry of the order, oldest first.
+    virtual std::vector<JournalEntry> OfOrder(const std::string& order_id) = 0;
 
     virtual bool AddConfirmation(const PendingConfirmation& pending) = 0;
     virtual bool ConfirmationDone(const std::string& order_id) = 0;

@@ -17,6 +17,9 @@ const char* const kCreateJournal =
     "CREATE INDEX IF NOT EXISTS pos_print_journal_order ON pos_print_journal(order_id, target);"
     // Pruning and the history look entries up by age.
     "CREATE INDEX IF NOT EXISTS pos_print_journal_created ON pos_print_journal(created_ms);"
+    // The start looks for the few unfinished entries among a week of finished ones.
+    "CREATE INDEX IF NOT EXISTS pos_print_journal_unfinished ON pos_print_journal(id) "
+    "WHERE state IN ('waiting','printing');"
     "CREATE TABLE IF NOT EXISTS pos_confirm_journal(order_id TEXT PRIMARY KEY,order_no TEXT NOT NULL,"
     "account TEXT NOT NULL,created_ms INTEGER NOT NULL);";
 // Columns added since the table first shipped; adding one that is there fails harmlessly.
@@ -73,6 +76,28 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
 };
 
+std::vector<JournalEntry> Rows(Statement& stmt) {
+    std::vector<JournalEntry> entries;
+    while (stmt.Step() == SQLITE_ROW) {
+        sqlite3_stmt* row = stmt.get();
+        JournalEntry entry;
+        entry.id = sqlite3_column_int64(row, 0);
+        entry.order_id = Text(row, 1);
+        entry.order_no = Text(row, 2);
+        entry.target = Text(row, 3);
+        entry.state = FromName(kStateNames, Text(row, 4), JournalState::kWaiting);
+        entry.source = FromName(kSourceNames, Text(row, 5), JournalSource::kPush);
+        entry.attempts = sqlite3_column_int(row, 6);
+        entry.created_ms = sqlite3_column_int64(row, 7);
+        entry.updated_ms = sqlite3_column_int64(row, 8);
+        entry.note = Text(row, 9);
+        entry.account = Text(row, 10);
+        entry.reprint = sqlite3_column_int(row, 11) != 0;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 }  // namespace
 
 const char* JournalSourceName(JournalSource source) { return kSourceNames[static_cast<int>(source)]; }
@@ -97,6 +122,7 @@ void CPrintJournal::CloseUnusable(const char* why) {
     LOG_INFO(why << sqlite3_errmsg(m_db));
     sqlite3_close(m_db);
     m_db = nullptr;
+    m_usable = false;
 }
 
 bool CPrintJournal::Open(std::int64_t now_ms, std::int64_t keep_ms) {
@@ -126,6 +152,7 @@ bool CPrintJournal::Open(std::int64_t now_ms, std::int64_t keep_ms) {
     }
     for (const char* sql : kAddedColumns) Exec(sql);
     PruneLocked(now_ms, keep_ms);
+    m_usable = true;
     return true;
 }
 
@@ -146,10 +173,7 @@ void CPrintJournal::PruneLocked(std::int64_t now_ms, std::int64_t keep_ms) {
     if (prune.Step() != SQLITE_DONE) LOG_INFO("print journal prune failed: " << sqlite3_errmsg(m_db));
 }
 
-bool CPrintJournal::Usable() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_db != nullptr;
-}
+bool CPrintJournal::Usable() { return m_usable; }
 
 bool CPrintJournal::Exec(const char* sql) {
     return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -263,52 +287,40 @@ bool CPrintJournal::MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) {
 }
 
 bool CPrintJournal::Get(std::int64_t id, JournalEntry& entry) {
-    const std::string sql = std::string(kColumns) + "WHERE id = ?;";
-    std::vector<JournalEntry> found = Select(sql.c_str(), id);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db, (std::string(kColumns) + "WHERE id = ?;").c_str());
+    stmt.Bind(1, id);
+    std::vector<JournalEntry> found = Rows(stmt);
     if (found.empty()) return false;
     entry = found.front();
     return true;
 }
 
 std::vector<JournalEntry> CPrintJournal::Unfinished() {
-    const std::string sql = std::string(kColumns) + "WHERE state IN ('waiting','printing') AND ? = 0 ORDER BY id;";
-    return Select(sql.c_str(), 0);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db, (std::string(kColumns) + "WHERE state IN ('waiting','printing') ORDER BY id;").c_str());
+    return Rows(stmt);
 }
 
 std::vector<JournalEntry> CPrintJournal::Recent(std::size_t limit) {
-    const std::string sql = std::string(kColumns) + "WHERE id IN (SELECT id FROM pos_print_journal ORDER BY id DESC "
-                                                    "LIMIT ?) ORDER BY id;";
-    return Select(sql.c_str(), static_cast<std::int64_t>(limit));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db, (std::string(kColumns) + "ORDER BY id DESC LIMIT ?;").c_str());
+    stmt.Bind(1, static_cast<std::int64_t>(limit));
+    return Rows(stmt);
+}
+
+std::vector<JournalEntry> CPrintJournal::OfOrder(const std::string& order_id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db, (std::string(kColumns) + "WHERE order_id = ? ORDER BY id;").c_str());
+    stmt.Bind(1, order_id);
+    return Rows(stmt);
 }
 
 std::vector<JournalEntry> CPrintJournal::Since(std::int64_t from_ms) {
-    const std::string sql = std::string(kColumns) + "WHERE created_ms >= ? ORDER BY id;";
-    return Select(sql.c_str(), from_ms);
-}
-
-std::vector<JournalEntry> CPrintJournal::Select(const char* sql, std::int64_t arg) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<JournalEntry> entries;
-    Statement stmt(m_db, sql);
-    stmt.Bind(1, arg);
-    while (stmt.Step() == SQLITE_ROW) {
-        sqlite3_stmt* row = stmt.get();
-        JournalEntry entry;
-        entry.id = sqlite3_column_int64(row, 0);
-        entry.order_id = Text(row, 1);
-        entry.order_no = Text(row, 2);
-        entry.target = Text(row, 3);
-        entry.state = FromName(kStateNames, Text(row, 4), JournalState::kWaiting);
-        entry.source = FromName(kSourceNames, Text(row, 5), JournalSource::kPush);
-        entry.attempts = sqlite3_column_int(row, 6);
-        entry.created_ms = sqlite3_column_int64(row, 7);
-        entry.updated_ms = sqlite3_column_int64(row, 8);
-        entry.note = Text(row, 9);
-        entry.account = Text(row, 10);
-        entry.reprint = sqlite3_column_int(row, 11) != 0;
-        entries.push_back(std::move(entry));
-    }
-    return entries;
+    Statement stmt(m_db, (std::string(kColumns) + "WHERE created_ms >= ? ORDER BY id;").c_str());
+    stmt.Bind(1, from_ms);
+    return Rows(stmt);
 }
 
 bool CPrintJournal::AddConfirmation(const PendingConfirmation& pending) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -44,6 +45,7 @@ public:
     bool Get(std::int64_t id, JournalEntry& entry) override;
     std::vector<JournalEntry> Unfinished() override;
     std::vector<JournalEntry> Recent(std::size_t limit) override;
+    std::vector<JournalEntry> OfOrder(const std::string& order_id) override;
     // Entries created at or after `from_ms`, oldest first.
     std::vector<JournalEntry> Since(std::int64_t from_ms);
 
@@ -52,7 +54,6 @@ public:
     std::vector<PendingConfirmation> PendingConfirmations() override;
 
 private:
-    std::vector<JournalEntry> Select(const char* sql, std::int64_t arg);
     bool Exec(const char* sql);
     // Under m_mutex: runs one statement that changes the journal.
     bool Change(const char* what, bool done);
@@ -63,6 +64,9 @@ private:
     const std::string m_path;
     std::mutex m_mutex;
     sqlite3* m_db = nullptr;
+    // Read without m_mutex: the status strip asks every second, and must not
+    // wait for a start-up check or a synced write.
+    std::atomic<bool> m_usable{false};
 };
 
 // Milliseconds since 1970 by the wall clock.

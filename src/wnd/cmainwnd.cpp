@@ -452,6 +452,7 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
     }
     if (name == L"main_history") {
         SelectSwitchPage(4);
+        m_historyRows = kHistoryRows;
         RefreshPrintHistory(true);
         return;
     }

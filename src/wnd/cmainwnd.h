@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -122,7 +123,7 @@ protected:
     // Status strip and print history page (cmainwnd_status.cpp).
     void StartStatusTimer();
     void RefreshStatusStrip();
-    // Rebuilds the history list when the journal changed, or always on `force`.
+    // Fills the history list when the journal changed, or always on `force`.
     void RefreshPrintHistory(bool force);
     void OnPrintHistoryClick(TNotifyUI& msg);
 
@@ -209,6 +210,9 @@ private:
     std::deque<std::wstring> m_recentErrors;
     // The first hide to the tray says the program still runs there.
     bool m_bTrayTold = false;
-    // What the history list shows, to skip rebuilding it unchanged.
-    std::string m_historyShown;
+    // The journal's change count the history list shows, and how many of
+    // the newest entries it shows ("print_history_more" adds a page).
+    static constexpr std::size_t kHistoryRows = 50;
+    std::uint64_t m_historyChanges = 0;
+    std::size_t m_historyRows = kHistoryRows;
 };

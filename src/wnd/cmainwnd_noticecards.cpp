@@ -29,7 +29,6 @@ void CMainWnd::RefreshNoticeCards() {
     }
     if (orders.empty()) return;
     const bool autoconfirm = GetParam("setting_is_new_waimai_autoconfirm") == "1";
-    const std::vector<JournalEntry> jobs = m_pMessagePush->GetPrintHistory();
     const auto now = std::chrono::steady_clock::now();
     for (const CWaimaiOrder& order : orders) {
         const bool fresh = m_noticeChecks.find(order.id) == m_noticeChecks.end();
@@ -58,7 +57,8 @@ void CMainWnd::RefreshNoticeCards() {
                 };
             });
         }
-        m_pNotice->SetCardState(order.id, NoticeCardStateText(order, jobs, confirming));
+        m_pNotice->SetCardState(order.id,
+                                NoticeCardStateText(order, m_pMessagePush->GetOrderPrintJobs(order.id), confirming));
     }
 }
 

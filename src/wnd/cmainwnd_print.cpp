@@ -14,17 +14,16 @@
 
 namespace {
 
-bool PrintedBefore(const std::vector<JournalEntry>& history, const std::string& id) {
-    return std::any_of(history.begin(), history.end(), [&id](const JournalEntry& entry) {
-        return entry.order_id == id && entry.state == JournalState::kPrinted;
-    });
+bool PrintedBefore(const std::vector<JournalEntry>& jobs) {
+    return std::any_of(jobs.begin(), jobs.end(),
+                       [](const JournalEntry& entry) { return entry.state == JournalState::kPrinted; });
 }
 
 }  // namespace
 
 void CMainWnd::PrintOrder(const std::string& id, const std::string& order_no, const std::string& restaurant_number) {
     if (!m_pMessagePush) return;
-    if (!PrintedBefore(m_pMessagePush->GetPrintHistory(), id)) {
+    if (!PrintedBefore(m_pMessagePush->GetOrderPrintJobs(id))) {
         m_pMessagePush->AddPrintTask(id, order_no);
         return;
     }

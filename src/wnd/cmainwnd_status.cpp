@@ -80,23 +80,30 @@ void CMainWnd::RefreshStatusStrip() {
 
 void CMainWnd::RefreshPrintHistory(bool force) {
     if (!m_pMessagePush) return;
-    const std::vector<JournalEntry> entries = m_pMessagePush->GetPrintHistory();
-    std::string shown;
-    for (const JournalEntry& entry : entries) {
-        shown += std::to_string(entry.id) + ':' + JournalStateName(entry.state) + ':' +
-                 std::to_string(entry.attempts) + ':' + entry.note + ';';
-    }
-    if (!force && shown == m_historyShown) return;
-    m_historyShown = shown;
+    // Read before the journal, so that a write racing with the read is seen
+    // at the next tick.
+    const std::uint64_t changes = m_pMessagePush->GetPrintJournalChanges();
+    if (!force && changes == m_historyChanges) return;
+    m_historyChanges = changes;
+    // One more than the page holds tells whether there are more.
+    std::vector<JournalEntry> entries = m_pMessagePush->GetPrintHistory(m_historyRows + 1);
+    const bool more = entries.size() > m_historyRows;
+    if (more) entries.pop_back();
     FillPrintHistory(m_pm, m_pm.FindControl<CContainerUI>(L"print_history_list"), entries,
                      m_pMessagePush->GetPrinterStatus());
     if (CControlUI* empty = m_pm.FindControl(L"print_history_empty")) empty->SetVisible(entries.empty());
+    if (CControlUI* button = m_pm.FindControl(L"print_history_more")) button->SetVisible(more);
 }
 
 void CMainWnd::OnPrintHistoryClick(TNotifyUI& msg) {
     if (!m_pMessagePush) return;
     const std::wstring name = msg.pSender->GetName();
     if (name == L"print_history_refresh") {
+        RefreshPrintHistory(true);
+        return;
+    }
+    if (name == L"print_history_more") {
+        m_historyRows += kHistoryRows;
         RefreshPrintHistory(true);
         return;
     }

@@ -167,14 +167,14 @@ TEST_F(CupsReceipt, TheEngineHoldsTheJobInItsJournalWhileTheQueueIsPaused) {
     };
     EXPECT_TRUE(eventually([&] { return receipt().status == "paused"; }));
     EXPECT_EQ(receipt().waiting, 1u);
-    ASSERT_EQ(spool.History().size(), 1u);
-    EXPECT_EQ(spool.History()[0].state, JournalState::kWaiting);
-    EXPECT_EQ(spool.History()[0].note, "paused");
+    ASSERT_EQ(spool.History(10).size(), 1u);
+    EXPECT_EQ(spool.History(10)[0].state, JournalState::kWaiting);
+    EXPECT_EQ(spool.History(10)[0].note, "paused");
     EXPECT_EQ(printer->JobCount(), 0u);
 
     ASSERT_TRUE(server->Command("cupsenable receipt"));
     EXPECT_TRUE(printer->WaitForJobs(1, kWait));
-    EXPECT_TRUE(eventually([&] { return spool.History()[0].state == JournalState::kPrinted; }));
+    EXPECT_TRUE(eventually([&] { return spool.History(10)[0].state == JournalState::kPrinted; }));
     EXPECT_EQ(receipt().waiting, 0u);
     spool.Stop(true);
     lane.join();

@@ -53,6 +53,11 @@ protected:
     }
 
     void StartEngine(const std::string& account = "shop01") {
+        MakeEngine(account);
+        spool->Open();
+        RunWorkers();
+    }
+    void MakeEngine(const std::string& account = "shop01") {
         PrintSpoolOptions options;
         options.account = account;
         options.clock = clock;
@@ -61,7 +66,8 @@ protected:
         options.store = journal = std::make_shared<CPrintJournal>(DbPath());
         options.process = process;
         spool = std::make_unique<CPrintSpool>(options);
-        spool->Open();
+    }
+    void RunWorkers() {
         workers.emplace_back([this] { spool->RunFetcher(); });
         workers.emplace_back([this] { spool->RunShouyinLane(); });
         workers.emplace_back([this] { spool->RunKitchenLanes(); });
@@ -241,6 +247,43 @@ TEST_F(PrintEngineTest, ASecondSignInNeverPrintsAJobTheFirstOnesLaneIsStillPrint
         EXPECT_EQ(second_printed, c.second_prints + 1);
         StopEngine();
     }
+}
+
+// The journal opens off the UI thread: what the cashier asks for meanwhile
+// waits for it, so that it is neither lost nor queued a second time by the
+// resume scan.
+TEST_F(PrintEngineTest, CashierActionsDuringTheStartWaitForItAndActOnce) {
+    std::int64_t left;
+    {
+        CPrintJournal earlier(DbPath());
+        ASSERT_TRUE(earlier.Open(clock->WallMs(), 7 * 24 * 60 * kMinuteMs));
+        left = earlier.Add("L1", "1", "shouyin", JournalSource::kPush, clock->WallMs(), "shop01");
+    }
+    MakeEngine();
+    spool->HoldUntilOpen();
+    std::atomic<int> acted{0};
+    bool retried = false;
+    std::thread retry([&] {
+        retried = spool->Retry(left);
+        ++acted;
+    });
+    std::thread hand([&] {
+        spool->Submit("H1", "2", JournalSource::kReprint);
+        ++acted;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(acted, 0) << "acted before the journal was open";
+    EXPECT_TRUE(spool->JournalUsable()) << "said to be unusable while it opens";
+    spool->Open();
+    retry.join();
+    hand.join();
+    EXPECT_TRUE(retried);
+    RunWorkers();
+    EXPECT_TRUE(Ends("L1", JournalState::kPrinted, ""));
+    EXPECT_TRUE(Ends("H1", JournalState::kPrinted, ""));
+    EXPECT_EQ(Entry("H1").source, JournalSource::kReprint);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(ports->Printed().size(), 2u);
 }
 
 TEST_F(PrintEngineTest, APrinterBackBeforeItsPauseIsOverPrintsAtOnce) {

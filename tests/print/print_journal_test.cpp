@@ -143,11 +143,44 @@ TEST_F(PrintJournalTest, TheHistoryReachesPastMidnightAndHandPrintsDoNotMakeAnOr
     for (int i = 0; i < 3; ++i) journal.Add("today", "3", "shouyin", JournalSource::kPush, 10 * kDayMs);
     const std::vector<JournalEntry> newest = journal.Recent(4);
     ASSERT_EQ(newest.size(), 4u);
-    EXPECT_EQ(newest.front().order_id, "by hand");
-    EXPECT_EQ(journal.Recent(10).front().order_id, "yesterday");
+    EXPECT_EQ(newest.back().order_id, "by hand");
+    EXPECT_EQ(journal.Recent(10).back().order_id, "yesterday");
     EXPECT_TRUE(journal.HoldsOrder("yesterday"));
     EXPECT_FALSE(journal.HoldsOrder("by hand"));
     EXPECT_FALSE(journal.Holds("by hand", "shouyin"));
+}
+
+// The history pages from the newest entry down; the print buttons and the
+// new-order cards ask about one order, however far back it is.
+TEST_F(PrintJournalTest, PagesComeNewestFirstAndAnOrdersEntriesAreFoundByItsId) {
+    CPrintJournal journal(DbPath());
+    ASSERT_TRUE(journal.Open(10 * kDayMs, 7 * kDayMs));
+    std::vector<JournalEntry> entries;
+    for (int i = 0; i < 120; ++i) {
+        JournalEntry entry;
+        entry.order_id = "o" + std::to_string(i / 2);
+        entry.order_no = "N" + std::to_string(i / 2);
+        entry.target = i % 2 ? "chufang:17" : "shouyin";
+        entries.push_back(entry);
+    }
+    const std::vector<std::int64_t> ids = journal.AddAll(entries, 10 * kDayMs);
+    ASSERT_EQ(ids.size(), 120u);
+    journal.Add("o3", "N3", "shouyin", JournalSource::kReprint, 10 * kDayMs);
+
+    const std::vector<JournalEntry> page = journal.Recent(50);
+    ASSERT_EQ(page.size(), 50u);
+    EXPECT_EQ(page.front().order_id, "o3") << "the hand print is the newest";
+    EXPECT_EQ(page[1].id, ids.back());
+    for (std::size_t i = 1; i < page.size(); ++i) EXPECT_LT(page[i].id, page[i - 1].id);
+    EXPECT_EQ(journal.Recent(1000).size(), 121u);
+
+    const std::vector<JournalEntry> o3 = journal.OfOrder("o3");
+    ASSERT_EQ(o3.size(), 3u);
+    EXPECT_EQ(o3[0].id, ids[6]);
+    EXPECT_EQ(o3[1].target, "chufang:17");
+    EXPECT_EQ(o3[2].source, JournalSource::kReprint);
+    EXPECT_TRUE(journal.OfOrder("o60").empty());
+    EXPECT_TRUE(journal.OfOrder("o").empty()) << "an id is matched whole";
 }
 
 TEST_F(PrintJournalTest, AFileThatIsNotADatabaseIsNeverWrittenTo) {

@@ -311,7 +311,10 @@ void Day::Apply(const Event& event) {
         case Kind::kRetry: {
             if (!m_engine) break;
             std::vector<std::int64_t> ids;
-            for (const JournalEntry& entry : m_engine->spool->History()) {
+            // What the history page shows, oldest first.
+            const std::vector<JournalEntry> history = m_engine->spool->History(200);
+            for (auto it = history.rbegin(); it != history.rend(); ++it) {
+                const JournalEntry& entry = *it;
                 const bool open = entry.state == JournalState::kWaiting || entry.state == JournalState::kPrinting;
                 if (event.kind == Kind::kAbandon ? open : entry.state != JournalState::kPrinted) ids.push_back(entry.id);
             }

@@ -151,7 +151,15 @@ std::vector<JournalEntry> SimStore::Recent(std::size_t limit) {
     std::vector<JournalEntry> result;
     if (!m_open) return result;
     for (auto it = m_entries.rbegin(); it != m_entries.rend() && result.size() < limit; ++it) result.push_back(it->second);
-    std::reverse(result.begin(), result.end());
+    return result;
+}
+
+std::vector<JournalEntry> SimStore::OfOrder(const std::string& order_id) {
+    std::vector<JournalEntry> result;
+    if (!m_open) return result;
+    for (const auto& e : m_entries) {
+        if (e.second.order_id == order_id) result.push_back(e.second);
+    }
     return result;
 }
 

@@ -60,6 +60,7 @@ public:
     bool Get(std::int64_t id, JournalEntry& entry) override;
     std::vector<JournalEntry> Unfinished() override;
     std::vector<JournalEntry> Recent(std::size_t limit) override;
+    std::vector<JournalEntry> OfOrder(const std::string& order_id) override;
     bool AddConfirmation(const PendingConfirmation& pending) override;
     bool ConfirmationDone(const std::string& order_id) override;
     std::vector<PendingConfirmation> PendingConfirmations() override;

@@ -8,6 +8,7 @@
 #include "escposview/kitchen_printer.h"
 #include "params.h"
 #include "tool/cposprinter.h"
+#include "tool/printjournal.h"
 #include "wnd/main_wnd_fixture.h"
 
 namespace {
@@ -52,6 +53,24 @@ protected:
     std::wstring HistoryCell(int index, const wchar_t* name) {
         CContainerUI* row = HistoryRow(index);
         return row ? row->FindSubControl(name)->GetText() : L"<no row>";
+    }
+    int HistoryRows() {
+        auto* list = M().FindControl<CContainerUI>(L"print_history_list");
+        return list ? list->GetCount() : -1;
+    }
+    // An earlier part of the day: `count` receipts on paper, "N0" the oldest.
+    void SeedPrintedReceipts(int count) {
+        CPrintJournal journal(log.base().File("db/pos.db"));
+        ASSERT_TRUE(journal.Open(JournalNowMs(), 7LL * 24 * 3600 * 1000));
+        std::vector<JournalEntry> entries(count);
+        for (int i = 0; i < count; ++i) {
+            entries[i].order_id = "seed" + std::to_string(i);
+            entries[i].order_no = "N" + std::to_string(i);
+            entries[i].target = "shouyin";
+        }
+        for (std::int64_t id : journal.AddAll(entries, JournalNowMs())) {
+            ASSERT_TRUE(journal.SetState(id, JournalState::kPrinted, true, "", JournalNowMs()));
+        }
     }
     bool ClickHistory(int index, const wchar_t* button) {
         CContainerUI* row = HistoryRow(index);
@@ -142,6 +161,64 @@ TEST_F(StatusStripTest, HistoryAbandonsAndRetriesAStuckTicket) {
     EXPECT_TRUE(UiTest::WaitFor([&] { return HistoryCell(0, L"print_history_state") == L"已打印"; }, kSlowMs));
     EXPECT_FALSE(HistoryRow(0)->FindSubControl(L"print_history_retry")->IsVisible());
     EXPECT_EQ(Notice(), L"");
+}
+
+// A long day's history opens with its newest 50 entries; "更多" adds 50 at
+// a time until the oldest is shown.
+TEST_F(StatusStripTest, HistoryShowsTheNewestFiftyAndMoreOnRequest) {
+    SeedPrintedReceipts(120);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(Click(L"main_history"));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return HistoryRows() == 50; }));
+    EXPECT_EQ(HistoryCell(0, L"print_history_order_no"), L"N119");
+    EXPECT_EQ(HistoryCell(49, L"print_history_order_no"), L"N70");
+    EXPECT_EQ(HistoryCell(0, L"print_history_state"), L"已打印");
+    ASSERT_TRUE(Visible(L"print_history_more"));
+
+    struct Step {
+        int rows;
+        const wchar_t* last;
+        bool more;
+    };
+    for (const Step& step : {Step{100, L"N20", true}, Step{120, L"N0", false}}) {
+        ASSERT_TRUE(Click(L"print_history_more"));
+        ASSERT_TRUE(UiTest::WaitFor([&] { return HistoryRows() == step.rows; }));
+        EXPECT_EQ(HistoryCell(step.rows - 1, L"print_history_order_no"), step.last);
+        EXPECT_EQ(Visible(L"print_history_more"), step.more);
+    }
+    EXPECT_EQ(HistoryCell(0, L"print_history_order_no"), L"N119");
+
+    // Opened again, it starts from one page.
+    ASSERT_TRUE(Click(L"main_waimai"));
+    ASSERT_TRUE(Click(L"main_history"));
+    EXPECT_EQ(HistoryRows(), 50);
+}
+
+// The page is filled again only when the journal changed: a quiet minute
+// leaves it alone, a new job or a job's new state shows without a click.
+TEST_F(StatusStripTest, HistoryIsFilledAgainOnlyWhenTheJournalChanges) {
+    SeedPrintedReceipts(60);
+    OnlyNewOrders(0);
+    kitchen.SetState(PrinterState::kCoverOpen);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(Click(L"main_history"));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return HistoryRows() == 50; }));
+    HistoryRow(0)->FindSubControl(L"print_history_note")->SetText(L"untouched");
+    // Three status ticks with nothing printed.
+    UiTest::WaitFor([] { return false; }, 3200);
+    EXPECT_EQ(HistoryCell(0, L"print_history_note"), L"untouched");
+
+    const vendorsim::PushedOrder order = sim.PushNewOrder();
+    const std::wstring order_no = CDovatrekString::Utf8ToUnicode(order.order_no);
+    ASSERT_TRUE(UiTest::WaitFor([&] { return HistoryCell(0, L"print_history_order_no") == order_no; }, kSlowMs));
+    EXPECT_TRUE(UiTest::WaitFor([&] { return HistoryCell(0, L"print_history_state") == L"等待打印"; }, kSlowMs));
+    EXPECT_EQ(HistoryCell(1, L"print_history_order_no"), L"N59");
+    EXPECT_EQ(HistoryRows(), 50);
+
+    kitchen.SetState(PrinterState::kOnline);
+    EXPECT_TRUE(UiTest::WaitFor([&] { return HistoryCell(0, L"print_history_state") == L"已打印"; }, kSlowMs));
+    EXPECT_FALSE(HistoryRow(0)->FindSubControl(L"print_history_abandon")->IsVisible());
 }
 
 }  // namespace
