@@ -92,7 +92,7 @@ void CMainWnd::RefreshPrintHistory(bool force) {
     FillPrintHistory(m_pm, m_pm.FindControl<CContainerUI>(L"print_history_list"), entries,
                      m_pMessagePush->GetPrinterStatus());
     if (CControlUI* empty = m_pm.FindControl(L"print_history_empty")) empty->SetVisible(entries.empty());
-    if (CControlUI* button = m_pm.FindControl(L"print_history_more")) button->SetVisible(more);
+    if (CControlUI* bar = m_pm.FindControl(L"print_history_more_bar")) bar->SetVisible(more);
 }
 
 void CMainWnd::OnPrintHistoryClick(TNotifyUI& msg) {

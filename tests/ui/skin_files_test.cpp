@@ -106,6 +106,7 @@ const std::vector<SkinFile>& SkinFiles() {
           {L"print_history_list", Kind::Container},
           {L"print_history_empty", Kind::Label},
           {L"print_history_refresh", Kind::Button},
+          {L"print_history_more_bar", Kind::Container},
           {L"print_history_more", Kind::Button},
           {L"switch", Kind::Tab},
           {L"orderlist", Kind::Container},

@@ -173,7 +173,7 @@ TEST_F(StatusStripTest, HistoryShowsTheNewestFiftyAndMoreOnRequest) {
     EXPECT_EQ(HistoryCell(0, L"print_history_order_no"), L"N119");
     EXPECT_EQ(HistoryCell(49, L"print_history_order_no"), L"N70");
     EXPECT_EQ(HistoryCell(0, L"print_history_state"), L"已打印");
-    ASSERT_TRUE(Visible(L"print_history_more"));
+    ASSERT_TRUE(Visible(L"print_history_more_bar"));
 
     struct Step {
         int rows;
@@ -184,7 +184,7 @@ TEST_F(StatusStripTest, HistoryShowsTheNewestFiftyAndMoreOnRequest) {
         ASSERT_TRUE(Click(L"print_history_more"));
         ASSERT_TRUE(UiTest::WaitFor([&] { return HistoryRows() == step.rows; }));
         EXPECT_EQ(HistoryCell(step.rows - 1, L"print_history_order_no"), step.last);
-        EXPECT_EQ(Visible(L"print_history_more"), step.more);
+        EXPECT_EQ(Visible(L"print_history_more_bar"), step.more);
     }
     EXPECT_EQ(HistoryCell(0, L"print_history_order_no"), L"N119");
 
