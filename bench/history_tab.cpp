@@ -4,7 +4,8 @@
 //  - a click on the history tab to the page drawn, first and again;
 //  - a click on "更多" to the longer page drawn, where the page has one;
 //  - the UI thread's CPU with the tab open and nothing happening for IDLE_S
-//    seconds (default 10), and resident memory before and after.
+//    seconds (default 10), and resident memory before and after; then the
+//    same idle time on the order list, for comparison.
 // Needs a display (bench/history_tab.sh runs it under Xvfb).
 #include <QApplication>
 #include <QEvent>
@@ -174,6 +175,13 @@ int main(int argc, char** argv) {
     const double idle_ms = Ms(Clock::now() - idle_start);
     const double idle_cpu_ms = ThreadCpuMs() - idle_cpu;
     const long rss_idle = uibench::ResidentKiB();
+    // The same time on the order list, for what the window costs without the history.
+    ClickUntilPainted(pm, L"main_waimai");
+    uibench::RunEvents(300);
+    const double list_cpu = ThreadCpuMs();
+    const Clock::time_point list_start = Clock::now();
+    Idle(idle_s * 1000);
+    const double list_pct = 100.0 * (ThreadCpuMs() - list_cpu) / Ms(Clock::now() - list_start);
 
     std::printf("print history tab, %d journal entries today (%d rows shown)\n", entries, rows);
     std::printf("  main window created (dispatcher started inside):  %7.1f ms wall, %7.1f ms UI-thread CPU\n",
@@ -182,8 +190,8 @@ int main(int argc, char** argv) {
                 first_cpu);
     std::printf("  history tab clicked -> drawn, again (median of 5): %6.1f ms\n", Median(again));
     if (more >= 0) std::printf("  \"更多\" clicked -> %d rows drawn:                 %7.1f ms\n", more_rows, more);
-    std::printf("  idle %.0f s with the tab open: UI thread %.3f %% of a core\n", idle_ms / 1000,
-                100.0 * idle_cpu_ms / idle_ms);
+    std::printf("  idle %.0f s with the tab open: UI thread %.3f %% of a core (%.3f %% on the order list)\n",
+                idle_ms / 1000, 100.0 * idle_cpu_ms / idle_ms, list_pct);
     std::printf("  resident memory: %ld KiB at open, %ld KiB after the idle time (%+ld KiB)\n", rss_open, rss_idle,
                 rss_idle - rss_open);
 
