@@ -11,7 +11,12 @@
 // Direct access to db/pos.db, bypassing the code under test.
 class RawDb {
 public:
-    explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &m_db); }
+    // Waits, as the client's own connections do, while the print journal
+    // opens on the dispatcher's thread.
+    explicit RawDb(const std::string& path) {
+        sqlite3_open(path.c_str(), &m_db);
+        sqlite3_busy_timeout(m_db, 5000);
+    }
     ~RawDb() { sqlite3_close(m_db); }
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;
