@@ -15,7 +15,7 @@ const char* const kCreateJournal =
     "source TEXT NOT NULL,attempts INTEGER NOT NULL DEFAULT 0,created_ms INTEGER NOT NULL,"
     "updated_ms INTEGER NOT NULL,note TEXT NOT NULL DEFAULT '');"
     "CREATE INDEX IF NOT EXISTS pos_print_journal_order ON pos_print_journal(order_id, target);"
-    // Pruning and the history look entries up by age.
+    // Pruning looks entries up by age.
     "CREATE INDEX IF NOT EXISTS pos_print_journal_created ON pos_print_journal(created_ms);"
     // The start looks for the few unfinished entries among a week of finished ones.
     "CREATE INDEX IF NOT EXISTS pos_print_journal_unfinished ON pos_print_journal(id) "
