@@ -168,13 +168,13 @@ void CControlUI::SetPadding(RECT rcPadding) {
 }
 int CControlUI::GetFixedWidth() const { return m_cxyFixed.cx; }
 void CControlUI::SetFixedWidth(int cx) {
-    if (cx < 0) return;
+    if (cx < 0 || cx == m_cxyFixed.cx) return;
     m_cxyFixed.cx = cx;
     NeedParentUpdate();
 }
 int CControlUI::GetFixedHeight() const { return m_cxyFixed.cy; }
 void CControlUI::SetFixedHeight(int cy) {
-    if (cy < 0) return;
+    if (cy < 0 || cy == m_cxyFixed.cy) return;
     m_cxyFixed.cy = cy;
     NeedParentUpdate();
 }

@@ -15,6 +15,7 @@ void CLabelUI::SetTextStyle(UINT uStyle) {
 }
 DWORD CLabelUI::GetTextColor() const { return m_dwTextColor; }
 void CLabelUI::SetTextColor(DWORD dwColor) {
+    if (m_dwTextColor == dwColor) return;
     m_dwTextColor = dwColor;
     Invalidate();
 }

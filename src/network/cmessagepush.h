@@ -50,9 +50,11 @@ struct MessagePushIntervals {
     std::chrono::milliseconds reconnect_max{5000};
     std::chrono::milliseconds connect_timeout{10000};  // one connection attempt
     std::chrono::milliseconds write_deadline{5000};    // one keep-alive or login write
-    std::chrono::milliseconds read_error_pause{2000};  // after a failed read
+    std::chrono::milliseconds read_error_pause{2000};  // between reads while the server cannot be reached
     std::chrono::milliseconds voice_spacing{8000};     // after each alert sound
-    std::chrono::milliseconds idle_wake{1000};         // an idle queue worker's poll
+    // The longest sleep before a confirmation retry that falls due later;
+    // an idle worker sleeps until a job comes.
+    std::chrono::milliseconds retry_recheck{1000};
     // Failed fetches, prints and confirmations: first pause, doubling up to
     // the longest, given up after give_up.
     std::chrono::milliseconds retry_first{5000};
@@ -132,6 +134,9 @@ private:
     bool WriteFrame(const std::string& text, PushFrame& frame, boost::system::error_code& ec);
     bool Reconnect(boost::system::error_code& ec);
     bool ReadFrame(PushFrame& frame, boost::system::error_code& ec);
+    // The receive worker without a connection.
+    void WaitForLink();
+    void LogReadError(const boost::system::error_code& ec);
     // False when the frame shows the stream is out of step.
     bool HandlePushText(const std::string& text);
     // A new order from the push or from recovery: sound, confirmation, print.
@@ -200,6 +205,9 @@ private:
     // Set by the receive worker when the connection ended; wakes the
     // keep-alive worker (under m_wait_mutex).
     bool m_link_lost = false;
+    // The last connection attempt failed and none is up since (under
+    // m_wait_mutex): the receive worker's reads fail like the attempts.
+    bool m_connect_failed = false;
     // Steady-clock milliseconds of the last frame read, or of the connect:
     // a server that accepts and never speaks is left like one gone silent.
     std::atomic<long long> m_last_frame_ms{0};

@@ -83,6 +83,11 @@ void CMessagePush::KeepAlive() {
                 LOG_INFO("write err info:" << ec.message());
                 LOG_INFO("push connection to " << m_host << ":" << m_port << " failed: " << ec.message());
                 DropSocket();
+                {
+                    std::lock_guard<std::mutex> lock(m_wait_mutex);
+                    m_connect_failed = true;
+                }
+                m_wait_cv.notify_all();
                 if (down_since < 0) {
                     down_since = SteadyMs();
                     if (!LossReported()) LOG_INFO("push link down: " << ec.message());
@@ -145,31 +150,42 @@ std::chrono::milliseconds CMessagePush::ReconnectPause(int failures) {
 void CMessagePush::ReceiveMessage() {
     while (m_running) {
         const std::shared_ptr<Socket> socket = CurrentSocket();
+        if (!socket) {
+            WaitForLink();
+            continue;
+        }
         PushFrame frame;
         boost::system::error_code ec;
-        if (!socket) {
-            ec = boost::asio::error::not_connected;
-        } else {
-            boost::asio::read(*socket, boost::asio::buffer(frame), ec);
-        }
+        boost::asio::read(*socket, boost::asio::buffer(frame), ec);
         if (ec) {
             // A read ended by Stop is no error worth a line.
             if (!m_running) break;
-            LOG_INFO("read err:" << ec.message());
-            LOG_INFO("push read from " << m_host << ":" << m_port << " failed: " << ec.message());
-            if (socket) {
-                LinkLost(socket, ec.message());
-                continue;
-            }
-            // Until the keep-alive worker has a new connection; it says when.
-            std::unique_lock<std::mutex> lock(m_wait_mutex);
-            m_wait_cv.wait_for(lock, m_intervals.read_error_pause, [&] { return !m_running || m_connected; });
+            LogReadError(ec);
+            LinkLost(socket, ec.message());
             continue;
         }
         m_last_frame_ms = SteadyMs();
         if (!HandlePushText(PushFrameText(frame))) LinkLost(socket, "frame out of step");
     }
     OnThreadExit();
+}
+
+void CMessagePush::WaitForLink() {
+    // While a connection is being made there is nothing to read and nothing
+    // has failed: the worker sleeps until the keep-alive worker has it up or
+    // has failed to make it.
+    std::unique_lock<std::mutex> lock(m_wait_mutex);
+    m_wait_cv.wait(lock, [this] { return !m_running || m_connected || m_connect_failed; });
+    if (!m_running || m_connected) return;
+    lock.unlock();
+    LogReadError(boost::asio::error::not_connected);
+    lock.lock();
+    m_wait_cv.wait_for(lock, m_intervals.read_error_pause, [this] { return !m_running || m_connected; });
+}
+
+void CMessagePush::LogReadError(const boost::system::error_code& ec) {
+    LOG_INFO("read err:" << ec.message());
+    LOG_INFO("push read from " << m_host << ":" << m_port << " failed: " << ec.message());
 }
 
 void CMessagePush::LinkLost(const std::shared_ptr<Socket>& socket, const std::string& why) {
@@ -312,6 +328,10 @@ bool CMessagePush::Publish(std::shared_ptr<Socket> socket) {
         m_connected = true;
         m_link_since_ms = JournalNowMs();
         m_published_once = true;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_wait_mutex);
+        m_connect_failed = false;
     }
     // The receive worker waits for a connection.
     WakeWaits();

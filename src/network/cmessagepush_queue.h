@@ -1,6 +1,5 @@
 #pragma once
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -17,14 +16,13 @@ void PushJob(std::deque<T>& queue, std::mutex& mutex, std::condition_variable& c
     cv.notify_one();
 }
 
-// Moves the front job into `job`, waiting up to `idle` for one to arrive; a
-// stop ends the wait at once. False when there is no job or the worker is to
-// stop.
+// Moves the front job into `job`, waiting for one to arrive; a stop ends the
+// wait at once. False when the worker is to stop.
 template <typename T>
 bool TakeJob(std::deque<T>& queue, std::mutex& mutex, std::condition_variable& cv,
-             std::chrono::milliseconds idle, const std::atomic<bool>& running, T& job) {
+             const std::atomic<bool>& running, T& job) {
     std::unique_lock<std::mutex> lock(mutex);
-    cv.wait_for(lock, idle, [&] { return !queue.empty() || !running; });
+    cv.wait(lock, [&] { return !queue.empty() || !running; });
     if (queue.empty() || !running) return false;
     job = std::move(queue.front());
     queue.pop_front();

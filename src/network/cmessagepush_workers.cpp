@@ -13,10 +13,7 @@ void CMessagePush::VoiceWorker() {
     bool failure_logged = false;
     while (m_running) {
         std::string order_id;
-        if (!TakeJob(m_voice_queue, m_voice_mutex, m_voice_cv, m_intervals.idle_wake, m_running,
-                     order_id)) {
-            continue;
-        }
+        if (!TakeJob(m_voice_queue, m_voice_mutex, m_voice_cv, m_running, order_id)) continue;
         std::string error;
         if (!m_sound->PlayFileAsync(GetResourceDir() + "/music/new_wamai_order.wav", error) && !failure_logged) {
             failure_logged = true;
@@ -31,7 +28,7 @@ void CMessagePush::VoiceWorker() {
 void CMessagePush::ConfirmWorker() {
     while (m_running) {
         EngineClock::TimePoint wake;
-        if (!m_intake->ConfirmStep(wake)) m_intake->WaitForConfirmations(wake, m_intervals.idle_wake);
+        if (!m_intake->ConfirmStep(wake)) m_intake->WaitForConfirmations(wake, m_intervals.retry_recheck);
     }
     OnThreadExit();
 }

@@ -8,8 +8,9 @@
 
 namespace {
 
-// A lane or fetcher looks again at least this often: a printer deleted while
-// its jobs wait ends them at once.
+// A lane or fetcher with something due looks again at least this often: a
+// printer deleted while its jobs wait ends them at once. An idle one sleeps
+// until woken.
 constexpr std::chrono::milliseconds kLongestNap{1000};
 constexpr std::chrono::hours kPruneEvery{24};
 constexpr std::chrono::milliseconds kPrinterBusyPoll{100};
@@ -415,9 +416,16 @@ std::chrono::milliseconds CPrintSpool::NextPause(std::chrono::milliseconds pause
     return std::min(pause * 2, m_options.retry_max);
 }
 
-void CPrintSpool::WaitUntil(std::unique_lock<std::mutex>& lock, TimePoint when) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - m_clock->Now());
-    m_cv.wait_for(lock, std::clamp(left, std::chrono::milliseconds(0), kLongestNap));
+void CPrintSpool::WaitUntil(std::unique_lock<std::mutex>& lock, TimePoint when, bool capped) {
+    // Nothing falls due: only a change (a job, a fetch done, a stop) brings work.
+    if (when == TimePoint::max()) {
+        m_cv.wait(lock);
+        return;
+    }
+    auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(when - m_clock->Now()),
+                         std::chrono::milliseconds(0));
+    if (capped) left = std::min(left, kLongestNap);
+    m_cv.wait_for(lock, left);
 }
 
 void CPrintSpool::Wake() {
@@ -478,7 +486,15 @@ void CPrintSpool::FetchLoop() {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
         TimePoint wake;
-        if (!FetchOnce(lock, wake)) WaitUntil(lock, wake);
+        if (FetchOnce(lock, wake)) continue;
+        // An attempt of another sign-in's lane may leave a job to adopt when it ends.
+        if (m_process->Attempting()) wake = std::min(wake, m_clock->Now() + kLongestNap);
+        if (wake == TimePoint::max()) {
+            // Idle: asleep until a job, a stop or the daily prune.
+            WaitUntil(lock, m_next_prune, false);
+        } else {
+            WaitUntil(lock, wake, true);
+        }
     }
 }
 
@@ -638,7 +654,7 @@ void CPrintSpool::RunLane(const std::string& target) {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
         TimePoint wake;
-        if (!LaneOnce(target, lock, wake)) WaitUntil(lock, wake);
+        if (!LaneOnce(target, lock, wake)) WaitUntil(lock, wake, true);
     }
 }
 

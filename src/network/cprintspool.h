@@ -205,7 +205,8 @@ private:
     // Takes the lane's jobs that must end now (abandoned, printer deleted,
     // past the give-up time) out of it.
     std::vector<Ending> TakeEndedJobs(const std::string& target, Lane& lane);
-    void WaitUntil(std::unique_lock<std::mutex>& lock, TimePoint when);
+    // Until `when` (max: until woken), at most kLongestNap when `capped`.
+    void WaitUntil(std::unique_lock<std::mutex>& lock, TimePoint when, bool capped);
     // Returns once no Open is awaited.
     void WaitOpen();
     std::chrono::milliseconds NextPause(std::chrono::milliseconds pause) const;

@@ -94,10 +94,15 @@ bool OrderIntake::ConfirmStep(TimePoint& wake) {
 
 void OrderIntake::WaitForConfirmations(TimePoint wake, std::chrono::milliseconds longest) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wake - m_options.clock->Now());
     const std::size_t queued = m_pending.size();
-    m_cv.wait_for(lock, std::clamp(left, std::chrono::milliseconds(0), longest),
-                  [&] { return m_stopping || m_pending.size() > queued; });
+    const auto woken = [&] { return m_stopping || m_pending.size() > queued; };
+    // No retry waits: only a new confirmation or a stop has work for the worker.
+    if (wake == TimePoint::max()) {
+        m_cv.wait(lock, woken);
+        return;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wake - m_options.clock->Now());
+    m_cv.wait_for(lock, std::clamp(left, std::chrono::milliseconds(0), longest), woken);
 }
 
 void OrderIntake::Stop(bool drop) {

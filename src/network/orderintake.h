@@ -64,7 +64,8 @@ public:
     // Sends one confirmation that is due now; false when none is, and
     // `wake` gets when the next one falls due (max: none queued).
     bool ConfirmStep(TimePoint& wake);
-    // Waits until a confirmation is queued, `wake` passes, `longest` passes or Stop.
+    // Waits until a confirmation is queued, `wake` passes (at most `longest`:
+    // the clock may be a fake one) or Stop; with `wake` max, until one of the two.
     void WaitForConfirmations(TimePoint wake, std::chrono::milliseconds longest);
     // Ends the waits; `drop` forgets the queued confirmations (the journal keeps them).
     void Stop(bool drop);

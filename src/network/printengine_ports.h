@@ -56,6 +56,8 @@ public:
     void Claim(std::int64_t id);
     void End(std::int64_t id);
     bool Holds(std::int64_t id);
+    // Some lane of the process is attempting a job.
+    bool Attempting();
     // One lane of the process at a time writes to a printer: false while
     // another holds it.
     bool ClaimPrinter(const std::string& target);

@@ -113,6 +113,11 @@ bool PrintProcessState::Holds(std::int64_t id) {
     return m_attempts.count(id) != 0;
 }
 
+bool PrintProcessState::Attempting() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_attempts.empty();
+}
+
 bool PrintProcessState::ClaimPrinter(const std::string& target) {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_printers.insert(target).second;

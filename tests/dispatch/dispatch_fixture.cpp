@@ -25,7 +25,7 @@ MessagePushIntervals FastIntervals() {
     intervals.write_deadline = 500ms;
     intervals.read_error_pause = 20ms;
     intervals.voice_spacing = 0ms;
-    intervals.idle_wake = 1000ms;
+    intervals.retry_recheck = 1000ms;
     intervals.retry_first = 20ms;
     intervals.retry_max = 100ms;
     intervals.give_up = 5s;
