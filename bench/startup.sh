@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Start-up benchmark: time from starting the client to its login window being
-# drawn (the client logs "login window shown" then), and resident memory with
-# the login window open. Runs the client RUNS times (default 7) on one Xvfb
-# server and prints every run and the medians.
-# Usage: bench/startup.sh   (BUILD_DIR chooses the build directory, default build)
+# Start-up benchmark, on one Xvfb server with openbox, vendor-sim on loopback
+# and the printers emulated:
+#  - start -> login window drawn (the client logs "login window shown"), and
+#    resident memory with it open;
+#  - start -> main window drawn with automatic login ("main window shown").
+# Each client given is started RUNS times (default 7) for each, in turns, so
+# that clients compared share the machine's load; prints every run and the
+# medians.
+# Usage: bench/startup.sh [LABEL=EXECUTABLE ...]
+#   default: this build's client; e.g. before=/tmp/main/quorvin-pos now=build/bin/quorvin-pos
+#   (BUILD_DIR chooses the build directory, default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -12,35 +18,73 @@ runs=${RUNS:-7}
 if [ "${QV_BENCH_INSIDE:-}" != "1" ]; then
   bash scripts/install-deps.sh
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" --target quorvin-pos >/dev/null
-  QV_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0"
+  cmake --build "$build" --target quorvin-pos vendor-sim escpos-view >/dev/null
+  QV_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
 fi
 
-bin="$build/bin"
-log="$bin/log/pos.log"
-shown() { grep -c "login window shown" "$log" 2>/dev/null || true; }
+bin=$(realpath "$build/bin")
+work=$(mktemp -d /tmp/qv-bench-start-XXXXXX)
+source bench/support/client_world.sh
+wm=
+cleanup() {
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  world_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 0.5
+fi
 
-times=()
-rss=()
-for run in $(seq 1 "$runs"); do
-  before=$(shown)
+clients=("$@")
+[ ${#clients[@]} -eq 0 ] && clients=("this=$bin/quorvin-pos")
+world_start
+declare -A login_dirs auto_dirs
+for client in "${clients[@]}"; do
+  label=${client%%=*}
+  exe=$(realpath "${client#*=}")
+  login_dirs[$label]=$(client_copy "$label-login" "$exe")
+  auto_dirs[$label]=$(client_prepare "$label-auto" "$exe")
+done
+
+# Starts the client in DIR, waits for TEXT in its log; prints ms and RSS KiB.
+start_until() {
+  local dir=$1 text=$2 log before start end pid kb
+  log=$(client_log "$dir")
+  before=$(log_count "$log" "$text")
   start=$(date +%s%N)
-  "$bin/quorvin-pos" >/dev/null 2>&1 &
+  XDG_DATA_HOME=$dir/userdata "$dir/quorvin-pos" >/dev/null 2>&1 &
   pid=$!
-  until [ "$(shown)" -gt "${before:-0}" ]; do
-    kill -0 "$pid" 2>/dev/null || { echo "run $run: the client ended before showing its window" >&2; exit 1; }
-    sleep 0.002
-  done
+  wait_log "$log" "$text" "$before" "$pid"
   end=$(date +%s%N)
   sleep 0.5
   kb=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  ms=$(( (end - start) / 1000000 ))
-  times+=("$ms")
-  rss+=("$kb")
-  echo "run $run: login window shown after ${ms} ms, RSS ${kb} KiB"
+  echo "$(( (end - start) / 1000000 )) $kb"
+}
+
+# The first start in a fresh folder creates its database: not measured.
+for client in "${clients[@]}"; do start_until "${login_dirs[${client%%=*}]}" "login window shown" >/dev/null; done
+
+declare -A login_ms login_kb auto_ms
+for run in $(seq 1 "$runs"); do
+  for client in "${clients[@]}"; do
+    label=${client%%=*}
+    read -r ms kb < <(start_until "${login_dirs[$label]}" "login window shown")
+    read -r auto _ < <(start_until "${auto_dirs[$label]}" "main window shown")
+    login_ms[$label]+="$ms "; login_kb[$label]+="$kb "; auto_ms[$label]+="$auto "
+    echo "$label run $run: login window after ${ms} ms (RSS ${kb} KiB), main window (automatic login) after ${auto} ms"
+  done
 done
 
-median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-echo "median: login window shown after $(median "${times[@]}") ms, RSS $(median "${rss[@]}") KiB"
+echo "median of $runs starts (load average $(cut -d' ' -f1-3 /proc/loadavg)):"
+printf '%-10s %22s %14s %32s\n' client "start -> login window" "RSS (KiB)" "start -> main window (auto)"
+for client in "${clients[@]}"; do
+  label=${client%%=*}
+  # shellcheck disable=SC2086
+  printf '%-10s %19s ms %14s %29s ms\n' "$label" "$(median ${login_ms[$label]})" "$(median ${login_kb[$label]})" \
+    "$(median ${auto_ms[$label]})"
+done

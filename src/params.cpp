@@ -89,14 +89,18 @@ bool LoadParams() {
                                            << (loaded.printers ? "" : " printers")
                                            << (loaded.users ? "" : " accounts") << " kept as they are");
     }
+    bool defaults_missing = false;
     {
         std::lock_guard<std::mutex> lock(g_params_mutex);
         for (const auto& entry : kDefaults) {
             if (g_params.find(entry.first) == g_params.end()) g_params[entry.first] = entry.second;
+            if (loaded.config_keys.count(entry.first) == 0) defaults_missing = true;
         }
     }
     if (!loaded.config) return false;
-    return SaveParams() && loaded.All();
+    // Stored settings that hold every key already would be written back as
+    // they are: a start spares the disk that write.
+    return (!defaults_missing || SaveParams()) && loaded.All();
 }
 
 void SetLoadRetry(int attempts, std::chrono::milliseconds delay) {

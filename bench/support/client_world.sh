@@ -4,9 +4,10 @@
 # and $work (an empty scratch directory), and a display.
 #
 #   world_start                start vendor-sim and the two printers
-#   client_prepare NAME EXE    a folder of its own for the client EXE, with one
-#                              kitchen printer, signed in once by hand with
-#                              automatic login left on; prints the folder
+#   client_copy NAME EXE       a folder of its own for the client EXE, with one
+#                              kitchen printer; prints the folder
+#   client_prepare NAME EXE    the same, signed in once by hand with automatic
+#                              login left on
 #   client_log DIR             the client's log in that folder
 #   wait_log LOG TEXT N PID    until TEXT shows more than N times in LOG
 #   log_count LOG TEXT
@@ -51,8 +52,8 @@ wait_log() {
 
 client_log() { echo "$1/log/pos.log"; }
 
-client_prepare() {
-  local dir=$work/$1 exe=$2 pid window
+client_copy() {
+  local dir=$work/$1 exe=$2
   mkdir -p "$dir/db"
   cp "$exe" "$dir/quorvin-pos"
   cp -r "$bin/skin" "$bin/music" "$dir/"
@@ -61,6 +62,12 @@ CREATE TABLE IF NOT EXISTS pos_chufang_printer(id         INTEGER          PRIMA
 INSERT INTO pos_chufang_printer(date, name, ip, guige, fendan, fenlei, fenlei_ids)
   VALUES (strftime('%s','now'), '厨房', '127.0.0.2', '80', '0', '0', '');
 SQL
+  echo "$dir"
+}
+
+client_prepare() {
+  local dir pid window
+  dir=$(client_copy "$1" "$2")
   XDG_DATA_HOME=$dir/userdata "$dir/quorvin-pos" >/dev/null 2>&1 &
   pid=$!
   wait_log "$dir/log/pos.log" "login window shown" 0 "$pid" >&2

@@ -125,7 +125,7 @@ bool CSqlite3::CreateTable(const char* create_sql) {
 }
 
 bool CSqlite3::LoadRows(const char* select_sql, int columns,
-                        void (*handle)(const std::vector<std::string>&)) {
+                        const std::function<void(const std::vector<std::string>&)>& handle) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, select_sql, -1, &stmt, nullptr) != SQLITE_OK) {
         LOG_INFO("read table fail: " << sqlite3_errmsg(m_db));
@@ -154,7 +154,11 @@ bool CSqlite3::InitConfig(LoadedTables& loaded) {
         const int count = CountTable("pos_config");
         if (count < 0) return false;
         if (count == 0 && !CreateTable(kCreateConfig)) return false;
-        if (!LoadRows("SELECT * FROM pos_config;", 2, LoadConfigRow)) return false;
+        const auto row = [&loaded](const std::vector<std::string>& fields) {
+            LoadConfigRow(fields);
+            loaded.config_keys.insert(fields[0]);
+        };
+        if (!LoadRows("SELECT * FROM pos_config;", 2, row)) return false;
         loaded.config = true;
     }
     if (!loaded.printers) {

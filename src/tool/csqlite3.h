@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ struct LoadedTables {
     bool config = false;
     bool printers = false;
     bool users = false;
+    // The settings the table held.
+    std::set<std::string> config_keys;
     bool All() const { return config && printers && users; }
 };
 
@@ -44,7 +48,7 @@ private:
     // -1: the existence check failed; otherwise the table count.
     int CountTable(const std::string& table);
     bool CreateTable(const char* create_sql);
-    bool LoadRows(const char* select_sql, int columns, void (*handle)(const std::vector<std::string>&));
+    bool LoadRows(const char* select_sql, int columns, const std::function<void(const std::vector<std::string>&)>& handle);
     bool SaveRows(const char* delete_sql, const char* insert_sql,
                   const std::vector<std::vector<std::string>>& rows);
 

@@ -73,6 +73,24 @@ TEST_F(SettingsStoreTest, FreshStartCreatesTablesAndSavesTheDefaults) {
     EXPECT_EQ(GetParam("last_login_username"), "");
 }
 
+// A start writes the settings back only when it filled in a default the
+// table lacked; otherwise the write would change nothing.
+TEST_F(SettingsStoreTest, AStartWritesTheSettingsBackOnlyWhenADefaultWasMissing) {
+    LoadParams();
+    ASSERT_EQ(log.Count("save params success"), 1);
+    EXPECT_TRUE(LoadParams());
+    EXPECT_EQ(log.Count("save params success"), 1);
+    {
+        RawDb db(DbPath());
+        ASSERT_TRUE(db.Exec("DELETE FROM pos_config WHERE name='setting_is_close_min';"));
+    }
+    EXPECT_TRUE(LoadParams());
+    EXPECT_EQ(log.Count("save params success"), 2);
+    RawDb db(DbPath());
+    EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_config WHERE name='setting_is_close_min';"),
+              (std::vector<std::vector<std::string>>{{"1"}}));
+}
+
 TEST_F(SettingsStoreTest, StoredValuesWinOverDefaultsAndUnknownKeysAreKept) {
     Seed("INSERT INTO pos_config VALUES('setting_printer_guige','80');"
          "INSERT INTO pos_config VALUES('setting_is_close_min','');"

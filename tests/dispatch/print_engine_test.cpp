@@ -286,6 +286,33 @@ TEST_F(PrintEngineTest, CashierActionsDuringTheStartWaitForItAndActOnce) {
     EXPECT_EQ(ports->Printed().size(), 2u);
 }
 
+// Without a journal, a job the old sign-in's lane was attempting when it
+// stopped is handed over when that attempt ends unprinted; the new sign-in,
+// idle meanwhile, takes it up without any order of its own to wake it.
+TEST_F(PrintEngineTest, AnIdleSecondSignInAdoptsTheJobTheFirstOnesLastAttemptLeft) {
+    std::filesystem::create_directories(std::filesystem::path(DbPath()).parent_path());
+    std::ofstream(DbPath(), std::ios::binary) << std::string(4096, 'x');
+    const std::shared_ptr<FakePorts> first_ports = ports;
+    first_ports->Hold();
+    first_ports->SetBehaviour(&FakePorts::Offline);
+    StartEngine();
+    ASSERT_FALSE(spool->JournalUsable());
+    spool->Submit("O1", "1", JournalSource::kPush);
+    ASSERT_TRUE(first_ports->WaitForAttempts(1));
+    std::unique_ptr<CPrintSpool> first = std::move(spool);
+    std::vector<std::thread> first_workers = std::move(workers);
+    first->Stop(true);
+
+    ports = std::make_shared<FakePorts>();
+    StartEngine();
+    std::this_thread::sleep_for(100ms);
+    first_ports->Release();
+    for (std::thread& worker : first_workers) worker.join();
+    EXPECT_TRUE(Eventually([&] { return ports->Printed().size() == 1; }));
+    ASSERT_FALSE(ports->Printed().empty());
+    EXPECT_EQ(ports->Printed().front().order_id, "O1");
+}
+
 TEST_F(PrintEngineTest, APrinterBackBeforeItsPauseIsOverPrintsAtOnce) {
     StartEngine();
     ports->SetBehaviour(&FakePorts::Offline);

@@ -123,22 +123,38 @@ TEST_F(PushLinkTest, RefusedReconnectsAreRetriedSoonWithGrowingPauses) {
 }
 
 // A listener whose backlog is full takes no more connections: a connect to
-// it neither succeeds nor fails until the kernel gives up.
-TEST_F(PushLinkTest, AStopDuringAConnectEndsItAtOnce) {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    const int queued = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.6", &address.sin_addr);
-    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listener, 0), 0);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    ASSERT_EQ(connect(queued, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    setenv("QV_PUSH_HOST", "127.0.0.6", 1);
-    setenv("QV_PUSH_PORT", std::to_string(ntohs(address.sin_port)).c_str(), 1);
-    LoadAppConfig();
+// it neither succeeds nor fails until the kernel gives up. The push host is
+// pointed at it.
+class HangingListener {
+public:
+    HangingListener() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.6", &address.sin_addr);
+        socklen_t length = sizeof address;
+        m_ready = bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                  listen(m_listener, 0) == 0 &&
+                  getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+                  connect(m_queued, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        setenv("QV_PUSH_HOST", "127.0.0.6", 1);
+        setenv("QV_PUSH_PORT", std::to_string(ntohs(address.sin_port)).c_str(), 1);
+        LoadAppConfig();
+    }
+    ~HangingListener() {
+        close(m_queued);
+        close(m_listener);
+    }
+    bool Ready() const { return m_ready; }
 
+private:
+    const int m_listener = socket(AF_INET, SOCK_STREAM, 0);
+    const int m_queued = socket(AF_INET, SOCK_STREAM, 0);
+    bool m_ready = false;
+};
+
+TEST_F(PushLinkTest, AStopDuringAConnectEndsItAtOnce) {
+    HangingListener listener;
+    ASSERT_TRUE(listener.Ready());
     MessagePushIntervals intervals = FastIntervals();
     intervals.connect_timeout = 60s;
     StartDispatcher(intervals);
@@ -148,8 +164,22 @@ TEST_F(PushLinkTest, AStopDuringAConnectEndsItAtOnce) {
     const bool prompt = WaitFreed(1s);
     ASSERT_TRUE(prompt || WaitFreed(60s));
     EXPECT_TRUE(prompt) << "the stop waited for the connect";
-    close(queued);
-    close(listener);
+}
+
+// While the first connect is under way nothing has failed: the receive
+// worker waits for the link instead of logging reads it could not make
+// (with these intervals, one every 20 ms).
+TEST_F(PushLinkTest, NoReadErrorWhileTheFirstConnectIsUnderWay) {
+    HangingListener listener;
+    ASSERT_TRUE(listener.Ready());
+    MessagePushIntervals intervals = FastIntervals();
+    intervals.connect_timeout = 60s;
+    StartDispatcher(intervals);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_FALSE(m_push->GetPushLinkStatus().connected);
+    ASSERT_EQ(m_log.Count("write err info:"), 0) << "the connect is still under way";
+    EXPECT_EQ(m_log.Count("read err:"), 0) << LogTail();
+    EXPECT_EQ(m_log.Count("push read from"), 0);
 }
 
 TEST_F(PushLinkTest, ARefusedConfirmationIsRetriedWithoutHoldingUpPrinting) {
