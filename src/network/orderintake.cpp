@@ -94,15 +94,16 @@ bool OrderIntake::ConfirmStep(TimePoint& wake) {
 
 void OrderIntake::WaitForConfirmations(TimePoint wake, std::chrono::milliseconds longest) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    const std::size_t queued = m_pending.size();
-    const auto woken = [&] { return m_stopping || m_pending.size() > queued; };
-    // No retry waits: only a new confirmation or a stop has work for the worker.
+    // None was queued when the worker looked: one queued since (even before
+    // this wait began) or a stop has work for it; nothing else does.
     if (wake == TimePoint::max()) {
-        m_cv.wait(lock, woken);
+        m_cv.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
         return;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wake - m_options.clock->Now());
-    m_cv.wait_for(lock, std::clamp(left, std::chrono::milliseconds(0), longest), woken);
+    const std::size_t queued = m_pending.size();
+    m_cv.wait_for(lock, std::clamp(left, std::chrono::milliseconds(0), longest),
+                  [&] { return m_stopping || m_pending.size() > queued; });
 }
 
 void OrderIntake::Stop(bool drop) {

@@ -65,7 +65,8 @@ public:
     // `wake` gets when the next one falls due (max: none queued).
     bool ConfirmStep(TimePoint& wake);
     // Waits until a confirmation is queued, `wake` passes (at most `longest`:
-    // the clock may be a fake one) or Stop; with `wake` max, until one of the two.
+    // the clock may be a fake one) or Stop. `wake` max, as ConfirmStep gives
+    // it with none queued: until one is queued or Stop.
     void WaitForConfirmations(TimePoint wake, std::chrono::milliseconds longest);
     // Ends the waits; `drop` forgets the queued confirmations (the journal keeps them).
     void Stop(bool drop);
