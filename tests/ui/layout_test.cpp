@@ -150,3 +150,29 @@ TEST(LayoutTest, ExtremeSkinSizesAreClampedWhenRead) {
 }
 
 }  // namespace
+
+// A status cell refreshed with the size it has asks for no new layout: an
+// idle window that sets its cells every second must not relay itself out.
+TEST(LayoutTest, AnUnchangedFixedSizeAsksForNoNewLayout) {
+    struct Case {
+        const char* name;
+        void (*set)(CControlUI*, int);
+        int value;
+        bool relaid;
+    };
+    const Case cases[] = {
+        {"same width", [](CControlUI* c, int v) { c->SetFixedWidth(v); }, 50, false},
+        {"new width", [](CControlUI* c, int v) { c->SetFixedWidth(v); }, 60, true},
+        {"same height", [](CControlUI* c, int v) { c->SetFixedHeight(v); }, 20, false},
+        {"new height", [](CControlUI* c, int v) { c->SetFixedHeight(v); }, 30, true},
+    };
+    for (const Case& c : cases) {
+        CPaintManagerUI pm;
+        CControlUI* root =
+            Build(pm, LR"(<HorizontalLayout><Label name="cell" width="50" height="20"/></HorizontalLayout>)",
+                  RECT{0, 0, 300, 40});
+        ASSERT_FALSE(root->IsUpdateNeeded()) << c.name;
+        c.set(pm.FindControl(L"cell"), c.value);
+        EXPECT_EQ(root->IsUpdateNeeded(), c.relaid) << c.name;
+    }
+}
