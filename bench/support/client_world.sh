@@ -25,7 +25,7 @@ world_start() {
   world_pids+=($!)
   sleep 100000 >"$work/sim-in" &
   world_pids+=($!)
-  for _ in $(seq 100); do grep -q '^ca_file=' "$work/sim.log" && break; sleep 0.1; done
+  for _ in $(seq 100); do grep -qs '^ca_file=' "$work/sim.log" && break; sleep 0.1; done
   local base
   base=$(sed -n 's/^https_base_url=//p' "$work/sim.log" | head -n1)
   export QV_OLD_BASE_URL=$base QV_NEW_BASE_URL=$base
