@@ -133,7 +133,6 @@ private:
     bool SendLogin(boost::system::error_code& ec);
     bool WriteFrame(const std::string& text, PushFrame& frame, boost::system::error_code& ec);
     bool Reconnect(boost::system::error_code& ec);
-    bool ReadFrame(PushFrame& frame, boost::system::error_code& ec);
     // The receive worker without a connection.
     void WaitForLink();
     void LogReadError(const boost::system::error_code& ec);
