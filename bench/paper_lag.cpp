@@ -1,7 +1,7 @@
 // Push to paper where shops run it, each figure side by side in one run: the
 // real dispatcher against vendor-sim and escpos-view (a FIFO "USB" receipt
 // printer, a loopback kitchen printer), production intervals, the system CA
-// bundle the way production trusts it.
+// bundle the way production trusts it, connections kept by the server.
 //  1. push → last receipt byte and → last ticket byte, on kept HTTPS handles
 //     and on a new handle per request, alternating in blocks;
 //  2. 200 orders pushed in one second, against the same orders found by
@@ -88,6 +88,8 @@ void TimeFetches(vendorsim::VendorSim& sim, Latency& latency) {
 
 struct Burst {
     double paper_ms = -1;  // from the first order to the last byte on both printers
+    std::size_t receipts = 0;
+    std::size_t tickets = 0;
     bool once = false;
     bool in_order = false;
 };
@@ -114,6 +116,8 @@ Burst RunBurst(vendorsim::VendorSim& sim, const FifoPrinter& usb, const KitchenP
     const MarkersOnPaper on_receipts = receipts.get();
     const MarkersOnPaper on_tickets = tickets.get();
     Burst burst;
+    burst.receipts = on_receipts.markers.size();
+    burst.tickets = on_tickets.markers.size();
     burst.once = EachOnce(on_receipts.markers, kBurstOrders) && EachOnce(on_tickets.markers, kBurstOrders);
     burst.in_order = EachOnceInOrder(on_receipts.markers, kBurstOrders) &&
                      EachOnceInOrder(on_tickets.markers, kBurstOrders);
@@ -170,7 +174,13 @@ int main() {
     {
         CLogInit log;
         log.Init();
-        vendorsim::VendorSim sim;
+        // Kept connections, as the vendor's servers keep them.
+        vendorsim::VendorSimOptions sim_options;
+        sim_options.keep_alive = true;
+        vendorsim::VendorSim sim(sim_options);
+        // The demo shop's open orders would stand in the new-order list that
+        // the polling model reads page by page.
+        sim.book().Clear();
         SignInAt(sim);
         if (!TrustSystemStoreAnd(sim, base)) {
             std::fprintf(report, "the system CA bundle could not be read\n");
@@ -184,17 +194,16 @@ int main() {
 
         Latency kept;
         Latency fresh;
-        {
+        // A dispatcher per block: the push link takes in at most 200 unknown orders a minute.
+        for (int block = 0; block < 2 * kBlocks; ++block) {
+            const bool keep = block % 2 == 0;
+            Latency& latency = keep ? kept : fresh;
+            SetTransportKeepsHandles(keep);
             RunningDispatcher dispatcher(sim);
-            for (int block = 0; block < 2 * kBlocks; ++block) {
-                const bool keep = block % 2 == 0;
-                Latency& latency = keep ? kept : fresh;
-                SetTransportKeepsHandles(keep);
-                TimeFetches(sim, latency);
-                for (int i = 0; i <= kBlockOrders; ++i) TimeOrder(sim, usb, kitchen, i > 0, latency);
-            }
-            SetTransportKeepsHandles(true);
+            TimeFetches(sim, latency);
+            for (int i = 0; i <= kBlockOrders; ++i) TimeOrder(sim, usb, kitchen, i > 0, latency);
         }
+        SetTransportKeepsHandles(true);
 
         Burst pushed;
         {
@@ -232,11 +241,15 @@ int main() {
         PrintLatencyRow(report, "kept handles", kept);
         PrintLatencyRow(report, "a new handle per request", fresh);
         std::fprintf(report, "%d orders in 1 s, first order to last byte on both printers:\n", kBurstOrders);
-        std::fprintf(report, "  pushed:                       %7.0f ms  each once: %s, in order: %s\n",
-                     pushed.paper_ms, pushed.once ? "yes" : "NO", pushed.in_order ? "yes" : "NO");
-        std::fprintf(report, "  list polled every second:     %7.0f ms  each once: %s, in order: %s (%d polls)\n",
-                     polled.paper_ms, polled.once ? "yes" : "NO", polled.in_order ? "yes" : "NO", polls);
-        std::fprintf(report, "  polling / push:               %7.2f\n",
+        std::fprintf(report, "  pushed:                   %7.0f ms  %zu receipts, %zu tickets; each once: %s, in order: %s\n",
+                     pushed.paper_ms, pushed.receipts, pushed.tickets, pushed.once ? "yes" : "NO",
+                     pushed.in_order ? "yes" : "NO");
+        std::fprintf(report,
+                     "  list polled every second: %7.0f ms  %zu receipts, %zu tickets; each once: %s, in order: %s "
+                     "(%d polls)\n",
+                     polled.paper_ms, polled.receipts, polled.tickets, polled.once ? "yes" : "NO",
+                     polled.in_order ? "yes" : "NO", polls);
+        std::fprintf(report, "  polling / push:           %7.2f\n",
                      pushed.paper_ms > 0 ? polled.paper_ms / pushed.paper_ms : -1);
         std::fprintf(report,
                      "kitchen printer refusing for %lld s (%d orders), then accepting: last queued ticket %.0f ms "
@@ -246,8 +259,12 @@ int main() {
         ok = kept.complete && fresh.complete && pushed.once && pushed.in_order && polled.once &&
              comeback.receipts_meanwhile && comeback.tickets_once_in_order;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(base, ec);
+    if (ok) {
+        std::error_code ec;
+        std::filesystem::remove_all(base, ec);
+    } else {
+        std::fprintf(report, "a figure is missing or wrong; the client's log is kept in %s/log\n", base.c_str());
+    }
     std::fclose(report);
     return ok ? 0 : 1;
 }

@@ -3,7 +3,6 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "network/cquorvinhttpclient.h"
 #include "order/answerenvelope.h"
@@ -16,7 +15,10 @@ constexpr int kNewOrderList = 1;
 }  // namespace
 
 ListPoller::ListPoller(vendorsim::VendorSim& sim, std::chrono::steady_clock::time_point first)
-    : m_sim(sim), m_thread([this, first] { Run(first); }) {}
+    : m_sim(sim) {
+    for (const auto& order : Listed()) m_seen.insert(order.first);
+    m_thread = std::thread([this, first] { Run(first); });
+}
 
 ListPoller::~ListPoller() {
     m_stop = true;
@@ -35,7 +37,7 @@ void ListPoller::Run(std::chrono::steady_clock::time_point next) {
     }
 }
 
-void ListPoller::Poll() {
+std::vector<std::pair<std::string, std::string>> ListPoller::Listed() {
     std::vector<std::pair<std::string, std::string>> found;
     int pages = 1;
     for (int page = 1; page <= pages; ++page) {
@@ -62,7 +64,11 @@ void ListPoller::Poll() {
     }
     // Lists run newest first.
     std::reverse(found.begin(), found.end());
-    for (const auto& [id, order_no] : found) {
+    return found;
+}
+
+void ListPoller::Poll() {
+    for (const auto& [id, order_no] : Listed()) {
         if (m_seen.insert(id).second) m_sim.push().PushText(NewOrderText(id, order_no));
     }
 }

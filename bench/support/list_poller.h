@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "vendorsim/vendor_sim.h"
 
@@ -15,7 +17,8 @@
 // fetch and print path as pushed ones.
 class ListPoller {
 public:
-    // Polls at `first`, then every second after it, until destroyed.
+    // Takes the orders listed now as seen, then polls at `first` and every
+    // second after it until destroyed.
     ListPoller(vendorsim::VendorSim& sim, std::chrono::steady_clock::time_point first);
     ~ListPoller();
     ListPoller(const ListPoller&) = delete;
@@ -26,6 +29,8 @@ public:
 
 private:
     void Run(std::chrono::steady_clock::time_point next);
+    // The orders listed now, oldest first.
+    std::vector<std::pair<std::string, std::string>> Listed();
     void Poll();
 
     vendorsim::VendorSim& m_sim;
