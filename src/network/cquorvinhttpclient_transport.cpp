@@ -90,10 +90,7 @@ void LogFailureCause(const std::string& url, CURLcode result, const char* detail
 
 void CloseTransport() { Pool().Close(); }
 
-void SetTransportKeepsHandles(bool keep) {
-    g_keep_handles = keep;
-    if (!keep) Pool().Close();
-}
+void SetTransportKeepsHandles(bool keep) { g_keep_handles = keep; }
 
 void SetTransportTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
     g_connect_timeout_ms = static_cast<long>(connect.count());
@@ -102,7 +99,8 @@ void SetTransportTimeouts(std::chrono::milliseconds connect, std::chrono::millis
 
 int PostForm(const std::string& url, const std::string& body, std::string& response) {
     response.clear();
-    CURL* curl = Pool().Take();
+    const bool keep = g_keep_handles;
+    CURL* curl = keep ? Pool().Take() : curl_easy_init();
     if (!curl) {
         LogFailureCause(url, CURLE_FAILED_INIT, "");
         return CURLE_FAILED_INIT;
@@ -142,7 +140,7 @@ int PostForm(const std::string& url, const std::string& body, std::string& respo
     if (result == CURLE_OK) result = curl_easy_perform(curl);
     long status = 0;
     if (result == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (g_keep_handles) {
+    if (keep) {
         Pool().Give(curl);
     } else {
         curl_easy_cleanup(curl);
