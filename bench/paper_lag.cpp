@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <future>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +128,7 @@ Burst RunBurst(vendorsim::VendorSim& sim, const FifoPrinter& usb, const KitchenP
 
 struct Comeback {
     double lag_ms = -1;  // from the accept to the last queued ticket's last byte
+    int accept_offset_ms = 0;  // the accept came this long after the refusing minute
     bool receipts_meanwhile = false;
     bool tickets_once_in_order = false;
 };
@@ -146,7 +148,11 @@ Comeback RunComeback(vendorsim::VendorSim& sim, const FifoPrinter& usb, KitchenP
     Comeback comeback;
     comeback.receipts_meanwhile = usb.WaitForJobs(receipts_before + kRefusedOrders, 30s) &&
                                   kitchen.JobCount() == tickets_before;
-    std::this_thread::sleep_until(refused_at + kRefusedFor);
+    // The paused printer is looked at about once a second, in step with its
+    // first failure: the accept falls anywhere in that second.
+    std::mt19937 random(std::random_device{}());
+    comeback.accept_offset_ms = std::uniform_int_distribution<int>(0, 999)(random);
+    std::this_thread::sleep_until(refused_at + kRefusedFor + std::chrono::milliseconds(comeback.accept_offset_ms));
     const auto accept_at = Clock::now();
     kitchen.SetAccepting(true);
     const MarkersOnPaper tickets = WaitForMarkers(kitchen, tickets_before, kRefusedOrders, accept_at + 120s);
@@ -252,9 +258,10 @@ int main() {
         std::fprintf(report, "  polling / push:           %7.2f\n",
                      pushed.paper_ms > 0 ? polled.paper_ms / pushed.paper_ms : -1);
         std::fprintf(report,
-                     "kitchen printer refusing for %lld s (%d orders), then accepting: last queued ticket %.0f ms "
-                     "after the accept; receipts printed meanwhile: %s; tickets once and in order: %s\n",
-                     static_cast<long long>(kRefusedFor.count()), kRefusedOrders, comeback.lag_ms,
+                     "kitchen printer refusing for %lld.%03d s (%d orders), then accepting: last queued ticket "
+                     "%.0f ms after the accept; receipts printed meanwhile: %s; tickets once and in order: %s\n",
+                     static_cast<long long>(kRefusedFor.count()), comeback.accept_offset_ms, kRefusedOrders,
+                     comeback.lag_ms,
                      comeback.receipts_meanwhile ? "yes" : "NO", comeback.tickets_once_in_order ? "yes" : "NO");
         ok = kept.complete && fresh.complete && pushed.once && pushed.in_order && polled.once &&
              comeback.receipts_meanwhile && comeback.tickets_once_in_order;
