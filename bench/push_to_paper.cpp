@@ -4,11 +4,7 @@
 // a burst of orders checked for loss, duplicates and order. Production
 // intervals and settings; the detail fetch is measured on its own, since the
 // goal is stated on top of it.
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,21 +15,16 @@
 #include <thread>
 #include <vector>
 
-#include "appconfig.h"
-#include "escposview/decoder.h"
 #include "escposview/fifo_printer.h"
 #include "escposview/kitchen_printer.h"
-#include "escposview/text_format.h"
 #include "loginit.h"
-#include "network/cmessagepush.h"
 #include "network/cmessagepush_registry.h"
-#include "network/cquorvinhttpclient.h"
 #include "order/cwaimaiorder.h"
 #include "params.h"
-#include "platform/os/paths.h"
-#include "platform/os/usb_printer.h"
-#include "tool/cposprinter.h"
+#include "support/bench_figures.h"
 #include "support/bench_world.h"
+#include "support/burst_orders.h"
+#include "tool/cposprinter.h"
 #include "vendorsim/vendor_sim.h"
 
 namespace {
@@ -44,14 +35,6 @@ using namespace std::chrono_literals;
 constexpr int kLatencyOrders = 100;
 constexpr int kBurstOrders = 200;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const std::size_t index = static_cast<std::size_t>(p * (values.size() - 1) + 0.5);
-    return values[index];
-}
-
 long ResidentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -61,11 +44,6 @@ long ResidentKiB() {
     return -1;
 }
 
-std::string NewOrderText(const std::string& id, const std::string& order_no) {
-    return R"({"msg_type":1,"waimai_order_id":")" + id + R"(","waimai_order_no":")" + order_no +
-           R"("})";
-}
-
 // Time at which a printer has ended `count` jobs, measured on its own thread.
 template <typename Printer>
 std::future<Clock::time_point> JobsDoneAt(const Printer& printer, std::size_t count) {
@@ -73,40 +51,6 @@ std::future<Clock::time_point> JobsDoneAt(const Printer& printer, std::size_t co
         printer.WaitForJobs(count, 30s);
         return Clock::now();
     });
-}
-
-// Every "burst-NNN" marker the printer's jobs carry, in print order. The
-// FIFO printer may join receipts written back to back into one job, so
-// markers are counted, not jobs.
-template <typename Printer>
-std::vector<int> BurstMarkers(const Printer& printer) {
-    std::vector<int> markers;
-    for (const auto& job : printer.Jobs()) {
-        const std::string text = qv::escposview::FormatText(qv::escposview::Decode(job.bytes));
-        for (std::size_t at = text.find("burst-"); at != std::string::npos;
-             at = text.find("burst-", at + 1)) {
-            markers.push_back(std::atoi(text.c_str() + at + 6));
-        }
-    }
-    return markers;
-}
-
-template <typename Printer>
-std::vector<int> WaitForMarkers(const Printer& printer, Clock::time_point deadline) {
-    std::vector<int> markers = BurstMarkers(printer);
-    while (markers.size() < static_cast<std::size_t>(kBurstOrders) && Clock::now() < deadline) {
-        std::this_thread::sleep_for(50ms);
-        markers = BurstMarkers(printer);
-    }
-    return markers;
-}
-
-bool EachOnceInOrder(const std::vector<int>& markers) {
-    if (markers.size() != static_cast<std::size_t>(kBurstOrders)) return false;
-    for (int i = 0; i < kBurstOrders; ++i) {
-        if (markers[i] != i) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -148,15 +92,7 @@ int main() {
         // directory there leaves the journal unusable, i.e. off).
         auto measure = [&](const std::string& journal_path, std::vector<double>& receipt_ms,
                            std::vector<double>& ticket_ms) {
-            auto freed = std::make_shared<std::promise<void>>();
-            std::future<void> freed_future = freed->get_future();
-            MessagePushOptions options;
-            options.on_freed = [freed] { freed->set_value(); };
-            options.journal_path = journal_path;
-            CMessagePush* push = new CMessagePush(std::move(options));
-            push->Start();
-            sim.push().WaitForClients(1, 10s);
-            std::this_thread::sleep_for(300ms);  // the first connect's recovery fetch
+            RunningDispatcher dispatcher(sim, journal_path);
             {
                 const vendorsim::Order order = sim.book().CreateNewOrder();
                 ++printed;
@@ -176,9 +112,6 @@ int main() {
                 ticket_ms.push_back(Ms(ticket_done.get() - start));
                 sim.book().Confirm(order.Text("id"));
             }
-            push->Stop();
-            freed_future.wait_for(10s);
-            sim.push().WaitForClients(0, 5s);
         };
         std::vector<double> off_receipt_ms;
         std::vector<double> off_ticket_ms;
@@ -189,26 +122,10 @@ int main() {
         measure("", receipt_ms, ticket_ms);
         const bool latency_complete = usb.JobCount() == printed && kitchen.JobCount() == printed;
 
-        auto freed = std::make_shared<std::promise<void>>();
-        std::future<void> freed_future = freed->get_future();
-        MessagePushOptions options;
-        options.on_freed = [freed] { freed->set_value(); };
-        CMessagePush* push = new CMessagePush(std::move(options));
-        push->Start();
-        sim.push().WaitForClients(1, 10s);
-        std::this_thread::sleep_for(300ms);
-
-        // The burst: every order carries its number in the remark, which
-        // both the receipt and the ticket print.
-        std::vector<vendorsim::Order> burst;
-        for (int i = 0; i < kBurstOrders; ++i) {
-            vendorsim::Order order = sim.book().CreateNewOrder();
-            char marker[16];
-            std::snprintf(marker, sizeof marker, "burst-%03d", i);
-            order.text["memo"] = marker;
-            sim.book().Put(order);
-            burst.push_back(order);
-        }
+        auto dispatcher = std::make_unique<RunningDispatcher>(sim);
+        const std::size_t receipts_before = usb.JobCount();
+        const std::size_t tickets_before_burst = kitchen.JobCount();
+        const std::vector<vendorsim::Order> burst = PutMarkedOrders(sim, 0, kBurstOrders);
         const long rss_before = ResidentKiB();
         const auto burst_start = Clock::now();
         for (int i = 0; i < kBurstOrders; ++i) {
@@ -217,8 +134,9 @@ int main() {
         }
         const double pushed_in = Ms(Clock::now() - burst_start);
         const auto deadline = burst_start + 120s;
-        const std::vector<int> tickets = WaitForMarkers(kitchen, deadline);
-        const std::vector<int> receipts = WaitForMarkers(usb, deadline);
+        const std::vector<int> tickets =
+            WaitForMarkers(kitchen, tickets_before_burst, kBurstOrders, deadline).markers;
+        const std::vector<int> receipts = WaitForMarkers(usb, receipts_before, kBurstOrders, deadline).markers;
         const double printed_in = Ms(Clock::now() - burst_start);
         const long rss_after = ResidentKiB();
 
@@ -236,13 +154,12 @@ int main() {
         const bool recovered = kitchen.WaitForJobs(tickets_before + kMissed, 60s);
         const double recovery_ms = Ms(Clock::now() - accept_at);
 
-        push->Stop();
-        freed_future.wait_for(10s);
+        dispatcher.reset();
         StopAllMessagePush(1s);
         usb.Stop();
         kitchen.Stop();
 
-        ok = latency_complete && EachOnceInOrder(receipts) && EachOnceInOrder(tickets) && recovered;
+        ok = latency_complete && EachOnceInOrder(receipts, kBurstOrders) && EachOnceInOrder(tickets, kBurstOrders) && recovered;
         std::fprintf(report, "detail fetch alone (%d fetches): median %.1f ms, p99 %.1f ms\n", kLatencyOrders,
                     Percentile(fetch_ms, 0.5), Percentile(fetch_ms, 0.99));
         std::fprintf(report, "journal off: push to last receipt byte median %.1f ms, p99 %.1f ms; ticket median %.1f ms, p99 %.1f ms\n",
@@ -256,9 +173,9 @@ int main() {
         std::fprintf(report, "burst: %d orders pushed in %.0f ms, printing over after %.0f ms\n", kBurstOrders,
                     pushed_in, printed_in);
         std::fprintf(report, "  receipts: %zu, each once and in push order: %s\n", receipts.size(),
-                    EachOnceInOrder(receipts) ? "yes" : "NO");
+                    EachOnceInOrder(receipts, kBurstOrders) ? "yes" : "NO");
         std::fprintf(report, "  tickets:  %zu, each once and in push order: %s\n", tickets.size(),
-                    EachOnceInOrder(tickets) ? "yes" : "NO");
+                    EachOnceInOrder(tickets, kBurstOrders) ? "yes" : "NO");
         std::fprintf(report, "  resident memory: %ld KiB before, %ld KiB after\n", rss_before, rss_after);
         std::fprintf(report, "recovery: %d missed orders, server accepting to last ticket %.0f ms, all printed: %s\n",
                     kMissed, recovery_ms, recovered ? "yes" : "NO");

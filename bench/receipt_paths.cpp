@@ -4,34 +4,26 @@
 // a temporary folder, its device the same kind of loopback printer). The real
 // dispatcher against vendor-sim, production intervals, the journal on.
 #include <cups/cups.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <future>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "appconfig.h"
 #include "escposview/fifo_printer.h"
 #include "escposview/kitchen_printer.h"
 #include "loginit.h"
-#include "network/cmessagepush.h"
 #include "network/cmessagepush_registry.h"
-#include "network/cquorvinhttpclient.h"
 #include "params.h"
-#include "platform/os/paths.h"
-#include "platform/os/usb_printer.h"
 #include "support/cups_server.h"
 #include "tool/shouyinsetting.h"
+#include "support/bench_figures.h"
 #include "support/bench_world.h"
+#include "support/burst_orders.h"
 #include "vendorsim/vendor_sim.h"
 
 namespace {
@@ -40,18 +32,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kOrders = 100;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return -1;
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(p * (values.size() - 1) + 0.5)];
-}
-
-std::string NewOrderText(const std::string& id, const std::string& order_no) {
-    return R"({"msg_type":1,"waimai_order_id":")" + id + R"(","waimai_order_no":")" + order_no + R"("})";
-}
 
 struct Figures {
     std::vector<double> ms;
@@ -63,14 +43,7 @@ struct Figures {
 Figures Measure(vendorsim::VendorSim& sim, const std::function<std::size_t()>& jobs,
                 const std::function<bool(std::size_t)>& wait) {
     Figures figures;
-    auto freed = std::make_shared<std::promise<void>>();
-    std::future<void> freed_future = freed->get_future();
-    MessagePushOptions options;
-    options.on_freed = [freed] { freed->set_value(); };
-    CMessagePush* push = new CMessagePush(std::move(options));
-    push->Start();
-    sim.push().WaitForClients(1, 10s);
-    std::this_thread::sleep_for(300ms);
+    RunningDispatcher dispatcher(sim);
     std::size_t printed = jobs();
     for (int i = 0; i <= kOrders; ++i) {
         const vendorsim::Order order = sim.book().CreateNewOrder();
@@ -86,9 +59,6 @@ Figures Measure(vendorsim::VendorSim& sim, const std::function<std::size_t()>& j
         if (i > 0 && ok) figures.ms.push_back(Ms(at - start));
         sim.book().Confirm(order.Text("id"));
     }
-    push->Stop();
-    freed_future.wait_for(10s);
-    sim.push().WaitForClients(0, 5s);
     figures.complete = figures.ms.size() == static_cast<std::size_t>(kOrders);
     return figures;
 }

@@ -10,7 +10,7 @@ struct AppConfig {
     std::string new_base_url;  // QV_NEW_BASE_URL
     std::string push_host;     // QV_PUSH_HOST
     std::string push_port;     // QV_PUSH_PORT
-    std::string ca_bundle;     // QV_CA_BUNDLE: extra trust anchors; empty = system store
+    std::string ca_bundle;     // QV_CA_BUNDLE: the CA file trusted instead of the system bundle; empty = system bundle
     std::string website_url;   // QV_WEBSITE_URL
     std::string machine_code;
     std::string app_id;

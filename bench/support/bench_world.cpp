@@ -4,9 +4,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
 
 #include "appconfig.h"
+#include "network/cmessagepush.h"
 #include "network/cquorvinhttpclient.h"
 #include "params.h"
 #include "platform/os/paths.h"
@@ -48,3 +53,36 @@ void UseFifoUsbPrinter(const std::string& base) {
 }
 
 std::string UsbPrinterPath(const std::string& base) { return base + "/dev/lp0"; }
+
+bool TrustSystemStoreAnd(const vendorsim::VendorSim& sim, const std::string& base) {
+    const std::string bundle = base + "/system-and-sim-ca.pem";
+    {
+        std::ifstream system("/etc/ssl/certs/ca-certificates.crt", std::ios::binary);
+        std::ifstream simulated(sim.ca_file(), std::ios::binary);
+        std::ofstream both(bundle, std::ios::binary);
+        if (!system || !simulated || !(both << system.rdbuf() << simulated.rdbuf())) return false;
+    }
+    setenv("QV_CA_BUNDLE", bundle.c_str(), 1);
+    LoadAppConfig();
+    return true;
+}
+
+RunningDispatcher::RunningDispatcher(vendorsim::VendorSim& sim, const std::string& journal_path) : m_sim(sim) {
+    using namespace std::chrono_literals;
+    auto freed = std::make_shared<std::promise<void>>();
+    m_freed = freed->get_future();
+    MessagePushOptions options;
+    options.on_freed = [freed] { freed->set_value(); };
+    options.journal_path = journal_path;
+    m_push = new CMessagePush(std::move(options));
+    m_push->Start();
+    m_sim.push().WaitForClients(1, 10s);
+    std::this_thread::sleep_for(300ms);
+}
+
+RunningDispatcher::~RunningDispatcher() {
+    using namespace std::chrono_literals;
+    m_push->Stop();
+    m_freed.wait_for(10s);
+    m_sim.push().WaitForClients(0, 5s);
+}

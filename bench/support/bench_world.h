@@ -1,6 +1,7 @@
 #pragma once
 // What the benches that run the real dispatcher against vendor-sim share.
 #include <cstdio>
+#include <future>
 #include <string>
 
 #include "vendorsim/vendor_sim.h"
@@ -22,3 +23,26 @@ void SignInAt(const vendorsim::VendorSim& sim);
 // UsbPrinterPath(base).
 void UseFifoUsbPrinter(const std::string& base);
 std::string UsbPrinterPath(const std::string& base);
+
+// Trust as production does, the system's CA bundle, with vendor-sim's CA
+// added the way QV_CA_BUNDLE adds trust anchors: one file under `base` that
+// holds both. False when the system bundle cannot be read.
+bool TrustSystemStoreAnd(const vendorsim::VendorSim& sim, const std::string& base);
+
+class CMessagePush;
+
+// A dispatcher of its own with production intervals, its push link up and
+// its first connect's recovery fetch over; stopped and waited for when it
+// goes. `journal_path` as in MessagePushOptions.
+class RunningDispatcher {
+public:
+    explicit RunningDispatcher(vendorsim::VendorSim& sim, const std::string& journal_path = "");
+    ~RunningDispatcher();
+    RunningDispatcher(const RunningDispatcher&) = delete;
+    RunningDispatcher& operator=(const RunningDispatcher&) = delete;
+
+private:
+    vendorsim::VendorSim& m_sim;
+    CMessagePush* m_push;
+    std::future<void> m_freed;
+};

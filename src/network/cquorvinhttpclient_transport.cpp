@@ -13,6 +13,7 @@ namespace {
 
 std::atomic<long> g_connect_timeout_ms{8000};
 std::atomic<long> g_total_timeout_ms{10000};
+std::atomic<bool> g_keep_handles{true};
 
 // The largest answer read: a list page or an order is a few kilobytes, and a
 // server that keeps sending must not fill the memory.
@@ -89,6 +90,8 @@ void LogFailureCause(const std::string& url, CURLcode result, const char* detail
 
 void CloseTransport() { Pool().Close(); }
 
+void SetTransportKeepsHandles(bool keep) { g_keep_handles = keep; }
+
 void SetTransportTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
     g_connect_timeout_ms = static_cast<long>(connect.count());
     g_total_timeout_ms = static_cast<long>(total.count());
@@ -96,7 +99,8 @@ void SetTransportTimeouts(std::chrono::milliseconds connect, std::chrono::millis
 
 int PostForm(const std::string& url, const std::string& body, std::string& response) {
     response.clear();
-    CURL* curl = Pool().Take();
+    const bool keep = g_keep_handles;
+    CURL* curl = keep ? Pool().Take() : curl_easy_init();
     if (!curl) {
         LogFailureCause(url, CURLE_FAILED_INIT, "");
         return CURLE_FAILED_INIT;
@@ -127,11 +131,20 @@ int PostForm(const std::string& url, const std::string& body, std::string& respo
     apply(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
     const std::string& ca_bundle = GetAppConfig().ca_bundle;
     if (!ca_bundle.empty()) apply(curl_easy_setopt(curl, CURLOPT_CAINFO, ca_bundle.c_str()));
+    // The trust store is one file, the system bundle or the one named. libcurl
+    // keeps the store parsed from a file for the handle's later connections,
+    // but not while a CA directory is named too, as Debian's libcurl does by
+    // default: the whole system bundle would be parsed again per connection.
+    apply(curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr));
 
     if (result == CURLE_OK) result = curl_easy_perform(curl);
     long status = 0;
     if (result == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    Pool().Give(curl);
+    if (keep) {
+        Pool().Give(curl);
+    } else {
+        curl_easy_cleanup(curl);
+    }
     if (answer.too_large) {
         LogFailureCause(url, result, "answer larger than 4 MiB");
         response.clear();

@@ -15,5 +15,11 @@ int PostForm(const std::string& url, const std::string& body, std::string& respo
 // 8 s to connect and 10 s in all; tests shorten them.
 void SetTransportTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
 
+// Off: each request takes a new handle and cleans it up after it, so every
+// request opens a new connection and reads the CA store again, while the
+// kept handles wait; benches compare the two ways. On (the client's way)
+// from the start.
+void SetTransportKeepsHandles(bool keep);
+
 // Closes the kept handles and their connections (before libcurl's global clean-up).
 void CloseTransport();

@@ -88,12 +88,12 @@ std::optional<std::size_t> ContentLength(const HttpRequest& request) {
     return static_cast<std::size_t>(std::stoull(value));
 }
 
-std::string SerializeResponse(const HttpResponse& response) {
+std::string SerializeResponse(const HttpResponse& response, bool keep_open) {
     std::ostringstream out;
     out << "HTTP/1.1 " << response.status << ' ' << Reason(response.status) << "\r\n"
         << "Content-Type: " << response.content_type << "\r\n"
         << "Content-Length: " << response.body.size() << "\r\n"
-        << "Connection: close\r\n\r\n"
+        << (keep_open ? "\r\n" : "Connection: close\r\n\r\n")
         << response.body;
     return out.str();
 }

@@ -35,7 +35,8 @@ std::optional<HttpRequest> ParseRequestHead(const std::string& head);
 // The body length the head announces; nullopt when absent or malformed.
 std::optional<std::size_t> ContentLength(const HttpRequest& request);
 // Status line, headers (with "Connection: close") and body.
-std::string SerializeResponse(const HttpResponse& response);
+// `keep_open`: the connection stays open for another request.
+std::string SerializeResponse(const HttpResponse& response, bool keep_open = false);
 // A small HTML error page such as a web server shows.
 HttpResponse HtmlPage(int status);
 

@@ -28,8 +28,9 @@ constexpr std::chrono::milliseconds kHeldRecheck{5};
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, ssl::context& context, const HttpsServer::Handler& handler)
-        : m_stream(std::move(socket), context),
+    Session(tcp::socket socket, ssl::context& context, bool keep_alive, const HttpsServer::Handler& handler)
+        : m_keep_alive(keep_alive),
+          m_stream(std::move(socket), context),
           m_deadline(m_stream.get_executor()),
           m_delay(m_stream.get_executor()),
           m_handler(handler) {}
@@ -110,16 +111,19 @@ private:
 
     void OnBody() {
         m_request.body = m_inbox.substr(0, m_body_size);
+        m_inbox.erase(0, m_body_size);
         OnRequest();
     }
 
     void OnRequest() {
         m_deadline.cancel();
+        // Only a request read whole leaves the stream where the next one starts.
+        m_next_request = m_keep_alive && m_request.Header("Connection") != "close";
         Respond(m_handler(m_request));
     }
 
     void Respond(const HttpResponse& response) {
-        m_outbox = SerializeResponse(response);
+        m_outbox = SerializeResponse(response, m_next_request);
         m_held = response.held;
         WriteAfter(response.delay);
     }
@@ -144,6 +148,11 @@ private:
                               if (ec) {
                                   return self->Close();
                               }
+                              if (self->m_next_request) {
+                                  self->m_next_request = false;
+                                  self->m_body_size = 0;
+                                  return self->ReadHead();
+                              }
                               self->Shutdown();
                           });
     }
@@ -160,6 +169,8 @@ private:
         m_stream.lowest_layer().close(ignored);
     }
 
+    const bool m_keep_alive;
+    bool m_next_request = false;
     ssl::stream<tcp::socket> m_stream;
     asio::steady_timer m_deadline;
     asio::steady_timer m_delay;
@@ -175,8 +186,8 @@ private:
 
 class HttpsServer::Impl {
 public:
-    Impl(std::uint16_t port, const Certificates& certificates, Handler handler)
-        : m_ssl(ssl::context::tls_server), m_handler(std::move(handler)) {
+    Impl(std::uint16_t port, bool keep_alive, const Certificates& certificates, Handler handler)
+        : m_ssl(ssl::context::tls_server), m_keep_alive(keep_alive), m_handler(std::move(handler)) {
         m_ssl.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
                           ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
         m_ssl.use_certificate_chain(asio::buffer(certificates.server_cert_pem));
@@ -231,13 +242,14 @@ private:
                 // Small writes (the answer, then close_notify) must not wait for delayed ACKs.
                 error_code ignored;
                 socket.set_option(tcp::no_delay(true), ignored);
-                std::make_shared<Session>(std::move(socket), m_ssl, m_handler)->Start();
+                std::make_shared<Session>(std::move(socket), m_ssl, m_keep_alive, m_handler)->Start();
             }
             Accept();
         });
     }
 
     ssl::context m_ssl;
+    const bool m_keep_alive;
     Handler m_handler;
     std::unique_ptr<asio::io_context> m_io;
     std::unique_ptr<tcp::acceptor> m_acceptor;
@@ -246,8 +258,8 @@ private:
     std::mutex m_stop_mutex;
 };
 
-HttpsServer::HttpsServer(std::uint16_t port, const Certificates& certificates, Handler handler)
-    : m_impl(std::make_unique<Impl>(port, certificates, std::move(handler))) {}
+HttpsServer::HttpsServer(std::uint16_t port, bool keep_alive, const Certificates& certificates, Handler handler)
+    : m_impl(std::make_unique<Impl>(port, keep_alive, certificates, std::move(handler))) {}
 
 HttpsServer::~HttpsServer() = default;
 

@@ -8,14 +8,15 @@
 
 namespace vendorsim {
 
-// HTTP/1.1 over TLS on 127.0.0.1, one request per connection. The handler
-// runs on the server's threads, possibly on several at once.
+// HTTP/1.1 over TLS on 127.0.0.1, one request per connection unless
+// `keep_alive`. The handler runs on the server's threads, possibly on
+// several at once.
 class HttpsServer {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
 
     // Listens at once; port 0 takes a free port. Throws std::runtime_error.
-    HttpsServer(std::uint16_t port, const Certificates& certificates, Handler handler);
+    HttpsServer(std::uint16_t port, bool keep_alive, const Certificates& certificates, Handler handler);
     ~HttpsServer();  // Stop()
     HttpsServer(const HttpsServer&) = delete;
     HttpsServer& operator=(const HttpsServer&) = delete;

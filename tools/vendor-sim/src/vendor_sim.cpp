@@ -57,7 +57,7 @@ public:
           m_certificates(IssueLocalCertificates()),
           m_ca_file(m_dir.Write("ca.pem", m_certificates.ca_cert_pem)),
           m_push(options.push_port),
-          m_https(options.https_port, m_certificates, [this](const HttpRequest& request) { return Handle(request); }) {}
+          m_https(options.https_port, options.keep_alive, m_certificates, [this](const HttpRequest& request) { return Handle(request); }) {}
 
     void Stop() {
         m_https.Stop();

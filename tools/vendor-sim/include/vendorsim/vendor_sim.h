@@ -15,6 +15,10 @@ namespace vendorsim {
 struct VendorSimOptions {
     std::uint16_t https_port = 0;  // 0: a free port
     std::uint16_t push_port = 0;   // 0: a free port
+    // An answer leaves the connection open for the next request, as a
+    // production server does (closed after 15 idle seconds); off, each
+    // connection carries one request.
+    bool keep_alive = false;
 };
 
 struct PushedOrder {
