@@ -80,12 +80,13 @@ int CPaintManagerUI::GetQuitCode() { return uiapp::QuitCode(); }
 void CPaintManagerUI::Term() {
     for (HWND hWnd : uiapp::LiveWindows()) DestroyWindow(hWnd);
     uiapp::RunFinals();
-    ClearImageCache();
+    ClearRenderCaches();
     uiapp::Shutdown();
 }
 
 void CPaintManagerUI::Init(HWND hWnd) {
     m_hWndPaint = hWnd;
+    m_bPaintPending = false;
     if (CWindowHost* host = HostOf(hWnd)) host->SetManager(this);
 }
 
@@ -370,24 +371,33 @@ DWORD CPaintManagerUI::GetDefaultDisabledColor() const { return m_dwDefaultDisab
 
 void CPaintManagerUI::NeedUpdate() {
     m_bUpdateNeeded = true;
+    Invalidate();
     if (CWindowHost* host = HostOf(m_hWndPaint)) host->ScheduleLayout();
 }
 
 void CPaintManagerUI::Invalidate() {
-    if (CWindowHost* host = HostOf(m_hWndPaint)) host->update();
+    // Controls ask at every change, hundreds of times while a page is built;
+    // one request until the next paint is enough.
+    if (m_bPaintPending) return;
+    if (CWindowHost* host = HostOf(m_hWndPaint)) {
+        m_bPaintPending = true;
+        host->update();
+    }
 }
 
 void CPaintManagerUI::EnsureLayout() {
-    if (!m_pRoot || !m_bUpdateNeeded) return;
+    if (Layout()) Invalidate();
+}
+
+bool CPaintManagerUI::Layout() {
+    if (!m_pRoot || !m_bUpdateNeeded) return false;
     m_bUpdateNeeded = false;
     CWindowHost* host = HostOf(m_hWndPaint);
     RECT rc = m_pRoot->GetPos();
     if (host) rc = RECT{0, 0, host->width(), host->height()};
     m_pRoot->SetPos(rc, false);
-    if (host) {
-        host->SyncAllFields(m_pRoot);
-        host->update();
-    }
+    if (host) host->SyncAllFields(m_pRoot);
+    return true;
 }
 
 void CPaintManagerUI::AddDelayedCleanup(CControlUI* pControl) {
@@ -447,9 +457,19 @@ void CPaintManagerUI::DropDownClosed() {
     m_pDropped = nullptr;
 }
 
-void CPaintManagerUI::PaintTo(CRenderContext& ctx, const RECT& rcPaint) {
-    EnsureLayout();
+void CPaintManagerUI::PaintTo(CRenderContext& ctx, const RECT& rcPaint, bool bWhole) {
+    m_bPaintPending = false;
+    // A layout moves anything anywhere: a paint of part of the window asks
+    // for the rest.
+    if (Layout() && !bWhole) Invalidate();
     if (m_pRoot && m_pRoot->IsVisible()) m_pRoot->DoPaint(ctx, rcPaint);
+}
+
+bool CPaintManagerUI::CoversWindow() const {
+    // The root is always laid out over the whole window.
+    if (!m_pRoot || !m_pRoot->IsVisible()) return false;
+    const SIZE round = m_pRoot->GetBorderRound();
+    return (m_pRoot->GetBkColor() >> 24) == 0xFF && round.cx == 0 && round.cy == 0;
 }
 
 void CPaintManagerUI::OnWindowPainted() {
@@ -461,6 +481,7 @@ void CPaintManagerUI::OnWindowPainted() {
 void CPaintManagerUI::DetachWindow() {
     CloseDropDown();
     m_hWndPaint = nullptr;
+    m_bPaintPending = false;
 }
 
 void CPaintManagerUI::UpdateNativeField(CControlUI* pControl) {

@@ -120,7 +120,10 @@ public:
     CComboUI* GetDroppedCombo() const;
 
     // For the toolkit's window host.
-    void PaintTo(CRenderContext& ctx, const RECT& rcPaint);
+    // True when the root paints every pixel of the window opaquely.
+    bool CoversWindow() const;
+    // bWhole: rcPaint is the whole window.
+    void PaintTo(CRenderContext& ctx, const RECT& rcPaint, bool bWhole);
     void OnWindowPainted();
     void DetachWindow();
     void UpdateNativeField(CControlUI* pControl);
@@ -128,6 +131,8 @@ public:
     void DropDownClosed();
 
 private:
+    // Lays the tree out if anything changed; true when it did.
+    bool Layout();
     void HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
     void SetHot(CControlUI* pControl, POINT pt);
     void BeginEvent();
@@ -154,6 +159,7 @@ private:
     SIZE m_szMinWindow{0, 0};
     SIZE m_szMaxWindow{0, 0};
     bool m_bUpdateNeeded = true;
+    bool m_bPaintPending = false;  // the window has been asked to paint
     bool m_bWindowInitSent = false;
     int m_iEventDepth = 0;
     POINT m_ptLastMouse{0, 0};

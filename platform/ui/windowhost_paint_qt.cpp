@@ -27,10 +27,13 @@ bool CWindowHost::event(QEvent* event) {
 
 void CWindowHost::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    const QRect r = event->rect();
+    // The window paints its own background (WA_OpaquePaintEvent): a skin
+    // whose root fills the window opaquely would only paint over it.
+    if (!m_pManager || !m_pManager->CoversWindow()) painter.fillRect(r, palette().brush(QPalette::Window));
     if (!m_pManager) return;
     CRenderContext ctx(painter, m_pManager);
-    const QRect r = event->rect();
-    m_pManager->PaintTo(ctx, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    m_pManager->PaintTo(ctx, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, r.contains(rect()));
     if (!m_bPainted) {
         m_bPainted = true;
         QTimer::singleShot(0, this, [this] {
@@ -40,7 +43,6 @@ void CWindowHost::paintEvent(QPaintEvent* event) {
 }
 
 void CWindowHost::ScheduleLayout() {
-    update();
     if (m_bLayoutPosted || m_bDestroying) return;
     m_bLayoutPosted = true;
     QTimer::singleShot(0, this, [this] {

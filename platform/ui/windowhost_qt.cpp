@@ -31,7 +31,7 @@ CWindowHost::CWindowHost(CWindowWnd* pWnd, CWindowHost* pOwner, DWORD dwStyle, D
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     ApplyFlags();
     m_hWnd = uiapp::RegisterWindow(this);
 }
@@ -51,6 +51,7 @@ void CWindowHost::SetManager(CPaintManagerUI* pManager) {
     }
     m_fields.clear();
     m_pManager = pManager;
+    update();
     ScheduleLayout();
 }
 
