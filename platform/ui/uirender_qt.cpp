@@ -72,9 +72,47 @@ void ParseImage(const std::wstring& image, std::wstring* file, RECT* dest, bool*
     });
 }
 
+// Elided forms of the texts drawn, by font, width and text: a page draws the
+// same labels at every paint, and eliding lays a text out each time.
+constexpr int kMaxElidedTexts = 4096;
+
+QHash<QString, QString>& ElidedCache() {
+    static QHash<QString, QString> cache;
+    return cache;
+}
+
+QString Elided(const QString& text, const QFontMetrics& metrics, const QString& fontKey, int width) {
+    QHash<QString, QString>& cache = ElidedCache();
+    QString key = fontKey;
+    key += QLatin1Char('\x1f');
+    key += QString::number(width);
+    key += QLatin1Char('\x1f');
+    key += text;
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return *it;
+    if (cache.size() >= kMaxElidedTexts) cache.clear();
+    const QString elided = metrics.elidedText(text, Qt::ElideRight, width);
+    cache.insert(key, elided);
+    return elided;
+}
+
 }  // namespace
 
-void ClearImageCache() { ImageCache().clear(); }
+void ClearRenderCaches() {
+    ImageCache().clear();
+    ElidedCache().clear();
+}
+
+CRenderContext::Font::Font(const QFont& f) : font(f), metrics(f), key(f.key()) {}
+
+const CRenderContext::Font& CRenderContext::FontOf(int fontId) {
+    auto it = m_fonts.find(fontId);
+    if (it == m_fonts.end()) {
+        const QFont font = m_pManager ? MakeFont(m_pManager->GetFontInfo(fontId)) : MakeFont(TFontInfo{});
+        it = m_fonts.emplace(fontId, Font(font)).first;
+    }
+    return it->second;
+}
 
 CRenderContext::CRenderContext(QPainter& painter, CPaintManagerUI* pManager)
     : m_painter(painter), m_pManager(pManager) {
@@ -115,7 +153,7 @@ void CRenderContext::DrawBorder(const RECT& rc, DWORD color, int size, SIZE roun
 void CRenderContext::DrawText(const RECT& rc, const std::wstring& text, DWORD color, int fontId,
                               UINT style) {
     if (text.empty() || (color >> 24) == 0 || rc.right <= rc.left) return;
-    QFont font = m_pManager ? MakeFont(m_pManager->GetFontInfo(fontId)) : MakeFont(TFontInfo{});
+    const Font& font = FontOf(fontId);
     int flags = 0;
     if (style & DT_CENTER) {
         flags |= Qt::AlignHCenter;
@@ -136,10 +174,10 @@ void CRenderContext::DrawText(const RECT& rc, const std::wstring& text, DWORD co
     if (style & DT_WORDBREAK) {
         flags |= Qt::TextWordWrap;
     } else if (style & DT_END_ELLIPSIS) {
-        qtext = QFontMetrics(font).elidedText(qtext, Qt::ElideRight, r.width());
+        qtext = Elided(qtext, font.metrics, font.key, r.width());
     }
     m_painter.save();
-    m_painter.setFont(font);
+    m_painter.setFont(font.font);
     m_painter.setPen(ToQColor(color));
     m_painter.drawText(r, flags, qtext);
     m_painter.restore();

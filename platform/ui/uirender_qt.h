@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QRect>
 
+#include <QFontMetrics>
+
+#include <map>
 #include <string>
 
 #include "platform/ui/uidefs.h"
@@ -15,8 +18,8 @@ struct TFontInfo;
 QColor ToQColor(DWORD argb);
 QRect ToQRect(const RECT& rc);
 QFont MakeFont(const TFontInfo& info);
-// Drops the cached skin images (before the GUI application goes).
-void ClearImageCache();
+// Drops the cached skin images and elided texts (before the GUI application goes).
+void ClearRenderCaches();
 
 class CRenderContext {
 public:
@@ -38,6 +41,16 @@ public:
     void ClipTo(const RECT& rc) { m_painter.setClipRect(ToQRect(rc), Qt::IntersectClip); }
 
 private:
+    // A skin font as drawn, with what eliding needs; built once per paint.
+    struct Font {
+        explicit Font(const QFont& f);
+        QFont font;
+        QFontMetrics metrics;
+        QString key;
+    };
+    const Font& FontOf(int fontId);
+
     QPainter& m_painter;
     CPaintManagerUI* m_pManager;
+    std::map<int, Font> m_fonts;
 };
