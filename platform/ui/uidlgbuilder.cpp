@@ -1,7 +1,5 @@
 #include "platform/ui/uidlgbuilder.h"
 
-#include <pugixml.hpp>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +8,7 @@
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uiattr.h"
 #include "platform/ui/uilib.h"
+#include "platform/ui/uiskin.h"
 
 namespace {
 
@@ -37,7 +36,6 @@ const std::map<std::wstring, Factory>& BuiltinClasses() {
     return classes;
 }
 
-std::wstring Wide(const char* utf8) { return uiapp::FromQ(QString::fromUtf8(utf8)); }
 std::string Narrow(const std::wstring& text) { return uiapp::ToQ(text).toStdString(); }
 
 class Builder {
@@ -45,28 +43,24 @@ public:
     Builder(std::string source, IDialogBuilderCallback* callback, CPaintManagerUI* manager)
         : m_source(std::move(source)), m_callback(callback), m_manager(manager) {}
 
-    CControlUI* Build(const pugi::xml_node& node) {
-        const std::wstring cls = Wide(node.name());
+    CControlUI* Build(const SkinElement& element) {
         CControlUI* control = nullptr;
-        auto builtin = BuiltinClasses().find(cls);
+        auto builtin = BuiltinClasses().find(element.cls);
         if (builtin != BuiltinClasses().end()) {
             control = builtin->second();
         } else if (m_callback) {
-            control = m_callback->CreateControl(cls.c_str());
+            control = m_callback->CreateControl(element.cls.c_str());
         }
         if (!control) {
-            QV_PLATFORM_LOG("skin " << m_source << ": unknown control class " << node.name() << ", skipped");
+            QV_PLATFORM_LOG("skin " << m_source << ": unknown control class " << element.tag << ", skipped");
             return nullptr;
         }
         if (m_manager) control->SetManager(m_manager, nullptr, false);
-        for (const pugi::xml_attribute& attr : node.attributes()) {
-            control->SetAttribute(Wide(attr.name()), Wide(attr.value()));
-        }
+        for (const auto& attr : element.attributes) control->SetAttribute(attr.first, attr.second);
         auto* container = dynamic_cast<CContainerUI*>(control);
-        for (const pugi::xml_node& child : node.children()) {
-            if (child.type() != pugi::node_element) continue;
+        for (const SkinElement& child : element.children) {
             if (!container) {
-                QV_PLATFORM_LOG("skin " << m_source << ": " << node.name() << " cannot hold " << child.name()
+                QV_PLATFORM_LOG("skin " << m_source << ": " << element.tag << " cannot hold " << child.tag
                                  << ", skipped");
                 continue;
             }
@@ -75,11 +69,11 @@ public:
         return control;
     }
 
-    void ApplyWindow(const pugi::xml_node& window) {
+    void ApplyWindow(const SkinDocument& skin) {
         if (!m_manager) return;
-        for (const pugi::xml_attribute& attr : window.attributes()) {
-            const std::string name = attr.name();
-            const std::wstring value = Wide(attr.value());
+        for (const auto& attr : skin.windowAttributes) {
+            const std::string& name = attr.first;
+            const std::wstring& value = attr.second;
             if (name == "size") {
                 SIZE sz = uiattr::ParseSize(value);
                 m_manager->SetInitSize(sz.cx, sz.cy);
@@ -100,15 +94,7 @@ public:
                 m_manager->SetDefaultTextColor(uiattr::ParseColor(value));
             }
         }
-        for (const pugi::xml_node& font : window.children("Font")) {
-            TFontInfo info;
-            info.sFontName = Wide(font.attribute("name").as_string("WenQuanYi Micro Hei"));
-            info.iSize = font.attribute("size").as_int(13);
-            info.bBold = font.attribute("bold").as_bool(false);
-            info.bUnderline = font.attribute("underline").as_bool(false);
-            info.bItalic = font.attribute("italic").as_bool(false);
-            m_manager->AddFont(font.attribute("id").as_int(0), info, font.attribute("default").as_bool(false));
-        }
+        for (const SkinFont& font : skin.fonts) m_manager->AddFont(font.id, font.info, font.isDefault);
     }
 
 private:
@@ -122,46 +108,20 @@ private:
 CControlUI* CDialogBuilder::Create(const std::wstring& xml, IDialogBuilderCallback* pCallback,
                                    CPaintManagerUI* pManager, CControlUI* pParent) {
     m_sLastError.clear();
-    pugi::xml_document doc;
-    pugi::xml_parse_result result;
     std::string source;
-    if (!xml.empty() && xml[0] == L'<') {
-        source = "(inline)";
-        const std::string text = Narrow(xml);
-        result = doc.load_buffer(text.data(), text.size());
-    } else {
-        std::wstring path = xml;
-        if (path.empty() || path[0] != L'/') path = CPaintManagerUI::GetResourcePath() + L"/" + xml;
-        source = Narrow(xml);
-        result = doc.load_file(Narrow(path).c_str());
-    }
-    if (!result) {
-        m_sLastError = Wide(result.description());
-        if (result.status != pugi::status_file_not_found && result.status != pugi::status_io_error) {
-            m_sLastError += L" at offset " + std::to_wstring(result.offset);
-        }
+    const std::shared_ptr<const SkinDocument> skin = uiskin::Load(xml, &source, &m_sLastError);
+    if (!skin) {
         QV_PLATFORM_LOG("skin " << source << " could not be loaded: " << Narrow(m_sLastError));
         return nullptr;
     }
-    pugi::xml_node root = doc.document_element();
     Builder builder(source, pCallback, pManager);
-    if (std::string(root.name()) == "Window") {
-        builder.ApplyWindow(root);
-        pugi::xml_node first;
-        for (const pugi::xml_node& child : root.children()) {
-            if (child.type() == pugi::node_element && std::string(child.name()) != "Font") {
-                first = child;
-                break;
-            }
-        }
-        root = first;
-    }
-    if (!root) {
+    builder.ApplyWindow(*skin);
+    if (!skin->root) {
         m_sLastError = L"no control in the skin";
         QV_PLATFORM_LOG("skin " << source << " could not be loaded: no control in it");
         return nullptr;
     }
-    CControlUI* control = builder.Build(root);
+    CControlUI* control = builder.Build(*skin->root);
     if (!control) {
         m_sLastError = L"the root control class is unknown";
         return nullptr;

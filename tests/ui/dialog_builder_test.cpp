@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <memory>
 
 #include "platform/ui/uilib.h"
 #include "support/log_capture.h"
@@ -149,6 +151,29 @@ TEST(DialogBuilderTest, AddsTheTreeToAGivenParent) {
     EXPECT_EQ(list.GetCount(), 1);
     EXPECT_EQ(list.GetItemAt(0), row);
     EXPECT_EQ(list.FindSubControl(L"cell")->GetParent()->GetParent(), &list);
+}
+
+// Skins are parsed once, yet a file rewritten on disk (even at once, to the
+// same length) is what the next build shows, and a file gone is an error.
+TEST(DialogBuilderTest, BuildsFromTheSkinFileAsItIsNow) {
+    LogCapture log;
+    CPaintManagerUI::SetResourcePath(std::wstring(log.base().path().begin(), log.base().path().end()));
+    const std::string file = log.base().File("row.xml");
+    const char* const versions[] = {"<Label name=\"first\" text=\"一\"/>", "<Label name=\"again\" text=\"二\"/>"};
+    for (const char* version : versions) {
+        std::ofstream(file) << version;
+        for (int build = 0; build < 2; ++build) {
+            CDialogBuilder builder;
+            std::unique_ptr<CControlUI> label(builder.Create(L"row.xml"));
+            ASSERT_NE(label, nullptr) << version;
+            EXPECT_EQ(label->GetText(), version == versions[0] ? L"一" : L"二");
+            EXPECT_EQ(label->GetName(), version == versions[0] ? L"first" : L"again");
+        }
+    }
+    std::remove(file.c_str());
+    CDialogBuilder builder;
+    EXPECT_EQ(builder.Create(L"row.xml"), nullptr);
+    EXPECT_EQ(log.Count("skin row.xml could not be loaded: File was not found"), 1);
 }
 
 }  // namespace
