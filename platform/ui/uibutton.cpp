@@ -72,6 +72,12 @@ void CButtonUI::SetAttribute(const std::wstring& name, const std::wstring& value
     }
 }
 
+void CButtonUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit) {
+    // A button taken out of its window is released there.
+    if (pManager != m_pManager) m_bPushed = false;
+    CLabelUI::SetManager(pManager, pParent, bInit);
+}
+
 void CButtonUI::SetHotBkColor(DWORD dwColor) { m_dwHotBkColor = dwColor; }
 void CButtonUI::SetPushedBkColor(DWORD dwColor) { m_dwPushedBkColor = dwColor; }
 void CButtonUI::SetHotTextColor(DWORD dwColor) { m_dwHotTextColor = dwColor; }

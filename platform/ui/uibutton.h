@@ -9,6 +9,7 @@ public:
     bool Activate() override;
     void DoEvent(TEventUI& event) override;
     void SetAttribute(const std::wstring& name, const std::wstring& value) override;
+    void SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit = true) override;
 
     void SetHotBkColor(DWORD dwColor);
     void SetPushedBkColor(DWORD dwColor);

@@ -106,6 +106,8 @@ void CControlUI::ApplyAttributeList(const std::wstring& list) {
 CPaintManagerUI* CControlUI::GetManager() const { return m_pManager; }
 
 void CControlUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit) {
+    // Hover belongs to a window: a control moved out of one is not under the mouse.
+    if (m_pManager != pManager) m_bHot = false;
     if (m_pManager && m_pManager != pManager) m_pManager->ReapObjects(this);
     m_pManager = pManager;
     m_pParent = pParent;

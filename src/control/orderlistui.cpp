@@ -39,6 +39,9 @@ void EnableRowButtons(CControlUI* row, bool bEnable) {
     });
 }
 
+constexpr DWORD kSelectedBorder = 0xFFFF6A2B;
+constexpr DWORD kBorder = 0xFFE6E9EE;
+
 }  // namespace
 
 OrderListUI::~OrderListUI() = default;
@@ -52,7 +55,7 @@ void OrderListUI::SetPage(int page) { m_page = page; }
 void OrderListUI::Refresh() {
     const std::string path = OrderListPath(m_type);
     if (path.empty()) {
-        RemoveAll();
+        RemoveRows();
         LOG_INFO("unknown order list type: " << m_type);
         return;
     }
@@ -62,7 +65,7 @@ void OrderListUI::Refresh() {
     m_latestRequest->store(request);
     if (m_type != m_shownType || m_page != m_shownPage) {
         // Rows of another list under this list's tab would mislead.
-        RemoveAll();
+        RemoveRows();
         NoteLayoutChange();
         m_selected = -1;
         m_shownType = 0;
@@ -124,7 +127,7 @@ void OrderListUI::ShowAnswer(const std::string& response, const std::wstring& tr
         }
         return;
     }
-    RemoveAll();
+    RemoveRows();
     const rapidjson::Value no_data;
     const rapidjson::Value* data = AnswerData(doc);
     const JsonFieldReader answer(data != nullptr ? *data : no_data);
@@ -157,8 +160,6 @@ void OrderListUI::ShowAnswer(const std::string& response, const std::wstring& tr
 }
 
 void OrderListUI::Select(int index) {
-    constexpr DWORD kSelectedBorder = 0xFFFF6A2B;
-    constexpr DWORD kBorder = 0xFFE6E9EE;
     if (GetCount() == 0) {
         m_selected = -1;
         return;
@@ -245,27 +246,53 @@ void OrderListUI::ShowPageLabel() {
     }
 }
 
+void OrderListUI::RemoveRows() {
+    while (GetCount() > 0) {
+        auto* row = dynamic_cast<CWaimaiOrderItemUI*>(GetItemAt(GetCount() - 1));
+        if (row == nullptr) {
+            RemoveAt(GetCount() - 1);
+            continue;
+        }
+        RemoveAt(GetCount() - 1, true);
+        row->SetBorderColor(kBorder);
+        m_spareRows.emplace_back(row);
+    }
+    SetScrollPos(SIZE{0, 0});
+}
+
+CWaimaiOrderItemUI* OrderListUI::NewRow() {
+    if (!m_spareRows.empty()) {
+        CWaimaiOrderItemUI* row = m_spareRows.back().release();
+        m_spareRows.pop_back();
+        return row;
+    }
+    OrderItemBuilderCallback callback;
+    CDialogBuilder builder;
+    CControlUI* control = builder.Create(L"waimai_order_item.xml", &callback, m_pManager);
+    auto* row = dynamic_cast<CWaimaiOrderItemUI*>(control);
+    if (row == nullptr) {
+        delete control;
+        LOG_INFO("create waimai_order_item fail!");
+    }
+    return row;
+}
+
 void OrderListUI::AddRows(const rapidjson::Value* rows) {
     if (rows == nullptr) {
         return;
     }
-    OrderItemBuilderCallback callback;
     for (const rapidjson::Value& row : rows->GetArray()) {
         // Anything but an object names no order; a row for it could only act on "".
         if (!row.IsObject()) {
             continue;
         }
-        CDialogBuilder builder;
-        CControlUI* control = builder.Create(L"waimai_order_item.xml", &callback, m_pManager);
-        auto* item = dynamic_cast<CWaimaiOrderItemUI*>(control);
+        CWaimaiOrderItemUI* item = NewRow();
         if (item == nullptr) {
-            delete control;
-            LOG_INFO("create waimai_order_item fail!");
             continue;
         }
         item->SetType(m_type);
         item->SetData(row);
-        if (IsBusy()) EnableRowButtons(item, false);
+        EnableRowButtons(item, !IsBusy());
         Add(item);
     }
 }

@@ -6,8 +6,11 @@
 #include <rapidjson/fwd.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/uicontainer.h"
+
+class CWaimaiOrderItemUI;
 
 // The order list of the main window: one page of one of the seven lists, its
 // rows as children, and the page label and paging buttons of the window.
@@ -53,6 +56,11 @@ private:
     void UpdatePagingButtons();
     void ShowPageLabel();
     void AddRows(const rapidjson::Value* rows);
+    // Rows leave the list for m_spareRows and come back filled with other
+    // orders: filling a row costs far less than building one from its skin.
+    void RemoveRows();
+    // A spare row, else one built from its skin; null when that fails.
+    CWaimaiOrderItemUI* NewRow();
     void EnableButtons(bool bEnable);
     // The box that takes the rows' place: loading, empty or failed (with
     // 重试); hidden while rows show. The bar above shown rows says they may
@@ -76,4 +84,5 @@ private:
     // m_request as the workers see it: a request overtaken before a worker
     // took it up is never sent.
     std::shared_ptr<std::atomic<unsigned>> m_latestRequest = std::make_shared<std::atomic<unsigned>>(0);
+    std::vector<std::unique_ptr<CWaimaiOrderItemUI>> m_spareRows;
 };

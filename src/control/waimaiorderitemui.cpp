@@ -82,23 +82,22 @@ void CWaimaiOrderItemUI::SetData(const rapidjson::Value& row) {
     SetLabel(L"waimai_order_list_delivery_date",
              (selftake ? L"自取时间：" : L"配送时间：") + S::Utf8ToUnicode(delivery_date));
 
+    // A row may be refilled: an earlier order's outcome goes with it.
+    SetLabel(L"waimai_order_list_done", L"");
+    SetShown(L"waimai_order_list_done", false);
     const RowButtons shown = ButtonsOfList(m_type);
     SetShown(L"waimai_order_list_refund_status", shown.refund_label);
     SetShown(L"waimai_order_list_confirme", shown.confirme);
     SetShown(L"waimai_order_list_success", shown.success);
     SetShown(L"waimai_order_list_fail", shown.fail);
-    SetShown(L"waimai_order_list_agree", false);
-    SetShown(L"waimai_order_list_disagree", false);
-    if (m_type != 7) return;
     std::string refund_status;
-    r.Text("refund_status", refund_status);
-    SetShown(L"waimai_order_list_agree", refund_status == "1" || refund_status == "5");
-    SetShown(L"waimai_order_list_disagree", refund_status == "1");
-    SetLabel(L"waimai_order_list_refund_status", RefundStatusText(refund_status));
+    if (m_type == 7) r.Text("refund_status", refund_status);
+    SetShown(L"waimai_order_list_agree", m_type == 7 && (refund_status == "1" || refund_status == "5"));
+    SetShown(L"waimai_order_list_disagree", m_type == 7 && refund_status == "1");
+    const std::wstring refund = m_type == 7 ? RefundStatusText(refund_status) : std::wstring();
+    SetLabel(L"waimai_order_list_refund_status", refund);
     // Narrow windows cut the longest states; the whole text is a hover away.
-    if (CControlUI* label = FindSubControl(L"waimai_order_list_refund_status")) {
-        label->SetToolTip(RefundStatusText(refund_status));
-    }
+    if (CControlUI* label = FindSubControl(L"waimai_order_list_refund_status")) label->SetToolTip(refund);
 }
 
 void CWaimaiOrderItemUI::ShowDone(const std::wstring& state) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "control/waimaiorderitemui.h"
 #include "helper/cdovatrekstring.h"
 #include "order/order_sim_fixture.h"
+#include "platform/ui/uibutton.h"
 #include "platform/ui/uidlgbuilder.h"
 #include "platform/ui/uimanager.h"
 #include "support/temp_base_dir.h"
@@ -35,6 +37,13 @@ const wchar_t* const kListPage = LR"(<VerticalLayout>
     <Button name="waimai_order_list_refresh" text="刷新" width="80" />
   </HorizontalLayout>
 </VerticalLayout>)";
+
+class RowCallback : public IDialogBuilderCallback {
+public:
+    CControlUI* CreateControl(const wchar_t* pstrClass) override {
+        return std::wstring(pstrClass) == L"WaimaiOrderItem" ? new CWaimaiOrderItemUI : nullptr;
+    }
+};
 
 class ListCallback : public IDialogBuilderCallback {
 public:
@@ -111,6 +120,7 @@ protected:
 
     CPaintManagerUI pm;
     OrderListUI* list = nullptr;
+    RowCallback row_callback;
 };
 
 // Before any answer the list has one page, so forward stays on page 1.
@@ -360,6 +370,86 @@ TEST_F(OrderListPaging, RowObjectsOfWrongShapeAreHandled) {
     list->Refresh();
     EXPECT_EQ(list->GetCount(), 0);
     EXPECT_EQ(Label(), L"第 1页/共 1页");
+}
+
+// Rows are refilled with the next answer's orders: a refilled row must look
+// as one built for its order, whatever the cashier did to the row before.
+std::string RowObject(const std::string& id, const std::string& selftake, const std::string& refund) {
+    return R"({"id":")" + id + R"(","order_no":"WM)" + id + R"(","customer_name":"顾客)" + id +
+           R"(","address":"地址)" + id + R"(","customer_phone":"1380000)" + id + R"(","price":")" + id +
+           R"(.50","init_date":"2024-05-17 10:0)" + id + R"(","is_selftake":")" + selftake +
+           R"(","delivery_date":"2024-05-17 11:0)" + id + R"(","restaurant_number":")" + id +
+           R"(","refund_status":")" + refund + R"("})";
+}
+
+std::string ListAnswer(const std::vector<std::string>& rows) {
+    std::string body = R"({"errcode":0,"errmsg":"","data":{"count":")" + std::to_string(rows.size()) + R"(","rows":[)";
+    for (std::size_t i = 0; i < rows.size(); ++i) body += (i ? "," : "") + rows[i];
+    return body + "]}}";
+}
+
+// Every control of a row in tree order, with what a cashier sees of it.
+std::vector<std::wstring> Looks(CControlUI* row) {
+    std::vector<std::wstring> looks;
+    row->ForEach([&looks](CControlUI* control) {
+        std::wstring look = control->GetName() + L"|" + control->GetText() + L"|" + control->GetToolTip() +
+                            (control->IsVisible() ? L"|shown" : L"|hidden") +
+                            (control->IsEnabled() ? L"|enabled" : L"|disabled") + L"|" +
+                            std::to_wstring(control->GetBorderColor());
+        if (auto* button = dynamic_cast<CButtonUI*>(control)) {
+            look += std::wstring(button->IsHot() ? L"|hot" : L"") + (button->IsPushed() ? L"|pushed" : L"");
+        }
+        looks.push_back(look);
+    });
+    return looks;
+}
+
+TEST_F(OrderListPaging, ARefilledRowLooksAsOneBuiltForItsOrder) {
+    AnswerWith("/waimaiorder/getopenlist",
+               ListAnswer({RowObject("1", "0", ""), RowObject("2", "1", ""), RowObject("3", "0", "")}));
+    list->Refresh();
+    ASSERT_EQ(list->GetCount(), 3);
+    // What a cashier leaves on rows: the keyboard's mark, an action's
+    // outcome, the pointer over one button and a press on another.
+    list->Select(0);
+    Rows()[1]->ShowDone(L"已确认");
+    TEventUI enter;
+    enter.Type = UIEVENT_MOUSEENTER;
+    Rows()[2]->FindSubControl(L"waimai_order_list_fail")->Event(enter);
+    TEventUI press;
+    press.Type = UIEVENT_BUTTONDOWN;
+    Rows()[2]->FindSubControl(L"waimai_order_list_print")->Event(press);
+
+    struct Case {
+        const char* name;
+        int type;
+        const char* path;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"the same list again", 1, "/waimaiorder/getopenlist", {RowObject("4", "1", ""), RowObject("5", "0", "")}},
+        {"the refund list", 7, "/waimaiorder/getrefundlist",
+         {RowObject("6", "0", "1"), RowObject("7", "1", "5"), RowObject("8", "0", "9"), RowObject("9", "0", "2")}},
+        {"the confirmed list", 2, "/waimaiorder/getconfirmedlist", {RowObject("5", "0", "1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnswerWith(c.path, ListAnswer(c.rows));
+        list->SetType(c.type);
+        list->Refresh();
+        ASSERT_EQ(list->GetCount(), static_cast<int>(c.rows.size()));
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            CDialogBuilder builder;
+            std::unique_ptr<CWaimaiOrderItemUI> built(
+                dynamic_cast<CWaimaiOrderItemUI*>(builder.Create(L"waimai_order_item.xml", &row_callback)));
+            ASSERT_NE(built, nullptr);
+            rapidjson::Document doc;
+            doc.Parse(c.rows[i].c_str());
+            built->SetType(c.type);
+            built->SetData(doc);
+            EXPECT_EQ(Looks(Rows()[i]), Looks(built.get())) << "row " << i;
+        }
+    }
 }
 
 }  // namespace
