@@ -142,6 +142,10 @@ void CComboUI::SetAttribute(const std::wstring& name, const std::wstring& value)
     }
 }
 
+void CComboUI::AddOpaqueRects(const RECT& clip, std::vector<RECT>& rects) const {
+    if (IsVisible()) AddOwnOpaqueRects(clip, rects);
+}
+
 void CComboUI::DoPaint(CRenderContext& ctx, const RECT& rcPaint) {
     CDuiRect clip(rcPaint);
     if (!clip.Intersect(m_rcItem)) return;

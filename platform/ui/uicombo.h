@@ -41,6 +41,8 @@ public:
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
     void SetAttribute(const std::wstring& name, const std::wstring& value) override;
     void DoPaint(CRenderContext& ctx, const RECT& rcPaint) override;
+    // The items are the popup's: only the combo's own background counts.
+    void AddOpaqueRects(const RECT& clip, std::vector<RECT>& rects) const override;
 
 private:
     int m_iCurSel = -1;

@@ -247,10 +247,56 @@ void CContainerUI::DoEvent(TEventUI& event) {
     CControlUI::DoEvent(event);
 }
 
+bool CContainerUI::AddOwnOpaqueRects(const RECT& clip, std::vector<RECT>& rects) const {
+    if ((m_dwBkColor >> 24) != 0xFF) return false;
+    // A rounded fill covers its rectangle less the corner squares.
+    const LONG rx = (m_cxyBorderRound.cx + 1) / 2;
+    const LONG ry = (m_cxyBorderRound.cy + 1) / 2;
+    for (const RECT& part : {RECT{m_rcItem.left, m_rcItem.top + ry, m_rcItem.right, m_rcItem.bottom - ry},
+                             RECT{m_rcItem.left + rx, m_rcItem.top, m_rcItem.right - rx, m_rcItem.bottom}}) {
+        CDuiRect r(part);
+        if (r.Intersect(clip)) rects.push_back(r);
+        if (rx == 0 && ry == 0) break;
+    }
+    return true;
+}
+
+void CContainerUI::AddOpaqueRects(const RECT& clip, std::vector<RECT>& rects) const {
+    if (!IsVisible()) return;
+    CDuiRect inside(clip);
+    if (!inside.Intersect(m_rcItem) || AddOwnOpaqueRects(inside, rects)) return;
+    // Children are painted clipped as DoPaint clips them.
+    for (CControlUI* item : m_items) {
+        if (item->IsFloat() && item->IsVisible()) item->AddOpaqueRects(inside, rects);
+    }
+    CDuiRect content(GetContentRect());
+    if (!content.Intersect(inside)) return;
+    for (CControlUI* item : m_items) {
+        if (!item->IsFloat() && item->IsVisible()) item->AddOpaqueRects(content, rects);
+    }
+}
+
 void CContainerUI::DoPaint(CRenderContext& ctx, const RECT& rcPaint) {
     CDuiRect clip(rcPaint);
     if (!clip.Intersect(m_rcItem)) return;
-    PaintBkColor(ctx);
+    if ((m_dwBkColor >> 24) == 0xFF && m_cxyBorderRound.cx == 0 && m_cxyBorderRound.cy == 0) {
+        // The background shows only where no opaque child paints over it:
+        // the window's backdrop alone would otherwise be painted twice.
+        std::vector<RECT> covered;
+        CDuiRect content(GetContentRect());
+        const bool contentShown = content.Intersect(clip);
+        for (CControlUI* item : m_items) {
+            if (!item->IsVisible()) continue;
+            if (item->IsFloat()) {
+                item->AddOpaqueRects(clip, covered);
+            } else if (contentShown) {
+                item->AddOpaqueRects(content, covered);
+            }
+        }
+        ctx.FillRectExcept(clip, m_dwBkColor, covered);
+    } else {
+        PaintBkColor(ctx);
+    }
     PaintBkImage(ctx);
     PaintStatusImage(ctx);
     PaintText(ctx);

@@ -57,8 +57,12 @@ public:
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
     void DoEvent(TEventUI& event) override;
     void DoPaint(CRenderContext& ctx, const RECT& rcPaint) override;
+    void AddOpaqueRects(const RECT& clip, std::vector<RECT>& rects) const override;
 
 protected:
+    // The parts of `clip` its own background colour covers (a rounded one
+    // leaves its corners out); false when that colour is not opaque.
+    bool AddOwnOpaqueRects(const RECT& clip, std::vector<RECT>& rects) const;
     // The inner rectangle: the item rectangle less the inset and the scroll bar.
     RECT GetContentRect() const;
     // Places floating children by their "pos", relative to this control.

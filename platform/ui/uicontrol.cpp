@@ -286,6 +286,8 @@ void CControlUI::DoPaint(CRenderContext& ctx, const RECT& rcPaint) {
     PaintBorder(ctx);
 }
 
+void CControlUI::AddOpaqueRects(const RECT&, std::vector<RECT>&) const {}
+
 void CControlUI::PaintBkColor(CRenderContext& ctx) { ctx.FillRect(m_rcItem, m_dwBkColor, m_cxyBorderRound); }
 void CControlUI::PaintBkImage(CRenderContext& ctx) { ctx.DrawImage(m_rcItem, m_sBkImage); }
 void CControlUI::PaintStatusImage(CRenderContext&) {}

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/ui/uidefs.h"
 #include "platform/ui/uinotify.h"
@@ -119,6 +120,10 @@ public:
     virtual bool Activate();
 
     virtual void DoPaint(CRenderContext& ctx, const RECT& rcPaint);
+    // Adds the parts of `clip` that this control's painting covers with an
+    // opaque colour, so that an ancestor need not paint its background there.
+    // None unless a class knows better.
+    virtual void AddOpaqueRects(const RECT& clip, std::vector<RECT>& rects) const;
 
 protected:
     virtual void PaintBkColor(CRenderContext& ctx);

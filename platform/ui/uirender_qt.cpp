@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRegion>
 
 #include "platform/os/log_hook.h"
 #include "platform/ui/uiapp_qt.h"
@@ -131,6 +132,13 @@ void CRenderContext::FillRect(const RECT& rc, DWORD color, SIZE round) {
     } else {
         m_painter.fillRect(r, ToQColor(color));
     }
+}
+
+void CRenderContext::FillRectExcept(const RECT& rc, DWORD color, const std::vector<RECT>& holes) {
+    QRegion region(ToQRect(rc));
+    for (const RECT& hole : holes) region -= ToQRect(hole);
+    const QColor fill = ToQColor(color);
+    for (const QRect& r : region) m_painter.fillRect(r, fill);
 }
 
 void CRenderContext::DrawBorder(const RECT& rc, DWORD color, int size, SIZE round) {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/ui/uidefs.h"
 
@@ -28,6 +29,8 @@ public:
     CPaintManagerUI* Manager() const { return m_pManager; }
 
     void FillRect(const RECT& rc, DWORD color, SIZE round = SIZE{0, 0});
+    // An opaque rectangle less the `holes` (painted by something else).
+    void FillRectExcept(const RECT& rc, DWORD color, const std::vector<RECT>& holes);
     void DrawBorder(const RECT& rc, DWORD color, int size, SIZE round = SIZE{0, 0});
     void DrawText(const RECT& rc, const std::wstring& text, DWORD color, int fontId, UINT style);
     // A skin image: "file.png" or "file='file.svg' dest='l,t,r,b'" (dest
