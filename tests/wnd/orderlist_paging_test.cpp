@@ -447,6 +447,11 @@ TEST_F(OrderListPaging, ARefilledRowLooksAsOneBuiltForItsOrder) {
             doc.Parse(c.rows[i].c_str());
             built->SetType(c.type);
             built->SetData(doc);
+            // The keyboard keeps its row in a list fetched again, marked by the border.
+            if (static_cast<int>(i) == list->GetSelected()) {
+                EXPECT_NE(Rows()[i]->GetBorderColor(), built->GetBorderColor());
+                built->SetBorderColor(Rows()[i]->GetBorderColor());
+            }
             EXPECT_EQ(Looks(Rows()[i]), Looks(built.get())) << "row " << i;
         }
     }
