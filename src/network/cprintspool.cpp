@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "loginit.h"
 
@@ -407,8 +408,36 @@ void CPrintSpool::QueueOrderJob(std::int64_t journal_id, const std::string& orde
 void CPrintSpool::ReleaseSlot(const std::string& key) {
     auto it = m_orders.find(key);
     if (it != m_orders.end() && --it->second.jobs <= 0 && it->second.state != OrderSlot::State::kFetching) {
-        m_orders.erase(it);
+        EraseSlot(it);
     }
+}
+
+std::map<std::string, CPrintSpool::OrderSlot>::iterator CPrintSpool::EraseSlot(
+    std::map<std::string, OrderSlot>::iterator slot) {
+    if (slot->second.follower) m_handoffs.push_back(HandOff{std::move(slot->second.follower), false, CWaimaiOrder()});
+    return m_orders.erase(slot);
+}
+
+void CPrintSpool::HandOverDue(std::unique_lock<std::mutex>& lock) {
+    if (m_handoffs.empty()) return;
+    std::vector<HandOff> due = std::exchange(m_handoffs, {});
+    lock.unlock();
+    for (HandOff& handoff : due) handoff.take(handoff.fetched ? &handoff.order : nullptr);
+    lock.lock();
+}
+
+void CPrintSpool::FollowDetails(const std::string& order_id, DetailsTaker take) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    auto it = m_orders.find(order_id);
+    if (it != m_orders.end() && !m_stopping && it->second.pause.count() == 0 &&
+        (it->second.state == OrderSlot::State::kNeedsFetch || it->second.state == OrderSlot::State::kFetching)) {
+        it->second.follower = std::move(take);
+        return;
+    }
+    const bool fetched = it != m_orders.end() && (it->second.state == OrderSlot::State::kReady ||
+                                                  it->second.state == OrderSlot::State::kClosed);
+    m_handoffs.push_back(HandOff{std::move(take), fetched, fetched ? it->second.order : CWaimaiOrder()});
+    HandOverDue(lock);
 }
 
 std::chrono::milliseconds CPrintSpool::NextPause(std::chrono::milliseconds pause) const {
@@ -467,12 +496,14 @@ void CPrintSpool::Stop(bool drop_jobs) {
                     it->second.jobs = 0;
                     ++it;
                 } else {
-                    it = m_orders.erase(it);
+                    it = EraseSlot(it);
                 }
             }
         }
     }
     m_cv.notify_all();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    HandOverDue(lock);
 }
 
 void CPrintSpool::RunFetcher() {
@@ -545,8 +576,10 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
     auto it = m_orders.find(id);
     if (it == m_orders.end() || it->second.seq != seq) return true;
     OrderSlot& slot = it->second;
+    if (slot.follower) m_handoffs.push_back(HandOff{std::exchange(slot.follower, nullptr), ok, ok ? order : CWaimaiOrder()});
     if (slot.jobs <= 0) {
-        m_orders.erase(it);
+        EraseSlot(it);
+        HandOverDue(lock);
         return true;
     }
     if (ok && slot.hint && IsClosedOrder(order.order_status)) {
@@ -568,6 +601,7 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
         LOG_INFO("order detail fetch failed, retry in " << slot.pause.count() << " ms, order no:" << order_no);
     }
     m_cv.notify_all();
+    HandOverDue(lock);
     return true;
 }
 
@@ -665,6 +699,7 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
         lock.unlock();
         for (const Ending& ending : ended) Fail(ending, target);
         lock.lock();
+        HandOverDue(lock);
         return true;
     }
     // The oldest job whose order is known; one still waiting for its
@@ -787,6 +822,7 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     m_process->End(claimed);
     m_process->ReleasePrinter(target);
     lock.lock();
+    HandOverDue(lock);
     return true;
 }
 

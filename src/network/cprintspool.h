@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -92,6 +93,13 @@ public:
     // Taken in by this dispatcher or held by the journal (hand prints aside).
     bool Knows(const std::string& order_id);
 
+    // Gets the order's details once its first fetch has ended (null: it
+    // failed, the order has nothing to fetch for, or its jobs ended before
+    // the fetch). Called on a worker with no lock held; at once when that is
+    // already known. It must not wait on anything.
+    using DetailsTaker = std::function<void(const CWaimaiOrder* details)>;
+    void FollowDetails(const std::string& order_id, DetailsTaker take);
+
     // Journals a confirmation its order's transaction could not hold; true
     // once it is durable, or when there is no journal at all.
     bool JournalConfirmation(const std::string& order_id, const std::string& order_no);
@@ -160,6 +168,14 @@ private:
         // Taken in from a push or the new-order list: a hint that the order is
         // new, printed only while the fetched order is still open.
         bool hint = false;
+        // Waits for the outcome of the next fetch.
+        DetailsTaker follower;
+    };
+    // A follower's due call, made once m_mutex is released.
+    struct HandOff {
+        DetailsTaker take;
+        bool fetched = false;
+        CWaimaiOrder order;
     };
     struct Lane {
         std::deque<Job> jobs;
@@ -202,6 +218,10 @@ private:
     void QueueOrderJob(std::int64_t journal_id, const std::string& order_id, const std::string& order_no,
                        const std::string& target, bool reprint_mark, TimePoint queued);
     void ReleaseSlot(const std::string& key);
+    // Under m_mutex: forgets the slot, its follower told there are no details.
+    std::map<std::string, OrderSlot>::iterator EraseSlot(std::map<std::string, OrderSlot>::iterator slot);
+    // Makes the due hand-offs with `lock` released for them.
+    void HandOverDue(std::unique_lock<std::mutex>& lock);
     // Takes the lane's jobs that must end now (abandoned, printer deleted,
     // past the give-up time) out of it.
     std::vector<Ending> TakeEndedJobs(const std::string& target, Lane& lane);
@@ -243,6 +263,7 @@ private:
     TimePoint m_next_prune = TimePoint::max();
     // Stand-in ids journaled while their attempt ran, and their journal ids.
     std::map<std::int64_t, std::int64_t> m_renumbered;
+    std::vector<HandOff> m_handoffs;
 };
 
 // Fills the seams left empty with the real clock, printers and vendor API,

@@ -30,6 +30,12 @@ bool OrderIntake::TakeIn(const NamedOrder& order, JournalSource source, bool rin
     bool confirm = false;
     if (!m_spool.Submit(order.order_id, order.order_no, source, autoconfirm, &confirm)) return false;
     if (m_options.on_new_order) m_options.on_new_order(order.order_id, order.order_no);
+    if (m_options.on_new_order_details) {
+        // The window's card is drawn from the fetch made for printing: one fetch per order.
+        m_spool.FollowDetails(order.order_id, [hand = m_options.on_new_order_details, order](const CWaimaiOrder* details) {
+            hand(order.order_id, order.order_no, details);
+        });
+    }
     if (ring && m_options.on_ring) m_options.on_ring(order.order_id);
     if (confirm) {
         QueueConfirmation(order);

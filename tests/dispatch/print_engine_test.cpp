@@ -477,3 +477,43 @@ TEST_F(PrintEngineTest, APushedOrderThatIsNoLongerOpenIsNotPrintedUnlessTheCashi
 }
 
 }  // namespace
+
+// A new order's card is drawn from the fetch made for printing; where the
+// print path fetches nothing, the window is told at once that it has none.
+TEST_F(PrintEngineTest, ANewOrdersFirstFetchIsHandedOnOnceWithOrWithoutItsDetails) {
+    struct Case {
+        const char* name;
+        bool receipt, kitchen, failing;
+        const char* id;
+        const char* handed;
+        std::size_t fetches;
+    };
+    const Case cases[] = {
+        {"both printers", true, true, false, "D1", "D1/7", 1},
+        {"kitchen only", false, true, false, "D2", "D2/7", 1},
+        {"printing off", false, false, false, "D3", "none", 0},
+        {"fetch failed", true, false, true, "D4", "none", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fetcher = std::make_shared<FakeFetcher>();
+        fetcher->SetFailing(c.failing);
+        Route(c.receipt, c.kitchen);
+        StartEngine();
+        std::mutex mutex;
+        std::vector<std::string> handed;
+        ASSERT_TRUE(spool->Submit(c.id, "7", JournalSource::kPush));
+        spool->FollowDetails(c.id, [&](const CWaimaiOrder* details) {
+            std::lock_guard<std::mutex> lock(mutex);
+            handed.push_back(details ? details->id + "/" + details->order_no : "none");
+        });
+        ASSERT_TRUE(Eventually([&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return !handed.empty();
+        }));
+        std::this_thread::sleep_for(50ms);
+        StopEngine();
+        EXPECT_EQ(handed, std::vector<std::string>{c.handed});
+        EXPECT_EQ(fetcher->Accounts().size(), c.fetches);
+    }
+}

@@ -31,6 +31,7 @@ struct Event {
 
 // One sign-in's engine.
 struct Engine {
+    int generation = 0;
     std::string account;
     std::unique_ptr<CPrintSpool> spool;
     std::unique_ptr<OrderIntake> intake;
@@ -54,6 +55,9 @@ private:
     void Recover();
     void Hooks();
     void CashierDuringAttempt(const std::string& target, const std::string& order_id, bool paper);
+    // The window's side of an order's details, handed over by the engine.
+    void HandedDetails(Engine& engine, const std::string& order_id, const std::string& order_no,
+                       const CWaimaiOrder* details);
     void MaybeCrash(int per_mille, bool may_cut_power);
     // Runs the engine until nothing is due now, and says when something
     // falls due next; false when it never settles.
@@ -88,6 +92,9 @@ private:
     std::map<std::int64_t, std::int64_t> m_abandoned_unjournaled;
     std::map<std::int64_t, std::vector<std::int64_t>> m_retried;
     std::set<std::string> m_announced;
+    // Orders announced to the window whose details it still waits for, by sign-in.
+    std::set<std::pair<int, std::string>> m_awaiting_details;
+    int m_generations = 0;
     std::set<std::string> m_hand_first;
     std::vector<PaperCopy> m_interrupted;
     bool m_journal_warned_late = false;
@@ -207,6 +214,20 @@ void Day::CashierDuringAttempt(const std::string& target, const std::string& ord
     MaybeCrash(10, true);
 }
 
+void Day::HandedDetails(Engine& engine, const std::string& order_id, const std::string& order_no,
+                        const CWaimaiOrder* details) {
+    if (Trace()) *m_trace << "window gets #" << order_no << (details ? " with" : " without") << " details\n";
+    if (m_awaiting_details.erase({engine.generation, order_id}) == 0) {
+        Fail("details of #" + order_no + " handed to the window twice, or before it was announced");
+    }
+    if (details && (details->id != order_id || details->order_no != order_no)) {
+        Fail("another order's details handed to the window for #" + order_no);
+    }
+    // The window reads the engine while it takes an order; a hand-off made
+    // under the engine's lock would stall here, and every printer with it.
+    engine.spool->LaneTargets();
+}
+
 void Day::Start(const std::string& account) {
     m_account = account;
     auto engine = std::make_unique<Engine>();
@@ -225,7 +246,15 @@ void Day::Start(const std::string& account) {
     OrderIntakeOptions intake;
     intake.clock = options.clock;
     intake.sender = std::shared_ptr<ConfirmationSender>(&m_vendor, [](ConfirmationSender*) {});
-    intake.on_new_order = [this](const std::string& id, const std::string&) { m_announced.insert(id); };
+    engine->generation = ++m_generations;
+    intake.on_new_order = [this, generation = engine->generation](const std::string& id, const std::string&) {
+        m_announced.insert(id);
+        m_awaiting_details.emplace(generation, id);
+    };
+    intake.on_new_order_details = [this, raw = engine.get()](const std::string& id, const std::string& order_no,
+                                                             const CWaimaiOrder* details) {
+        HandedDetails(*raw, id, order_no, details);
+    };
     engine->intake = std::make_unique<OrderIntake>(*engine->spool, intake);
     m_engine = std::move(engine);
     if (Trace()) *m_trace << "start, signed in as " << account << "\n";
@@ -255,6 +284,8 @@ void Day::Died(const SimCrash& crash) {
     for (const PaperCopy& copy : m_printers.TakeInterrupted()) m_interrupted.push_back(copy);
     m_engine.reset();
     m_leaving.reset();
+    // The window died with the process.
+    m_awaiting_details.clear();
     m_process = std::make_shared<PrintProcessState>();
     At(m_clock.TrueMs() - m_start + 5 * kSecond + Rand(2 * kMinute), Event{Kind::kSignIn, m_account});
 }
@@ -277,6 +308,15 @@ void Day::Apply(const Event& event) {
             if (Trace()) *m_trace << "push #" << order.order_no << (delivered ? "" : " (lost)") << "\n";
             if (delivered) m_push_times[order.id].push_back(m_clock.TrueMs());
             if (delivered) m_engine->intake->TakeIn(NamedOrder{order.id, order.order_no}, JournalSource::kPush, true, true);
+            if (delivered && m_faults && Chance(3)) {
+                // The cashier gives the order up at once, before its details come.
+                for (const JournalEntry& entry : m_engine->spool->OrderJobs(order.id)) {
+                    if (entry.state != JournalState::kWaiting) continue;
+                    if (!m_engine->spool->Abandon(entry.id)) continue;
+                    if (Trace()) *m_trace << "cashier abandons entry " << entry.id << "\n";
+                    (m_store.full ? m_abandoned_unjournaled : m_abandoned).emplace(entry.id, m_clock.TrueMs());
+                }
+            }
             break;
         }
         case Kind::kHandPrint: {
@@ -456,6 +496,9 @@ bool EndedWithReason(const JournalEntry& entry) {
 void Day::Judge() {
     for (const std::string& foreign : m_vendor.foreign_fetches) Fail("fetched with another shop's sign-in: " + foreign);
     if (m_journal_warned_late) Fail("a journal write failed and the status strip still said all is well");
+    for (const auto& awaiting : m_awaiting_details) {
+        Fail("order #" + m_vendor.Orders()[awaiting.second].order_no + " announced, its details never reached the window");
+    }
 
     // A copy is unmarked and single unless it may have been had already: a
     // write cut short or under way at a crash, or a copy the full disk kept
