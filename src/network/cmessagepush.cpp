@@ -43,6 +43,8 @@ CMessagePush::CMessagePush(MessagePushOptions options)
     intake.clock = SystemEngineClock();
     intake.sender = VendorConfirmationSender();
     intake.on_new_order = m_on_new_order;
+    intake.on_new_order_details = std::move(options.on_new_order_details);
+    intake.on_confirmation_ended = std::move(options.on_confirmation_ended);
     intake.on_ring = [this](const std::string& order_id) { AddVoiceTask(order_id); };
     m_intake = std::make_unique<OrderIntake>(*m_spool, std::move(intake));
 }

@@ -82,6 +82,14 @@ struct MessagePushOptions {
     // recovered; never for one already known or a reprint). It must only
     // hand the order over, e.g. post it to a window.
     std::function<void(const std::string& order_id, const std::string& order_no)> on_new_order;
+    // Called once after on_new_order, on a worker: the details the print path
+    // fetched for the order, or none when it fetched none. It must only hand
+    // them over; `details` lives for the call.
+    std::function<void(const std::string& order_id, const std::string& order_no, const CWaimaiOrder* details)>
+        on_new_order_details;
+    // Called on a worker when an automatic confirmation ended: `accepted` by
+    // the vendor, or else given up. It must only hand it over.
+    std::function<void(const std::string& order_id, bool accepted)> on_confirmation_ended;
 };
 
 // The dispatcher of one sign-in: the push connection and the job queues with

@@ -81,12 +81,14 @@ bool OrderIntake::ConfirmStep(TimePoint& wake) {
     job.journaled = job.journaled || m_spool.JournalConfirmation(job.order.order_id, job.order.order_no);
     if (job.journaled && m_options.sender->Confirm(job.order.order_id, job.order.order_no)) {
         m_spool.ConfirmationDone(job.order.order_id);
+        if (m_options.on_confirmation_ended) m_options.on_confirmation_ended(job.order.order_id, true);
         return true;
     }
     const TimePoint now = m_options.clock->Now();
     if (now - job.first >= m_options.give_up) {
         LOG_INFO("auto confirm given up, order no:" << job.order.order_no << " id:" << job.order.order_id);
         m_spool.ConfirmationDone(job.order.order_id);
+        if (m_options.on_confirmation_ended) m_options.on_confirmation_ended(job.order.order_id, false);
         return true;
     }
     job.pause = job.pause.count() == 0 ? m_options.retry_first : std::min(job.pause * 2, m_options.retry_max);

@@ -42,6 +42,9 @@ struct OrderIntakeOptions {
     std::function<void(const std::string& order_id, const std::string& order_no, const CWaimaiOrder* details)>
         on_new_order_details;
     std::function<void(const std::string& order_id)> on_ring;
+    // Called on the confirm worker when an automatic confirmation ended:
+    // `accepted` by the vendor, or else given up. It must only hand it over.
+    std::function<void(const std::string& order_id, bool accepted)> on_confirmation_ended;
 };
 
 // What the dispatcher does with an order named to it: the print jobs and the

@@ -105,16 +105,18 @@ protected:
     void OnNewOrders();
     // The dispatcher's options: new orders go to the inbox and wake this window.
     void WatchNewOrders(MessagePushOptions& options);
-    void ShowNewOrderNotice(const std::string& id, const std::string& order_no);
+    // A card whose details the print path did not fetch: fetched here.
+    void FetchNewOrderCard(const std::string& id, const std::string& order_no, unsigned arrival);
     void AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival);
     void OpenOrderFromNotice(const std::string& id, const std::string& order_no);
     void CloseNewOrderNotice();
     // Raises the pop-up above the workspace, on activation and on each
     // status tick (a click into the workspace may have lifted it over).
     void KeepNoticeInFront();
-    // The cards' state lines (cmainwnd_noticecards.cpp), on each status tick;
-    // an order awaiting its automatic confirmation is fetched again.
+    // The cards' state lines (cmainwnd_noticecards.cpp), on each status tick.
     void RefreshNoticeCards();
+    // The dispatcher's automatic confirmation of a new order ended.
+    void OnConfirmationEnded(const std::string& id, bool accepted);
     // Dropped cards wait behind "main_status_recall" until recalled.
     void KeepDroppedCard(const CWaimaiOrder& order, unsigned arrival);
     void RecallDroppedCards();
@@ -189,18 +191,10 @@ private:
     // Shared with the dispatcher's workers, which outlive this window.
     std::shared_ptr<NewOrderInbox> m_newOrders;
     CNewOrderNoticeWnd* m_pNotice = nullptr;
-    // Counts new orders as they arrive: their cards keep that order.
-    unsigned m_noticeArrivals = 0;
     // The cards dropped last, oldest first, with their arrival.
     std::vector<std::pair<CWaimaiOrder, unsigned>> m_droppedCards;
-    // Details fetched again for a card whose order waits for its automatic
-    // confirmation, by order id.
-    struct NoticeCheck {
-        int done = 0;
-        std::chrono::steady_clock::time_point due;
-        bool running = false;
-    };
-    std::map<std::string, NoticeCheck> m_noticeChecks;
+    // Orders whose automatic confirmation the dispatcher gave up, newest last.
+    std::deque<std::string> m_confirmGivenUp;
     // Counts the cashier's moves (another list, page or tab): an answer
     // asked for before the last move is dropped.
     unsigned m_view = 0;

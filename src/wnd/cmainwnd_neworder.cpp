@@ -24,16 +24,26 @@ void CMainWnd::WatchNewOrders(MessagePushOptions& options) {
     m_newOrders = std::make_shared<NewOrderInbox>([hWnd] { ::PostMessage(hWnd, WM_NEW_ORDER, 0, 0); });
     std::shared_ptr<NewOrderInbox> inbox = m_newOrders;
     options.on_new_order = [inbox](const std::string& id, const std::string& order_no) { inbox->Put(id, order_no); };
+    options.on_new_order_details = [inbox](const std::string& id, const std::string& order_no,
+                                           const CWaimaiOrder* details) { inbox->PutDetails(id, order_no, details); };
+    options.on_confirmation_ended = [inbox](const std::string& id, bool accepted) {
+        inbox->PutConfirmation(id, accepted);
+    };
 }
 
 void CMainWnd::OnNewOrders() {
     if (!m_newOrders) return;
     // One wake-up may carry several orders, and later wake-ups find none.
-    const std::vector<NewOrderInbox::Order> orders = m_newOrders->TakeAll();
-    if (orders.empty()) return;
+    const NewOrderInbox::Taken news = m_newOrders->TakeAll();
     if (GetParam("setting_is_new_waimai_dialog") == "1") {
-        for (const NewOrderInbox::Order& order : orders) ShowNewOrderNotice(order.id, order.order_no);
+        for (const NewOrderInbox::Detailed& card : news.detailed) {
+            if (card.confirm_given_up) OnConfirmationEnded(card.order.id, false);
+            AddNewOrderCard(card.details, card.order.arrival);
+        }
+        for (const NewOrderInbox::Order& order : news.undetailed) FetchNewOrderCard(order.id, order.order_no, order.arrival);
     }
+    for (const NewOrderInbox::ConfirmationEnded& ended : news.confirmations) OnConfirmationEnded(ended.id, ended.accepted);
+    if (news.arrived.empty()) return;
     // Only the first page of the new-order list shows a new order; any other
     // list or page stays where the cashier left it.
     auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
@@ -49,10 +59,8 @@ void CMainWnd::OnNewOrders() {
     }
 }
 
-void CMainWnd::ShowNewOrderNotice(const std::string& id, const std::string& order_no) {
-    // The card waits for the details, fetched on a worker; a card without
-    // them still names the order and opens it.
-    const unsigned arrival = ++m_noticeArrivals;
+void CMainWnd::FetchNewOrderCard(const std::string& id, const std::string& order_no, unsigned arrival) {
+    // A card without details still names the order and opens it.
     // Behind the cashier's clicks: a rush of new orders never delays them.
     windowrequests::StartBackground(m_hWnd, [this, id, order_no, arrival] {
         CWaimaiOrder order;

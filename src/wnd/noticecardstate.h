@@ -6,8 +6,7 @@
 #include "tool/printjobstore.h"
 
 // A new-order card's line on the order since it arrived, e.g. "已接单 · 已打印":
-// the acceptance as the vendor's details last said it, and the print jobs of
-// the order in the journal. `confirming`: an automatic confirmation was asked
-// for and the details are still being checked for it. A part not known is
-// left out rather than guessed.
+// the acceptance as the vendor last said it, and the print jobs of the order
+// in the journal. `confirming`: an automatic confirmation is under way. A
+// part not known is left out rather than guessed.
 std::wstring NoticeCardStateText(const CWaimaiOrder& order, const std::vector<JournalEntry>& jobs, bool confirming);

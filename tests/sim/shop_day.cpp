@@ -255,6 +255,12 @@ void Day::Start(const std::string& account) {
                                                              const CWaimaiOrder* details) {
         HandedDetails(*raw, id, order_no, details);
     };
+    intake.on_confirmation_ended = [this, raw = engine.get()](const std::string& id, bool accepted) {
+        if (accepted && m_vendor.Orders()[id].confirmations == 0) {
+            Fail("the window told #" + m_vendor.Orders()[id].order_no + " was confirmed, the vendor never got it");
+        }
+        raw->spool->LaneTargets();
+    };
     engine->intake = std::make_unique<OrderIntake>(*engine->spool, intake);
     m_engine = std::move(engine);
     if (Trace()) *m_trace << "start, signed in as " << account << "\n";

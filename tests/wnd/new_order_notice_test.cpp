@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "main_wnd_fixture.h"
 
@@ -85,6 +88,41 @@ TEST_F(NewOrderNotice, PushedOrdersStackInOnePopupWhileTheWindowIsInTheTray) {
     // Dismissing the last card closes the pop-up.
     ASSERT_TRUE(ClickCard(0, L"new_order_notice_dismiss"));
     EXPECT_TRUE(UiTest::WaitFor([&] { return Popup() == nullptr; }));
+}
+
+// With printing and the pop-up on, each order's details are asked for once:
+// the cards are drawn from the print path's fetch, in the order the orders
+// came, and learn of the automatic confirmation from the dispatcher.
+TEST_F(NewOrderNotice, EachPushedOrderIsFetchedOnceForItsReceiptAndItsCard) {
+    constexpr int kOrders = 6;
+    OnlyNewOrders(0);
+    SetParam("setting_is_new_waimai_printer", "1", false);
+    SetParam("setting_is_new_waimai_autoconfirm", "1", false);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(sim.push().WaitForClients(1, 5s));
+    std::vector<vendorsim::PushedOrder> pushed;
+    std::vector<std::string> newest_first;
+    for (int i = 0; i < kOrders; ++i) {
+        pushed.push_back(sim.PushNewOrder());
+        newest_first.insert(newest_first.begin(), pushed.back().id);
+    }
+    ASSERT_TRUE(WaitForCards(kOrders));
+    EXPECT_EQ(CardIds(), newest_first);
+    for (int i = 0; i < kOrders; ++i) EXPECT_FALSE(CardText(i, L"new_order_notice_dishes").empty()) << i;
+    EXPECT_TRUE(UiTest::WaitFor(
+        [&] {
+            for (int i = 0; i < kOrders; ++i) {
+                if (CardText(i, L"new_order_notice_state").rfind(L"已接单", 0) != 0) return false;
+            }
+            return true;
+        },
+        10000));
+    std::map<std::string, int> fetched;
+    for (const vendorsim::RecordedRequest& request : sim.requests().To("/waimaiorder/getorderdetail")) {
+        ++fetched[request.fields.at("order_no")];
+    }
+    for (const vendorsim::PushedOrder& order : pushed) EXPECT_EQ(fetched[order.order_no], 1) << order.order_no;
+    EXPECT_EQ(fetched.size(), pushed.size());
 }
 
 TEST_F(NewOrderNotice, RecoveredOrderShowsAndAKnownOneDoesNotShowAgain) {
