@@ -185,7 +185,7 @@ bool CPrintSpool::Journal(const std::vector<JournalEntry>& entries, const Pendin
 }
 
 bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_no, JournalSource source,
-                         bool autoconfirm, bool* confirm_now) {
+                         bool autoconfirm, bool* confirm_now, bool follow) {
     if (confirm_now) *confirm_now = false;
     WaitOpen();
     const bool intake = source != JournalSource::kReprint;
@@ -239,6 +239,7 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
         OrderSlot& slot = m_orders[order_id];
         if (intake) {
             slot.hint = true;
+            slot.follow = slot.follow || (follow && fresh);
         } else {
             // The cashier asked: printed whatever state the order is in.
             slot.hint = false;
@@ -407,7 +408,8 @@ void CPrintSpool::QueueOrderJob(std::int64_t journal_id, const std::string& orde
 
 void CPrintSpool::ReleaseSlot(const std::string& key) {
     auto it = m_orders.find(key);
-    if (it != m_orders.end() && --it->second.jobs <= 0 && it->second.state != OrderSlot::State::kFetching) {
+    if (it != m_orders.end() && --it->second.jobs <= 0 && it->second.state != OrderSlot::State::kFetching &&
+        !it->second.follow) {
         EraseSlot(it);
     }
 }
@@ -429,6 +431,7 @@ void CPrintSpool::HandOverDue(std::unique_lock<std::mutex>& lock) {
 void CPrintSpool::FollowDetails(const std::string& order_id, DetailsTaker take) {
     std::unique_lock<std::mutex> lock(m_mutex);
     auto it = m_orders.find(order_id);
+    if (it != m_orders.end()) it->second.follow = false;
     if (it != m_orders.end() && !m_stopping && it->second.pause.count() == 0 &&
         (it->second.state == OrderSlot::State::kNeedsFetch || it->second.state == OrderSlot::State::kFetching)) {
         it->second.follower = std::move(take);
@@ -437,6 +440,8 @@ void CPrintSpool::FollowDetails(const std::string& order_id, DetailsTaker take) 
     const bool fetched = it != m_orders.end() && (it->second.state == OrderSlot::State::kReady ||
                                                   it->second.state == OrderSlot::State::kClosed);
     m_handoffs.push_back(HandOff{std::move(take), fetched, fetched ? it->second.order : CWaimaiOrder()});
+    // Kept only for this.
+    if (it != m_orders.end() && it->second.jobs <= 0 && it->second.state != OrderSlot::State::kFetching) EraseSlot(it);
     HandOverDue(lock);
 }
 
@@ -578,7 +583,13 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
     OrderSlot& slot = it->second;
     if (slot.follower) m_handoffs.push_back(HandOff{std::exchange(slot.follower, nullptr), ok, ok ? order : CWaimaiOrder()});
     if (slot.jobs <= 0) {
-        EraseSlot(it);
+        if (slot.follow) {
+            // Kept for the follower on its way with what this fetch got; not fetched again.
+            slot.state = ok ? OrderSlot::State::kReady : OrderSlot::State::kGaveUp;
+            if (ok) slot.order = std::move(order);
+        } else {
+            EraseSlot(it);
+        }
         HandOverDue(lock);
         return true;
     }

@@ -85,18 +85,20 @@ public:
     // new order's automatic confirmation, when `autoconfirm`, is journaled
     // in the same transaction, before it can be sent.
     // `confirm_now` says whether the confirmation may be sent now: it is
-    // durable, or there is no journal at all.
+    // durable, or there is no journal at all. `follow`: FollowDetails comes
+    // next for a new order, and its details are kept for it even when its
+    // jobs end first.
     bool Submit(const std::string& order_id, const std::string& order_no, JournalSource source,
-                bool autoconfirm = false, bool* confirm_now = nullptr);
+                bool autoconfirm = false, bool* confirm_now = nullptr, bool follow = false);
     // Queues an order already filled, as a reprint.
     void SubmitFilled(const CWaimaiOrder& order, bool shouyin, bool chufang);
     // Taken in by this dispatcher or held by the journal (hand prints aside).
     bool Knows(const std::string& order_id);
 
     // Gets the order's details once its first fetch has ended (null: it
-    // failed, the order has nothing to fetch for, or its jobs ended before
-    // the fetch). Called on a worker with no lock held; at once when that is
-    // already known. It must not wait on anything.
+    // failed, or nothing of the order is to be printed). Called on a worker
+    // with no lock held; at once when that is already known. It must not
+    // wait on anything.
     using DetailsTaker = std::function<void(const CWaimaiOrder* details)>;
     void FollowDetails(const std::string& order_id, DetailsTaker take);
 
@@ -170,6 +172,8 @@ private:
         bool hint = false;
         // Waits for the outcome of the next fetch.
         DetailsTaker follower;
+        // A follower is on its way: the slot outlives its jobs until it comes.
+        bool follow = false;
     };
     // A follower's due call, made once m_mutex is released.
     struct HandOff {

@@ -28,7 +28,8 @@ void OrderIntake::ResumeConfirmations() {
 
 bool OrderIntake::TakeIn(const NamedOrder& order, JournalSource source, bool ring, bool autoconfirm) {
     bool confirm = false;
-    if (!m_spool.Submit(order.order_id, order.order_no, source, autoconfirm, &confirm)) return false;
+    const bool follow = static_cast<bool>(m_options.on_new_order_details);
+    if (!m_spool.Submit(order.order_id, order.order_no, source, autoconfirm, &confirm, follow)) return false;
     if (m_options.on_new_order) m_options.on_new_order(order.order_id, order.order_no);
     if (m_options.on_new_order_details) {
         // The window's card is drawn from the fetch made for printing: one fetch per order.

@@ -36,9 +36,9 @@ struct OrderIntakeOptions {
     // Called for each order taken in as new; it must only hand the order over.
     std::function<void(const std::string& order_id, const std::string& order_no)> on_new_order;
     // Called once after on_new_order, when the print path's first fetch of
-    // the order has ended: with the details it fetched, or with none (not
-    // fetched, nothing to print, or its print jobs ended first). It must only
-    // hand them over; `details` lives for the call.
+    // the order has ended: with the details it fetched, or with none (the
+    // fetch failed, or nothing is to be printed). It must only hand them
+    // over; `details` lives for the call.
     std::function<void(const std::string& order_id, const std::string& order_no, const CWaimaiOrder* details)>
         on_new_order_details;
     std::function<void(const std::string& order_id)> on_ring;

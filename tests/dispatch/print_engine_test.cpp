@@ -502,7 +502,7 @@ TEST_F(PrintEngineTest, ANewOrdersFirstFetchIsHandedOnOnceWithOrWithoutItsDetail
         StartEngine();
         std::mutex mutex;
         std::vector<std::string> handed;
-        ASSERT_TRUE(spool->Submit(c.id, "7", JournalSource::kPush));
+        ASSERT_TRUE(spool->Submit(c.id, "7", JournalSource::kPush, false, nullptr, true));
         spool->FollowDetails(c.id, [&](const CWaimaiOrder* details) {
             std::lock_guard<std::mutex> lock(mutex);
             handed.push_back(details ? details->id + "/" + details->order_no : "none");
@@ -511,7 +511,14 @@ TEST_F(PrintEngineTest, ANewOrdersFirstFetchIsHandedOnOnceWithOrWithoutItsDetail
             std::lock_guard<std::mutex> lock(mutex);
             return !handed.empty();
         }));
-        std::this_thread::sleep_for(50ms);
+        // Printed, so that the next case's start has nothing to resume.
+        EXPECT_TRUE(c.failing || Eventually([&] {
+            for (const JournalEntry& entry : journal->Recent(1000)) {
+                if (entry.order_id == c.id && entry.state != JournalState::kPrinted) return false;
+            }
+            return true;
+        }));
+        // Once its workers are joined, nothing more can be handed on.
         StopEngine();
         EXPECT_EQ(handed, std::vector<std::string>{c.handed});
         EXPECT_EQ(fetcher->Accounts().size(), c.fetches);
