@@ -522,7 +522,8 @@ void CPrintSpool::FetchLoop() {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping) {
         TimePoint wake;
-        if (FetchOnce(lock, wake)) continue;
+        // FetchOnce lets the lock go: a stop meanwhile has already notified.
+        if (FetchOnce(lock, wake) || m_stopping) continue;
         // An attempt of another sign-in's lane may leave a job to adopt when it ends.
         if (m_process->Attempting()) wake = std::min(wake, m_clock->Now() + kLongestNap);
         if (wake == TimePoint::max()) {
