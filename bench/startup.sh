@@ -23,20 +23,8 @@ if [ "${QV_BENCH_INSIDE:-}" != "1" ]; then
 fi
 
 bin=$(realpath "$build/bin")
-work=$(mktemp -d /tmp/qv-bench-start-XXXXXX)
 source bench/support/client_world.sh
-wm=
-cleanup() {
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  world_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 0.5
-fi
+world_session start
 
 clients=("$@")
 [ ${#clients[@]} -eq 0 ] && clients=("this=$bin/quorvin-pos")

@@ -1,8 +1,11 @@
 # Sourced by the benches that run the real client against vendor-sim with
 # its printers emulated by escpos-view: the receipt printer on a FIFO, one
 # kitchen printer on 127.0.0.2:9100. Expects $bin (the build's bin directory)
-# and $work (an empty scratch directory), and a display.
+# and a display.
 #
+#   world_session NAME         $work, a fresh scratch directory; openbox on the
+#                              display when installed; all stopped and removed
+#                              on exit
 #   world_start                start vendor-sim and the two printers
 #   client_copy NAME EXE       a folder of its own for the client EXE, with one
 #                              kitchen printer; prints the folder
@@ -14,6 +17,21 @@
 #   median N...
 
 world_pids=()
+world_wm=
+world_session() {
+  work=$(mktemp -d "/tmp/qv-bench-$1-XXXXXX")
+  trap world_cleanup EXIT
+  if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    world_wm=$!
+    sleep 0.5
+  fi
+}
+world_cleanup() {
+  [ -n "$world_wm" ] && kill "$world_wm" 2>/dev/null
+  world_stop
+  rm -rf "$work"
+}
 world_stop() {
   for pid in "${world_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
