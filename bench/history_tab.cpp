@@ -33,17 +33,7 @@ namespace {
 
 using uibench::Clock;
 using uibench::Ms;
-
-class PaintWatch : public QObject {
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted = true;
-        return false;
-    }
-};
+using uibench::PaintWatch;
 
 double ThreadCpuMs() {
     timespec ts{};

@@ -42,6 +42,18 @@ inline void Report(const char* what, const std::vector<double>& ms) {
                 Percentile(ms, 0.99), ms.size());
 }
 
+// Installed as an event filter: notes that the widget was painted.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
 inline void ClickAt(QWidget* host, CControlUI* control) {
     const RECT& rc = control->GetPos();
     const QPointF local((rc.left + rc.right) / 2.0, (rc.top + rc.bottom) / 2.0);
