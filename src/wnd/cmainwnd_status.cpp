@@ -74,6 +74,11 @@ void CMainWnd::RefreshStatusStrip() {
     if (journal_down) {
         SetStripCell(static_cast<CLabelUI*>(cells->GetItemAt(count - 1)), L"打印记录不可用", true);
     }
+    // As wide as its cells: left to share the strip with the spacer before the
+    // recall button, a narrow screen would clip the last printer's cell.
+    int width = cells->GetChildPadding() * std::max(0, count - 1);
+    for (int i = 0; i < count; ++i) width += cells->GetItemAt(i)->GetFixedWidth();
+    cells->SetFixedWidth(width);
     auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
     if (tab && tab->GetCurSel() == kHistoryPage) RefreshPrintHistory(false);
 }

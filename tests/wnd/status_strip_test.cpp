@@ -113,6 +113,13 @@ TEST_F(StatusStripTest, KitchenPrinterStateFollowsTheEmulator) {
     EXPECT_NE(KitchenCell()->GetText().find(L" · 上次出纸 "), std::wstring::npos);
     EXPECT_NE(KitchenCell()->GetText().find(L" 秒"), std::wstring::npos);
     EXPECT_NE(KitchenCell()->GetTextColor(), 0xFFE5484Du);
+    // The whole cell shows in a 1024-pixel window: the spacer before the
+    // recall button takes only what the cells leave.
+    auto* cells = M().FindControl<CContainerUI>(L"main_status_printers");
+    EXPECT_TRUE(UiTest::WaitFor(
+        [&] { return KitchenCell()->GetPos().right <= cells->GetPos().right && cells->GetPos().right <= 1024; },
+        kSlowMs))
+        << KitchenCell()->GetPos().right << " > " << cells->GetPos().right;
 }
 
 // A journal that cannot be read leaves the file alone, and the cashier sees
