@@ -15,15 +15,8 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 runs=${RUNS:-7}
 
-if [ "${QV_BENCH_INSIDE:-}" != "1" ]; then
-  bash scripts/install-deps.sh
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" --target quorvin-pos vendor-sim escpos-view >/dev/null
-  QV_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
-fi
-
-bin=$(realpath "$build/bin")
 source bench/support/client_world.sh
+world_enter "$@"
 world_session start
 
 clients=("$@")

@@ -1,8 +1,11 @@
 # Sourced by the benches that run the real client against vendor-sim with
 # its printers emulated by escpos-view: the receipt printer on a FIFO, one
-# kitchen printer on 127.0.0.2:9100. Expects $bin (the build's bin directory)
-# and a display.
+# kitchen printer on 127.0.0.2:9100. Expects $build (the build directory).
 #
+#   world_enter ARGS...        outside a display: builds the client and the
+#                              tools in $build and runs the calling script
+#                              again, with ARGS, under Xvfb at 1366x768;
+#                              inside: sets $bin
 #   world_session NAME         $work, a fresh scratch directory; openbox on the
 #                              display when installed; all stopped and removed
 #                              on exit
@@ -15,6 +18,16 @@
 #   wait_log LOG TEXT N PID    until TEXT shows more than N times in LOG
 #   log_count LOG TEXT
 #   median N...
+
+world_enter() {
+  if [ "${QV_BENCH_INSIDE:-}" != "1" ]; then
+    bash scripts/install-deps.sh
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build" --target quorvin-pos vendor-sim escpos-view >/dev/null
+    QV_BENCH_INSIDE=1 exec xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" "$@"
+  fi
+  bin=$(realpath "$build/bin")
+}
 
 world_pids=()
 world_wm=
