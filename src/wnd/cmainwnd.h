@@ -195,6 +195,9 @@ private:
     std::vector<std::pair<CWaimaiOrder, unsigned>> m_droppedCards;
     // Orders whose automatic confirmation the dispatcher gave up, newest last.
     std::deque<std::string> m_confirmGivenUp;
+    // Orders whose automatic confirmation the vendor took, newest last: a card
+    // added after the news (its details still on their way then) learns it too.
+    std::deque<std::string> m_confirmAccepted;
     // Counts the cashier's moves (another list, page or tab): an answer
     // asked for before the last move is dropped.
     unsigned m_view = 0;

@@ -18,7 +18,13 @@ void CMainWnd::RefreshNoticeCards() {
     const std::vector<CWaimaiOrder> orders = m_pNotice->Orders();
     if (orders.empty()) return;
     const bool autoconfirm = GetParam("setting_is_new_waimai_autoconfirm") == "1";
-    for (const CWaimaiOrder& order : orders) {
+    for (CWaimaiOrder order : orders) {
+        const bool accepted =
+            std::find(m_confirmAccepted.begin(), m_confirmAccepted.end(), order.id) != m_confirmAccepted.end();
+        if (accepted && order.order_status == "未处理") {
+            order.order_status = "已确认";
+            m_pNotice->UpdateOrder(order);
+        }
         // The dispatcher says when its confirmation ends; until then it is under way.
         const bool given_up = std::find(m_confirmGivenUp.begin(), m_confirmGivenUp.end(), order.id) != m_confirmGivenUp.end();
         const bool confirming = autoconfirm && order.order_status == "未处理" && !given_up;
@@ -32,6 +38,8 @@ void CMainWnd::OnConfirmationEnded(const std::string& id, bool accepted) {
         m_confirmGivenUp.push_back(id);
         if (m_confirmGivenUp.size() > kDroppedKept) m_confirmGivenUp.pop_front();
     } else {
+        m_confirmAccepted.push_back(id);
+        if (m_confirmAccepted.size() > kDroppedKept) m_confirmAccepted.pop_front();
         // The vendor took it: the order reads as its details would now.
         auto confirmed = [](CWaimaiOrder& order) {
             if (order.order_status != "未处理") return false;
