@@ -313,6 +313,8 @@ bool CPrintSpool::JournalConfirmation(const std::string& order_id, const std::st
                 entry.order_no = order_no;
                 entry.target = job.target;
                 entry.account = m_options.account;
+                // An attempt may already have left paper: the next copy says so.
+                entry.reprint = job.reprint_mark;
                 entries.push_back(entry);
                 stand_ins.push_back(job.journal_id);
             }

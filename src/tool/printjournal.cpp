@@ -210,10 +210,10 @@ std::vector<std::int64_t> CPrintJournal::AddAll(const std::vector<JournalEntry>&
     for (const JournalEntry& entry : entries) {
         Statement stmt(m_db,
                        "INSERT INTO pos_print_journal(order_id,order_no,target,state,source,attempts,created_ms,"
-                       "updated_ms,account) VALUES(?,?,?,'waiting',?,0,?,?,?);");
+                       "updated_ms,account,reprint) VALUES(?,?,?,'waiting',?,0,?,?,?,?);");
         stmt.Bind(1, entry.order_id).Bind(2, entry.order_no).Bind(3, entry.target);
         stmt.Bind(4, std::string(JournalSourceName(entry.source))).Bind(5, now_ms).Bind(6, now_ms);
-        stmt.Bind(7, entry.account);
+        stmt.Bind(7, entry.account).Bind(8, entry.reprint ? 1 : 0);
         if (!Change("add", stmt.Step() == SQLITE_DONE)) {
             Exec("ROLLBACK;");
             return {};

@@ -131,7 +131,15 @@ TEST_F(PrintJournalTest, AnOrdersEntriesOnAllItsPrintersAreWrittenTogetherOrNotA
     EXPECT_TRUE(journal.AddAll(entries, 1000).empty());
     EXPECT_TRUE(journal.Since(0).empty());
     entries[1].target = "chufang:4";
-    EXPECT_EQ(journal.AddAll(entries, 1000).size(), 3u);
+    // A job the full disk kept out had perhaps left paper: it goes in marked.
+    entries[2].reprint = true;
+    const std::vector<std::int64_t> ids = journal.AddAll(entries, 1000);
+    ASSERT_EQ(ids.size(), 3u);
+    JournalEntry written;
+    ASSERT_TRUE(journal.Get(ids[0], written));
+    EXPECT_FALSE(written.reprint);
+    ASSERT_TRUE(journal.Get(ids[2], written));
+    EXPECT_TRUE(written.reprint);
     EXPECT_GE(log.Count("print journal write failed (add): disk full"), 1);
 }
 

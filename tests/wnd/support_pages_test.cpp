@@ -51,7 +51,9 @@ TEST_F(SupportPages, TheSupportLineIsSetOnTheSystemPage) {
     };
     for (const auto& c : cases) {
         M().FindControl(L"setting_support_phone")->SetText(L"");
-        if (*c.typed) EXPECT_TRUE(UiTest::TypeText(M(), L"setting_support_phone", c.typed));
+        if (*c.typed) {
+            EXPECT_TRUE(UiTest::TypeText(M(), L"setting_support_phone", c.typed));
+        }
         ASSERT_TRUE(Click(L"setting_support_phone_save"));
         EXPECT_EQ(M().FindControl(L"setting_support_phone_result")->GetText(), c.result) << CDovatrekString::UnicodeToUtf8(c.typed);
         EXPECT_EQ(GetParam("setting_support_phone"), c.stored);
@@ -63,7 +65,9 @@ TEST_F(SupportPages, CopiesDiagnosticsWithoutCustomerData) {
     OnlyNewOrders(1);
     ASSERT_NE(OpenMain(), nullptr);
     // A failure the cashier saw goes into the diagnostics.
-    sim.faults().Set("/waimaiorder/orderconfirm", vendorsim::Fault{std::chrono::milliseconds(0), vendorsim::FaultAnswer::kHttp500});
+    vendorsim::Fault failing;
+    failing.answer = vendorsim::FaultAnswer::kHttp500;
+    sim.faults().Set("/waimaiorder/orderconfirm", failing);
     ASSERT_TRUE(ClickRow(0, L"waimai_order_list_confirme"));
     const std::wstring failure = Notice();
     ASSERT_FALSE(failure.empty());
