@@ -2,8 +2,8 @@
 # Builds and runs the whole test suite in three trees:
 #  - build-release: the optimised build (gcc, -O2, no debug info) of everything
 #    that ships, running what depends on optimisation (the program's start,
-#    benchmark smoke runs); its tools and benchmarks are only smoke-run and
-#    are built at -O0;
+#    benchmark smoke runs, the most simulated shop days); its tools and
+#    benchmarks are only smoke-run and are built at -O0;
 #  - build-asan: every test under AddressSanitizer + UBSan;
 #  - build-tsan: the threaded suites under ThreadSanitizer.
 # The sanitizer trees are built with clang, which builds them in less than half

@@ -9,6 +9,8 @@
 #include "params.h"
 #include "tool/cposprinter.h"
 #include "tool/printjournal.h"
+#include "platform/ui/uitimer.h"
+#include "wnd/cmainwnd_timers.h"
 #include "wnd/main_wnd_fixture.h"
 
 namespace {
@@ -213,7 +215,7 @@ TEST_F(StatusStripTest, HistoryIsFilledAgainOnlyWhenTheJournalChanges) {
     ASSERT_TRUE(UiTest::WaitFor([&] { return HistoryRows() == 50; }));
     HistoryRow(0)->FindSubControl(L"print_history_note")->SetText(L"untouched");
     // Three status ticks with nothing printed.
-    UiTest::WaitFor([] { return false; }, 3200);
+    for (int tick = 0; tick < 3; ++tick) SendMessage(main, WM_TIMER, kStatusTimer, 0);
     EXPECT_EQ(HistoryCell(0, L"print_history_note"), L"untouched");
 
     const vendorsim::PushedOrder order = sim.PushNewOrder();
