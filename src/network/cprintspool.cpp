@@ -526,8 +526,6 @@ void CPrintSpool::FetchLoop() {
         TimePoint wake;
         // FetchOnce lets the lock go: a stop meanwhile has already notified.
         if (FetchOnce(lock, wake) || m_stopping) continue;
-        // An attempt of another sign-in's lane may leave a job to adopt when it ends.
-        if (m_process->Attempting()) wake = std::min(wake, m_clock->Now() + kLongestNap);
         if (wake == TimePoint::max()) {
             // Idle: asleep until a job, a stop or the daily prune.
             WaitUntil(lock, m_next_prune, false);
@@ -556,6 +554,8 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
     const TimePoint now = m_clock->Now();
     OrderSlot* next = nullptr;
     wake = m_deferred.empty() ? TimePoint::max() : now + kLongestNap;
+    // An attempt of another sign-in's lane may leave a job to adopt when it ends.
+    if (m_process->Attempting()) wake = std::min(wake, now + kLongestNap);
     for (auto& entry : m_orders) {
         OrderSlot& slot = entry.second;
         if (slot.state != OrderSlot::State::kNeedsFetch) continue;
