@@ -2,8 +2,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "sim_fixture.h"
 
@@ -74,6 +76,38 @@ TEST_F(Transport, KeptHandlesParseTheCaFileOnceANewHandleEachTime) {
         }
         EXPECT_EQ(counter.Opens(), c.opens);
     }
+}
+
+// A production server closes a kept connection that has been idle a while
+// (15 s); vendor-sim here after 100 ms. The next request opens a new one
+// without a failure the caller or the log would see.
+TEST(KeptConnection, ClosedByTheServerWhileIdleIsReopenedUnnoticed) {
+    vendorsim::VendorSimOptions options;
+    options.keep_alive = true;
+    options.kept_idle = std::chrono::milliseconds(100);
+    vendorsim::VendorSim sim(options);
+    ClientEnv env(sim.base_url(), sim.ca_file());
+    LogCapture log;
+    CloseTransport();
+    auto request = [] {
+        std::string answer;
+        return CQuorvinHttpClient::RequestOld("/goodstype/getgoodstypelist", {}, answer) &&
+               answer.find("\"errcode\"") != std::string::npos;
+    };
+    ASSERT_TRUE(request());
+    ASSERT_TRUE(request());
+    EXPECT_EQ(sim.https_connections(), 1u) << "the connection was not kept";
+
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sim.https_open_connections() > 0 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(sim.https_open_connections(), 0u) << "vendor-sim kept the idle connection";
+
+    EXPECT_TRUE(request());
+    EXPECT_EQ(sim.https_connections(), 2u);
+    EXPECT_EQ(log.Count("failed"), 0) << log.Text();
+    CloseTransport();
 }
 
 }  // namespace

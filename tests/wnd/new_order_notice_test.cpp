@@ -174,7 +174,9 @@ TEST_F(NewOrderNotice, ListRefreshesOnlyOnTheFirstPageOfNewOrders) {
         ASSERT_TRUE(WaitForCards(20));
         UiTest::Settle();
         EXPECT_EQ(Pm(Popup()).FindControl(L"new_order_notice_title")->GetText(), L"新订单 21");
-        if (c.click) ASSERT_TRUE(Click(c.click));
+        if (c.click) {
+            ASSERT_TRUE(Click(c.click));
+        }
         const std::vector<std::string> before = RowIds();
         const vendorsim::PushedOrder pushed = sim.PushNewOrder();
         ASSERT_TRUE(UiTest::WaitFor([&] { return !CardIds().empty() && CardIds().front() == pushed.id; }, 5000));

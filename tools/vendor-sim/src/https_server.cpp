@@ -3,6 +3,7 @@
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -26,14 +27,27 @@ constexpr std::chrono::seconds kShutdownLimit{2};
 // How often a held answer asks whether it may go.
 constexpr std::chrono::milliseconds kHeldRecheck{5};
 
+// Counted by the server, which outlives every session.
+struct Counts {
+    std::atomic<std::size_t> accepted{0};
+    std::atomic<std::size_t> open{0};
+};
+
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, ssl::context& context, bool keep_alive, const HttpsServer::Handler& handler)
+    Session(tcp::socket socket, ssl::context& context, bool keep_alive, std::chrono::milliseconds kept_idle,
+            const HttpsServer::Handler& handler, Counts& counts)
         : m_keep_alive(keep_alive),
+          m_kept_idle(kept_idle),
           m_stream(std::move(socket), context),
           m_deadline(m_stream.get_executor()),
           m_delay(m_stream.get_executor()),
-          m_handler(handler) {}
+          m_handler(handler),
+          m_counts(counts) {
+        ++m_counts.accepted;
+        ++m_counts.open;
+    }
+    ~Session() { --m_counts.open; }
 
     void Start() {
         ArmDeadline(kIdleLimit);
@@ -151,6 +165,7 @@ private:
                               if (self->m_next_request) {
                                   self->m_next_request = false;
                                   self->m_body_size = 0;
+                                  self->ArmDeadline(self->m_kept_idle);
                                   return self->ReadHead();
                               }
                               self->Shutdown();
@@ -170,12 +185,14 @@ private:
     }
 
     const bool m_keep_alive;
+    const std::chrono::milliseconds m_kept_idle;
     bool m_next_request = false;
     ssl::stream<tcp::socket> m_stream;
     asio::steady_timer m_deadline;
     asio::steady_timer m_delay;
     std::function<bool()> m_held;
     const HttpsServer::Handler& m_handler;
+    Counts& m_counts;
     std::string m_inbox;
     std::size_t m_body_size = 0;
     HttpRequest m_request;
@@ -186,8 +203,9 @@ private:
 
 class HttpsServer::Impl {
 public:
-    Impl(std::uint16_t port, bool keep_alive, const Certificates& certificates, Handler handler)
-        : m_ssl(ssl::context::tls_server), m_keep_alive(keep_alive), m_handler(std::move(handler)) {
+    Impl(std::uint16_t port, bool keep_alive, std::chrono::milliseconds kept_idle, const Certificates& certificates,
+         Handler handler)
+        : m_ssl(ssl::context::tls_server), m_keep_alive(keep_alive), m_kept_idle(kept_idle), m_handler(std::move(handler)) {
         m_ssl.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
                           ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
         m_ssl.use_certificate_chain(asio::buffer(certificates.server_cert_pem));
@@ -231,6 +249,7 @@ public:
     }
 
     std::uint16_t port() const { return m_port; }
+    const Counts& counts() const { return m_counts; }
 
 private:
     void Accept() {
@@ -242,7 +261,8 @@ private:
                 // Small writes (the answer, then close_notify) must not wait for delayed ACKs.
                 error_code ignored;
                 socket.set_option(tcp::no_delay(true), ignored);
-                std::make_shared<Session>(std::move(socket), m_ssl, m_keep_alive, m_handler)->Start();
+                std::make_shared<Session>(std::move(socket), m_ssl, m_keep_alive, m_kept_idle, m_handler, m_counts)
+                    ->Start();
             }
             Accept();
         });
@@ -250,7 +270,9 @@ private:
 
     ssl::context m_ssl;
     const bool m_keep_alive;
+    const std::chrono::milliseconds m_kept_idle;
     Handler m_handler;
+    Counts m_counts;
     std::unique_ptr<asio::io_context> m_io;
     std::unique_ptr<tcp::acceptor> m_acceptor;
     std::vector<std::thread> m_threads;
@@ -258,13 +280,18 @@ private:
     std::mutex m_stop_mutex;
 };
 
-HttpsServer::HttpsServer(std::uint16_t port, bool keep_alive, const Certificates& certificates, Handler handler)
-    : m_impl(std::make_unique<Impl>(port, keep_alive, certificates, std::move(handler))) {}
+HttpsServer::HttpsServer(std::uint16_t port, bool keep_alive, std::chrono::milliseconds kept_idle,
+                         const Certificates& certificates, Handler handler)
+    : m_impl(std::make_unique<Impl>(port, keep_alive, kept_idle, certificates, std::move(handler))) {}
 
 HttpsServer::~HttpsServer() = default;
 
 void HttpsServer::Stop() { m_impl->Stop(); }
 
 std::uint16_t HttpsServer::port() const { return m_impl->port(); }
+
+std::size_t HttpsServer::accepted() const { return m_impl->counts().accepted; }
+
+std::size_t HttpsServer::open() const { return m_impl->counts().open; }
 
 }  // namespace vendorsim

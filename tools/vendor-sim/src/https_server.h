@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,14 +11,15 @@
 namespace vendorsim {
 
 // HTTP/1.1 over TLS on 127.0.0.1, one request per connection unless
-// `keep_alive`. The handler runs on the server's threads, possibly on
-// several at once.
+// `keep_alive`, which keeps a connection `kept_idle` for its next request.
+// The handler runs on the server's threads, possibly on several at once.
 class HttpsServer {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
 
     // Listens at once; port 0 takes a free port. Throws std::runtime_error.
-    HttpsServer(std::uint16_t port, bool keep_alive, const Certificates& certificates, Handler handler);
+    HttpsServer(std::uint16_t port, bool keep_alive, std::chrono::milliseconds kept_idle,
+                const Certificates& certificates, Handler handler);
     ~HttpsServer();  // Stop()
     HttpsServer(const HttpsServer&) = delete;
     HttpsServer& operator=(const HttpsServer&) = delete;
@@ -24,6 +27,9 @@ public:
     // Closes every connection and joins the threads; idempotent.
     void Stop();
     std::uint16_t port() const;
+    // Connections accepted so far, and those not yet closed.
+    std::size_t accepted() const;
+    std::size_t open() const;
 
 private:
     class Impl;

@@ -57,7 +57,8 @@ public:
           m_certificates(IssueLocalCertificates()),
           m_ca_file(m_dir.Write("ca.pem", m_certificates.ca_cert_pem)),
           m_push(options.push_port),
-          m_https(options.https_port, options.keep_alive, m_certificates, [this](const HttpRequest& request) { return Handle(request); }) {}
+          m_https(options.https_port, options.keep_alive, options.kept_idle, m_certificates,
+                  [this](const HttpRequest& request) { return Handle(request); }) {}
 
     void Stop() {
         m_https.Stop();
@@ -119,6 +120,10 @@ VendorSim::~VendorSim() { Stop(); }
 void VendorSim::Stop() { m_impl->Stop(); }
 
 std::uint16_t VendorSim::https_port() const { return m_impl->m_https.port(); }
+
+std::size_t VendorSim::https_connections() const { return m_impl->m_https.accepted(); }
+
+std::size_t VendorSim::https_open_connections() const { return m_impl->m_https.open(); }
 
 std::string VendorSim::base_url() const { return m_impl->BaseUrl(); }
 

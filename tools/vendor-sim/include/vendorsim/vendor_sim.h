@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,9 +17,10 @@ struct VendorSimOptions {
     std::uint16_t https_port = 0;  // 0: a free port
     std::uint16_t push_port = 0;   // 0: a free port
     // An answer leaves the connection open for the next request, as a
-    // production server does (closed after 15 idle seconds); off, each
-    // connection carries one request.
+    // production server does, until `kept_idle` passes without one; off,
+    // each connection carries one request.
     bool keep_alive = false;
+    std::chrono::milliseconds kept_idle{15000};
 };
 
 struct PushedOrder {
@@ -43,6 +45,9 @@ public:
     void Stop();
 
     std::uint16_t https_port() const;
+    // HTTPS connections accepted so far, and those still open.
+    std::size_t https_connections() const;
+    std::size_t https_open_connections() const;
     // "https://127.0.0.1:<port>/pos", the base of the login and order APIs.
     std::string base_url() const;
     // PEM file of the CA that issued the server's certificate.
