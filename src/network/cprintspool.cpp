@@ -63,7 +63,7 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
         Wrote(m_store->MarkReprint(entry.id, wall));
         Wrote(m_store->SetState(entry.id, JournalState::kWaiting, false, "interrupted", wall));
     }
-    const bool marked = interrupted || entry.reprint;
+    const bool marked = interrupted || entry.reprint || m_process->WasMarked(entry.id);
     LOG_INFO("print job resumed, order no:" << entry.order_no << " printer:" << entry.target
                                             << (marked ? " (reprint)" : ""));
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -71,7 +71,7 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
         m_process->See(entry.order_id);
         m_process->Take(entry.order_id, entry.target);
     }
-    QueueOrderJob(entry.id, entry.order_id, entry.order_no, entry.target, marked, now - age);
+    QueueOrderJob(entry.id, entry.order_id, entry.order_no, entry.target, marked, now - age, entry.source);
     if (entry.source != JournalSource::kReprint) m_orders[entry.order_id].hint = true;
 }
 
@@ -114,6 +114,8 @@ void CPrintSpool::Open() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_open_awaited = false;
     }
+    // After the journal's own jobs: an orphan journaled now is not one of them.
+    AdoptOrphans();
     ++m_process->journal_changes;
     m_cv.notify_all();
 }
@@ -122,10 +124,8 @@ void CPrintSpool::OpenJournal() {
     const std::int64_t wall = m_clock->WallMs();
     if (!m_store->Open(wall, m_options.keep.count())) {
         LOG_INFO("print journal unavailable: orders are de-duplicated in memory only until the next start");
-        AdoptOrphans();
         return;
     }
-    AdoptOrphans();
     const TimePoint now = m_clock->Now();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -234,7 +234,7 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping) return fresh;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            QueueOrderJob(ids[i], order_id, order_no, entries[i].target, false, queued);
+            QueueOrderJob(ids[i], order_id, order_no, entries[i].target, false, queued, source);
         }
         OrderSlot& slot = m_orders[order_id];
         if (intake) {
@@ -299,6 +299,8 @@ PendingConfirmation CPrintSpool::Confirmation(const std::string& order_id, const
 
 bool CPrintSpool::JournalConfirmation(const std::string& order_id, const std::string& order_no) {
     if (!m_store->Usable()) return true;
+    // An orphan of this order left meanwhile goes in with it.
+    AdoptOrphans();
     // The order's jobs the disk refused go in with it: once confirmed, the
     // order is in no list a later start could recover it from.
     std::vector<JournalEntry> entries;
@@ -312,6 +314,7 @@ bool CPrintSpool::JournalConfirmation(const std::string& order_id, const std::st
                 entry.order_id = order_id;
                 entry.order_no = order_no;
                 entry.target = job.target;
+                entry.source = job.source;
                 entry.account = m_options.account;
                 // An attempt may already have left paper: the next copy says so.
                 entry.reprint = job.reprint_mark;
@@ -397,7 +400,8 @@ void CPrintSpool::QueueJob(Job job, const std::string& order_id, const std::stri
 }
 
 void CPrintSpool::QueueOrderJob(std::int64_t journal_id, const std::string& order_id, const std::string& order_no,
-                                const std::string& target, bool reprint_mark, TimePoint queued) {
+                                const std::string& target, bool reprint_mark, TimePoint queued,
+                                JournalSource source) {
     Job job;
     job.journal_id = journal_id;
     job.order_key = order_id;
@@ -405,6 +409,7 @@ void CPrintSpool::QueueOrderJob(std::int64_t journal_id, const std::string& orde
     job.target = target;
     job.reprint_mark = reprint_mark;
     job.queued = queued;
+    job.source = source;
     QueueJob(std::move(job), order_id, order_no, false, nullptr);
 }
 
@@ -470,10 +475,44 @@ void CPrintSpool::Wake() {
 }
 
 void CPrintSpool::AdoptOrphans() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_open_awaited) return;
+    }
+    const std::vector<PrintProcessState::Orphan> orphans = m_process->Adopt(m_options.account);
+    if (orphans.empty()) return;
+    // Journaled at once where that tells the intake nothing new: a cashier's
+    // print, or an order the journal knows, whose confirmation is durable
+    // already and which a crash would otherwise lose for good. Any other goes
+    // in with its order's confirmation, as a job the disk refused does.
+    std::vector<std::int64_t> ids(orphans.size(), 0);
+    if (m_store->Usable()) {
+        std::vector<JournalEntry> entries;
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < orphans.size(); ++i) {
+            const PrintProcessState::Orphan& orphan = orphans[i];
+            const bool by_hand = orphan.source == JournalSource::kReprint;
+            if (!by_hand && !m_store->HoldsOrder(orphan.order_id)) continue;
+            JournalEntry entry;
+            entry.order_id = orphan.order_id;
+            entry.order_no = orphan.order_no;
+            entry.target = orphan.target;
+            entry.source = by_hand ? JournalSource::kReprint : JournalSource::kResumed;
+            entry.account = m_options.account;
+            entry.reprint = orphan.reprint_mark;
+            entries.push_back(entry);
+            at.push_back(i);
+        }
+        const std::vector<std::int64_t> written =
+            entries.empty() ? std::vector<std::int64_t>() : m_store->AddAll(entries, m_clock->WallMs());
+        if (!entries.empty()) Wrote(!written.empty());
+        for (std::size_t i = 0; i < written.size(); ++i) ids[at[i]] = written[i];
+    }
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const PrintProcessState::Orphan& orphan : m_process->Adopt(m_options.account)) {
-        QueueOrderJob(m_next_unjournaled--, orphan.order_id, orphan.order_no, orphan.target, orphan.reprint_mark,
-                      m_clock->Now());
+    for (std::size_t i = 0; i < orphans.size(); ++i) {
+        const PrintProcessState::Orphan& orphan = orphans[i];
+        QueueOrderJob(ids[i] > 0 ? ids[i] : m_next_unjournaled--, orphan.order_id, orphan.order_no, orphan.target,
+                      orphan.reprint_mark, m_clock->Now(), orphan.source);
     }
 }
 
@@ -491,7 +530,7 @@ void CPrintSpool::Stop(bool drop_jobs) {
                     if (job.abandon || job.journal_id == lane.second.active || job.order_key[0] == '#') continue;
                     if (journal && job.journal_id > 0) continue;
                     orphans.push_back({m_options.account, m_orders[job.order_key].order_id, job.order_no, job.target,
-                                       job.reprint_mark});
+                                       job.reprint_mark, job.source});
                 }
             }
             m_process->Leave(std::move(orphans));
@@ -536,6 +575,9 @@ void CPrintSpool::FetchLoop() {
 }
 
 bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake) {
+    // An attempt of another sign-in's lane may leave a job to adopt when it
+    // ends. Asked before adopting: an attempt over by then has left its job.
+    const bool attempting = m_process->Attempting();
     const bool prune = m_clock->Now() >= m_next_prune;
     if (prune) m_next_prune = m_clock->Now() + kPruneEvery;
     lock.unlock();
@@ -553,9 +595,7 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
     }
     const TimePoint now = m_clock->Now();
     OrderSlot* next = nullptr;
-    wake = m_deferred.empty() ? TimePoint::max() : now + kLongestNap;
-    // An attempt of another sign-in's lane may leave a job to adopt when it ends.
-    if (m_process->Attempting()) wake = std::min(wake, now + kLongestNap);
+    wake = m_deferred.empty() && !attempting ? TimePoint::max() : now + kLongestNap;
     for (auto& entry : m_orders) {
         OrderSlot& slot = entry.second;
         if (slot.state != OrderSlot::State::kNeedsFetch) continue;
@@ -817,12 +857,14 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
         Fail(Ending{job.journal_id, job.order_no, note}, target);
     } else if (journaled) {
         // The mark is kept before the job can be resumed as merely waiting.
-        if (outcome.partial) Wrote(m_store->MarkReprint(job.journal_id, wall));
+        if (outcome.partial && !Wrote(m_store->MarkReprint(job.journal_id, wall))) {
+            m_process->MarkedUnjournaled(job.journal_id);
+        }
         Wrote(m_store->SetState(job.journal_id, JournalState::kWaiting, false, outcome.reason, wall));
     }
     if (!printed && !note && stopping && (!m_store->Usable() || job.journal_id < 0) && job.order_key[0] != '#') {
         m_process->Leave({{m_options.account, order.id.empty() ? job.order_key : order.id, job.order_no, target,
-                           job.reprint_mark || outcome.partial}});
+                           job.reprint_mark || outcome.partial, job.source}});
     }
     if (!printed && !note) {
         if (outcome.kind == PrintOutcome::Kind::kNotReady) {
@@ -902,7 +944,8 @@ bool CPrintSpool::Retry(std::int64_t journal_id) {
         Wrote(m_store->SetState(journal_id, JournalState::kWaiting, false, "retry asked", m_clock->WallMs()));
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping) return false;
-        QueueOrderJob(entry.id, entry.order_id, entry.order_no, entry.target, entry.reprint, m_clock->Now());
+        QueueOrderJob(entry.id, entry.order_id, entry.order_no, entry.target, entry.reprint, m_clock->Now(),
+                      entry.source);
     }
     m_cv.notify_all();
     return true;

@@ -153,6 +153,9 @@ private:
         bool reprint_mark = false;
         bool abandon = false;  // asked to give up
         TimePoint queued;      // when it was journaled
+        // A cashier's print never makes its order known to the intake,
+        // wherever the job goes.
+        JournalSource source = JournalSource::kPush;
     };
     struct OrderSlot {
         // kClosed: the vendor's details show the order cancelled, failed,
@@ -213,14 +216,15 @@ private:
     // once that attempt has ended without printing.
     void TakeOverDeferred();
     // Queues the jobs an earlier sign-in of this account left unprinted while
-    // there was no journal.
+    // there was no journal, journaled when the disk takes them; not before
+    // the journal is open.
     void AdoptOrphans();
     // Under m_mutex.
     void QueueJob(Job job, const std::string& order_id, const std::string& order_no, bool filled,
                   const CWaimaiOrder* order);
     // A job for an order known by its id, its details still to fetch.
     void QueueOrderJob(std::int64_t journal_id, const std::string& order_id, const std::string& order_no,
-                       const std::string& target, bool reprint_mark, TimePoint queued);
+                       const std::string& target, bool reprint_mark, TimePoint queued, JournalSource source);
     void ReleaseSlot(const std::string& key);
     // Under m_mutex: forgets the slot, its follower told there are no details.
     std::map<std::string, OrderSlot>::iterator EraseSlot(std::map<std::string, OrderSlot>::iterator slot);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tool/printjobstore.h"
 #include "tool/printoutcome.h"
 
 class CWaimaiOrder;
@@ -78,6 +79,10 @@ public:
     // sign-in of this process does not print them again.
     void PrintedUnjournaled(std::int64_t id);
     bool WasPrinted(std::int64_t id);
+    // Journal entries whose attempt may have left paper and whose reprint
+    // mark the disk refused: a later sign-in of this process marks the next copy.
+    void MarkedUnjournaled(std::int64_t id);
+    bool WasMarked(std::int64_t id);
     // Journal entries the cashier gave up (and did not ask for again),
     // whether or not the journal took the note.
     void AbandonAsked(std::int64_t id, bool asked);
@@ -90,6 +95,7 @@ public:
         std::string order_no;
         std::string target;
         bool reprint_mark = false;
+        JournalSource source = JournalSource::kPush;
     };
     void Leave(std::vector<Orphan> orphans);
     // The account's orphans, handed over once.
@@ -106,6 +112,7 @@ private:
     std::set<std::string> m_taken;  // order id + "\n" + target
     std::vector<Orphan> m_orphans;
     std::set<std::int64_t> m_printed;
+    std::set<std::int64_t> m_marked;
     std::set<std::int64_t> m_abandoned;
     std::multimap<std::string, std::pair<std::string, std::string>> m_confirmations;  // by account
 };

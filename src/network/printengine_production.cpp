@@ -153,6 +153,16 @@ bool PrintProcessState::WasPrinted(std::int64_t id) {
     return m_printed.count(id) != 0;
 }
 
+void PrintProcessState::MarkedUnjournaled(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_marked.insert(id);
+}
+
+bool PrintProcessState::WasMarked(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_marked.count(id) != 0;
+}
+
 void PrintProcessState::AbandonAsked(std::int64_t id, bool asked) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (asked) {

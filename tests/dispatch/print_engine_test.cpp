@@ -67,10 +67,13 @@ protected:
         options.process = process;
         spool = std::make_unique<CPrintSpool>(options);
     }
+    // Each worker keeps the engine it was started for: a test may hand
+    // `spool` to a later sign-in before a worker has even begun.
     void RunWorkers() {
-        workers.emplace_back([this] { spool->RunFetcher(); });
-        workers.emplace_back([this] { spool->RunShouyinLane(); });
-        workers.emplace_back([this] { spool->RunKitchenLanes(); });
+        CPrintSpool* engine = spool.get();
+        workers.emplace_back([engine] { engine->RunFetcher(); });
+        workers.emplace_back([engine] { engine->RunShouyinLane(); });
+        workers.emplace_back([engine] { engine->RunKitchenLanes(); });
     }
     void StopEngine() {
         if (!spool) return;
