@@ -23,6 +23,8 @@ enum class Kind {
 };
 
 struct Event {
+    explicit Event(Kind kind_, std::string order_id_ = "", std::string target_ = "", std::int64_t arg_ = 0)
+        : kind(kind_), order_id(std::move(order_id_)), target(std::move(target_)), arg(arg_) {}
     Kind kind;
     std::string order_id;   // or the account, for kSignIn
     std::string target;
