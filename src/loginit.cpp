@@ -8,6 +8,7 @@
 #include <log4cplus/logger.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,9 @@ void AttachRollingFile(const std::string& logger_name, const std::string& file, 
 }  // namespace
 
 void PlatformLogLine(const char* file, int line, const std::string& message) {
+    // A compiler cache that rewrites paths relative to the build folder
+    // makes them "../src/x.cpp": named from the project's top all the same.
+    while (std::strncmp(file, "../", 3) == 0) file += 3;
     log4cplus::Logger logger = log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("dovatrek_dispatch"));
     if (logger.isEnabledFor(log4cplus::INFO_LOG_LEVEL)) {
         logger.forcedLog(log4cplus::INFO_LOG_LEVEL, LOG4CPLUS_STRING_TO_TSTRING(message), file, line);

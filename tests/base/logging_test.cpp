@@ -23,6 +23,10 @@ TEST(Logging, LinesCarryTimeLevelMessageAndProjectRelativeSource) {
         R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\[INFO\] - save params success 42 中文 \[tests/base/logging_test\.cpp:\d+\]\n)");
     EXPECT_TRUE(std::regex_match(log.Text(), line)) << log.Text();
     EXPECT_FALSE(std::filesystem::exists(log.base().File("log/pos_error.log"))) << "a file nothing writes to";
+
+    // As a compiler cache that rewrites paths relative to the build folder names it.
+    PlatformLogLine("../../src/network/cprintspool.cpp", 7, "relative");
+    EXPECT_NE(log.Text().find("relative [src/network/cprintspool.cpp:7]"), std::string::npos) << log.Text();
 }
 
 // The log's disk use is bounded by its limits: files roll at the size and
