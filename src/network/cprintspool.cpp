@@ -179,8 +179,7 @@ bool CPrintSpool::Journal(const std::vector<JournalEntry>& entries, const Pendin
     // Printed all the same: a job is never dropped because the disk refused it.
     if (m_store->Usable()) LOG_INFO("print journal write failed, order printed without its journal entry");
     ids.clear();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (std::size_t i = 0; i < entries.size(); ++i) ids.push_back(m_next_unjournaled--);
+    for (std::size_t i = 0; i < entries.size(); ++i) ids.push_back(m_process->NextUnjournaledId());
     return false;
 }
 
@@ -475,9 +474,10 @@ void CPrintSpool::Wake() {
 }
 
 void CPrintSpool::AdoptOrphans() {
+    std::lock_guard<std::mutex> adopting(m_adopt_mutex);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_open_awaited) return;
+        if (m_open_awaited || m_stopping) return;
     }
     const std::vector<PrintProcessState::Orphan> orphans = m_process->Adopt(m_options.account);
     if (orphans.empty()) return;
@@ -511,13 +511,14 @@ void CPrintSpool::AdoptOrphans() {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (std::size_t i = 0; i < orphans.size(); ++i) {
         const PrintProcessState::Orphan& orphan = orphans[i];
-        QueueOrderJob(ids[i] > 0 ? ids[i] : m_next_unjournaled--, orphan.order_id, orphan.order_no, orphan.target,
+        QueueOrderJob(ids[i] > 0 ? ids[i] : m_process->NextUnjournaledId(), orphan.order_id, orphan.order_no, orphan.target,
                       orphan.reprint_mark, m_clock->Now(), orphan.source);
     }
 }
 
 void CPrintSpool::Stop(bool drop_jobs) {
     {
+        std::lock_guard<std::mutex> adopting(m_adopt_mutex);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
         if (drop_jobs) {

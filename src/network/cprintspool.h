@@ -258,6 +258,9 @@ private:
     // Held across an intake's check and take, so that a push and a recovery
     // of one order cannot both take it.
     std::mutex m_intake_mutex;
+    // Held from taking orphans over to queueing them, and by Stop: a stopping
+    // engine never takes one over only to drop it. Taken before m_mutex.
+    std::mutex m_adopt_mutex;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_stopping = false;
@@ -266,7 +269,6 @@ private:
     std::map<std::string, OrderSlot> m_orders;
     std::map<std::string, Lane> m_lanes;
     std::uint64_t m_next_seq = 1;
-    std::int64_t m_next_unjournaled = -1;
     std::vector<std::int64_t> m_deferred;
     TimePoint m_next_prune = TimePoint::max();
     // Stand-in ids journaled while their attempt ran, and their journal ids.

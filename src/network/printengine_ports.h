@@ -57,6 +57,9 @@ public:
     void Claim(std::int64_t id);
     void End(std::int64_t id);
     bool Holds(std::int64_t id);
+    // The id of a job no journal holds: negative, and unique in the process,
+    // so that one sign-in's attempt is never taken for another's.
+    std::int64_t NextUnjournaledId();
     // Some lane of the process is attempting a job.
     bool Attempting();
     // One lane of the process at a time writes to a printer: false while
@@ -107,6 +110,7 @@ public:
 private:
     std::mutex m_mutex;
     std::set<std::int64_t> m_attempts;
+    std::int64_t m_next_unjournaled = -1;
     std::set<std::string> m_printers;
     std::set<std::string> m_seen;
     std::set<std::string> m_taken;  // order id + "\n" + target

@@ -113,6 +113,11 @@ bool PrintProcessState::Holds(std::int64_t id) {
     return m_attempts.count(id) != 0;
 }
 
+std::int64_t PrintProcessState::NextUnjournaledId() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_next_unjournaled--;
+}
+
 bool PrintProcessState::Attempting() {
     std::lock_guard<std::mutex> lock(m_mutex);
     return !m_attempts.empty();

@@ -316,6 +316,47 @@ TEST_F(PrintEngineTest, AnIdleSecondSignInAdoptsTheJobTheFirstOnesLastAttemptLef
     EXPECT_EQ(ports->Printed().front().order_id, "O1");
 }
 
+// Jobs no journal holds are numbered process-wide: a second sign-in's own
+// job finishing must not pass for the end of the first one's attempt, or
+// its fetcher goes idle and the job that attempt leaves waits for the next
+// order. The second sign-in is stepped by hand.
+TEST_F(PrintEngineTest, AnotherSignInsJobWithoutJournalNeverEndsTheFirstOnesAttempt) {
+    std::filesystem::create_directories(std::filesystem::path(DbPath()).parent_path());
+    std::ofstream(DbPath(), std::ios::binary) << std::string(4096, 'x');
+    const std::shared_ptr<FakePorts> first_ports = ports;
+    first_ports->Hold();
+    first_ports->SetBehaviour(&FakePorts::Offline);
+    StartEngine();
+    ASSERT_FALSE(spool->JournalUsable());
+    spool->Submit("O1", "1", JournalSource::kPush);
+    ASSERT_TRUE(first_ports->WaitForAttempts(1));
+    std::unique_ptr<CPrintSpool> first = std::move(spool);
+    std::vector<std::thread> first_workers = std::move(workers);
+    first->Stop(true);
+
+    // The second prints an order of its own on the kitchen printer while
+    // the first one's receipt attempt is still under way.
+    Route(false, true);
+    ports = std::make_shared<FakePorts>();
+    MakeEngine();
+    spool->Open();
+    spool->Submit("O2", "2", JournalSource::kPush);
+    CPrintSpool::TimePoint wake;
+    ASSERT_TRUE(spool->FetchStep(wake));
+    ASSERT_TRUE(spool->LaneStep(ports->KitchenTargets().front(), wake));
+    ASSERT_EQ(ports->Printed().size(), 1u);
+    EXPECT_FALSE(spool->FetchStep(wake));
+    EXPECT_NE(wake, CPrintSpool::TimePoint::max()) << "idle while another sign-in's attempt is under way";
+
+    first_ports->Release();
+    for (std::thread& worker : first_workers) worker.join();
+    Route(true, false);
+    ASSERT_TRUE(spool->FetchStep(wake)) << "the job the first sign-in's attempt left was not taken over";
+    spool->LaneStep(kShouyinTarget, wake);
+    ASSERT_EQ(ports->Printed().size(), 2u);
+    EXPECT_EQ(ports->Printed().back().order_id, "O1");
+}
+
 TEST_F(PrintEngineTest, APrinterBackBeforeItsPauseIsOverPrintsAtOnce) {
     StartEngine();
     ports->SetBehaviour(&FakePorts::Offline);

@@ -469,7 +469,10 @@ ShopDayVerdict Day::Play() {
     Script();
     Hooks();
     Start(kShops[0]);
-    const std::int64_t end = m_start + kDay + 2 * 60 * kMinute;
+    // A cashier may still print after closing: the day lasts until an hour
+    // after the last thing that happens in it.
+    const std::int64_t end =
+        std::max(m_start + kDay + 2 * 60 * kMinute, m_events.empty() ? 0 : m_events.rbegin()->first + 60 * kMinute);
     while (true) {
         while (!m_events.empty() && m_events.begin()->first <= m_clock.TrueMs()) {
             const Event event = m_events.begin()->second;
