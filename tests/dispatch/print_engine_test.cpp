@@ -114,6 +114,28 @@ protected:
         return others;
     }
 
+    // A sign-in without a journal, stopped while its lane attempts order O1
+    // on the receipt printer; the attempt goes on until `ports` is released.
+    struct SignedOutMidAttempt {
+        std::shared_ptr<FakePorts> ports;
+        std::unique_ptr<CPrintSpool> spool;
+        std::vector<std::thread> workers;
+    };
+    void SignOutMidAttemptWithoutJournal(SignedOutMidAttempt& first) {
+        std::filesystem::create_directories(std::filesystem::path(DbPath()).parent_path());
+        std::ofstream(DbPath(), std::ios::binary) << std::string(4096, 'x');
+        first.ports = ports;
+        first.ports->Hold();
+        first.ports->SetBehaviour(&FakePorts::Offline);
+        StartEngine();
+        ASSERT_FALSE(spool->JournalUsable());
+        spool->Submit("O1", "1", JournalSource::kPush);
+        ASSERT_TRUE(first.ports->WaitForAttempts(1));
+        first.spool = std::move(spool);
+        first.workers = std::move(workers);
+        first.spool->Stop(true);
+    }
+
     std::string DbPath() const { return log.base().File("db/pos.db"); }
     JournalEntry Entry(const std::string& order_id, const std::string& target = "shouyin") {
         for (const JournalEntry& entry : journal->Recent(1000)) {
@@ -293,18 +315,10 @@ TEST_F(PrintEngineTest, CashierActionsDuringTheStartWaitForItAndActOnce) {
 // stopped is handed over when that attempt ends unprinted; the new sign-in,
 // idle meanwhile, takes it up without any order of its own to wake it.
 TEST_F(PrintEngineTest, AnIdleSecondSignInAdoptsTheJobTheFirstOnesLastAttemptLeft) {
-    std::filesystem::create_directories(std::filesystem::path(DbPath()).parent_path());
-    std::ofstream(DbPath(), std::ios::binary) << std::string(4096, 'x');
-    const std::shared_ptr<FakePorts> first_ports = ports;
-    first_ports->Hold();
-    first_ports->SetBehaviour(&FakePorts::Offline);
-    StartEngine();
-    ASSERT_FALSE(spool->JournalUsable());
-    spool->Submit("O1", "1", JournalSource::kPush);
-    ASSERT_TRUE(first_ports->WaitForAttempts(1));
-    std::unique_ptr<CPrintSpool> first = std::move(spool);
-    std::vector<std::thread> first_workers = std::move(workers);
-    first->Stop(true);
+    SignedOutMidAttempt first;
+    ASSERT_NO_FATAL_FAILURE(SignOutMidAttemptWithoutJournal(first));
+    const std::shared_ptr<FakePorts>& first_ports = first.ports;
+    std::vector<std::thread>& first_workers = first.workers;
 
     ports = std::make_shared<FakePorts>();
     StartEngine();
@@ -321,18 +335,10 @@ TEST_F(PrintEngineTest, AnIdleSecondSignInAdoptsTheJobTheFirstOnesLastAttemptLef
 // its fetcher goes idle and the job that attempt leaves waits for the next
 // order. The second sign-in is stepped by hand.
 TEST_F(PrintEngineTest, AnotherSignInsJobWithoutJournalNeverEndsTheFirstOnesAttempt) {
-    std::filesystem::create_directories(std::filesystem::path(DbPath()).parent_path());
-    std::ofstream(DbPath(), std::ios::binary) << std::string(4096, 'x');
-    const std::shared_ptr<FakePorts> first_ports = ports;
-    first_ports->Hold();
-    first_ports->SetBehaviour(&FakePorts::Offline);
-    StartEngine();
-    ASSERT_FALSE(spool->JournalUsable());
-    spool->Submit("O1", "1", JournalSource::kPush);
-    ASSERT_TRUE(first_ports->WaitForAttempts(1));
-    std::unique_ptr<CPrintSpool> first = std::move(spool);
-    std::vector<std::thread> first_workers = std::move(workers);
-    first->Stop(true);
+    SignedOutMidAttempt first;
+    ASSERT_NO_FATAL_FAILURE(SignOutMidAttemptWithoutJournal(first));
+    const std::shared_ptr<FakePorts>& first_ports = first.ports;
+    std::vector<std::thread>& first_workers = first.workers;
 
     // The second prints an order of its own on the kitchen printer while
     // the first one's receipt attempt is still under way.
