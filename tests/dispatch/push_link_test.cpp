@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "appconfig.h"
@@ -152,13 +153,26 @@ private:
     bool m_ready = false;
 };
 
-TEST_F(PushLinkTest, AStopDuringAConnectEndsItAtOnce) {
-    HangingListener listener;
-    ASSERT_TRUE(listener.Ready());
-    MessagePushIntervals intervals = FastIntervals();
-    intervals.connect_timeout = 60s;
-    StartDispatcher(intervals);
-    std::this_thread::sleep_for(300ms);
+// The dispatcher's first connect hangs on such a listener.
+class PushLinkConnecting : public PushLinkTest {
+protected:
+    // Started against the listener, with a minute before the connect gives
+    // up; returns a moment later, the connect under way.
+    void StartConnecting() {
+        m_listener = std::make_unique<HangingListener>();
+        ASSERT_TRUE(m_listener->Ready());
+        MessagePushIntervals intervals = FastIntervals();
+        intervals.connect_timeout = 60s;
+        StartDispatcher(intervals);
+        std::this_thread::sleep_for(300ms);
+    }
+
+private:
+    std::unique_ptr<HangingListener> m_listener;
+};
+
+TEST_F(PushLinkConnecting, AStopDuringAConnectEndsItAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartConnecting());
     m_push->Stop();
     m_push = nullptr;
     const bool prompt = WaitFreed(1s);
@@ -169,13 +183,8 @@ TEST_F(PushLinkTest, AStopDuringAConnectEndsItAtOnce) {
 // While the first connect is under way nothing has failed: the receive
 // worker waits for the link instead of logging reads it could not make
 // (with these intervals, one every 20 ms).
-TEST_F(PushLinkTest, NoReadErrorWhileTheFirstConnectIsUnderWay) {
-    HangingListener listener;
-    ASSERT_TRUE(listener.Ready());
-    MessagePushIntervals intervals = FastIntervals();
-    intervals.connect_timeout = 60s;
-    StartDispatcher(intervals);
-    std::this_thread::sleep_for(300ms);
+TEST_F(PushLinkConnecting, NoReadErrorWhileTheFirstConnectIsUnderWay) {
+    ASSERT_NO_FATAL_FAILURE(StartConnecting());
     ASSERT_FALSE(m_push->GetPushLinkStatus().connected);
     ASSERT_EQ(m_log.Count("write err info:"), 0) << "the connect is still under way";
     EXPECT_EQ(m_log.Count("read err:"), 0) << LogTail();
