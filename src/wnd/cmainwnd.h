@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +118,8 @@ protected:
     void RefreshNoticeCards();
     // The dispatcher's automatic confirmation of a new order ended.
     void OnConfirmationEnded(const std::string& id, bool accepted);
+    // "接单" on a card (cmainwnd_noticeaccept.cpp): the list's 确认, sent from the card.
+    void AcceptFromNotice(const CWaimaiOrder& order);
     // Dropped cards wait behind "main_status_recall" until recalled.
     void KeepDroppedCard(const CWaimaiOrder& order, unsigned arrival);
     void RecallDroppedCards();
@@ -198,6 +201,8 @@ private:
     // Orders whose automatic confirmation the vendor took, newest last: a card
     // added after the news (its details still on their way then) learns it too.
     std::deque<std::string> m_confirmAccepted;
+    // Orders whose card's "接单" is still unanswered.
+    std::set<std::string> m_accepting;
     // Counts the cashier's moves (another list, page or tab): an answer
     // asked for before the last move is dropped.
     unsigned m_view = 0;

@@ -78,6 +78,7 @@ void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival) {
             [this](const std::string& open_id, const std::string& open_no) { OpenOrderFromNotice(open_id, open_no); });
         notice->SetOnGone([this] { m_pNotice = nullptr; });
         notice->SetOnDropped([this](const CWaimaiOrder& dropped, unsigned at) { KeepDroppedCard(dropped, at); });
+        notice->SetOnAccept([this](const CWaimaiOrder& accepted) { AcceptFromNotice(accepted); });
         if (!notice->Open()) {
             LOG_INFO("the new order pop-up can't be created");
             delete notice;

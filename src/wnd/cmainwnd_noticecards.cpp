@@ -30,6 +30,14 @@ void CMainWnd::RefreshNoticeCards() {
         const bool confirming = autoconfirm && order.order_status == "未处理" && !given_up;
         m_pNotice->SetCardState(order.id,
                                 NoticeCardStateText(order, m_pMessagePush->GetOrderPrintJobs(order.id), confirming));
+        // Offered wherever nobody else is accepting the order.
+        CNewOrderNoticeWnd::Accept accept = CNewOrderNoticeWnd::Accept::kNone;
+        if (m_accepting.count(order.id)) {
+            accept = CNewOrderNoticeWnd::Accept::kSending;
+        } else if (order.order_status == "未处理" && !confirming) {
+            accept = CNewOrderNoticeWnd::Accept::kOffered;
+        }
+        m_pNotice->SetCardAccept(order.id, accept);
     }
 }
 

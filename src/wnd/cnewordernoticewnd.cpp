@@ -53,6 +53,8 @@ void CNewOrderNoticeWnd::SetOnGone(std::function<void()> on_gone) { m_onGone = s
 
 void CNewOrderNoticeWnd::SetOnDropped(DropHandler on_dropped) { m_onDropped = std::move(on_dropped); }
 
+void CNewOrderNoticeWnd::SetOnAccept(AcceptHandler on_accept) { m_onAccept = std::move(on_accept); }
+
 const wchar_t* CNewOrderNoticeWnd::GetWindowClassName() const { return L"UINewOrderNotice"; }
 
 HWND CNewOrderNoticeWnd::Open() {
@@ -194,12 +196,21 @@ void CNewOrderNoticeWnd::Notify(TNotifyUI& msg) {
         Expand();
         return;
     }
-    if (name != L"new_order_notice_open" && name != L"new_order_notice_dismiss") return;
+    if (name != L"new_order_notice_open" && name != L"new_order_notice_dismiss" && name != L"new_order_notice_accept") {
+        return;
+    }
     CControlUI* box = msg.pSender->GetParent();
     CControlUI* card = box ? box->GetParent() : nullptr;
     CContainerUI* cards = Cards();
     if (!card || !cards || cards->GetItemIndex(card) < 0) return;
     const std::string id = CDovatrekString::UnicodeToUtf8(card->GetUserData());
+    if (name == L"new_order_notice_accept") {
+        // Disabled before the handler runs: a double click sends one confirmation.
+        if (!msg.pSender->IsEnabled() || !m_onAccept) return;
+        SetCardAccept(id, Accept::kSending);
+        m_onAccept(m_shown[id].order);
+        return;
+    }
     const Shown shown = m_shown[id];
     m_shown.erase(id);
     --m_unseen;
@@ -249,4 +260,13 @@ void CNewOrderNoticeWnd::UpdateOrder(const CWaimaiOrder& order) {
 
 void CNewOrderNoticeWnd::SetCardState(const std::string& id, const std::wstring& text) {
     if (CControlUI* card = Card(id)) SetText(card, L"new_order_notice_state", text);
+}
+
+void CNewOrderNoticeWnd::SetCardAccept(const std::string& id, Accept accept) {
+    auto* card = dynamic_cast<CContainerUI*>(Card(id));
+    CControlUI* button = card ? card->FindSubControl(L"new_order_notice_accept") : nullptr;
+    if (!button) return;
+    button->SetVisible(accept != Accept::kNone);
+    button->SetEnabled(accept == Accept::kOffered);
+    button->SetText(accept == Accept::kSending ? L"接单中…" : L"接单");
 }

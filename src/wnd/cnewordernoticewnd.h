@@ -23,6 +23,12 @@ public:
     // with the order as the card showed it and its place among arrivals.
     using DropHandler = std::function<void(const CWaimaiOrder& order, unsigned arrival)>;
 
+    // Called when "接单" is clicked, with the order as the card shows it.
+    using AcceptHandler = std::function<void(const CWaimaiOrder& order)>;
+
+    // What a card's "接单" button shows.
+    enum class Accept { kNone, kOffered, kSending };
+
     explicit CNewOrderNoticeWnd(OpenHandler on_open);
 
     // Creates the window at the bottom right of the work area; null on failure.
@@ -34,12 +40,14 @@ public:
     // Called once from WM_DESTROY; the owner forgets its pointer there.
     void SetOnGone(std::function<void()> on_gone);
     void SetOnDropped(DropHandler on_dropped);
+    void SetOnAccept(AcceptHandler on_accept);
     // The orders on the cards, top first.
     std::vector<CWaimaiOrder> Orders() const;
     // A card's order with fresher details; an order without a card is ignored.
     void UpdateOrder(const CWaimaiOrder& order);
     // The card's line on what happened to the order since it arrived.
     void SetCardState(const std::string& id, const std::wstring& text);
+    void SetCardAccept(const std::string& id, Accept accept);
     // Above the workspace again, without taking the keyboard from it.
     void BringToFront();
     // "收起" shrinks the window to a small badge ("新订单 3") that keeps
@@ -66,6 +74,7 @@ private:
 
     OpenHandler m_onOpen;
     DropHandler m_onDropped;
+    AcceptHandler m_onAccept;
     std::function<void()> m_onGone;
     struct Shown {
         CWaimaiOrder order;

@@ -270,3 +270,58 @@ TEST_F(NewOrderNotice, DroppedCardsComeBackFromTheStatusStrip) {
     EXPECT_FALSE(Visible(L"main_status_recall"));
     EXPECT_EQ(Pm(Popup()).FindControl(L"new_order_notice_title")->GetText(), L"新订单 2");
 }
+
+namespace {
+
+// With automatic confirmation off, 接单 on the card confirms the order once,
+// however often it is clicked; a refusal names the order and offers it again.
+TEST_F(NewOrderNotice, AcceptOnTheCardConfirmsOnceAndAFailureOffersItAgain) {
+    OnlyNewOrders(0);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(sim.push().WaitForClients(1, 5s));
+    const vendorsim::PushedOrder first = sim.PushNewOrder();
+    ASSERT_TRUE(WaitForCards(1));
+    auto accept = [&](int index) {
+        return dynamic_cast<CContainerUI*>(Cards()->GetItemAt(index))->FindSubControl(L"new_order_notice_accept");
+    };
+    ASSERT_TRUE(accept(0)->IsVisible());
+
+    ASSERT_TRUE(ClickCard(0, L"new_order_notice_accept"));
+    ClickCard(0, L"new_order_notice_accept");
+    UiTest::Settle();
+    EXPECT_EQ(Requests("/waimaiorder/orderconfirm"), 1u);
+    EXPECT_EQ(sim.requests().To("/waimaiorder/orderconfirm")[0].fields.at("id"), first.id);
+    EXPECT_EQ(Notice(), Caption(first.id) + L" 已确认");
+    EXPECT_EQ(CardText(0, L"new_order_notice_state").rfind(L"已接单", 0), 0u);
+    EXPECT_FALSE(accept(0)->IsVisible());
+
+    // Taken elsewhere meanwhile: the vendor refuses and the card keeps offering it.
+    const vendorsim::PushedOrder second = sim.PushNewOrder();
+    ASSERT_TRUE(WaitForCards(2));
+    sim.book().Confirm(second.id);
+    ASSERT_TRUE(ClickCard(0, L"new_order_notice_accept"));
+    UiTest::Settle();
+    EXPECT_EQ(Notice(), Caption(second.id) + L" 确认失败：订单当前状态不能执行该操作");
+    EXPECT_TRUE(accept(0)->IsVisible());
+    EXPECT_TRUE(accept(0)->IsEnabled());
+}
+
+// While the automatic confirmation is still being tried the card offers no
+// second one.
+TEST_F(NewOrderNotice, NoAcceptWhileTheAutomaticConfirmationIsTried) {
+    OnlyNewOrders(0);
+    SetParam("setting_is_new_waimai_autoconfirm", "1", false);
+    vendorsim::Fault fault;
+    fault.answer = vendorsim::FaultAnswer::kHttp500;
+    sim.faults().Set("/waimaiorder/orderconfirm", fault);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(sim.push().WaitForClients(1, 5s));
+    sim.PushNewOrder();
+    ASSERT_TRUE(WaitForCards(1));
+    CControlUI* accept =
+        dynamic_cast<CContainerUI*>(Cards()->GetItemAt(0))->FindSubControl(L"new_order_notice_accept");
+    EXPECT_FALSE(accept->IsVisible());
+    EXPECT_EQ(CardText(0, L"new_order_notice_state").rfind(L"正在自动接单", 0), 0u);
+}
+
+}  // namespace
