@@ -4,7 +4,9 @@
 // while 200 orders arrive in one second; the resident memory after 1,000
 // orders. Run it on a display (bench/live_workspace_bench.sh starts Xvfb).
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <unordered_set>
 
 #include "helper/cdovatrekstring.h"
 #include "network/cmessagepush_registry.h"
@@ -32,28 +34,74 @@ CContainerUI* PopupCards(CWindowHost** host) {
     return nullptr;
 }
 
-// Orders the pop-up counts: its title says "新订单（N）", or "新订单" for one.
-int Unseen() {
-    CWindowHost* host = nullptr;
-    CContainerUI* cards = PopupCards(&host);
-    if (!cards || cards->GetCount() == 0) return 0;
-    const std::wstring title = host->Manager()->FindControl(L"new_order_notice_title")->GetText();
-    const std::size_t open = title.find(L'（');
-    return open == std::wstring::npos ? 1 : std::stoi(title.substr(open + 1));
-}
+// The orders whose cards have been drawn in the pop-up. The pop-up keeps only
+// its newest cards, so the cards are looked at after every frame and each
+// order counts once, when its card was first on screen.
+class DrawnCards {
+public:
+    // Repaints the pop-up, if there is one, and notes the cards it drew.
+    void Look() {
+        CWindowHost* host = nullptr;
+        CContainerUI* cards = PopupCards(&host);
+        if (!cards) return;
+        host->repaint();
+        for (int i = 0; i < cards->GetCount(); ++i) m_drawn.insert(cards->GetItemAt(i)->GetUserData());
+    }
+    bool Drawn(const std::string& id) const { return m_drawn.count(CDovatrekString::Utf8ToUnicode(id)) > 0; }
+    std::size_t Count() const { return m_drawn.size(); }
 
-// Pushes `count` orders spread evenly over `span` from a thread of its own.
-std::thread PushSpread(vendorsim::VendorSim& sim, int count, std::chrono::milliseconds span,
-                       std::atomic<bool>& done) {
-    return std::thread([&sim, count, span, &done] {
-        const auto start = Clock::now();
-        for (int i = 0; i < count; ++i) {
-            std::this_thread::sleep_until(start + span * i / count);
-            sim.PushNewOrder();
+private:
+    std::unordered_set<std::wstring> m_drawn;
+};
+
+// A bench that waits for what never comes stops at its time limit and says so.
+class Limit {
+public:
+    explicit Limit(std::chrono::seconds total) : m_end(Clock::now() + total), m_total(total) {}
+    bool Passed() const { return Clock::now() > m_end; }
+    long Seconds() const { return static_cast<long>(m_total.count()); }
+
+private:
+    Clock::time_point m_end;
+    std::chrono::seconds m_total;
+};
+
+// Orders pushed from a thread of its own, `count` spread evenly over `span`.
+class Pusher {
+public:
+    Pusher(vendorsim::VendorSim& sim, int count, std::chrono::milliseconds span)
+        : m_thread([this, &sim, count, span] {
+              const auto start = Clock::now();
+              for (int i = 0; i < count; ++i) {
+                  std::this_thread::sleep_until(start + span * i / count);
+                  const std::string id = sim.PushNewOrder().id;
+                  std::lock_guard<std::mutex> lock(m_mutex);
+                  m_ids.push_back(id);
+              }
+              m_done = true;
+          }) {}
+    ~Pusher() { m_thread.join(); }
+
+    // True once every order is pushed and each one's card was drawn.
+    bool AllDrawn(const DrawnCards& drawn) {
+        if (!m_done) return false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (; m_checked < m_ids.size() && drawn.Drawn(m_ids[m_checked]); ++m_checked) {
         }
-        done = true;
-    });
-}
+        return m_checked == m_ids.size();
+    }
+    std::size_t Drawn(const DrawnCards& drawn) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::count_if(m_ids.begin(), m_ids.end(), [&](const std::string& id) { return drawn.Drawn(id); });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_ids;
+    std::size_t m_checked = 0;
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
 
 }  // namespace
 
@@ -87,59 +135,69 @@ int main() {
         CWindowHost* main = uiapp::HostOf(hWnd);
         const long rssStart = uibench::ResidentKiB();
 
+        DrawnCards drawn;
+        const Limit limit(std::chrono::seconds(getenv("LIMIT_SECONDS") ? atoi(getenv("LIMIT_SECONDS")) : 150));
+        int status = 0;
+        const auto gaveUp = [&](const char* what, std::size_t shown, std::size_t pushed) {
+            std::printf("%s: gave up at the %ld s limit, %zu of %zu cards drawn\n", what, limit.Seconds(), shown,
+                        pushed);
+            status = 1;
+        };
+
         std::vector<double> toPopup;
-        for (int i = 0; i < runs; ++i) {
-            const int before = Unseen();
+        for (int i = 0; i < runs && !status; ++i) {
             const auto start = Clock::now();
-            sim.PushNewOrder();
-            while (Unseen() == before) QApplication::processEvents(QEventLoop::AllEvents, 1);
-            CWindowHost* popup = nullptr;
-            PopupCards(&popup);
-            popup->repaint();
+            const std::string id = sim.PushNewOrder().id;
+            while (!drawn.Drawn(id) && !limit.Passed()) {
+                QApplication::processEvents(QEventLoop::AllEvents, 1);
+                drawn.Look();
+            }
+            if (!drawn.Drawn(id)) gaveUp("push frame -> pop-up card drawn", toPopup.size(), i + 1);
             toPopup.push_back(Ms(Clock::now() - start));
             uibench::UntilAnswered();
         }
         uibench::Report("push frame -> pop-up card drawn", toPopup);
 
         // 200 orders in one second: every frame of the UI thread meanwhile.
-        std::atomic<bool> pushed{false};
-        const int cardsBefore = Unseen();
         std::vector<double> frames;
-        std::thread pusher = PushSpread(sim, 200, std::chrono::seconds(1), pushed);
         const auto burst = Clock::now();
-        while (!pushed || Unseen() < cardsBefore + 200) {
-            const auto start = Clock::now();
-            QApplication::processEvents(QEventLoop::AllEvents);
-            main->repaint();
-            frames.push_back(Ms(Clock::now() - start));
-            if (Clock::now() - burst > std::chrono::seconds(60)) break;
+        {
+            Pusher pusher(sim, 200, std::chrono::seconds(1));
+            while (!pusher.AllDrawn(drawn) && !limit.Passed()) {
+                const auto start = Clock::now();
+                QApplication::processEvents(QEventLoop::AllEvents);
+                main->repaint();
+                drawn.Look();
+                frames.push_back(Ms(Clock::now() - start));
+            }
+            if (!pusher.AllDrawn(drawn)) gaveUp("200 orders in 1 s", pusher.Drawn(drawn), 200);
+            std::printf("200 orders in 1 s: %zu cards drawn after %.0f ms\n", pusher.Drawn(drawn),
+                        Ms(Clock::now() - burst));
         }
-        pusher.join();
-        std::printf("200 orders in 1 s: all %d orders shown after %.0f ms\n", Unseen() - cardsBefore,
-                    Ms(Clock::now() - burst));
         uibench::Report("UI frame (events + repaint) during the burst", frames);
         uibench::UntilAnswered();
 
         // Up to 1,000 orders in all, 200 a second, nobody dismissing a card.
-        const int rest = 1000 - Unseen();
-        pushed = false;
-        pusher = PushSpread(sim, rest, std::chrono::milliseconds(rest * 5), pushed);
-        while (!pushed || Unseen() < 1000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            main->repaint();
+        const int rest = 1000 - static_cast<int>(drawn.Count());
+        {
+            Pusher pusher(sim, rest, std::chrono::milliseconds(rest * 5));
+            while (!pusher.AllDrawn(drawn) && !limit.Passed()) {
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+                main->repaint();
+                drawn.Look();
+            }
+            if (!pusher.AllDrawn(drawn)) gaveUp("1,000 orders", drawn.Count(), 1000);
         }
-        pusher.join();
         uibench::UntilAnswered();
         uibench::RunEvents(500);
-        CWindowHost* popup = nullptr;
-    std::printf("resident memory: %ld KiB with the window open, %ld KiB after 1,000 orders (%d counted, %d cards)\n",
-                rssStart, uibench::ResidentKiB(), Unseen(), PopupCards(&popup)->GetCount());
+        std::printf("resident memory: %ld KiB with the window open, %ld KiB after %zu orders' cards drawn\n",
+                    rssStart, uibench::ResidentKiB(), drawn.Count());
 
         ::DestroyWindow(hWnd);
         uibench::RunEvents(50);
         CPaintManagerUI::Term();
         StopAllMessagePush(std::chrono::seconds(3));
         windowrequests::WaitAll(std::chrono::seconds(10));
+        return status;
     }
-    return 0;
 }
