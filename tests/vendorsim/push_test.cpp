@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <stdexcept>
 
 #include "loopback_client.h"
@@ -78,6 +79,39 @@ TEST(PushNewOrderTest, PlacesAnOpenOrderAndPushesItsIdAndNumberToEveryClient) {
         EXPECT_EQ(message["waimai_order_id"].GetString(), pushed.id);
         EXPECT_EQ(message["waimai_order_no"].GetString(), pushed.order_no);
     }
+}
+
+// Numbered from the time, a later run's orders are new to a client that
+// kept an earlier run's; the ids follow on, each order's items name it, and
+// an id the book already holds is skipped.
+TEST(PushNewOrderTest, OrdersNumberedFromTheTimeFollowOnAndSkipTakenIds) {
+    vendorsim::VendorSimOptions options;
+    options.order_numbers_from_time = true;
+    const long long before = std::time(nullptr) * 1000LL;
+    vendorsim::VendorSim sim(options);
+    const vendorsim::PushedOrder first = sim.PushNewOrder();
+    const long long number = std::stoll(first.id);
+    EXPECT_GE(number, before);
+    EXPECT_LE(number, (std::time(nullptr) + 1) * 1000LL);
+
+    vendorsim::Order taken = *sim.book().Find(first.id);
+    taken.text["id"] = std::to_string(number + 1);
+    sim.book().Put(taken);
+    const vendorsim::PushedOrder second = sim.PushNewOrder();
+    EXPECT_EQ(second.id, std::to_string(number + 2));
+
+    for (const vendorsim::PushedOrder& pushed : {first, second}) {
+        const auto order = sim.book().Find(pushed.id);
+        ASSERT_TRUE(order.has_value());
+        EXPECT_EQ(pushed.order_no.size(), 8 + pushed.id.size());
+        EXPECT_EQ(pushed.order_no.substr(8), pushed.id);
+        EXPECT_EQ(pushed.order_no.substr(0, 8), order->Text("order_date").substr(0, 4) +
+                                                    order->Text("order_date").substr(5, 2) +
+                                                    order->Text("order_date").substr(8, 2));
+        for (const vendorsim::OrderItem& item : order->order_item) EXPECT_EQ(item.order_item_id, pushed.id);
+    }
+    vendorsim::VendorSim numbered_alike;
+    EXPECT_EQ(numbered_alike.PushNewOrder().id, vendorsim::VendorSim().PushNewOrder().id);
 }
 
 TEST_F(PushTest, FramesArriveWholeAndInOrderAndOverlongTextIsRefused) {

@@ -8,6 +8,7 @@ namespace {
 
 const char* const kHelp =
     "commands: push [N] | push-hostile | place [N] | repush ID | drop | refuse | accept | bad-frame | keepalive on|off | "
+    "connections keep|close | "
     "reading on|off | fault PATH slow MS|500|nonjson|emptydata|clear | requests | help | quit";
 
 // Places new orders without pushing them: orders taken while no client listens.
@@ -138,6 +139,15 @@ void RunCommandLoop(vendorsim::VendorSim& sim, std::istream& in, std::ostream& o
                 sim.push().SetReading(value != "off");
             }
             out << command << ' ' << (value == "off" ? "off" : "on") << '\n';
+        } else if (command == "connections") {
+            std::string value;
+            words >> value;
+            if (value == "keep" || value == "close") {
+                sim.SetKeepConnections(value == "keep");
+                out << "connections " << value << '\n';
+            } else {
+                out << kHelp << '\n';
+            }
         } else if (command == "fault") {
             SetFault(sim, words, out);
         } else if (command == "bad-frame") {

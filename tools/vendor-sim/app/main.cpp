@@ -49,13 +49,24 @@ void SetEndSignalsBlocked(bool blocked) {
 
 int main(int argc, char** argv) {
     vendorsim::VendorSimOptions options;
+    // Kept connections, as the vendor's servers keep them.
+    options.keep_alive = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--close-connections") {
+            options.keep_alive = false;
+            continue;
+        }
+        if (arg == "--order-numbers-from-time") {
+            options.order_numbers_from_time = true;
+            continue;
+        }
         std::uint16_t* port = arg == "--https-port" ? &options.https_port
                               : arg == "--push-port" ? &options.push_port
                                                      : nullptr;
         if (port == nullptr || i + 1 >= argc || !ParsePort(argv[++i], *port)) {
-            std::cerr << "usage: vendor-sim [--https-port N] [--push-port N]\n";
+            std::cerr << "usage: vendor-sim [--https-port N] [--push-port N] [--close-connections] "
+                         "[--order-numbers-from-time]\n";
             return 2;
         }
     }

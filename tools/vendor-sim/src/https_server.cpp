@@ -35,7 +35,9 @@ struct Counts {
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, ssl::context& context, bool keep_alive, std::chrono::milliseconds kept_idle,
+    // `keep_alive` is read at each answer: the server may switch it while a connection is open.
+    Session(tcp::socket socket, ssl::context& context, const std::atomic<bool>& keep_alive,
+            std::chrono::milliseconds kept_idle,
             const HttpsServer::Handler& handler, Counts& counts)
         : m_keep_alive(keep_alive),
           m_kept_idle(kept_idle),
@@ -184,7 +186,7 @@ private:
         m_stream.lowest_layer().close(ignored);
     }
 
-    const bool m_keep_alive;
+    const std::atomic<bool>& m_keep_alive;
     const std::chrono::milliseconds m_kept_idle;
     bool m_next_request = false;
     ssl::stream<tcp::socket> m_stream;
@@ -248,6 +250,7 @@ public:
         m_io.reset();
     }
 
+    void SetKeepAlive(bool keep_alive) { m_keep_alive = keep_alive; }
     std::uint16_t port() const { return m_port; }
     const Counts& counts() const { return m_counts; }
 
@@ -269,7 +272,7 @@ private:
     }
 
     ssl::context m_ssl;
-    const bool m_keep_alive;
+    std::atomic<bool> m_keep_alive;
     const std::chrono::milliseconds m_kept_idle;
     Handler m_handler;
     Counts m_counts;
@@ -287,6 +290,8 @@ HttpsServer::HttpsServer(std::uint16_t port, bool keep_alive, std::chrono::milli
 HttpsServer::~HttpsServer() = default;
 
 void HttpsServer::Stop() { m_impl->Stop(); }
+
+void HttpsServer::SetKeepAlive(bool keep_alive) { m_impl->SetKeepAlive(keep_alive); }
 
 std::uint16_t HttpsServer::port() const { return m_impl->port(); }
 

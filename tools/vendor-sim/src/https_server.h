@@ -26,6 +26,8 @@ public:
 
     // Closes every connection and joins the threads; idempotent.
     void Stop();
+    // Switches `keep_alive` for every answer from now on, on open connections too.
+    void SetKeepAlive(bool keep_alive);
     std::uint16_t port() const;
     // Connections accepted so far, and those not yet closed.
     std::size_t accepted() const;

@@ -23,6 +23,14 @@ auto FindIn(Orders& orders, const std::string& id) -> decltype(&*orders.begin())
     return it == orders.end() ? nullptr : &*it;
 }
 
+// Gives a new order its own id and order number, keeping the date the number starts with.
+void Renumber(Order& order, long long number) {
+    const std::string id = std::to_string(number);
+    order.text["order_no"] = order.Text("order_no").substr(0, 8) + id;
+    order.text["id"] = id;
+    for (OrderItem& item : order.order_item) item.order_item_id = id;
+}
+
 bool OneOf(OrderState state, std::initializer_list<OrderState> allowed) {
     return std::find(allowed.begin(), allowed.end(), state) != allowed.end();
 }
@@ -84,12 +92,18 @@ Order OrderBook::CreateNewOrder() {
     std::tm local{};
     gmtime_r(&now, &local);
     std::lock_guard<std::mutex> lock(m_mutex);
-    Order order = DemoNewOrder(m_next_serial++, local);
-    while (FindIn(m_orders, order.Text("id")) != nullptr) {
+    Order order;
+    do {
         order = DemoNewOrder(m_next_serial++, local);
-    }
+        if (m_next_number > 0) Renumber(order, m_next_number++);
+    } while (FindIn(m_orders, order.Text("id")) != nullptr);
     m_orders.push_back(order);
     return order;
+}
+
+void OrderBook::NumberNewOrdersFrom(long long first) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_next_number = first;
 }
 
 void OrderBook::Clear() {

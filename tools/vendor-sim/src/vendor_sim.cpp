@@ -1,5 +1,7 @@
 #include "vendorsim/vendor_sim.h"
 
+#include <ctime>
+
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -58,7 +60,9 @@ public:
           m_ca_file(m_dir.Write("ca.pem", m_certificates.ca_cert_pem)),
           m_push(options.push_port),
           m_https(options.https_port, options.keep_alive, options.kept_idle, m_certificates,
-                  [this](const HttpRequest& request) { return Handle(request); }) {}
+                  [this](const HttpRequest& request) { return Handle(request); }) {
+        if (options.order_numbers_from_time) m_book.NumberNewOrdersFrom(std::time(nullptr) * 1000LL);
+    }
 
     void Stop() {
         m_https.Stop();
@@ -118,6 +122,8 @@ VendorSim::VendorSim(VendorSimOptions options) : m_impl(std::make_unique<Impl>(o
 VendorSim::~VendorSim() { Stop(); }
 
 void VendorSim::Stop() { m_impl->Stop(); }
+
+void VendorSim::SetKeepConnections(bool keep) { m_impl->m_https.SetKeepAlive(keep); }
 
 std::uint16_t VendorSim::https_port() const { return m_impl->m_https.port(); }
 

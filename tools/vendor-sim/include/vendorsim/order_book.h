@@ -34,6 +34,9 @@ public:
     void Put(Order order);
     // A newly placed order of the demo shop, in state kOpen, added and returned.
     Order CreateNewOrder();
+    // New orders from now on take the ids first, first + 1, ... (their order
+    // numbers the date and the id), instead of following the demo shop's.
+    void NumberNewOrdersFrom(long long first);
     // Removes every order (the categories stay).
     void Clear();
 
@@ -49,6 +52,7 @@ private:
     std::vector<GoodsType> m_goods_types;
     std::vector<Order> m_orders;  // oldest first
     int m_next_serial = 1;
+    long long m_next_number = 0;  // 0: numbered by the serial
 };
 
 }  // namespace vendorsim

@@ -21,6 +21,10 @@ struct VendorSimOptions {
     // each connection carries one request.
     bool keep_alive = false;
     std::chrono::milliseconds kept_idle{15000};
+    // New orders numbered from the current time (a thousand a second), so
+    // that a client whose journal knows an earlier run's orders takes every
+    // new one; off, every run numbers them alike.
+    bool order_numbers_from_time = false;
 };
 
 struct PushedOrder {
@@ -43,6 +47,9 @@ public:
 
     // Closes every connection and joins the threads; idempotent.
     void Stop();
+    // Switches `VendorSimOptions::keep_alive` while running: a kept
+    // connection is closed after its next answer.
+    void SetKeepConnections(bool keep);
 
     std::uint16_t https_port() const;
     // HTTPS connections accepted so far, and those still open.
