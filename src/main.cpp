@@ -6,6 +6,7 @@
 #include "loginit.h"
 #include "network/cmessagepush_registry.h"
 #include "network/cquorvinhttpclient.h"
+#include "order/orderbookfeed.h"
 #include "params.h"
 #include "platform/os/log_hook.h"
 #include "platform/os/private_files.h"
@@ -36,6 +37,11 @@ int main() {
     if (!TakeSingleInstance()) return 0;
 
     LoadParams();
+    orderbook::Start(std::string(), [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    });
     ApplyAutoStartOnFirstStart();
 
     CPaintManagerUI::SetInstance(GetModuleHandle(nullptr));
@@ -67,6 +73,7 @@ int main() {
         std::_Exit(0);
     }
     testprint::WaitAll();
+    orderbook::Stop();
     // Windows still open (a quit does not close them) get their final message here.
     CPaintManagerUI::Term();
     ReleaseSingleInstance();

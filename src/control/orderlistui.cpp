@@ -12,6 +12,7 @@
 #include "network/cquorvinhttpclient.h"
 #include "order/answerenvelope.h"
 #include "order/jsonfieldreader.h"
+#include "order/orderbookfeed.h"
 #include "order/orderlistquery.h"
 #include "platform/ui/uibutton.h"
 #include "platform/ui/uidlgbuilder.h"
@@ -145,6 +146,7 @@ void OrderListUI::ShowAnswer(const std::string& response, const std::wstring& tr
     const int selected = m_selected;
     m_selected = -1;
     AddRows(answer.Array("rows"));
+    orderbook::NoteListed(m_type, answer.Array("rows"));
     SetScrollPos(SIZE{0, 0});
     // The keyboard keeps its place in a list fetched again.
     if (selected >= 0) Select(selected);

@@ -4,6 +4,7 @@
 
 #include "loginit.h"
 #include "network/cquorvinhttpclient.h"
+#include "order/orderbookfeed.h"
 #include "order/orderdetailanswer.h"
 
 bool CWaimaiOrder::InitData(std::string id, std::string order_no) {
@@ -15,5 +16,7 @@ bool CWaimaiOrder::InitData(std::string id, std::string order_no) {
     if (!sent) {
         LOG_INFO("网络请求出错");
     }
-    return ReadOrderDetailAnswer(response, *this) && sent;
+    const bool filled = ReadOrderDetailAnswer(response, *this) && sent;
+    if (filled) orderbook::Record(response);
+    return filled;
 }
