@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -9,6 +10,8 @@
 #include "chufangprinterdate.h"
 #include "loginit.h"
 #include "tool/csqlite3.h"
+#include "tool/csqlite3_backup.h"
+#include "tool/csqlite3_repair.h"
 
 namespace {
 
@@ -58,8 +61,16 @@ bool RefuseSave(const char* what) {
     return false;
 }
 
+// What the shop set up is copied after each good save, for a start that
+// finds pos.db damaged; only while all of it was read, so that the copy
+// never holds a table this run could not see.
+void BackUpSetup() {
+    if (g_params_loaded && g_printers_loaded && g_users_loaded) WriteSetupBackup();
+}
+
 bool Saved(const CSqlite3& db, bool ok) {
     g_save_error = ok ? std::string() : db.Error().empty() ? std::string("数据库写入失败") : db.Error();
+    if (ok) BackUpSetup();
     return ok;
 }
 
@@ -73,6 +84,7 @@ std::vector<ChufangPrinter>::iterator FindPrinter(const std::string& date) {
 }  // namespace
 
 bool LoadParams() {
+    RepairDamagedDatabase();
     LoadedTables loaded;
     const int attempts = g_load_attempts.load();
     for (int attempt = 1;; ++attempt) {
@@ -100,7 +112,10 @@ bool LoadParams() {
     if (!loaded.config) return false;
     // Stored settings that hold every key already would be written back as
     // they are: a start spares the disk that write.
-    return (!defaults_missing || SaveParams()) && loaded.All();
+    if (defaults_missing) return SaveParams() && loaded.All();
+    // A database older than its backup gets one now.
+    if (loaded.All() && !std::filesystem::exists(SetupBackupPath())) BackUpSetup();
+    return loaded.All();
 }
 
 void SetLoadRetry(int attempts, std::chrono::milliseconds delay) {
@@ -155,7 +170,7 @@ std::map<std::string, std::string> GetUsers() {
 bool SaveUsers() {
     if (!g_users_loaded) return RefuseSave("accounts");
     CSqlite3 db;
-    return db.SaveUsers(GetUsers());
+    return Saved(db, db.SaveUsers(GetUsers()));
 }
 
 bool AddChufangPrinter(const std::string& date, const std::string& name, const std::string& ip,

@@ -9,19 +9,9 @@
 #include "params.h"
 #include "platform/os/paths.h"
 #include "platform/os/secret.h"
+#include "tool/csqlite3_schema.h"
 
 namespace {
-
-const char* const kCreateConfig =
-    "CREATE TABLE pos_config(name  CHAR(100)  UNIQUE       NOT NULL,value CHAR(2000)              NOT NULL);";
-const char* const kCreatePrinter =
-    "CREATE TABLE pos_chufang_printer(id         INTEGER          PRIMARY KEY AUTOINCREMENT,date       "
-    "CHAR(100)        NOT NULL,name       CHAR(100)        NOT NULL,ip         CHAR(100)        NOT NULL,"
-    "guige      CHAR(100)        NOT NULL,fendan     CHAR(100)        NOT NULL,fenlei     CHAR(100)        "
-    "NOT NULL,fenlei_ids CHAR(2000)              );";
-const char* const kCreateUser =
-    "CREATE TABLE pos_user(id         INTEGER          PRIMARY KEY AUTOINCREMENT,username       CHAR(100)  "
-    "      NOT NULL,password         CHAR(100)        NOT NULL);";
 
 std::atomic<long long> g_busy_timeout_ms{1000};
 
@@ -93,6 +83,8 @@ CSqlite3::~CSqlite3() {
 }
 
 void CSqlite3::SetBusyTimeout(std::chrono::milliseconds timeout) { g_busy_timeout_ms = timeout.count(); }
+
+std::chrono::milliseconds CSqlite3::BusyTimeout() { return std::chrono::milliseconds(g_busy_timeout_ms.load()); }
 
 int CSqlite3::CountTable(const std::string& table) {
     const std::string sql = "SELECT COUNT(*) FROM sqlite_master where type = 'table' and name = '" + table + "';";

@@ -40,6 +40,7 @@ public:
     // How long a statement waits for another connection's lock before it
     // fails (1 s). Process-wide; tests shorten it.
     static void SetBusyTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds BusyTimeout();
 
     // Why the last failed open or save failed, as the database said it.
     const std::string& Error() const { return m_error; }

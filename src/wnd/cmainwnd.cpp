@@ -116,6 +116,7 @@ void CMainWnd::InitWindow() {
     m_pMessagePush = new CMessagePush(std::move(options));
     m_pMessagePush->Start();
     StartStatusTimer();
+    ShowDatabaseRepairNotice();
 }
 
 LRESULT CMainWnd::OnClose(UINT, WPARAM, LPARAM, bool& bHandled) {

@@ -157,7 +157,10 @@ private:
     void OnOrderInfoAction(const std::wstring& name);
     // The notice bar under the tabs (cmainwnd_notice.cpp): a failure stays
     // until dismissed or superseded, a success goes after a few seconds.
-    void ShowNotice(const std::wstring& text, bool bSuccess = false);
+    // A success goes by itself after a moment, unless `bStay`.
+    void ShowNotice(const std::wstring& text, bool bSuccess = false, bool bStay = false);
+    // What the start repaired in the database, until the cashier closes it.
+    void ShowDatabaseRepairNotice();
     void HideNotice();
     // Fetches the order list the cashier sees again after `delay_ms`, once
     // the server has taken in what just happened; a later call moves it.

@@ -7,7 +7,9 @@
 #include "control/orderlistui.h"
 #include "control/printhistoryui.h"
 #include "control/waimaiorderinfoui.h"
+#include "helper/cdovatrekstring.h"
 #include "platform/ui/uitimer.h"
+#include "tool/csqlite3_repair.h"
 #include "wnd/cmainwnd.h"
 #include "wnd/cmainwnd_timers.h"
 
@@ -36,7 +38,7 @@ constexpr NoticeLook kSuccessLook{0xFFECFDF3, 0xFF32D583, 0xFF067647};
 
 void CMainWnd::SetSlipWindow(std::chrono::milliseconds window) { g_slipWindow = window; }
 
-void CMainWnd::ShowNotice(const std::wstring& text, bool bSuccess) {
+void CMainWnd::ShowNotice(const std::wstring& text, bool bSuccess, bool bStay) {
     if (!bSuccess) {
         m_recentErrors.push_back(ClockText(WallClockMs()) + L" " + text);
         if (m_recentErrors.size() > kRecentErrorsKept) m_recentErrors.pop_front();
@@ -52,11 +54,18 @@ void CMainWnd::ShowNotice(const std::wstring& text, bool bSuccess) {
     label->SetText(text);
     if (!bar->IsVisible()) NoteLayoutChange();
     bar->SetVisible(true);
-    if (bSuccess) {
+    if (bSuccess && !bStay) {
         ::SetTimer(m_hWnd, kNoticeTimer, kSuccessNoticeMs);
     } else {
         ::KillTimer(m_hWnd, kNoticeTimer);
     }
+}
+
+void CMainWnd::ShowDatabaseRepairNotice() {
+    const DatabaseRepair repair = TakeDatabaseRepair();
+    if (repair.kind == DatabaseRepair::Kind::kNone) return;
+    ShowNotice(CDovatrekString::Utf8ToUnicode(DatabaseRepairText(repair)),
+               repair.kind == DatabaseRepair::Kind::kRestored, true);
 }
 
 void CMainWnd::HideNotice() {

@@ -130,31 +130,17 @@ TEST_F(SettingsStoreTest, GetParamOfAnAbsentKeyAddsItEmpty) {
               (std::vector<std::vector<std::string>>{{""}}));
 }
 
-TEST_F(SettingsStoreTest, UnreadableDatabaseLeavesDefaultsInMemory) {
-    struct Case {
-        const char* name;
-        void (*make)(const std::string& path);
-    };
-    const Case cases[] = {
-        {"directory", [](const std::string& path) { std::filesystem::create_directories(path); }},
-        {"not a database",
-         [](const std::string& path) {
-             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-             std::ofstream(path) << "this is not an SQLite file, just some text that is long enough";
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(DbPath());
-        c.make(DbPath());
-        const int unopened = log.Count("Can't open database: ");
-        const int failed = log.Count("load params fail");
-        EXPECT_FALSE(LoadParams());
-        EXPECT_GT(log.Count("Can't open database: "), unopened);
-        EXPECT_EQ(GetParam("setting_printer_guige"), "58");
-        EXPECT_EQ(log.Count("load params fail"), failed + 1);
-        EXPECT_EQ(log.Count("save params"), 0) << "nothing is written over what could not be read";
-    }
+// A directory where the file should be is nobody's damaged database: it is
+// reported and left alone (a file SQLite calls damaged is moved aside, see
+// the repair tests).
+TEST_F(SettingsStoreTest, AnUnopenableDatabaseLeavesDefaultsInMemory) {
+    std::filesystem::create_directories(DbPath());
+    EXPECT_FALSE(LoadParams());
+    EXPECT_GT(log.Count("Can't open database: "), 0);
+    EXPECT_EQ(GetParam("setting_printer_guige"), "58");
+    EXPECT_EQ(log.Count("load params fail"), 1);
+    EXPECT_EQ(log.Count("save params"), 0) << "nothing is written over what could not be read";
+    EXPECT_TRUE(std::filesystem::is_directory(DbPath()));
 }
 
 // Another process holds the database while the program starts: a short hold
@@ -223,7 +209,7 @@ TEST_F(SettingsStoreTest, LoadFromADatabaseLockedByAnotherConnection) {
 
 // A table whose read breaks off part-way is not loaded at all, and the rows
 // that were read are not written back as if they were the whole table.
-TEST_F(SettingsStoreTest, TableReadThatBreaksOffIsAFailedLoad) {
+TEST_F(SettingsStoreTest, ADamagedDatabaseWithoutABackupKeepsTheTablesThatReadWhole) {
     Seed("INSERT INTO pos_config VALUES('setting_printer_guige','80');");
     {
         RawDb db(DbPath());
@@ -241,15 +227,23 @@ TEST_F(SettingsStoreTest, TableReadThatBreaksOffIsAFailedLoad) {
         file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
     }
 
-    EXPECT_FALSE(LoadParams());
-    EXPECT_GE(log.Count("read table fail: "), 1);
-    EXPECT_EQ(log.Count("load params fail"), 1);
-    EXPECT_TRUE(GetChufangPrinterList().empty());
+    const std::string damaged = ReadFileText(DbPath());
+
+    LoadParams();
+    EXPECT_TRUE(GetChufangPrinterList().empty()) << "a table cut off part-way loads nothing";
     EXPECT_EQ(GetParam("setting_printer_guige"), "80") << "the tables read whole are loaded";
-    EXPECT_FALSE(SaveChufangPrinter());
-    RawDb db(DbPath());
-    EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_chufang_printer WHERE id < 100;"),
-              (std::vector<std::vector<std::string>>{{"99"}}));
+    EXPECT_EQ(log.Count("tables read whole from the damaged database: 2 of 3"), 1);
+    // The damaged file is kept as it was; what the cashier sets up now is saved.
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(log.base().File("db"))) {
+        if (entry.path().filename().string().rfind("pos.db.damaged-", 0) == 0) kept.push_back(entry.path().string());
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFileText(kept[0]), damaged);
+    EXPECT_TRUE(AddChufangPrinter("1", "热菜", "127.0.0.2", "58", "0", "0", "", true));
+    EXPECT_EQ(RawDb(DbPath()).Query("SELECT name FROM pos_chufang_printer;"),
+              (std::vector<std::vector<std::string>>{{"热菜"}}));
+    SetChufangPrinterList({});
 }
 
 // A save that cannot write every row commits nothing: the table keeps its
