@@ -7,6 +7,8 @@ find_package(Boost 1.74 REQUIRED)
 find_package(pugixml REQUIRED)
 pkg_check_modules(LOG4CPLUS REQUIRED IMPORTED_TARGET log4cplus)
 pkg_check_modules(CANBERRA REQUIRED IMPORTED_TARGET libcanberra)
+# The desktop's mDNS daemon: the other counters of the shop.
+pkg_check_modules(AVAHI REQUIRED IMPORTED_TARGET avahi-client)
 # The print system's client library: queues, their state and raw jobs.
 find_package(Cups REQUIRED)
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
