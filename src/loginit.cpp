@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 
 #include "logtext.h"
@@ -20,6 +22,20 @@ namespace {
 const char* const kPattern = "%D{%Y-%m-%d %H:%M:%S}[%p] - %m [%l]%n";
 constexpr long kMaxFileMib = 1024;
 constexpr long kMaxFiles = 100;
+
+// A line is written only between Init and the shutdown, and the shutdown
+// waits for lines being written: a thread still logging while the program
+// closes down must not reach a torn-down logging library. Never destroyed,
+// for threads that log while the process exits.
+struct LogGate {
+    std::shared_mutex mutex;
+    bool open = false;
+};
+
+LogGate& Gate() {
+    static LogGate* const gate = new LogGate;
+    return *gate;
+}
 
 // The pattern layout over a message whose control characters are escaped:
 // whatever a log line quotes, it stays one line.
@@ -69,19 +85,27 @@ void AttachRollingFile(const std::string& logger_name, const std::string& file, 
 
 }  // namespace
 
-void PlatformLogLine(const char* file, int line, const std::string& message) {
+void LogLineAt(const char* file, int line, const char* function, const std::string& message) {
     // A compiler cache that rewrites paths relative to the build folder
     // makes them "../src/x.cpp": named from the project's top all the same.
     while (std::strncmp(file, "../", 3) == 0) file += 3;
+    std::shared_lock<std::shared_mutex> lock(Gate().mutex);
+    if (!Gate().open) return;
     log4cplus::Logger logger = log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("dovatrek_dispatch"));
     if (logger.isEnabledFor(log4cplus::INFO_LOG_LEVEL)) {
-        logger.forcedLog(log4cplus::INFO_LOG_LEVEL, LOG4CPLUS_STRING_TO_TSTRING(message), file, line);
+        logger.forcedLog(log4cplus::INFO_LOG_LEVEL, LOG4CPLUS_STRING_TO_TSTRING(message), file, line,
+                         function ? function : "");
     }
 }
 
+void PlatformLogLine(const char* file, int line, const std::string& message) {
+    LogLineAt(file, line, nullptr, message);
+}
+
 bool LogInfoEnabled() {
-    return log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("dovatrek_dispatch"))
-        .isEnabledFor(log4cplus::INFO_LOG_LEVEL);
+    std::shared_lock<std::shared_mutex> lock(Gate().mutex);
+    return Gate().open && log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("dovatrek_dispatch"))
+                              .isEnabledFor(log4cplus::INFO_LOG_LEVEL);
 }
 
 void SilenceLogs() {
@@ -109,9 +133,15 @@ void CLogInit::Init() {
 // Nothing is logged at ERROR: the error logger's file would only ever be
 // empty, so it has none.
 void CLogInit::Init(const LogLimits& limits) {
+    std::unique_lock<std::shared_mutex> lock(Gate().mutex);
     log4cplus::initialize();
     log4cplus::helpers::LogLog::getLogLog()->setInternalDebugging(false);
     AttachRollingFile("dovatrek_dispatch", GetDataDir() + "/log/pos.log", log4cplus::INFO_LOG_LEVEL, limits);
+    Gate().open = true;
 }
 
-CLogInit::~CLogInit() { log4cplus::Logger::shutdown(); }
+CLogInit::~CLogInit() {
+    std::unique_lock<std::shared_mutex> lock(Gate().mutex);
+    Gate().open = false;
+    log4cplus::Logger::shutdown();
+}

@@ -12,6 +12,9 @@ std::string GetResourceDir();
 // Writes a line reported by the platform layer, as LOG_INFO would from that
 // file and line. The entry routine connects it with qv::os::SetLogSink.
 void PlatformLogLine(const char* file, int line, const std::string& message);
+// The same with the function's signature (null: none). Nothing is written
+// before Init or after the shutdown.
+void LogLineAt(const char* file, int line, const char* function, const std::string& message);
 
 // Whether an INFO line on "dovatrek_dispatch" would be written: LOG_INFO
 // builds its message only then.

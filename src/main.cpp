@@ -6,12 +6,14 @@
 #include "loginit.h"
 #include "network/cmessagepush_registry.h"
 #include "network/cquorvinhttpclient.h"
+#include "network/cquorvinhttpclient_transport.h"
 #include "order/orderbookfeed.h"
 #include "params.h"
 #include "platform/os/log_hook.h"
 #include "platform/os/private_files.h"
 #include "platform/ui/uilib.h"
 #include "platform/ui/uiquit.h"
+#include "shutdown.h"
 #include "wnd/autostart.h"
 #include "wnd/cloginwnd.h"
 #include "wnd/singleinstance.h"
@@ -61,6 +63,10 @@ int main() {
     // A start from now on waits for this copy to finish instead of bringing
     // forward windows that are going away.
     StopAnsweringLaterStarts();
+    // Requests and printer writes under way end now rather than at their
+    // time-outs; a ticket cut off this way is marked when printed again.
+    BeginShutdown();
+    AbortTransfers();
     // Workers end before the UI layer goes: none may post into a torn-down
     // application, and none may outlive the logger and settings it uses.
     const bool stopped =

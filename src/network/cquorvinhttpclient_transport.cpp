@@ -1,13 +1,17 @@
 #include "network/cquorvinhttpclient_transport.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "appconfig.h"
 #include "loginit.h"
+#include "shutdown.h"
 
 namespace {
 
@@ -76,6 +80,48 @@ HandlePool& Pool() {
     return *pool;
 }
 
+// Every socket a request opened, so that a quit can cut the transfers
+// short: a progress callback alone may be called only once a second while a
+// request waits for its answer. Opening, closing and cutting hold one lock,
+// so a descriptor is never cut after its number was reused.
+class OpenSockets {
+public:
+    curl_socket_t Open(const curl_sockaddr& address) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const curl_socket_t fd = ::socket(address.family, address.socktype | SOCK_CLOEXEC, address.protocol);
+        if (fd == CURL_SOCKET_BAD) return fd;
+        m_open.insert(fd);
+        if (ShuttingDown()) ::shutdown(fd, SHUT_RDWR);
+        return fd;
+    }
+    int Close(curl_socket_t fd) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_open.erase(fd);
+        return ::close(fd);
+    }
+    void CutAll() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (curl_socket_t fd : m_open) ::shutdown(fd, SHUT_RDWR);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<curl_socket_t> m_open;
+};
+
+// Never destroyed, like the pool whose handles hold these sockets.
+OpenSockets& Sockets() {
+    static OpenSockets* const sockets = new OpenSockets;
+    return *sockets;
+}
+
+curl_socket_t OpenSocket(void*, curlsocktype, curl_sockaddr* address) { return Sockets().Open(*address); }
+
+int CloseSocket(void*, curl_socket_t fd) { return Sockets().Close(fd); }
+
+// Ends a transfer in a phase without a socket to cut (name lookup) at the quit.
+int StopAtQuit(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return ShuttingDown() ? 1 : 0; }
+
 // A query may carry more than the log should keep.
 std::string WithoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
@@ -89,6 +135,8 @@ void LogFailureCause(const std::string& url, CURLcode result, const char* detail
 }  // namespace
 
 void CloseTransport() { Pool().Close(); }
+
+void AbortTransfers() { Sockets().CutAll(); }
 
 void SetTransportKeepsHandles(bool keep) { g_keep_handles = keep; }
 
@@ -125,6 +173,10 @@ int PostForm(const std::string& url, const std::string& body, std::string& respo
     apply(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer));
     // Worker threads call this too; signals would reach the wrong thread.
     apply(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+    apply(curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket));
+    apply(curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket));
+    apply(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &StopAtQuit));
+    apply(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
     apply(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, g_connect_timeout_ms.load()));
     apply(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, g_total_timeout_ms.load()));
     apply(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
@@ -137,6 +189,7 @@ int PostForm(const std::string& url, const std::string& body, std::string& respo
     // default: the whole system bundle would be parsed again per connection.
     apply(curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr));
 
+    if (result == CURLE_OK && ShuttingDown()) result = CURLE_ABORTED_BY_CALLBACK;
     if (result == CURLE_OK) result = curl_easy_perform(curl);
     long status = 0;
     if (result == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

@@ -21,5 +21,9 @@ void SetTransportTimeouts(std::chrono::milliseconds connect, std::chrono::millis
 // from the start.
 void SetTransportKeepsHandles(bool keep);
 
+// At the quit (BeginShutdown first): every request under way ends now, and
+// none starts any more.
+void AbortTransfers();
+
 // Closes the kept handles and their connections (before libcurl's global clean-up).
 void CloseTransport();

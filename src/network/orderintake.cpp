@@ -125,8 +125,9 @@ void OrderIntake::Stop(bool drop) {
         }
         if (drop) m_pending.clear();
     }
+    // Before anything else: the confirm worker may be asleep with none queued.
+    m_cv.notify_all();
     if (!drop) return;
     m_spool.LeaveConfirmations(unsent[0], false);
     m_spool.LeaveConfirmations(unsent[1], true);
-    m_cv.notify_all();
 }

@@ -1,14 +1,11 @@
 #include "order/answerenvelope.h"
 
-#include <log4cplus/logger.h>
+#include "loginit.h"
 
 namespace {
 
 void LogAt(const AnswerCallSite& site, const std::string& text) {
-    log4cplus::Logger logger = log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("dovatrek_dispatch"));
-    if (logger.isEnabledFor(log4cplus::INFO_LOG_LEVEL)) {
-        logger.forcedLog(log4cplus::INFO_LOG_LEVEL, text, site.file, site.line, site.function);
-    }
+    LogLineAt(site.file, site.line, site.function, text);
 }
 
 bool IsInteger(const rapidjson::Value& value) { return value.IsInt64() || value.IsUint64(); }

@@ -151,6 +151,8 @@ private:
     // Runs the private I/O context until `done` is set or `limit` passes; on
     // expiry closes the socket (ending the pending operation) and returns false.
     bool RunUntil(const bool& done, std::chrono::milliseconds limit);
+    // One handler run before `deadline`; false when none ran by then or the program quits.
+    bool RunOneUntil(std::chrono::steady_clock::time_point deadline);
 
     // Set by any failed raw write of the current job; the bytes that did go out.
     bool m_write_failed = false;

@@ -5,6 +5,7 @@
 
 #include "loginit.h"
 #include "platform/os/cups_queue.h"
+#include "shutdown.h"
 #include "tool/cposprinter.h"
 #include "tool/queuestatus.h"
 
@@ -75,7 +76,7 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
                 return outcome;
             }
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (std::chrono::steady_clock::now() >= deadline || ShuttingDown()) {
             qv::os::CancelPrintJob(queue, job);
             outcome.kind = PrintOutcome::Kind::kFailed;
             outcome.partial = started;

@@ -5,9 +5,11 @@
 #include <boost/asio/write.hpp>
 #include <boost/system/system_error.hpp>
 
+#include <algorithm>
 #include <atomic>
 
 #include "loginit.h"
+#include "shutdown.h"
 #include "tool/chufangaddress.h"
 #include "tool/cposprinter.h"
 
@@ -19,6 +21,9 @@ std::atomic<long long> g_write_timeout_ms{10000};
 
 // Real-time status requests: printer status, offline cause, paper sensor.
 using QuickAck = boost::asio::detail::socket_option::boolean<IPPROTO_TCP, TCP_QUICKACK>;
+
+// How soon a write or a read under way notices the quit.
+constexpr std::chrono::milliseconds kQuitCheck{20};
 
 const char kStatusRequest[] = "\x10\x04\x01\x10\x04\x02\x10\x04\x04";
 constexpr std::size_t kStatusAnswers = 3;
@@ -72,11 +77,20 @@ void CPosPrinter::SetChufangTimeouts(std::chrono::milliseconds connect,
     g_write_timeout_ms = write.count();
 }
 
+bool CPosPrinter::RunOneUntil(std::chrono::steady_clock::time_point deadline) {
+    while (!ShuttingDown()) {
+        const auto slice = std::min(deadline, std::chrono::steady_clock::now() + kQuitCheck);
+        if (m_link->io_context.run_one_until(slice) > 0) return true;
+        if (slice == deadline) return false;
+    }
+    return false;
+}
+
 bool CPosPrinter::RunUntil(const bool& done, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     m_link->io_context.restart();
     while (!done) {
-        if (m_link->io_context.run_one_until(deadline) == 0 && !done) {
+        if (!RunOneUntil(deadline) && !done) {
             boost::system::error_code ignored;
             m_link->socket.close(ignored);
             // Let the aborted operation's handler run before its state goes away.
@@ -177,7 +191,7 @@ std::string CPosPrinter::QueryChufangStatus(std::chrono::milliseconds wait) {
                                      done = true;
                                  });
         m_link->io_context.restart();
-        while (!done && m_link->io_context.run_one_until(deadline) > 0) {
+        while (!done && RunOneUntil(deadline)) {
         }
         if (!done) {
             m_link->socket.cancel(ec);

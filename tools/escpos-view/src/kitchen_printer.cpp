@@ -90,6 +90,24 @@ public:
 
     const JobLog& Log() const { return log_; }
 
+    std::size_t Jams() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return jams_;
+    }
+
+    bool WaitForJams(std::size_t count, std::chrono::milliseconds timeout) const {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return accepted_.wait_for(lock, timeout, [&] { return jams_ >= count; });
+    }
+
+    void Jammed() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++jams_;
+        }
+        accepted_.notify_all();
+    }
+
 private:
     class Session : public std::enable_shared_from_this<Session> {
     public:
@@ -160,6 +178,7 @@ private:
         void LimitReached() {
             if (behaviour_.mode == Behaviour::Mode::kStopReadingAfter) {
                 server_.jammed_.push_back(shared_from_this());
+                server_.Jammed();
                 return;
             }
             boost::system::error_code ignored;
@@ -213,6 +232,7 @@ private:
     Behaviour behaviour_;
     PrinterState state_ = PrinterState::kOnline;
     std::size_t connections_ = 0;
+    std::size_t jams_ = 0;
     // Jammed connections, held open by nobody's handler; I/O thread only.
     std::vector<std::shared_ptr<Session>> jammed_;
 };
@@ -246,6 +266,12 @@ std::size_t KitchenPrinter::Connections() const { return server_->Connections();
 
 bool KitchenPrinter::WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) const {
     return server_->WaitForConnections(count, timeout);
+}
+
+std::size_t KitchenPrinter::Jams() const { return server_->Jams(); }
+
+bool KitchenPrinter::WaitForJams(std::size_t count, std::chrono::milliseconds timeout) const {
+    return server_->WaitForJams(count, timeout);
 }
 
 }  // namespace qv::escposview

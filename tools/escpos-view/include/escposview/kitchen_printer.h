@@ -63,6 +63,10 @@ public:
     // Connections accepted so far, jammed ones included.
     std::size_t Connections() const;
     bool WaitForConnections(std::size_t count, std::chrono::milliseconds timeout) const;
+    // Connections that reached their jam and stopped reading: what they read
+    // has left the sender.
+    std::size_t Jams() const;
+    bool WaitForJams(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
     class Server;
