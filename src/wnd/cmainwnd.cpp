@@ -60,6 +60,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 
             } else {
                 RefreshStatusStrip();
+                RingForWaitingOrders();
                 KeepNoticeInFront();
                 if (m_nid && m_nid->IsVisible() && m_nid->GetTip() != TrayTip()) {
                     m_nid->Show(CPaintManagerUI::GetIconFile(kIconResource), TrayTip());
@@ -67,6 +68,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_NEW_ORDER: OnNewOrders(); break;
+        case WM_ALERT_PLAYED: OnAlertPlayed(wParam == 1); break;
         case WM_REQUEST_DONE:
             windowrequests::Finish(wParam);
             ShowBusy();
@@ -113,6 +115,7 @@ void CMainWnd::InitWindow() {
     InitSettingStatus();
     MessagePushOptions options;
     WatchNewOrders(options);
+    options.sound = MakeAlertSound();
     m_pMessagePush = new CMessagePush(std::move(options));
     m_pMessagePush->Start();
     StartStatusTimer();

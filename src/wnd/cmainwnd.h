@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "attention/alertschedule.h"
 #include "order/cwaimaiorder.h"
 #include "platform/ui/uilib.h"
 
+class AlertSound;
 class CMessagePush;
 struct MessagePushOptions;
 class CNewOrderNoticeWnd;
@@ -22,6 +24,7 @@ class CWaimaiOrderItemUI;
 class OrderListUI;
 
 namespace qv::os {
+class SoundPlayer;
 class TrayIcon;
 }
 
@@ -30,6 +33,8 @@ constexpr UINT IDM_TRAY_EXIT = 10002;
 constexpr UINT IDM_TRAY_SHOW = 10003;
 // Posted by the dispatcher's workers when orders wait in the new-order inbox.
 constexpr UINT WM_NEW_ORDER = WM_USER + 0x152;
+// Posted by the alert's player after each ring; wParam 1 when it played.
+constexpr UINT WM_ALERT_PLAYED = WM_USER + 0x154;
 
 // The cashier's workspace after sign-in, built from "main.xml" and shown
 // maximised: caption buttons, the takeout, settings and contact tabs, the
@@ -43,6 +48,9 @@ public:
     // How long after a layout change a click on an order's button does
     // nothing (500 ms); tests that click as fast as a program can shorten it.
     static void SetSlipWindow(std::chrono::milliseconds window);
+    // The sound device the alert plays on; null: the desktop's (tests record
+    // or fail plays with their own).
+    static void SetAlertDevice(std::shared_ptr<qv::os::SoundPlayer> device);
 
     void Notify(TNotifyUI& msg) override;
     void InitWindow();
@@ -120,6 +128,17 @@ protected:
     void OnConfirmationEnded(const std::string& id, bool accepted);
     // "接单" on a card (cmainwnd_noticeaccept.cpp): the list's 确认, sent from the card.
     void AcceptFromNotice(const CWaimaiOrder& order);
+    // The alert (cmainwnd_alert.cpp): the player the dispatcher rings with,
+    // the rings again for orders nobody accepted, and a sound that fails.
+    std::shared_ptr<qv::os::SoundPlayer> MakeAlertSound();
+    void RingForWaitingOrders();
+    void OnAlertPlayed(bool ok);
+    // A person acted on the order: it rings no more.
+    void AlertHandled(const std::string& id);
+    // "提醒音量", "未接单重复提醒" and "试听" (cmainwnd_setting_alert.cpp).
+    void InitAlertSetting();
+    bool OnAlertSettingSelect(CComboUI* combo);
+    void TryAlertSound();
     // Dropped cards wait behind "main_status_recall" until recalled.
     void KeepDroppedCard(const CWaimaiOrder& order, unsigned arrival);
     void RecallDroppedCards();
@@ -204,6 +223,11 @@ private:
     // Orders whose automatic confirmation the vendor took, newest last: a card
     // added after the news (its details still on their way then) learns it too.
     std::deque<std::string> m_confirmAccepted;
+    // When orders nobody accepted ring again.
+    AlertSchedule m_alerts;
+    std::shared_ptr<AlertSound> m_alertSound;
+    // Why the alert cannot be played; empty while it plays.
+    std::wstring m_soundFailure;
     // Orders whose card's "接单" is still unanswered.
     std::set<std::string> m_accepting;
     // Counts the cashier's moves (another list, page or tab): an answer

@@ -1,3 +1,4 @@
+#include "attention/alertsettings.h"
 #include "control/orderlistui.h"
 #include "loginit.h"
 #include "network/cmessagepush.h"
@@ -35,6 +36,15 @@ void CMainWnd::OnNewOrders() {
     if (!m_newOrders) return;
     // One wake-up may carry several orders, and later wake-ups find none.
     const NewOrderInbox::Taken news = m_newOrders->TakeAll();
+    const bool autoconfirm = GetParam("setting_is_new_waimai_autoconfirm") == "1";
+    for (const NewOrderInbox::Order& order : news.arrived) {
+        m_alerts.Arrived(order.id, autoconfirm, AlertSchedule::Clock::now(), AlertRepeat());
+    }
+    // Taken, cancelled or refunded by the time its details came: nobody needs asking.
+    for (const NewOrderInbox::Detailed& card : news.detailed) {
+        const std::string& status = card.details.order_status;
+        if (!status.empty() && status != "未处理") AlertHandled(card.order.id);
+    }
     if (GetParam("setting_is_new_waimai_dialog") == "1") {
         for (const NewOrderInbox::Detailed& card : news.detailed) {
             if (card.confirm_given_up) OnConfirmationEnded(card.order.id, false);
@@ -53,7 +63,7 @@ void CMainWnd::OnNewOrders() {
     } else {
         RefreshTabCounts();
     }
-    if (GetParam("setting_is_new_waimai_autoconfirm") == "1" && list &&
+    if (autoconfirm && list &&
         (list->GetType() == kNewOrderList || list->GetType() == kConfirmedList)) {
         ScheduleListRefresh(kAfterAutoConfirmMs);
     }
@@ -73,6 +83,7 @@ void CMainWnd::FetchNewOrderCard(const std::string& id, const std::string& order
 }
 
 void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival) {
+    if (!order.order_status.empty() && order.order_status != "未处理") AlertHandled(order.id);
     if (!m_pNotice) {
         auto* notice = new CNewOrderNoticeWnd(
             [this](const std::string& open_id, const std::string& open_no) { OpenOrderFromNotice(open_id, open_no); });
@@ -85,6 +96,7 @@ void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival) {
             return;
         }
         m_pNotice = notice;
+        notice->SetSoundFailed(!m_soundFailure.empty());
     }
     m_pNotice->AddOrder(order, arrival);
     RefreshNoticeCards();
@@ -93,6 +105,7 @@ void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival) {
 }
 
 void CMainWnd::OpenOrderFromNotice(const std::string& id, const std::string& order_no) {
+    AlertHandled(id);
     // The tray icon's click brings a hidden or minimised window back maximised.
     if (!::IsWindowVisible(m_hWnd) || ::IsIconic(m_hWnd)) SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
     ::SetForegroundWindow(m_hWnd);

@@ -42,6 +42,11 @@ void CMainWnd::RefreshNoticeCards() {
 }
 
 void CMainWnd::OnConfirmationEnded(const std::string& id, bool accepted) {
+    if (accepted) {
+        AlertHandled(id);
+    } else {
+        m_alerts.ConfirmationGivenUp(id, AlertSchedule::Clock::now());
+    }
     if (!accepted) {
         m_confirmGivenUp.push_back(id);
         if (m_confirmGivenUp.size() > kDroppedKept) m_confirmGivenUp.pop_front();
@@ -67,6 +72,7 @@ void CMainWnd::OnConfirmationEnded(const std::string& id, bool accepted) {
 }
 
 void CMainWnd::KeepDroppedCard(const CWaimaiOrder& order, unsigned arrival) {
+    AlertHandled(order.id);
     m_droppedCards.emplace_back(order, arrival);
     if (m_droppedCards.size() > kDroppedKept) m_droppedCards.erase(m_droppedCards.begin());
     ShowRecall();

@@ -87,6 +87,7 @@ void CMainWnd::OnOrderListAction(TNotifyUI& msg) {
                 return;
             }
             ShowNotice(caption + L" " + outcome.done, true);
+            AlertHandled(id);
             if (CWaimaiOrderItemUI* shown = FindRow(list, id)) {
                 shown->ShowDone(outcome.done);
                 list->NoteLayoutChange();
@@ -113,6 +114,7 @@ void CMainWnd::OpenOrderInfo(const std::string& id, const std::string& order_no)
                 ShowNotice(OrderCaption("", order_no) + L" 打开详情失败：" + reason);
                 return;
             }
+            AlertHandled(order.id);
             page->SetOrder(order);
             page->ShowOrder(order);
             SelectSwitchPage(1);
@@ -141,7 +143,7 @@ void CMainWnd::OnOrderInfoAction(const std::wstring& name) {
             fetched = order.InitData(id, order_no);
             if (!fetched) refetch = RequestFailureText(watch.Reason());
         }
-        return [this, view, order, fetched, outcome, caption, refetch] {
+        return [this, id, view, order, fetched, outcome, caption, refetch] {
             CWaimaiOrderInfoUI* page = OrderInfoPage();
             if (page) page->EndBusy();
             if (!page) return;
@@ -150,6 +152,7 @@ void CMainWnd::OnOrderInfoAction(const std::wstring& name) {
                 ShowNotice(caption + L" " + outcome.verb + L"失败：" + outcome.reason);
                 return;
             }
+            AlertHandled(id);
             // The cashier left the page meanwhile: the notice and the list's
             // refresh tell the outcome, the page stays as it was left.
             if (view != m_view) {

@@ -87,6 +87,7 @@ void CMainWnd::InitSettingStatus() {
 
     InitShouyinPrinterSetting();
     InitSupportPhoneSetting();
+    InitAlertSetting();
 
     for (int i = 4; i < kCheckBoxCount; ++i) SelectCheckBox(m_pm, kCheckBoxes[i]);
     // The box says whether the session would start the program, whatever
@@ -141,6 +142,10 @@ void CMainWnd::OnSettingClick(TNotifyUI& msg) {
         return;
     }
     if (OnShouyinPrinterClick(name)) return;
+    if (name == L"setting_alert_try") {
+        TryAlertSound();
+        return;
+    }
     if (OnSupportPhoneClick(name)) return;
 
     for (const wchar_t* box : kCheckBoxes) {
@@ -206,7 +211,7 @@ void CMainWnd::OnSettingClick(TNotifyUI& msg) {
 
 void CMainWnd::OnItemSelect(TNotifyUI& msg) {
     auto* combo = dynamic_cast<CComboUI*>(msg.pSender);
-    if (!combo || OnShouyinPrinterSelect(combo)) return;
+    if (!combo || OnShouyinPrinterSelect(combo) || OnAlertSettingSelect(combo)) return;
     const std::wstring name = combo->GetName();
     const int item = combo->GetCurSel();
     std::string key;

@@ -158,6 +158,9 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
     SetText(card, L"new_order_notice_customer", L"顾客：" + U(order.customer_name));
     SetText(card, L"new_order_notice_dishes", Dishes(order));
     SetText(card, L"new_order_notice_total", L"总计：￥" + U(CDovatrekString::DoubleToString(order.price, 2)));
+    if (auto* box = dynamic_cast<CContainerUI*>(card)) {
+        if (CControlUI* sound = box->FindSubControl(L"new_order_notice_sound")) sound->SetVisible(m_bSoundFailed);
+    }
     // The card is complete before it joins the list, and the trim below never
     // reaches it (it sits above the cut), so nothing touches a removed card.
     m_shown[order.id] = Shown{order, arrival};
@@ -260,6 +263,15 @@ void CNewOrderNoticeWnd::UpdateOrder(const CWaimaiOrder& order) {
 
 void CNewOrderNoticeWnd::SetCardState(const std::string& id, const std::wstring& text) {
     if (CControlUI* card = Card(id)) SetText(card, L"new_order_notice_state", text);
+}
+
+void CNewOrderNoticeWnd::SetSoundFailed(bool failed) {
+    m_bSoundFailed = failed;
+    CContainerUI* cards = Cards();
+    for (int i = 0; cards && i < cards->GetCount(); ++i) {
+        auto* card = dynamic_cast<CContainerUI*>(cards->GetItemAt(i));
+        if (CControlUI* sound = card ? card->FindSubControl(L"new_order_notice_sound") : nullptr) sound->SetVisible(failed);
+    }
 }
 
 void CNewOrderNoticeWnd::SetCardAccept(const std::string& id, Accept accept) {

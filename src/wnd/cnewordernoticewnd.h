@@ -48,6 +48,8 @@ public:
     // The card's line on what happened to the order since it arrived.
     void SetCardState(const std::string& id, const std::wstring& text);
     void SetCardAccept(const std::string& id, Accept accept);
+    // Every card says the alert could not be played, while that holds.
+    void SetSoundFailed(bool failed);
     // Above the workspace again, without taking the keyboard from it.
     void BringToFront();
     // "收起" shrinks the window to a small badge ("新订单 3") that keeps
@@ -86,4 +88,5 @@ private:
     // with those whose cards made way for newer ones.
     int m_unseen = 0;
     bool m_bCollapsed = false;
+    bool m_bSoundFailed = false;
 };

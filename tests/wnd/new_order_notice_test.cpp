@@ -2,12 +2,16 @@
 // through the window's dispatcher against the vendor simulator.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "main_wnd_fixture.h"
+#include "platform/os/sound.h"
 
 using namespace std::chrono_literals;
 
@@ -322,6 +326,68 @@ TEST_F(NewOrderNotice, NoAcceptWhileTheAutomaticConfirmationIsTried) {
         dynamic_cast<CContainerUI*>(Cards()->GetItemAt(0))->FindSubControl(L"new_order_notice_accept");
     EXPECT_FALSE(accept->IsVisible());
     EXPECT_EQ(CardText(0, L"new_order_notice_state").rfind(L"正在自动接单", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A sound device that records the volume of each play and fails while told to.
+class VolumeRecorder : public qv::os::SoundPlayer {
+public:
+    bool PlayFileAsync(const std::string& path, std::string& error) override { return PlayFileAsync(path, 100, error); }
+    bool PlayFileAsync(const std::string&, int volume_percent, std::string& error) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        volumes.push_back(volume_percent);
+        if (fail) error = "Not available, bell: Not available";
+        return !fail;
+    }
+    std::vector<int> Volumes() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return volumes;
+    }
+    std::atomic<bool> fail{false};
+
+private:
+    std::mutex mutex;
+    std::vector<int> volumes;
+};
+
+class NewOrderAlert : public NewOrderNotice {
+protected:
+    NewOrderAlert() {
+        SetParam("setting_is_new_waimai_voice", "1", false);
+        CMainWnd::SetAlertDevice(device);
+    }
+    ~NewOrderAlert() override { CMainWnd::SetAlertDevice(nullptr); }
+
+    std::shared_ptr<VolumeRecorder> device = std::make_shared<VolumeRecorder>();
+};
+
+// A new order's ring that cannot be played marks the strip and the card; the
+// next ring that plays takes the marks away. 试听 plays at the chosen volume.
+TEST_F(NewOrderAlert, ASoundThatFailsIsMarkedUntilItPlaysAgain) {
+    OnlyNewOrders(0);
+    device->fail = true;
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(sim.push().WaitForClients(1, 5s));
+    sim.PushNewOrder();
+    ASSERT_TRUE(WaitForCards(1));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return Visible(L"main_status_sound"); }, 5000));
+    EXPECT_EQ(M().FindControl(L"main_status_sound")->GetText(), L"提示音不可用：没有可用的声音设备");
+    CControlUI* mark = dynamic_cast<CContainerUI*>(Cards()->GetItemAt(0))->FindSubControl(L"new_order_notice_sound");
+    EXPECT_TRUE(mark->IsVisible());
+
+    device->fail = false;
+    ASSERT_TRUE(Click(L"main_setting"));
+    ASSERT_TRUE(UiTest::ChooseComboItem(M(), L"setting_alert_volume", 3));
+    EXPECT_EQ(GetParam("setting_alert_volume"), "30");
+    ASSERT_TRUE(Click(L"setting_alert_try"));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return !Visible(L"main_status_sound"); }, 5000));
+    EXPECT_FALSE(mark->IsVisible());
+    EXPECT_EQ(M().FindControl(L"setting_alert_try_result")->GetText(), L"已播放");
+    EXPECT_EQ(device->Volumes().back(), 30);
+    EXPECT_EQ(device->Volumes().front(), 100);
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ TEST(NewOrderInbox, AConfirmationThatEndsBeforeTheDetailsIsAppliedToThem) {
         {"accepted, cancelled meanwhile", true, true, "已取消", "已取消", false, ""},
         {"given up while fetching", true, false, "未处理", "未处理", true, ""},
         {"given up, no details", true, false, nullptr, "", false, "given up"},
+        {"accepted, no details", true, true, nullptr, "", false, "accepted"},
         {"accepted after the card", false, true, "未处理", "未处理", false, "accepted"},
         {"given up after the card", false, false, "未处理", "未处理", false, "given up"},
     };

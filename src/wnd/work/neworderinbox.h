@@ -77,7 +77,9 @@ public:
                 m_taken.detailed.push_back(std::move(card));
             } else {
                 m_taken.undetailed.push_back(order);
-                if (confirmation == Confirmation::kGivenUp) m_taken.confirmations.push_back(ConfirmationEnded{id, false});
+                if (confirmation != Confirmation::kPending) {
+                    m_taken.confirmations.push_back(ConfirmationEnded{id, confirmation == Confirmation::kAccepted});
+                }
             }
         }
         m_wake();

@@ -1,0 +1,9 @@
+#include <QApplication>
+
+#include "platform/os/bell_qt.h"
+
+namespace qv::os {
+
+void RingDisplayBell() { QApplication::beep(); }
+
+}  // namespace qv::os
