@@ -96,7 +96,8 @@ public:
     // Each USB receipt write gives up after 10 s. Process-wide; tests shorten it.
     static void SetShouyinWriteTimeout(std::chrono::milliseconds write);
     // A job handed to a print queue that is not completed within 30 s is
-    // cancelled; its state is asked for every 100 ms. Process-wide.
+    // cancelled; its state is asked for after 1, 2, 5, 10, 20 and 50 ms, then
+    // every `poll` (100 ms; no pause is longer). Process-wide.
     static void SetQueueJobTimeouts(std::chrono::milliseconds complete, std::chrono::milliseconds poll);
 
     // 1: USB port; 3: memory (previews, and receipts laid out before they go

@@ -1,6 +1,8 @@
 // A receipt printer behind a queue of the print system: raw bytes in, and the
 // job followed until the print system says it is done.
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <thread>
 
 #include "loginit.h"
@@ -13,6 +15,17 @@ namespace {
 
 std::atomic<long long> g_complete_ms{30000};
 std::atomic<long long> g_poll_ms{100};
+
+// The print service tells nothing by itself (its notifications are polled
+// too): it is asked soon after the submission, when a small job is likely
+// done, and less often the longer the job takes.
+constexpr long long kPollSteps[] = {1, 2, 5, 10, 20, 50};
+
+std::chrono::milliseconds PollPause(std::size_t polls) {
+    const long long most = g_poll_ms.load();
+    const long long step = polls < std::size(kPollSteps) ? kPollSteps[polls] : most;
+    return std::chrono::milliseconds(std::min(step, most));
+}
 
 bool Finished(int state) {
     return state == qv::os::kJobCompleted || state == qv::os::kJobAborted || state == qv::os::kJobCanceled;
@@ -57,24 +70,22 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
     // Once the job was seen printing, or out of sight, part of it may be on paper.
     bool started = false;
     qv::os::PrintJobState state;
-    for (;;) {
+    for (std::size_t polls = 0;; ++polls) {
         state = qv::os::ReadPrintJob(job);
         if (!state.known) started = true;
         if (state.state == qv::os::kJobProcessing || state.state == qv::os::kJobStopped) started = true;
         if (Finished(state.state)) break;
+        // A job that waits is taken back, to print when the queue can: whole
+        // when it had not begun, marked as a second copy when it had.
         PrintOutcome now;
-        if (!QueueStatus(queue, now)) {
+        if ((state.state == qv::os::kJobPending || state.state == qv::os::kJobHeld) && !QueueStatus(queue, now)) {
+            qv::os::CancelPrintJob(queue, job);
             outcome.status = now.status;
-            if (state.state == qv::os::kJobPending || state.state == qv::os::kJobHeld) {
-                // Taken back, to print when the queue can: whole when it had
-                // not begun, marked as a second copy when it had.
-                qv::os::CancelPrintJob(queue, job);
-                outcome.kind = started ? PrintOutcome::Kind::kFailed : now.kind;
-                outcome.partial = started;
-                outcome.reason = now.reason;
-                LOG_INFO("收银打印队列不能打印（" << now.status << "），任务已撤回，队列：" << queue);
-                return outcome;
-            }
+            outcome.kind = started ? PrintOutcome::Kind::kFailed : now.kind;
+            outcome.partial = started;
+            outcome.reason = now.reason;
+            LOG_INFO("收银打印队列不能打印（" << now.status << "），任务已撤回，队列：" << queue);
+            return outcome;
         }
         if (std::chrono::steady_clock::now() >= deadline || ShuttingDown()) {
             qv::os::CancelPrintJob(queue, job);
@@ -84,7 +95,7 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
             LOG_INFO("收银打印任务未完成，已取消，队列：" << queue << "，任务：" << job);
             return outcome;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(g_poll_ms.load()));
+        std::this_thread::sleep_for(PollPause(polls));
     }
     if (state.state == qv::os::kJobCompleted) {
         outcome.kind = PrintOutcome::Kind::kPrinted;
