@@ -1,8 +1,11 @@
 // The live workspace under pushed orders, against the vendor simulator on
 // loopback: the time from a push frame to the new-order pop-up drawn with
 // its card; the UI thread's frame time (event processing plus a repaint)
-// while 200 orders arrive in one second; the resident memory after 1,000
-// orders. Run it on a display (bench/live_workspace_bench.sh starts Xvfb).
+// while 200 orders arrive in one second; the resident memory after those
+// 230 orders. Each waits for the cards it counts to be drawn, and the whole
+// run gives up after LIMIT_SECONDS (150) saying how far it came. Run it on
+// a display (bench/live_workspace_bench.sh starts Xvfb).
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -20,6 +23,11 @@ using uibench::Ms;
 
 namespace {
 
+// The pop-up keeps the newest 20 cards.
+constexpr std::size_t kCardsKept = 20;
+// The push link's flood guard counts the orders of the last minute.
+constexpr auto kPushWindow = std::chrono::seconds(61);
+
 // The pop-up's card list; null while there is no pop-up.
 CContainerUI* PopupCards(CWindowHost** host) {
     for (HWND hWnd : GetTopLevelWindows()) {
@@ -35,8 +43,8 @@ CContainerUI* PopupCards(CWindowHost** host) {
 }
 
 // The orders whose cards have been drawn in the pop-up. The pop-up keeps only
-// its newest cards, so the cards are looked at after every frame and each
-// order counts once, when its card was first on screen.
+// its newest cards, so they are looked at after every frame, and each order
+// counts once, when its card was first on screen.
 class DrawnCards {
 public:
     // Repaints the pop-up, if there is one, and notes the cards it drew.
@@ -82,13 +90,14 @@ public:
           }) {}
     ~Pusher() { m_thread.join(); }
 
-    // True once every order is pushed and each one's card was drawn.
-    bool AllDrawn(const DrawnCards& drawn) {
+    // True once every order is pushed and the newest ones' cards, as many
+    // as the pop-up keeps, were drawn: an older card may have been left out
+    // for a newer one before it was ever shown.
+    bool NewestDrawn(const DrawnCards& drawn) {
         if (!m_done) return false;
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (; m_checked < m_ids.size() && drawn.Drawn(m_ids[m_checked]); ++m_checked) {
-        }
-        return m_checked == m_ids.size();
+        const std::size_t newest = std::min(m_ids.size(), kCardsKept);
+        return std::all_of(m_ids.end() - newest, m_ids.end(), [&](const std::string& id) { return drawn.Drawn(id); });
     }
     std::size_t Drawn(const DrawnCards& drawn) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -98,7 +107,6 @@ public:
 private:
     std::mutex m_mutex;
     std::vector<std::string> m_ids;
-    std::size_t m_checked = 0;
     std::atomic<bool> m_done{false};
     std::thread m_thread;
 };
@@ -159,39 +167,32 @@ int main() {
         uibench::Report("push frame -> pop-up card drawn", toPopup);
 
         // 200 orders in one second: every frame of the UI thread meanwhile.
+        // The push link takes in at most 200 orders it does not know a
+        // minute, so the burst waits until the orders above are a minute old.
+        const auto waitedOut = Clock::now() + kPushWindow;
+        while (Clock::now() < waitedOut && !limit.Passed()) QApplication::processEvents(QEventLoop::AllEvents, 50);
         std::vector<double> frames;
         const auto burst = Clock::now();
         {
             Pusher pusher(sim, 200, std::chrono::seconds(1));
-            while (!pusher.AllDrawn(drawn) && !limit.Passed()) {
+            while (!pusher.NewestDrawn(drawn) && !limit.Passed()) {
                 const auto start = Clock::now();
                 QApplication::processEvents(QEventLoop::AllEvents);
                 main->repaint();
                 drawn.Look();
                 frames.push_back(Ms(Clock::now() - start));
             }
-            if (!pusher.AllDrawn(drawn)) gaveUp("200 orders in 1 s", pusher.Drawn(drawn), 200);
-            std::printf("200 orders in 1 s: %zu cards drawn after %.0f ms\n", pusher.Drawn(drawn),
-                        Ms(Clock::now() - burst));
+            if (!pusher.NewestDrawn(drawn)) gaveUp("200 orders in 1 s", pusher.Drawn(drawn), 200);
+            std::printf("200 orders in 1 s: the newest %zu cards drawn after %.0f ms (%zu of the 200 had a card)\n",
+                        kCardsKept, Ms(Clock::now() - burst), pusher.Drawn(drawn));
         }
         uibench::Report("UI frame (events + repaint) during the burst", frames);
         uibench::UntilAnswered();
 
-        // Up to 1,000 orders in all, 200 a second, nobody dismissing a card.
-        const int rest = 1000 - static_cast<int>(drawn.Count());
-        {
-            Pusher pusher(sim, rest, std::chrono::milliseconds(rest * 5));
-            while (!pusher.AllDrawn(drawn) && !limit.Passed()) {
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
-                main->repaint();
-                drawn.Look();
-            }
-            if (!pusher.AllDrawn(drawn)) gaveUp("1,000 orders", drawn.Count(), 1000);
-        }
         uibench::UntilAnswered();
         uibench::RunEvents(500);
-        std::printf("resident memory: %ld KiB with the window open, %ld KiB after %zu orders' cards drawn\n",
-                    rssStart, uibench::ResidentKiB(), drawn.Count());
+        std::printf("resident memory: %ld KiB with the window open, %ld KiB after %d orders (%zu had a card)\n",
+                    rssStart, uibench::ResidentKiB(), runs + 200, drawn.Count());
 
         ::DestroyWindow(hWnd);
         uibench::RunEvents(50);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The live workspace under pushed orders, on an Xvfb display with a window
 # manager: push -> pop-up drawn, UI frame time while 200 orders arrive in one
-# second, resident memory after 1,000 orders (bench/live_workspace_bench.cpp).
+# second, resident memory after those orders (bench/live_workspace_bench.cpp).
 # Usage: bench/live_workspace_bench.sh   (BUILD_DIR chooses the build directory, default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."

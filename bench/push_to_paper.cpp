@@ -2,8 +2,9 @@
 // latency from a pushed new-order frame to the last byte of the receipt at
 // the FIFO "USB" printer and of the ticket at a loopback kitchen printer, and
 // a burst of orders checked for loss, duplicates and order. Production
-// intervals and settings; the detail fetch is measured on its own, since the
-// goal is stated on top of it.
+// intervals and settings; vendor-sim keeps its connections, as the vendor's
+// servers do, and the latency is measured again with it closing each one.
+// The detail fetch is measured on its own, since the goal is stated on top of it.
 #include <cstdlib>
 #include <chrono>
 #include <cstdio>
@@ -65,7 +66,9 @@ int main() {
     {
         CLogInit log;
         log.Init();
-        vendorsim::VendorSim sim;
+        vendorsim::VendorSimOptions sim_options;
+        sim_options.keep_alive = true;
+        vendorsim::VendorSim sim(sim_options);
         SignInAt(sim);
 
         UseFifoUsbPrinter(base);
@@ -120,6 +123,11 @@ int main() {
         std::vector<double> receipt_ms;
         std::vector<double> ticket_ms;
         measure("", receipt_ms, ticket_ms);
+        sim.SetKeepConnections(false);
+        std::vector<double> closing_receipt_ms;
+        std::vector<double> closing_ticket_ms;
+        measure("", closing_receipt_ms, closing_ticket_ms);
+        sim.SetKeepConnections(true);
         const bool latency_complete = usb.JobCount() == printed && kitchen.JobCount() == printed;
 
         auto dispatcher = std::make_unique<RunningDispatcher>(sim);
@@ -169,6 +177,11 @@ int main() {
                     kLatencyOrders, Percentile(receipt_ms, 0.5), Percentile(receipt_ms, 0.99));
         std::fprintf(report, "push to last ticket byte (%d orders):  median %.1f ms, p99 %.1f ms\n",
                     kLatencyOrders, Percentile(ticket_ms, 0.5), Percentile(ticket_ms, 0.99));
+        std::fprintf(report,
+                     "vendor-sim closing each connection: push to last receipt byte median %.1f ms, p99 %.1f ms; "
+                     "ticket median %.1f ms, p99 %.1f ms\n",
+                     Percentile(closing_receipt_ms, 0.5), Percentile(closing_receipt_ms, 0.99),
+                     Percentile(closing_ticket_ms, 0.5), Percentile(closing_ticket_ms, 0.99));
         std::fprintf(report, "  every latency order printed on both printers: %s\n", latency_complete ? "yes" : "NO");
         std::fprintf(report, "burst: %d orders pushed in %.0f ms, printing over after %.0f ms\n", kBurstOrders,
                     pushed_in, printed_in);

@@ -2,7 +2,10 @@
 // side in one run: USB (a FIFO standing in for the port), a network printer
 // on loopback, and a raw queue of a print system of the run's own (cupsd in
 // a temporary folder, its device the same kind of loopback printer). The real
-// dispatcher against vendor-sim, production intervals, the journal on.
+// dispatcher against vendor-sim (keeping connections, as the vendor's servers
+// do), production intervals, the journal on. Beside them the queue's floor:
+// the same bytes handed over by `lp -o raw`, to the last byte; and bursts of
+// orders pushed back to back, checked on paper for loss, duplicates and order.
 #include <cups/cups.h>
 
 #include <chrono>
@@ -32,6 +35,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kOrders = 100;
+constexpr int kBurstOrders = 50;
+constexpr int kFloorRuns = 30;
 
 struct Figures {
     std::vector<double> ms;
@@ -63,6 +68,51 @@ Figures Measure(vendorsim::VendorSim& sim, const std::function<std::size_t()>& j
     return figures;
 }
 
+struct Burst {
+    double ms = -1;
+    bool each_once_in_order = false;
+};
+
+// kBurstOrders orders pushed back to back through a fresh dispatcher, timed
+// from the first push to the last receipt on paper.
+template <typename Printer>
+Burst MeasureBurst(vendorsim::VendorSim& sim, const Printer& printer) {
+    RunningDispatcher dispatcher(sim);
+    const std::size_t before = printer.JobCount();
+    const std::vector<vendorsim::Order> orders = PutMarkedOrders(sim, 0, kBurstOrders);
+    const auto start = Clock::now();
+    for (const vendorsim::Order& order : orders) {
+        sim.push().PushText(NewOrderText(order.Text("id"), order.Text("order_no")));
+    }
+    const MarkersOnPaper paper = WaitForMarkers(printer, before, kBurstOrders, start + 60s);
+    Burst burst;
+    burst.each_once_in_order = EachOnceInOrder(paper.markers, kBurstOrders);
+    if (burst.each_once_in_order) burst.ms = Ms(paper.last_job_at - start);
+    for (const vendorsim::Order& order : orders) sim.book().Confirm(order.Text("id"));
+    return burst;
+}
+
+// The print service's own floor: a receipt's bytes handed to the queue by
+// `lp -o raw`, from the command's start to the last byte at the printer.
+std::vector<double> MeasureFloor(const CupsServer& cups, const qv::escposview::KitchenPrinter& printer,
+                                 const std::string& base) {
+    std::vector<double> ms;
+    const std::vector<qv::escposview::Job> jobs = printer.Jobs();
+    if (jobs.empty()) return ms;
+    const std::string file = base + "/receipt.bin";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return ms;
+    std::fwrite(jobs.back().bytes.data(), 1, jobs.back().bytes.size(), out);
+    std::fclose(out);
+    for (int i = 0; i < kFloorRuns; ++i) {
+        const std::size_t printed = printer.JobCount() + 1;
+        const auto start = Clock::now();
+        if (!cups.Command("lp -d receipt -o raw " + file) || !printer.WaitForJobs(printed, 30s)) return {};
+        ms.push_back(Ms(Clock::now() - start));
+    }
+    return ms;
+}
+
 }  // namespace
 
 int main() {
@@ -75,7 +125,9 @@ int main() {
     {
         CLogInit log;
         log.Init();
-        vendorsim::VendorSim sim;
+        vendorsim::VendorSimOptions sim_options;
+        sim_options.keep_alive = true;
+        vendorsim::VendorSim sim(sim_options);
         SignInAt(sim);
         SetParam("setting_is_new_waimai_chufang_printer", "0", false);
 
@@ -87,6 +139,7 @@ int main() {
         SetParam(kShouyinKindKey, kShouyinKindUsb, false);
         const Figures usb_figures = Measure(
             sim, [&] { return usb.JobCount(); }, [&](std::size_t n) { return usb.WaitForJobs(n, 30s); });
+        const Burst usb_burst = MeasureBurst(sim, usb);
 
         SetParam(kShouyinKindKey, kShouyinKindNetwork, false);
         SetParam(kShouyinAddressKey, "127.0.0.8:" + std::to_string(network.Port()), false);
@@ -94,6 +147,8 @@ int main() {
             sim, [&] { return network.JobCount(); }, [&](std::size_t n) { return network.WaitForJobs(n, 30s); });
 
         Figures queue_figures;
+        Burst queue_burst;
+        std::vector<double> floor_ms;
         CupsServer cups;
         if (cups.Running() &&
             cups.Command("lpadmin -p receipt -E -v socket://127.0.0.9:" + std::to_string(behind_queue.Port()))) {
@@ -102,6 +157,8 @@ int main() {
             queue_figures = Measure(
                 sim, [&] { return behind_queue.JobCount(); },
                 [&](std::size_t n) { return behind_queue.WaitForJobs(n, 30s); });
+            floor_ms = MeasureFloor(cups, behind_queue, base);
+            queue_burst = MeasureBurst(sim, behind_queue);
         } else {
             std::fprintf(report, "print queue: cupsd could not be started (%s)\n", cups.Failure().c_str());
         }
@@ -121,6 +178,17 @@ int main() {
                          row.second->complete ? "yes" : "NO");
             ok = ok && row.second->complete;
         }
+        std::fprintf(report, "  %-26s %8.1f ms %8.1f ms   (%zu runs)\n", "floor: lp -o raw, same bytes",
+                     Percentile(floor_ms, 0.5), Percentile(floor_ms, 0.99), floor_ms.size());
+        std::fprintf(report, "%d orders pushed back to back, first push to last receipt byte:\n", kBurstOrders);
+        const std::pair<const char*, const Burst*> bursts[] = {{"USB (FIFO)", &usb_burst},
+                                                               {"print queue (cupsd, raw)", &queue_burst}};
+        for (const auto& row : bursts) {
+            std::fprintf(report, "  %-26s %8.0f ms   each once, in order: %s\n", row.first, row.second->ms,
+                         row.second->each_once_in_order ? "yes" : "NO");
+            ok = ok && row.second->each_once_in_order;
+        }
+        std::fprintf(report, "  %-26s %8.0f ms\n", "that many times the floor", kBurstOrders * Percentile(floor_ms, 0.5));
     }
     std::error_code ec;
     std::filesystem::remove_all(base, ec);
