@@ -67,6 +67,7 @@ void OrderListUI::Refresh() {
     if (m_type != m_shownType || m_page != m_shownPage) {
         // Rows of another list under this list's tab would mislead.
         RemoveRows();
+        SetScrollPos(SIZE{0, 0});
         NoteLayoutChange();
         m_selected = -1;
         m_shownType = 0;
@@ -128,6 +129,8 @@ void OrderListUI::ShowAnswer(const std::string& response, const std::wstring& tr
         }
         return;
     }
+    int offset = 0;
+    const bool bKnown = SelectedOffset(offset);
     RemoveRows();
     const rapidjson::Value no_data;
     const rapidjson::Value* data = AnswerData(doc);
@@ -143,13 +146,9 @@ void OrderListUI::ShowAnswer(const std::string& response, const std::wstring& tr
     }
     UpdatePagingButtons();
     ShowPageLabel();
-    const int selected = m_selected;
-    m_selected = -1;
     AddRows(answer.Array("rows"));
     orderbook::NoteListed(m_type, answer.Array("rows"));
-    SetScrollPos(SIZE{0, 0});
-    // The keyboard keeps its place in a list fetched again.
-    if (selected >= 0) Select(selected);
+    RestoreSelection(bKnown, offset);
     m_shownType = m_type;
     m_shownPage = m_page;
     NoteLayoutChange();
@@ -161,16 +160,51 @@ void OrderListUI::ShowAnswer(const std::string& response, const std::wstring& tr
     if (m_onShown) m_onShown(m_type, total);
 }
 
+bool OrderListUI::SelectedOffset(int& offset) {
+    if (m_selected < 0 || m_selected >= GetCount()) return false;
+    offset = GetItemAt(m_selected)->GetPos().top - GetPos().top;
+    return true;
+}
+
+void OrderListUI::RestoreSelection(bool bKnown, int offset) {
+    m_selected = -1;
+    // Another page of the same list may still hold the chosen order; another list never does.
+    if (m_selectedType != m_type) m_selectedId.clear();
+    for (int i = 0; i < GetCount() && !m_selectedId.empty(); ++i) {
+        auto* row = dynamic_cast<CWaimaiOrderItemUI*>(GetItemAt(i));
+        if (row != nullptr && row->GetOrderId() == m_selectedId) m_selected = i;
+    }
+    if (m_selected < 0) {
+        // The order left this page: a key must not fall on its neighbour.
+        m_selectedId.clear();
+        return;
+    }
+    MarkSelected();
+    if (!bKnown || m_pManager == nullptr) return;
+    // The chosen order stays where the cashier's eyes are; rows come and go
+    // above and below it.
+    m_pManager->EnsureLayout();
+    const int now = GetItemAt(m_selected)->GetPos().top - GetPos().top;
+    SetScrollPos(SIZE{0, GetScrollPos().cy + now - offset});
+}
+
+void OrderListUI::MarkSelected() {
+    for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetBorderColor(i == m_selected ? kSelectedBorder : kBorder);
+}
+
 void OrderListUI::Select(int index) {
     if (GetCount() == 0) {
         m_selected = -1;
+        m_selectedId.clear();
         return;
     }
     index = std::max(0, std::min(index, GetCount() - 1));
-    if (m_selected >= 0 && m_selected < GetCount()) GetItemAt(m_selected)->SetBorderColor(kBorder);
     m_selected = index;
+    auto* chosen = dynamic_cast<CWaimaiOrderItemUI*>(GetItemAt(index));
+    m_selectedId = chosen != nullptr ? chosen->GetOrderId() : std::string();
+    m_selectedType = m_type;
+    MarkSelected();
     CControlUI* row = GetItemAt(index);
-    row->SetBorderColor(kSelectedBorder);
     // Scrolled into view: above the top edge or below the bottom one.
     const RECT& list = GetPos();
     const RECT& rc = row->GetPos();
@@ -259,7 +293,6 @@ void OrderListUI::RemoveRows() {
         row->SetBorderColor(kBorder);
         m_spareRows.emplace_back(row);
     }
-    SetScrollPos(SIZE{0, 0});
 }
 
 CWaimaiOrderItemUI* OrderListUI::NewRow() {

@@ -47,8 +47,11 @@ public:
     void LastPage();
     void NextPage();
     // The row the keyboard works on (Enter, 打印, 确认), marked by its
-    // border; -1 for none. Select clamps to the rows there are.
+    // border; -1 for none. Select clamps to the rows there are. The choice
+    // is the order, not the place: a list fetched again keeps the order
+    // chosen where it still is, or leaves nothing chosen.
     int GetSelected() const { return m_selected; }
+    const std::string& GetSelectedId() const { return m_selectedId; }
     void Select(int index);
 
 private:
@@ -68,12 +71,19 @@ private:
     void ShowStateBox(const std::wstring& text, bool bRetry);
     void HideStateBox();
     void ShowStaleBar(const std::wstring& text);
+    // The chosen row's distance from the list's top edge, to put it back
+    // there once the rows are rebuilt; none when no row is chosen.
+    bool SelectedOffset(int& offset);
+    void RestoreSelection(bool bKnown, int offset);
+    void MarkSelected();
 
     int m_type = 1;
     int m_page = 1;
     int m_pageCount = 1;
     int m_busy = 0;
     int m_selected = -1;
+    std::string m_selectedId;
+    int m_selectedType = 0;
     std::chrono::steady_clock::time_point m_layoutChanged;
     std::function<void(int, int)> m_onShown;
     // Which list and page the rows shown belong to (0: none yet).

@@ -80,10 +80,16 @@ void CConfirmDlg::Accept() {
 
 LRESULT CConfirmDlg::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHandled) {
     if (uMsg != WM_KEYDOWN) return 0;
+    CControlUI* typed = m_pm.FindControl(L"confirm_reason_text");
+    const bool bTyping = typed != nullptr && m_pm.GetFocus() == typed;
     if (wParam == VK_ESCAPE) {
         bHandled = true;
         Close(IDCANCEL);
     } else if (wParam == VK_RETURN) {
+        // A reason being typed is not thrown away by the key that ends a line.
+        bHandled = true;
+        if (!bTyping) Close(IDCANCEL);
+    } else if (wParam == 'Y' && !bTyping) {
         bHandled = true;
         Accept();
     }

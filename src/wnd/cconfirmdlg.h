@@ -7,7 +7,8 @@
 // The small modal question asked once before an action that cannot be
 // undone, built from "confirm_dialog.xml". Asking for a reason adds a short
 // list of reasons and "其他" with a field to type one; 确定 waits until one is
-// chosen. Enter is 确定 (outside the field), Escape and × are 取消.
+// chosen. Every question here guards something that cannot be undone, so
+// Enter, Escape and × are 取消; 确定 takes a click or Y (outside the field).
 class CConfirmDlg : public CSkinnedPopupWnd, public IMessageFilterUI {
 public:
     CConfirmDlg(std::wstring title, std::wstring question, bool bAskReason);

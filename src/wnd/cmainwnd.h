@@ -188,8 +188,6 @@ private:
     // A click on an order's button right after the buttons under the
     // pointer moved (rows removed, buttons swapped) is taken as a slip.
     bool IsSlip(CControlUI* sender) const;
-    // Everything on the order pages moved (the notice bar came or went).
-    void NoteLayoutChange();
     // The counts on the new-order and refund tabs (cmainwnd_tabcounts.cpp):
     // fetched on a worker, or taken from a list answer as it is shown.
     void RefreshTabCounts();

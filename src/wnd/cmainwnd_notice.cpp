@@ -43,17 +43,16 @@ void CMainWnd::ShowNotice(const std::wstring& text, bool bSuccess, bool bStay) {
         m_recentErrors.push_back(ClockText(WallClockMs()) + L" " + text);
         if (m_recentErrors.size() > kRecentErrorsKept) m_recentErrors.pop_front();
     }
-    CControlUI* bar = m_pm.FindControl(L"main_notice_bar");
     CControlUI* box = m_pm.FindControl(L"main_notice_box");
     auto* label = m_pm.FindControl<CLabelUI>(L"main_notice");
-    if (!bar || !box || !label) return;
+    if (!box || !label) return;
     const NoticeLook& look = bSuccess ? kSuccessLook : kFailureLook;
     box->SetBkColor(look.background);
     box->SetBorderColor(look.border);
     label->SetTextColor(look.text);
     label->SetText(text);
-    if (!bar->IsVisible()) NoteLayoutChange();
-    bar->SetVisible(true);
+    // The box fills a strip kept for it: nothing else moves.
+    box->SetVisible(true);
     if (bSuccess && !bStay) {
         ::SetTimer(m_hWnd, kNoticeTimer, kSuccessNoticeMs);
     } else {
@@ -70,16 +69,7 @@ void CMainWnd::ShowDatabaseRepairNotice() {
 
 void CMainWnd::HideNotice() {
     ::KillTimer(m_hWnd, kNoticeTimer);
-    CControlUI* bar = m_pm.FindControl(L"main_notice_bar");
-    if (!bar || !bar->IsVisible()) return;
-    NoteLayoutChange();
-    bar->SetVisible(false);
-}
-
-void CMainWnd::NoteLayoutChange() {
-    // The bar pushes the pages below it up or down.
-    if (OrderListUI* list = OrderList()) list->NoteLayoutChange();
-    if (CWaimaiOrderInfoUI* page = OrderInfoPage()) page->NoteLayoutChange();
+    if (CControlUI* box = m_pm.FindControl(L"main_notice_box")) box->SetVisible(false);
 }
 
 void CMainWnd::ScheduleListRefresh(UINT delay_ms) { ::SetTimer(m_hWnd, kListRefreshTimer, delay_ms); }

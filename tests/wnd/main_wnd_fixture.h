@@ -100,8 +100,8 @@ protected:
 
     // The notice bar's text while it is shown; empty while hidden.
     std::wstring Notice() {
-        CControlUI* bar = M().FindControl(L"main_notice_bar");
-        return bar->IsVisible() ? M().FindControl(L"main_notice")->GetText() : std::wstring();
+        CControlUI* box = M().FindControl(L"main_notice_box");
+        return box->IsVisible() ? M().FindControl(L"main_notice")->GetText() : std::wstring();
     }
     // "#" and the running number, as notices name an order.
     std::wstring Caption(const std::string& id) {
