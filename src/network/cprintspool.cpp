@@ -779,7 +779,8 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     }
     if (job_it == lane.jobs.end()) return false;
     if (lane.next_try > m_clock->Now()) {
-        if (lane.pause > m_options.probe_every && m_clock->Now() >= lane.next_probe) {
+        const bool probed = lane.probed && lane.pause > m_options.probe_every;
+        if (probed && m_clock->Now() >= lane.next_probe) {
             // A printer back before its pause is over prints at once.
             lane.next_probe = m_clock->Now() + m_options.probe_every;
             lock.unlock();
@@ -789,7 +790,7 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
             return true;
         }
         wake = std::min(wake, lane.next_try);
-        if (lane.pause > m_options.probe_every) wake = std::min(wake, lane.next_probe);
+        if (probed) wake = std::min(wake, lane.next_probe);
         return false;
     }
     // The lane of a sign-in that just ended may still be writing to it.
@@ -843,8 +844,13 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     } else {
         after.pause = NextPause(after.pause);
         after.next_try = m_clock->Now() + after.pause;
+        // Cut off mid-ticket, or silent after it: the printer took the
+        // connection and answered before the job, and will again.
+        after.probed = !outcome.partial;
+        after.next_probe = m_clock->Now() + m_options.probe_every;
     }
     const long long pause_ms = after.pause.count();
+    const bool probed = !printed && after.probed && after.pause > m_options.probe_every;
     const bool stopping = m_stopping;
     lock.unlock();
 
@@ -868,12 +874,13 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
                            job.reprint_mark || outcome.partial, job.source}});
     }
     if (!printed && !note) {
+        const char* sooner = probed ? ", sooner once it is back" : "";
         if (outcome.kind == PrintOutcome::Kind::kNotReady) {
             LOG_INFO("printer not ready (" << outcome.reason << "), order no:" << job.order_no << " printer:"
-                                           << m_ports->Name(target) << ", retry in " << pause_ms << " ms");
+                                           << m_ports->Name(target) << ", retry in " << pause_ms << " ms" << sooner);
         } else {
             LOG_INFO("print failed (" << outcome.reason << "), order no:" << job.order_no << " printer:"
-                                      << m_ports->Name(target) << ", retry in " << pause_ms << " ms");
+                                      << m_ports->Name(target) << ", retry in " << pause_ms << " ms" << sooner);
         }
     }
     m_process->End(claimed);

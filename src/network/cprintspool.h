@@ -29,8 +29,9 @@ struct PrintSpoolOptions {
     std::chrono::milliseconds slow_fetch{2000};
     // Finished journal entries older than this are pruned at start.
     std::chrono::milliseconds keep{7LL * 24 * 3600 * 1000};
-    // A printer paused after a failure is looked at this often, and printed
-    // to at once when it is back.
+    // A printer paused after it refused the connection, did not answer or
+    // said it cannot print is looked at this often, and printed to at once
+    // when it is back. One that failed during the job waits out its pause.
     std::chrono::milliseconds probe_every{1000};
     // The sign-in: its orders are fetched as it, and only its jobs resumed.
     std::string account;
@@ -192,6 +193,9 @@ private:
         std::string reason;
         long long last_ms = -1;
         bool has_worker = false;
+        // The pause may end early once the printer answers a look at it: not
+        // after a failure during the job, whose printer answered one just before.
+        bool probed = false;
         TimePoint next_probe;
         std::int64_t active = 0;     // the job being attempted, 0 when none
         bool abandon_active = false;  // give it up when the attempt ends

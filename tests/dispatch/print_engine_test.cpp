@@ -84,6 +84,14 @@ protected:
         spool.reset();
         journal.reset();
     }
+    // Steps the fetcher and every lane by hand until none has work due now.
+    void StepUntilQuiet() {
+        for (bool worked = true; worked;) {
+            CPrintSpool::TimePoint wake;
+            worked = spool->FetchStep(wake);
+            for (const std::string& target : spool->LaneTargets()) worked = spool->LaneStep(target, wake) || worked;
+        }
+    }
     void AdvanceClock(std::chrono::milliseconds by) {
         clock->Advance(by);
         spool->Wake();
@@ -373,6 +381,48 @@ TEST_F(PrintEngineTest, APrinterBackBeforeItsPauseIsOverPrintsAtOnce) {
     AdvanceClock(1100ms);
     EXPECT_TRUE(Ends("B1", JournalState::kPrinted, ""));
     EXPECT_EQ(ports->Attempts().size(), 2u);
+}
+
+// A printer that answers the look at it but failed during the job (a write
+// cut off, silent after the ticket) would answer the look again and fail
+// again: only one that refused, did not answer or could not print comes
+// back before its pause is over. The engine is stepped by hand.
+TEST_F(PrintEngineTest, OnlyAPrinterThatFailedBeforeTheJobComesBackBeforeItsPause) {
+    struct Case {
+        const char* name;
+        FakePorts::Behaviour failure;
+        std::chrono::milliseconds back_after;  // of the first pause, 5 s
+        bool reprint;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"offline", &FakePorts::Offline, 1s, false, "retry in 5000 ms, sooner once it is back ["},
+        {"cut off mid-ticket", &FakePorts::CutShort, 5s, true, "retry in 5000 ms ["},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ports = std::make_shared<FakePorts>();
+        ports->SetBehaviour(c.failure);
+        MakeEngine();
+        spool->Open();
+        const std::string id = std::string("P") + c.name;
+        ASSERT_TRUE(spool->Submit(id, "1", JournalSource::kPush));
+        StepUntilQuiet();
+        ASSERT_EQ(ports->Attempts().size(), 1u);
+        // The printer would print now, and says so when looked at.
+        ports->SetBehaviour(&FakePorts::Prints);
+        for (auto waited = 0ms; waited + 250ms < c.back_after; waited += 250ms) {
+            clock->Advance(250ms);
+            StepUntilQuiet();
+        }
+        EXPECT_EQ(ports->Attempts().size(), 1u) << "attempted again before its time";
+        clock->Advance(250ms);
+        StepUntilQuiet();
+        ASSERT_EQ(ports->Printed().size(), 1u);
+        EXPECT_EQ(ports->Printed()[0].reprint, c.reprint);
+        EXPECT_NE(log.Text().find(c.log), std::string::npos) << log.Text();
+        StopEngine();
+    }
 }
 
 TEST_F(PrintEngineTest, JobsThatCannotPrintEndTogetherWithTheirOwnReason) {

@@ -232,6 +232,7 @@ void Day::HandedDetails(Engine& engine, const std::string& order_id, const std::
 
 void Day::Start(const std::string& account) {
     m_account = account;
+    m_printers.ForgetPauses();
     auto engine = std::make_unique<Engine>();
     engine->account = account;
     PrintSpoolOptions options;
@@ -376,7 +377,10 @@ void Day::Apply(const Event& event) {
                 if (Trace()) *m_trace << "cashier retries entry " << id << "\n";
                 m_retried[id].push_back(m_clock.TrueMs());
                 JournalEntry entry;
-                if (m_store.Get(id, entry)) ++m_hand_prints[Key(entry.order_id, entry.target)];
+                if (m_store.Get(id, entry)) {
+                    ++m_hand_prints[Key(entry.order_id, entry.target)];
+                    m_printers.ForgetPause(entry.target);
+                }
                 m_engine->spool->Retry(id);
             }
             break;
@@ -507,6 +511,7 @@ bool EndedWithReason(const JournalEntry& entry) {
 void Day::Judge() {
     for (const std::string& foreign : m_vendor.foreign_fetches) Fail("fetched with another shop's sign-in: " + foreign);
     if (m_journal_warned_late) Fail("a journal write failed and the status strip still said all is well");
+    for (const std::string& early : m_printers.EarlyAttempts()) Fail("printer failing mid-job attempted again " + early);
     for (const auto& awaiting : m_awaiting_details) {
         Fail("order #" + m_vendor.Orders()[awaiting.second].order_no + " announced, its details never reached the window");
     }

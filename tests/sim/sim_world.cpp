@@ -230,11 +230,19 @@ std::vector<std::string> SimPrinters::KitchenTargets() {
 }
 
 bool SimPrinters::Ready(const std::string& target) {
+    // One that cuts each ticket short still answers a look at it.
     const PrinterMood mood = m_moods[target];
-    return !Deleted(target) && (mood == PrinterMood::kHealthy || mood == PrinterMood::kSlow);
+    return !Deleted(target) &&
+           (mood == PrinterMood::kHealthy || mood == PrinterMood::kSlow || mood == PrinterMood::kCuttingShort);
 }
 
 PrintOutcome SimPrinters::Print(const std::string& target, CWaimaiOrder& order, bool reprint) {
+    const int epoch = m_lanes_epoch;
+    if (m_clock.TrueMs() < m_lanes[target].held_until) {
+        m_early.push_back(order.id + " on " + target + ", " +
+                          std::to_string(m_lanes[target].held_until - m_clock.TrueMs()) +
+                          " ms before its pause was over");
+    }
     PaperCopy copy{order.id, target, m_store.Printing(target), false, reprint, m_clock.TrueMs()};
     // Counted as under way until it returns: a crash inside leaves it so.
     m_interrupted.push_back(copy);
@@ -284,6 +292,16 @@ PrintOutcome SimPrinters::Print(const std::string& target, CWaimaiOrder& order, 
     }
     if (outcome.kind == PrintOutcome::Kind::kPrinted && during_attempt) during_attempt(target, order.id, true);
     m_interrupted.pop_back();
+    LanePause& lane = m_lanes[target];
+    if (epoch != m_lanes_epoch) {
+        lane = LanePause();
+    } else if (outcome.kind == PrintOutcome::Kind::kPrinted) {
+        lane = LanePause();
+    } else {
+        const std::int64_t pause = std::min<std::int64_t>(5000LL << std::min(lane.failures, 4), 60000);
+        ++lane.failures;
+        lane.held_until = outcome.partial ? m_clock.TrueMs() + pause : 0;
+    }
     return outcome;
 }
 

@@ -125,6 +125,15 @@ public:
     std::vector<std::string> KitchenTargets() override;
 
     void SetMood(const std::string& target, PrinterMood mood) { m_moods[target] = mood; }
+    // A fresh lane (a start, a sign-in) or the cashier's retry on the target
+    // owes no pause for the failures before it.
+    void ForgetPauses() {
+        m_lanes.clear();
+        ++m_lanes_epoch;
+    }
+    void ForgetPause(const std::string& target) { m_lanes.erase(target); }
+    // Attempts made before the pause a failure during the job earned was over.
+    const std::vector<std::string>& EarlyAttempts() const { return m_early; }
     void Delete(const std::string& target) { m_deleted.insert(target); }
     bool Deleted(const std::string& target) const { return m_deleted.count(target) != 0; }
     const std::vector<PaperCopy>& Paper() const { return m_paper; }
@@ -140,6 +149,17 @@ private:
     std::set<std::string> m_deleted;
     std::vector<PaperCopy> m_paper;
     std::vector<PaperCopy> m_interrupted;
+    // The lane's pause as the engine's rule makes it: 5 s doubling to 60 s
+    // per failure since the last print; after a failure during the job no
+    // look at the printer may cut it short.
+    struct LanePause {
+        int failures = 0;
+        std::int64_t held_until = 0;
+    };
+    std::map<std::string, LanePause> m_lanes;
+    // Moves with ForgetPauses: an attempt whose lane went meanwhile earns its new one nothing.
+    int m_lanes_epoch = 0;
+    std::vector<std::string> m_early;
 };
 
 // The vendor's platform: the shops' orders, their details and confirmations.
