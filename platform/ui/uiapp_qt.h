@@ -50,6 +50,11 @@ void QueueFinal(HWND hWnd, CWindowWnd* pWnd);
 void CancelFinal(CWindowWnd* pWnd);
 void RunFinals(HWND onlyFor = nullptr);
 
+// The modifier keys held at the last key event a window took (Qt flags),
+// which GetKeyState answers from.
+void NoteKeyModifiers(int modifiers);
+int KeyModifiers();
+
 // The window of the innermost running modal loop (null when none), and how
 // many modal loops have started so far.
 HWND TopModal();

@@ -61,5 +61,9 @@ bool DestroyMenu(HMENU hMenu);
 int TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
                    const RECT* prcRect);
 
+// Negative while the key (VK_CONTROL, VK_SHIFT, VK_MENU) is held, as of the
+// key event being handled.
+short GetKeyState(int nVirtKey);
+
 // The live windows without an owner, oldest first (what EnumWindows walks).
 std::vector<HWND> GetTopLevelWindows();

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uimanager.h"
 
 namespace {
@@ -107,6 +108,7 @@ Qt::CursorShape CursorOf(LRESULT ht) {
 
 bool CWindowHost::ProcessKey(int qtKey, Qt::KeyboardModifiers modifiers, bool bDown) {
     if (m_bDestroying) return true;
+    uiapp::NoteKeyModifiers(static_cast<int>(modifiers));
     if (bDown && qtKey == Qt::Key_F4 && (modifiers & Qt::AltModifier)) {
         Dispatch(WM_SYSCOMMAND, SC_CLOSE, 0);
         return true;

@@ -54,6 +54,7 @@ void OrderListUI::SetType(int type) { m_type = type; }
 void OrderListUI::SetPage(int page) { m_page = page; }
 
 void OrderListUI::Refresh() {
+    if (m_search) return m_search();
     const std::string path = OrderListPath(m_type);
     if (path.empty()) {
         RemoveRows();

@@ -11,6 +11,7 @@
 #include "platform/ui/uicontainer.h"
 
 class CWaimaiOrderItemUI;
+struct FoundOrder;
 
 // The order list of the main window: one page of one of the seven lists, its
 // rows as children, and the page label and paging buttons of the window.
@@ -46,6 +47,17 @@ public:
     void SetOnShown(std::function<void(int type, int total)> on_shown) { m_onShown = std::move(on_shown); }
     void LastPage();
     void NextPage();
+    // While the cashier searches, a Refresh runs the search again instead of
+    // fetching the list; null ends the search.
+    void SetSearch(std::function<void()> rerun) { m_search = std::move(rerun); }
+    bool IsSearching() const { return static_cast<bool>(m_search); }
+    // Found orders in place of the list's page (orderlistui_found.cpp): each
+    // row offers its own list's actions, `caption` takes the page label's
+    // place and `empty` the state box's when nothing was found; a `note`
+    // shows in the bar above the rows. Rows only the book had say so, with
+    // the state last seen and when.
+    void ShowFound(const std::vector<FoundOrder>& found, const std::wstring& caption, const std::wstring& empty,
+                   const std::wstring& note);
     // The row the keyboard works on (Enter, 打印, 确认), marked by its
     // border; -1 for none. Select clamps to the rows there are. The choice
     // is the order, not the place: a list fetched again keeps the order
@@ -95,4 +107,5 @@ private:
     // took it up is never sent.
     std::shared_ptr<std::atomic<unsigned>> m_latestRequest = std::make_shared<std::atomic<unsigned>>(0);
     std::vector<std::unique_ptr<CWaimaiOrderItemUI>> m_spareRows;
+    std::function<void()> m_search;
 };

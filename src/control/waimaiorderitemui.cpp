@@ -85,6 +85,7 @@ void CWaimaiOrderItemUI::SetData(const rapidjson::Value& row) {
     // A row may be refilled: an earlier order's outcome goes with it.
     SetLabel(L"waimai_order_list_done", L"");
     SetShown(L"waimai_order_list_done", false);
+    ShowMark(L"");
     const RowButtons shown = ButtonsOfList(m_type);
     SetShown(L"waimai_order_list_refund_status", shown.refund_label);
     SetShown(L"waimai_order_list_confirme", shown.confirme);
@@ -107,6 +108,11 @@ void CWaimaiOrderItemUI::ShowDone(const std::wstring& state) {
     }
     SetLabel(L"waimai_order_list_done", state);
     SetShown(L"waimai_order_list_done", true);
+}
+
+void CWaimaiOrderItemUI::ShowMark(const std::wstring& mark) {
+    SetLabel(L"waimai_order_list_mark", mark);
+    SetShown(L"waimai_order_list_mark", !mark.empty());
 }
 
 std::string CWaimaiOrderItemUI::GetOrderId() { return id; }

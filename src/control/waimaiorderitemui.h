@@ -23,6 +23,8 @@ public:
     // After an action: the order's new state in place of its action buttons,
     // until the list is fetched again.
     void ShowDone(const std::wstring& state);
+    // A note beside the price ("本地记录 …"); hidden when empty.
+    void ShowMark(const std::wstring& mark);
     std::string GetOrderId();
     std::string GetOrderNo();
 

@@ -22,6 +22,7 @@ const char* const kCreate =
     "CREATE INDEX IF NOT EXISTS pos_order_book_day ON pos_order_book(day, order_date);"
     "CREATE INDEX IF NOT EXISTS pos_order_book_number ON pos_order_book(restaurant_number);"
     "CREATE INDEX IF NOT EXISTS pos_order_book_phone ON pos_order_book(phone_tail);"
+    "CREATE INDEX IF NOT EXISTS pos_order_book_order_no ON pos_order_book(order_no);"
     "CREATE INDEX IF NOT EXISTS pos_order_book_seen ON pos_order_book(seen_ms);"
     "CREATE INDEX IF NOT EXISTS pos_order_book_unerased ON pos_order_book(day) WHERE erased = 0;";
 const char* const kColumns =
@@ -225,12 +226,17 @@ std::vector<std::string> COrderBook::Days() {
 
 std::vector<BookOrder> COrderBook::Search(const OrderSearch& search, int limit) {
     if (search.Empty()) return {};
-    std::string where = "WHERE restaurant_number=?1";
+    // One indexed look-up per reading; the order number's digits are looked
+    // for in its index alone, never in the rows' bodies.
+    std::string matches = "SELECT rowid FROM pos_order_book WHERE restaurant_number=?1";
     if (!search.running_number_only) {
-        if (search.digits.size() >= kOrderNoDigits) where += " OR instr(order_no, ?1) > 0";
-        if (search.digits.size() == kPhoneTail) where += " OR phone_tail=?1";
+        if (search.digits.size() >= kOrderNoDigits) {
+            matches += " UNION SELECT rowid FROM pos_order_book INDEXED BY pos_order_book_order_no "
+                       "WHERE instr(order_no, ?1) > 0";
+        }
+        if (search.digits.size() == kPhoneTail) matches += " UNION SELECT rowid FROM pos_order_book WHERE phone_tail=?1";
     }
-    return Select(where + " ORDER BY order_date DESC, order_id DESC LIMIT ?2;",
+    return Select("WHERE rowid IN (" + matches + ") ORDER BY order_date DESC, order_id DESC LIMIT ?2;",
                   [&](SqliteStatement& s) { s.Bind(1, search.digits).Bind(2, std::int64_t{limit}); });
 }
 

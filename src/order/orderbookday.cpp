@@ -47,3 +47,12 @@ std::string DayOfOrderDate(const std::string& order_date) {
     }
     return order_date.substr(0, 10);
 }
+
+std::string LocalClock(std::int64_t ms) {
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    localtime_r(&seconds, &tm);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", tm.tm_hour, tm.tm_min);
+    return text;
+}

@@ -13,3 +13,5 @@ std::string AddDays(const std::string& day, int days);
 // The day an order's "order_date" ("YYYY-MM-DD HH:MM:SS") falls on, or an
 // empty text when it names no day.
 std::string DayOfOrderDate(const std::string& order_date);
+// "HH:MM" of `ms` since 1970 by the local clock.
+std::string LocalClock(std::int64_t ms);

@@ -16,6 +16,7 @@
 #include "wnd/cloginwnd.h"
 #include "wnd/cmainwnd_timers.h"
 #include "wnd/creceiptpreviewwnd.h"
+#include "wnd/ordersearchbox.h"
 #include "wnd/testprintjobs.h"
 #include "wnd/windowrequests.h"
 
@@ -57,6 +58,8 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 HideNotice();
             } else if (wParam == kListRefreshTimer) {
                 OnListRefreshTimer();
+            } else if (wParam == kSearchTimer) {
+                if (m_searchBox) m_searchBox->OnTimer();
 
             } else {
                 RefreshStatusStrip();
@@ -107,6 +110,7 @@ void CMainWnd::InitWindow() {
     if (OrderListUI* list = OrderList()) {
         list->SetOnShown([this](int type, int total) { ShowTabCount(type, total); });
     }
+    m_searchBox = std::make_unique<OrderSearchBox>(m_pm, [this] { return OrderList(); });
     auto* waimai = m_pm.FindControl<COptionUI>(L"main_waimai");
     if (waimai && waimai->IsSelected()) {
         if (OrderListUI* list = OrderList()) list->Refresh();
@@ -259,6 +263,13 @@ LRESULT CMainWnd::OnTrayIcon(UINT, WPARAM, LPARAM lParam, bool&) {
 
 LRESULT CMainWnd::OnKeyDown(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
     auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
+    if (wParam == 'F' && ::GetKeyState(VK_CONTROL) < 0 && m_searchBox) {
+        if (auto* waimai = m_pm.FindControl<COptionUI>(L"main_waimai")) waimai->Selected(true);
+        SelectSwitchPage(0);
+        m_searchBox->Focus();
+        return 0;
+    }
+    if (m_searchBox && m_searchBox->HasFocus()) return OnSearchBoxKey(wParam, bHandled);
     const int page = tab ? tab->GetCurSel() : -1;
     if (page == 0 && wParam >= '1' && wParam <= '7') {
         static const wchar_t* const kLists[] = {L"waimai_open_switch",    L"waimai_confirmed_switch",
@@ -282,6 +293,25 @@ LRESULT CMainWnd::OnKeyDown(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
         return 0;
     }
     m_pm.SendNotify(control, L"click");
+    return 0;
+}
+
+LRESULT CMainWnd::OnSearchBoxKey(WPARAM key, bool& bHandled) {
+    if (key == VK_ESCAPE) {
+        ++m_view;
+        m_searchBox->Clear(true);
+        m_pm.SetFocus(nullptr);
+        return 0;
+    }
+    // Down or Enter hands the keyboard to the rows found: Enter, P and C then work on them.
+    OrderListUI* list = OrderList();
+    if ((key == VK_DOWN || key == VK_RETURN) && list && list->IsVisible() && list->GetCount() > 0) {
+        m_pm.SetFocus(nullptr);
+        list->Select(0);
+        return 0;
+    }
+    // Digits and letters are the search's, not the list keys.
+    bHandled = false;
     return 0;
 }
 
@@ -341,6 +371,8 @@ void CMainWnd::Logout() {
 void CMainWnd::Notify(TNotifyUI& msg) {
     if (msg.sType == L"windowinit") {
         LOG_INFO("main window shown");
+        // The keys belong to the list until the cashier asks for the search box.
+        m_pm.SetFocus(nullptr);
         return;
     }
     if (!msg.pSender) return;
@@ -350,6 +382,8 @@ void CMainWnd::Notify(TNotifyUI& msg) {
         OnSelectChanged(msg);
     } else if (msg.sType == L"itemselect") {
         OnItemSelect(msg);
+    } else if (msg.sType == L"textchanged" && msg.pSender->GetName() == L"waimai_order_search" && m_searchBox) {
+        m_searchBox->OnTextChanged();
     }
     ShowBusy();
 }
@@ -388,6 +422,11 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     }
     if (name == L"main_status_recall") {
         RecallDroppedCards();
+        return;
+    }
+    if (name == L"waimai_order_search_clear") {
+        ++m_view;
+        if (m_searchBox) m_searchBox->Clear(true);
         return;
     }
     if (name.rfind(L"print_history_", 0) == 0) return OnPrintHistoryClick(msg);
@@ -463,6 +502,7 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
     for (int i = 0; i < 7; ++i) {
         if (name != kLists[i]) continue;
         ++m_view;
+        if (m_searchBox) m_searchBox->Clear(false);
         if (OrderListUI* list = OrderList()) {
             list->SetPage(1);
             list->SetType(i + 1);

@@ -22,6 +22,7 @@ class NewOrderInbox;
 class CWaimaiOrderInfoUI;
 class CWaimaiOrderItemUI;
 class OrderListUI;
+class OrderSearchBox;
 
 namespace qv::os {
 class SoundPlayer;
@@ -81,6 +82,9 @@ protected:
     LRESULT OnKeyDown(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     // Up / Down choose a row, Enter opens it, P prints it, C confirms it.
     bool OnListKey(WPARAM key);
+    // Keys while the search box has the keyboard: Escape ends the search,
+    // Down or Enter goes to the rows found, the rest are typed.
+    LRESULT OnSearchBoxKey(WPARAM key, bool& bHandled);
 
     void OnClick(TNotifyUI& msg);
     void OnSelectChanged(TNotifyUI& msg);
@@ -242,4 +246,5 @@ private:
     static constexpr std::size_t kHistoryRows = 50;
     std::uint64_t m_historyChanges = 0;
     std::size_t m_historyRows = kHistoryRows;
+    std::unique_ptr<OrderSearchBox> m_searchBox;
 };

@@ -58,7 +58,8 @@ void CMainWnd::OnNewOrders() {
     // list or page stays where the cashier left it.
     auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
     OrderListUI* list = OrderList();
-    if (tab && tab->GetCurSel() == 0 && list && list->GetType() == kNewOrderList && list->GetPage() == 1) {
+    if (tab && tab->GetCurSel() == 0 && list && list->GetType() == kNewOrderList && list->GetPage() == 1 &&
+        !list->IsSearching()) {
         list->Refresh();
     } else {
         RefreshTabCounts();

@@ -5,3 +5,4 @@
 constexpr UINT_PTR kStatusTimer = 1;
 constexpr UINT_PTR kNoticeTimer = 2;
 constexpr UINT_PTR kListRefreshTimer = 3;
+constexpr UINT_PTR kSearchTimer = 40;

@@ -121,7 +121,7 @@ LRESULT LastFrameAction(HWND hWnd) {
     return host ? host->LastFrameAction() : HTNOWHERE;
 }
 
-void SimulateKey(HWND hWnd, WPARAM vk) {
+void SimulateKey(HWND hWnd, WPARAM vk, bool ctrl) {
     CWindowHost* host = Live(hWnd);
     if (!host) return;
     QWidget* target = host;
@@ -160,10 +160,11 @@ void SimulateKey(HWND hWnd, WPARAM vk) {
             break;
     }
     QPointer<QWidget> guard(target);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    const Qt::KeyboardModifiers modifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
     if (!guard) return;
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(target, &release);
     Settle();
 }

@@ -29,7 +29,8 @@ LRESULT LastFrameAction(HWND hWnd);
 
 // A key press and release, sent where the keyboard focus is (a focused edit's
 // native field, otherwise the window). vk: VK_RETURN, VK_ESCAPE, VK_TAB...
-void SimulateKey(HWND hWnd, WPARAM vk);
+// `ctrl`: with the Control key held.
+void SimulateKey(HWND hWnd, WPARAM vk, bool ctrl = false);
 // Focuses the edit and types the text key by key into its native field.
 bool TypeText(CPaintManagerUI& pm, const std::wstring& editName, const std::wstring& text);
 // Focuses the edit and commits the text as an input method would.

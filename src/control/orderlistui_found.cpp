@@ -1,0 +1,56 @@
+// Orders found by the search box or read from the book, shown as the list's rows.
+#include <rapidjson/document.h>
+
+#include "control/orderlistui.h"
+#include "control/waimaiorderitemui.h"
+#include "helper/cdovatrekstring.h"
+#include "order/foundorders.h"
+#include "order/orderbookday.h"
+#include "platform/ui/uimanager.h"
+
+namespace {
+
+std::wstring LocalMark(const FoundOrder& found) {
+    using S = CDovatrekString;
+    std::wstring mark = L"本地记录";
+    if (!found.status.empty()) mark += L" · " + S::Utf8ToUnicode(found.status);
+    return mark + L" · 最后更新 " + S::Utf8ToUnicode(LocalClock(found.seen_ms));
+}
+
+}  // namespace
+
+void OrderListUI::ShowFound(const std::vector<FoundOrder>& found, const std::wstring& caption,
+                            const std::wstring& empty, const std::wstring& note) {
+    // A list answer still on its way belongs to what was shown before.
+    m_latestRequest->store(++m_request);
+    RemoveRows();
+    m_selected = -1;
+    m_shownType = 0;
+    m_shownPage = 0;
+    ShowStaleBar(note);
+    for (const FoundOrder& order : found) {
+        rapidjson::Document row;
+        row.Parse(order.row.c_str(), order.row.size());
+        if (row.HasParseError() || !row.IsObject()) continue;
+        CWaimaiOrderItemUI* item = NewRow();
+        if (item == nullptr) continue;
+        item->SetType(order.type);
+        item->SetData(row);
+        item->ShowMark(order.local ? LocalMark(order) : std::wstring());
+        Add(item);
+    }
+    EnableButtons(!IsBusy());
+    if (m_pManager != nullptr) {
+        if (CControlUI* label = m_pManager->FindControl(L"waimai_order_list_page")) label->SetText(caption);
+        for (const wchar_t* name : {L"waimai_order_list_last", L"waimai_order_list_next"}) {
+            if (CControlUI* button = m_pManager->FindControl(name)) button->SetEnabled(false);
+        }
+    }
+    SetScrollPos(SIZE{0, 0});
+    NoteLayoutChange();
+    if (GetCount() == 0) {
+        ShowStateBox(empty, false);
+    } else {
+        HideStateBox();
+    }
+}
