@@ -61,12 +61,16 @@ int main(int argc, char** argv) {
             options.order_numbers_from_time = true;
             continue;
         }
+        if (arg == "--listen" && i + 1 < argc) {
+            options.listen_address = argv[++i];
+            continue;
+        }
         std::uint16_t* port = arg == "--https-port" ? &options.https_port
                               : arg == "--push-port" ? &options.push_port
                                                      : nullptr;
         if (port == nullptr || i + 1 >= argc || !ParsePort(argv[++i], *port)) {
-            std::cerr << "usage: vendor-sim [--https-port N] [--push-port N] [--close-connections] "
-                         "[--order-numbers-from-time]\n";
+            std::cerr << "usage: vendor-sim [--listen IPV4-ADDRESS] [--https-port N] [--push-port N] "
+                         "[--close-connections] [--order-numbers-from-time]\n";
             return 2;
         }
     }

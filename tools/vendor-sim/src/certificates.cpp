@@ -84,7 +84,9 @@ CertPtr NewCertificate(EVP_PKEY* key, const char* common_name, X509* issuer, EVP
         AddExtension(x, &ctx, NID_basic_constraints, "critical,CA:FALSE");
         AddExtension(x, &ctx, NID_key_usage, "critical,digitalSignature");
         AddExtension(x, &ctx, NID_ext_key_usage, "serverAuth");
-        AddExtension(x, &ctx, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+        const std::string names = std::string("IP:127.0.0.1,DNS:localhost") +
+                                  (std::string(common_name) == "127.0.0.1" ? "" : ",IP:" + std::string(common_name));
+        AddExtension(x, &ctx, NID_subject_alt_name, names.c_str());
     }
     Check(X509_sign(x, issuer_key ? issuer_key : key, EVP_sha256()) > 0, "signature");
     return cert;
@@ -100,11 +102,11 @@ std::string ToPem(const std::function<int(BIO*)>& write) {
 
 }  // namespace
 
-Certificates IssueLocalCertificates() {
+Certificates IssueLocalCertificates(const std::string& address) {
     KeyPtr ca_key = NewKey();
     CertPtr ca = NewCertificate(ca_key.get(), "vendor-sim local CA", nullptr, nullptr);
     KeyPtr server_key = NewKey();
-    CertPtr server = NewCertificate(server_key.get(), "127.0.0.1", ca.get(), ca_key.get());
+    CertPtr server = NewCertificate(server_key.get(), address.c_str(), ca.get(), ca_key.get());
 
     Certificates certificates;
     certificates.ca_cert_pem = ToPem([&](BIO* bio) { return PEM_write_bio_X509(bio, ca.get()); });

@@ -205,8 +205,8 @@ private:
 
 class HttpsServer::Impl {
 public:
-    Impl(std::uint16_t port, bool keep_alive, std::chrono::milliseconds kept_idle, const Certificates& certificates,
-         Handler handler)
+    Impl(const std::string& address, std::uint16_t port, bool keep_alive, std::chrono::milliseconds kept_idle,
+         const Certificates& certificates, Handler handler)
         : m_ssl(ssl::context::tls_server), m_keep_alive(keep_alive), m_kept_idle(kept_idle), m_handler(std::move(handler)) {
         m_ssl.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
                           ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
@@ -215,14 +215,14 @@ public:
 
         m_io = std::make_unique<asio::io_context>();
         m_acceptor = std::make_unique<tcp::acceptor>(*m_io);
-        const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
         error_code ec;
-        m_acceptor->open(endpoint.protocol(), ec);
+        const tcp::endpoint endpoint(asio::ip::make_address_v4(address, ec), port);
+        if (!ec) m_acceptor->open(endpoint.protocol(), ec);
         if (!ec) m_acceptor->set_option(tcp::acceptor::reuse_address(true), ec);
         if (!ec) m_acceptor->bind(endpoint, ec);
         if (!ec) m_acceptor->listen(asio::socket_base::max_listen_connections, ec);
         if (ec) {
-            throw std::runtime_error("HTTPS server cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
+            throw std::runtime_error("HTTPS server cannot listen on " + address + ":" + std::to_string(port) + ": " +
                                      ec.message());
         }
         m_port = m_acceptor->local_endpoint().port();
@@ -283,9 +283,9 @@ private:
     std::mutex m_stop_mutex;
 };
 
-HttpsServer::HttpsServer(std::uint16_t port, bool keep_alive, std::chrono::milliseconds kept_idle,
-                         const Certificates& certificates, Handler handler)
-    : m_impl(std::make_unique<Impl>(port, keep_alive, kept_idle, certificates, std::move(handler))) {}
+HttpsServer::HttpsServer(const std::string& address, std::uint16_t port, bool keep_alive,
+                         std::chrono::milliseconds kept_idle, const Certificates& certificates, Handler handler)
+    : m_impl(std::make_unique<Impl>(address, port, keep_alive, kept_idle, certificates, std::move(handler))) {}
 
 HttpsServer::~HttpsServer() = default;
 

@@ -18,7 +18,7 @@ public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
 
     // Listens at once; port 0 takes a free port. Throws std::runtime_error.
-    HttpsServer(std::uint16_t port, bool keep_alive, std::chrono::milliseconds kept_idle,
+    HttpsServer(const std::string& address, std::uint16_t port, bool keep_alive, std::chrono::milliseconds kept_idle,
                 const Certificates& certificates, Handler handler);
     ~HttpsServer();  // Stop()
     HttpsServer(const HttpsServer&) = delete;

@@ -26,8 +26,8 @@ const char* const kPartialFrameText = R"({"msg_type":1,"waimai_order_id":"","wai
 
 class PushServer::Impl {
 public:
-    explicit Impl(std::uint16_t port) : m_acceptor(m_io) {
-        Listen(port);
+    Impl(std::uint16_t port, const std::string& address) : m_address(address), m_acceptor(m_io) {
+        Listen(port, address);
         m_port = m_acceptor.local_endpoint().port();
         Accept();
         m_thread = std::thread([this] { m_io.run(); });
@@ -104,7 +104,7 @@ public:
             if (!accepting) {
                 m_acceptor.close();
             } else if (!m_acceptor.is_open()) {
-                Listen(m_port);
+                Listen(m_port, m_address);
                 Accept();
             }
         });
@@ -165,17 +165,17 @@ public:
     }
 
 private:
-    void Listen(std::uint16_t port) {
-        const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), port);
+    void Listen(std::uint16_t port, const std::string& address) {
         error_code ec;
-        m_acceptor.open(endpoint.protocol(), ec);
+        const tcp::endpoint endpoint(asio::ip::make_address_v4(address, ec), port);
+        if (!ec) m_acceptor.open(endpoint.protocol(), ec);
         if (!ec) m_acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
         if (!ec) m_acceptor.bind(endpoint, ec);
         if (!ec) m_acceptor.listen(asio::socket_base::max_listen_connections, ec);
         if (ec) {
             error_code ignored;
             m_acceptor.close(ignored);
-            throw std::runtime_error("push server cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
+            throw std::runtime_error("push server cannot listen on " + address + ":" + std::to_string(port) + ": " +
                                      ec.message());
         }
     }
@@ -256,6 +256,7 @@ private:
         finished.get();
     }
 
+    const std::string m_address;
     asio::io_context m_io;
     // Keeps the thread running while nothing is listening or connected.
     asio::executor_work_guard<asio::io_context::executor_type> m_work{m_io.get_executor()};
@@ -276,7 +277,8 @@ private:
     std::vector<PushFrame> m_frames;
 };
 
-PushServer::PushServer(std::uint16_t port) : m_impl(std::make_unique<Impl>(port)) {}
+PushServer::PushServer(std::uint16_t port, const std::string& address)
+    : m_impl(std::make_unique<Impl>(port, address)) {}
 
 PushServer::~PushServer() = default;
 

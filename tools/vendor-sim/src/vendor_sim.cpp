@@ -56,10 +56,11 @@ class VendorSim::Impl {
 public:
     explicit Impl(const VendorSimOptions& options)
         : m_api(m_accounts, m_book),
-          m_certificates(IssueLocalCertificates()),
+          m_address(options.listen_address),
+          m_certificates(IssueLocalCertificates(m_address)),
           m_ca_file(m_dir.Write("ca.pem", m_certificates.ca_cert_pem)),
-          m_push(options.push_port),
-          m_https(options.https_port, options.keep_alive, options.kept_idle, m_certificates,
+          m_push(options.push_port, m_address),
+          m_https(m_address, options.https_port, options.keep_alive, options.kept_idle, m_certificates,
                   [this](const HttpRequest& request) { return Handle(request); }) {
         if (options.order_numbers_from_time) m_book.NumberNewOrdersFrom(std::time(nullptr) * 1000LL);
     }
@@ -69,7 +70,7 @@ public:
         m_push.Stop();
     }
 
-    std::string BaseUrl() const { return "https://127.0.0.1:" + std::to_string(m_https.port()) + kApiPrefix; }
+    std::string BaseUrl() const { return "https://" + m_address + ":" + std::to_string(m_https.port()) + kApiPrefix; }
 
     HttpResponse Handle(const HttpRequest& request) {
         std::string path = request.target.substr(0, request.target.find('?'));
@@ -100,7 +101,7 @@ public:
     std::string RequestUrl(const HttpRequest& request) const {
         const std::string host = request.Header("Host");
         if (host.empty()) {
-            return "https://127.0.0.1:" + std::to_string(m_https.port()) + request.target;
+            return "https://" + m_address + ":" + std::to_string(m_https.port()) + request.target;
         }
         return "https://" + host + request.target;
     }
@@ -111,6 +112,7 @@ public:
     FaultPlan m_faults;
     VendorApi m_api;
     TempDir m_dir;
+    std::string m_address;
     Certificates m_certificates;
     std::string m_ca_file;
     PushServer m_push;

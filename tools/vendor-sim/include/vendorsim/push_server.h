@@ -35,7 +35,7 @@ public:
     static constexpr std::size_t kFrameSize = 1028;
 
     // Listens at once; port 0 takes a free port. Throws std::runtime_error.
-    explicit PushServer(std::uint16_t port = 0);
+    explicit PushServer(std::uint16_t port = 0, const std::string& address = "127.0.0.1");
     ~PushServer();  // Stop()
     PushServer(const PushServer&) = delete;
     PushServer& operator=(const PushServer&) = delete;

@@ -16,6 +16,9 @@ namespace vendorsim {
 struct VendorSimOptions {
     std::uint16_t https_port = 0;  // 0: a free port
     std::uint16_t push_port = 0;   // 0: a free port
+    // The IPv4 address both servers listen on, named in the certificate: one
+    // that other network namespaces reach lets tests run clients on two hosts.
+    std::string listen_address = "127.0.0.1";
     // An answer leaves the connection open for the next request, as a
     // production server does, until `kept_idle` passes without one; off,
     // each connection carries one request.
@@ -55,7 +58,7 @@ public:
     // HTTPS connections accepted so far, and those still open.
     std::size_t https_connections() const;
     std::size_t https_open_connections() const;
-    // "https://127.0.0.1:<port>/pos", the base of the login and order APIs.
+    // "https://<listen address>:<port>/pos", the base of the login and order APIs.
     std::string base_url() const;
     // PEM file of the CA that issued the server's certificate.
     std::string ca_file() const;
