@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "appconfig.h"
+#include "counter/counterservice.h"
 #include "helper/cdovatrekstring.h"
 #include "loginit.h"
 #include "network/cmessagepush_registry.h"
@@ -45,6 +46,7 @@ int main() {
             .count();
     });
     ApplyAutoStartOnFirstStart();
+    SetCounterService(DesktopCounterService());
 
     CPaintManagerUI::SetInstance(GetModuleHandle(nullptr));
     QuitOnTerminationSignal();
@@ -79,6 +81,8 @@ int main() {
         std::_Exit(0);
     }
     testprint::WaitAll();
+    // Its daemon thread logs: it ends before the logger does.
+    SetCounterService(nullptr);
     orderbook::Stop();
     // Windows still open (a quit does not close them) get their final message here.
     CPaintManagerUI::Term();

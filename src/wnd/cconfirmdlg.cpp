@@ -33,6 +33,10 @@ bool CConfirmDlg::OnSkinLoaded() {
     if (CControlUI* title = m_pm.FindControl(L"confirm_title")) title->SetText(m_title);
     if (CControlUI* text = m_pm.FindControl(L"confirm_text")) text->SetText(m_question);
     if (CControlUI* reasons = m_pm.FindControl(L"confirm_reasons")) reasons->SetVisible(m_bAskReason);
+    CControlUI* ok = m_pm.FindControl(L"confirm_ok");
+    if (ok && !m_okText.empty()) ok->SetText(m_okText);
+    CControlUI* cancel = m_pm.FindControl(L"confirm_cancel");
+    if (cancel && !m_cancelText.empty()) cancel->SetText(m_cancelText);
     ResizeClient(kWidth, m_bAskReason ? kReasonHeight : kPlainHeight);
     UpdateOk();
     return true;
@@ -41,6 +45,12 @@ bool CConfirmDlg::OnSkinLoaded() {
 void CConfirmDlg::OnFinalMessage(HWND hWnd) {
     m_pm.RemovePreMessageFilter(this);
     CSkinnedPopupWnd::OnFinalMessage(hWnd);
+}
+
+void CConfirmDlg::SetAnswers(std::wstring ok, std::wstring cancel) {
+    m_okText = std::move(ok);
+    m_cancelText = std::move(cancel);
+    m_bEnterCancels = true;
 }
 
 std::wstring CConfirmDlg::Reason() {
@@ -91,7 +101,11 @@ LRESULT CConfirmDlg::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHan
         if (!bTyping) Close(IDCANCEL);
     } else if (wParam == 'Y' && !bTyping) {
         bHandled = true;
-        Accept();
+        if (m_bEnterCancels) {
+            Close(IDCANCEL);
+        } else {
+            Accept();
+        }
     }
     return 0;
 }
@@ -120,6 +134,13 @@ void CConfirmDlg::Notify(TNotifyUI& msg) {
 
 bool AskConfirm(HWND owner, const std::wstring& title, const std::wstring& question) {
     return Run(new CConfirmDlg(title, question, false), owner);
+}
+
+bool AskConfirmSafely(HWND owner, const std::wstring& title, const std::wstring& question, const std::wstring& ok,
+                      const std::wstring& cancel) {
+    auto* dialog = new CConfirmDlg(title, question, false);
+    dialog->SetAnswers(ok, cancel);
+    return Run(dialog, owner);
 }
 
 bool AskReason(HWND owner, const std::wstring& title, const std::wstring& question, std::string& reason) {

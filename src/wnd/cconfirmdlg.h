@@ -17,6 +17,9 @@ public:
     std::wstring Reason();
     // Where 确定 leaves the reason.
     void SetResult(std::wstring* result) { m_pResult = result; }
+    // Buttons named for what they do; Enter then keeps things as they are,
+    // like Escape, and the change must be clicked.
+    void SetAnswers(std::wstring ok, std::wstring cancel);
 
     void Notify(TNotifyUI& msg) override;
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
@@ -34,9 +37,16 @@ private:
     std::wstring m_question;
     bool m_bAskReason;
     std::wstring* m_pResult = nullptr;
+    std::wstring m_okText;
+    std::wstring m_cancelText;
+    bool m_bEnterCancels = false;
 };
 
 // Asks `question` under `title` over `owner`; true when the cashier chose 确定.
 bool AskConfirm(HWND owner, const std::wstring& title, const std::wstring& question);
+// A question whose yes changes what this copy does by itself: Enter and
+// Escape both answer `cancel`.
+bool AskConfirmSafely(HWND owner, const std::wstring& title, const std::wstring& question, const std::wstring& ok,
+                      const std::wstring& cancel);
 // The same with a reason; on 确定 `reason` holds it as UTF-8.
 bool AskReason(HWND owner, const std::wstring& title, const std::wstring& question, std::string& reason);

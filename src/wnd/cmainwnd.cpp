@@ -64,6 +64,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
             } else {
                 RefreshStatusStrip();
                 RingForWaitingOrders();
+                RefreshCounters();
                 KeepNoticeInFront();
                 if (m_nid && m_nid->IsVisible() && m_nid->GetTip() != TrayTip()) {
                     m_nid->Show(CPaintManagerUI::GetIconFile(kIconResource), TrayTip());
@@ -122,6 +123,7 @@ void CMainWnd::InitWindow() {
     options.sound = MakeAlertSound();
     m_pMessagePush = new CMessagePush(std::move(options));
     m_pMessagePush->Start();
+    StartCounters();
     StartStatusTimer();
     ShowDatabaseRepairNotice();
 }
@@ -136,6 +138,7 @@ LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
     // The dispatcher frees itself once its workers have left.
     if (m_pMessagePush) m_pMessagePush->Stop();
     m_pMessagePush = nullptr;
+    StopCounters();
     CloseNewOrderNotice();
     m_nid.reset();
     return 0;
@@ -450,6 +453,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         }
     } else if (name == L"main_notice_close") {
         HideNotice();
+    } else if (OnCounterClick(name, msg.pSender)) {
     } else if (name == L"waimai_order_info_page_return") {
         SelectSwitchPage(0);
         if (OrderListUI* list = OrderList()) list->Refresh();

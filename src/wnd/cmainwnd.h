@@ -6,11 +6,13 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "attention/alertschedule.h"
+#include "counter/counterboard.h"
 #include "order/cwaimaiorder.h"
 #include "platform/ui/uilib.h"
 
@@ -158,6 +160,16 @@ protected:
     // The contact and version pages (cmainwnd_support.cpp).
     void ShowSupportPages();
     void CopyDiagnostics();
+    // The shop's other counters (cmainwnd_counters.cpp): announced from
+    // sign-in to the window's end, looked at on each status tick.
+    void StartCounters();
+    void StopCounters();
+    void RefreshCounters();
+    void ShowCounterClashes(const std::vector<CounterClash>& clashes);
+    void ShowCounterList(const std::vector<OtherCounter>& counters);
+    void AskCounterTakeOver(const CounterTakeOver& take_over);
+    // False when the sender is none of the counter notices' buttons.
+    bool OnCounterClick(const std::wstring& name, CControlUI* sender);
     void MinimizeToTray();
     // The icon's tip: the program, the push link and the tickets waiting.
     std::wstring TrayTip();
@@ -239,6 +251,11 @@ private:
     bool m_fetchingCategories = false;
     // The last failures the notice bar showed, with their time, for support.
     std::deque<std::wstring> m_recentErrors;
+    // The counter notices shown, and those closed with × while their clash lasts.
+    std::vector<CounterClash> m_counterClashes;
+    std::set<std::wstring> m_counterDismissed;
+    std::wstring m_counterListShown;
+    bool m_bAskingTakeOver = false;
     // The first hide to the tray says the program still runs there.
     bool m_bTrayTold = false;
     // The journal's change count the history list shows, and how many of
