@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QSystemTrayIcon>
 
+#include "platform/os/tray_badge_qt.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uiwinapi.h"
 
@@ -12,6 +13,13 @@ struct TrayIcon::Impl {
     std::unique_ptr<QSystemTrayIcon> icon;
     std::function<void(TrayClick)> handler;
     std::wstring tip;
+    std::wstring iconFile;
+    int count = 0;
+    bool attention = false;
+
+    void ApplyIcon() {
+        if (icon) icon->setIcon(BadgedTrayIcon(uiapp::ToQ(iconFile), count, attention));
+    }
 };
 
 TrayIcon::TrayIcon() : m_impl(std::make_unique<Impl>()) {}
@@ -33,10 +41,18 @@ bool TrayIcon::Show(const std::wstring& iconFile, const std::wstring& tip) {
                          });
     }
     m_impl->tip = tip;
-    m_impl->icon->setIcon(QIcon(uiapp::ToQ(iconFile)));
+    m_impl->iconFile = iconFile;
+    m_impl->ApplyIcon();
     m_impl->icon->setToolTip(uiapp::ToQ(tip));
     m_impl->icon->show();
     return true;
+}
+
+void TrayIcon::SetBadge(int count, bool attention) {
+    if (count == m_impl->count && attention == m_impl->attention) return;
+    m_impl->count = count;
+    m_impl->attention = attention;
+    m_impl->ApplyIcon();
 }
 
 void TrayIcon::Hide() {

@@ -25,6 +25,8 @@ public:
     // Shows the icon (an image file) with its tool tip; false, and nothing
     // shown, without a notification area.
     bool Show(const std::wstring& iconFile, const std::wstring& tip);
+    // A count on the icon (0: none) and its attention look; kept for later shows.
+    void SetBadge(int count, bool attention);
     void Hide();
     bool IsVisible() const;
     // A short balloon from the icon; nothing while the icon is not shown.

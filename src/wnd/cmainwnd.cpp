@@ -66,9 +66,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 RingForWaitingOrders();
                 RefreshCounters();
                 KeepNoticeInFront();
-                if (m_nid && m_nid->IsVisible() && m_nid->GetTip() != TrayTip()) {
-                    m_nid->Show(CPaintManagerUI::GetIconFile(kIconResource), TrayTip());
-                }
+                if (m_nid && m_nid->IsVisible()) ShowTrayIcon();
             }
             break;
         case WM_NEW_ORDER: OnNewOrders(); break;
@@ -219,7 +217,7 @@ void CMainWnd::MinimizeToTray() {
         m_nid = std::make_unique<qv::os::TrayIcon>();
         m_nid->SetNotifyWindow(m_hWnd, WM_TRAYICON);
     }
-    if (!m_nid->Show(CPaintManagerUI::GetIconFile(kIconResource), TrayTip())) {
+    if (!ShowTrayIcon()) {
         ::ShowWindow(m_hWnd, SW_MINIMIZE);
         return;
     }
@@ -228,15 +226,6 @@ void CMainWnd::MinimizeToTray() {
         m_bTrayTold = true;
         m_nid->ShowMessage(kTitle, L"程序仍在托盘运行，新订单照常接收和打印");
     }
-}
-
-std::wstring CMainWnd::TrayTip() {
-    std::wstring tip = kTitle;
-    if (!m_pMessagePush) return tip;
-    std::size_t waiting = 0;
-    for (const PrintTargetStatus& printer : m_pMessagePush->GetPrinterStatus()) waiting += printer.waiting;
-    tip += m_pMessagePush->GetPushLinkStatus().connected ? L" · 已连接" : L" · 重连中";
-    return tip + L" · 待打 " + std::to_wstring(waiting);
 }
 
 void CMainWnd::ShowFromTray() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "attention/alertschedule.h"
+#include "attention/trayattention.h"
 #include "counter/counterboard.h"
 #include "order/cwaimaiorder.h"
 #include "platform/ui/uilib.h"
@@ -171,8 +172,11 @@ protected:
     // False when the sender is none of the counter notices' buttons.
     bool OnCounterClick(const std::wstring& name, CControlUI* sender);
     void MinimizeToTray();
-    // The icon's tip: the program, the push link and the tickets waiting.
-    std::wstring TrayTip();
+    // The icon's count, attention look and tip (cmainwnd_tray.cpp): the push
+    // link, the tickets waiting, and what waits for a person.
+    TrayLook TrayLookNow();
+    // Shows the icon as TrayLookNow says; false without a notification area.
+    bool ShowTrayIcon();
     void ShowFromTray();
     // The cashier's ways out: with tickets still waiting for a printer it
     // asks once first. False when the cashier chose to stay.
@@ -240,6 +244,8 @@ private:
     // When orders nobody accepted ring again.
     AlertSchedule m_alerts;
     std::shared_ptr<AlertSound> m_alertSound;
+    // The refund list's count as last fetched; -1 while not known.
+    int m_refundsWaiting = -1;
     // Why the alert cannot be played; empty while it plays.
     std::wstring m_soundFailure;
     // Orders whose card's "接单" is still unanswered.

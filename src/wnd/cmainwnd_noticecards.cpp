@@ -36,6 +36,8 @@ void CMainWnd::RefreshNoticeCards() {
             accept = CNewOrderNoticeWnd::Accept::kSending;
         } else if (order.order_status == "未处理" && !confirming) {
             accept = CNewOrderNoticeWnd::Accept::kOffered;
+        } else if (order.order_status == "已确认") {
+            accept = CNewOrderNoticeWnd::Accept::kAccepted;
         }
         m_pNotice->SetCardAccept(order.id, accept);
     }

@@ -278,7 +278,8 @@ void CNewOrderNoticeWnd::SetCardAccept(const std::string& id, Accept accept) {
     auto* card = dynamic_cast<CContainerUI*>(Card(id));
     CControlUI* button = card ? card->FindSubControl(L"new_order_notice_accept") : nullptr;
     if (!button) return;
-    button->SetVisible(accept != Accept::kNone);
+    if (!button->IsVisible() && (accept == Accept::kNone || accept == Accept::kAccepted)) return;
+    button->SetVisible(true);
     button->SetEnabled(accept == Accept::kOffered);
-    button->SetText(accept == Accept::kSending ? L"接单中…" : L"接单");
+    button->SetText(accept == Accept::kSending ? L"接单中…" : accept == Accept::kAccepted ? L"已接单" : L"接单");
 }

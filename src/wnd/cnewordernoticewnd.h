@@ -26,8 +26,9 @@ public:
     // Called when "接单" is clicked, with the order as the card shows it.
     using AcceptHandler = std::function<void(const CWaimaiOrder& order)>;
 
-    // What a card's "接单" button shows.
-    enum class Accept { kNone, kOffered, kSending };
+    // What a card's "接单" button shows. Once shown it keeps its place,
+    // disabled, so that nothing moves under a double click.
+    enum class Accept { kNone, kOffered, kSending, kAccepted };
 
     explicit CNewOrderNoticeWnd(OpenHandler on_open);
 

@@ -297,7 +297,10 @@ TEST_F(NewOrderNotice, AcceptOnTheCardConfirmsOnceAndAFailureOffersItAgain) {
     EXPECT_EQ(sim.requests().To("/waimaiorder/orderconfirm")[0].fields.at("id"), first.id);
     EXPECT_EQ(Notice(), Caption(first.id) + L" 已确认");
     EXPECT_EQ(CardText(0, L"new_order_notice_state").rfind(L"已接单", 0), 0u);
-    EXPECT_FALSE(accept(0)->IsVisible());
+    // It keeps its place: the button beside it never moves under a double click.
+    EXPECT_TRUE(accept(0)->IsVisible());
+    EXPECT_FALSE(accept(0)->IsEnabled());
+    EXPECT_EQ(accept(0)->GetText(), L"已接单");
 
     // Taken elsewhere meanwhile: the vendor refuses and the card keeps offering it.
     const vendorsim::PushedOrder second = sim.PushNewOrder();
