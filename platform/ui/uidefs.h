@@ -214,6 +214,7 @@ constexpr DWORD MONITOR_DEFAULTTONEAREST = 2;
 
 // Popup menus.
 constexpr UINT MF_STRING = 0x0000;
+constexpr UINT MF_CHECKED = 0x0008;
 constexpr UINT MF_SEPARATOR = 0x0800;
 constexpr UINT TPM_LEFTALIGN = 0x0000;
 constexpr UINT TPM_RIGHTBUTTON = 0x0002;

@@ -289,6 +289,12 @@ int TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const
         } else {
             QAction* action = menu.addAction(uiapp::ToQ(item.text));
             action->setData(QVariant::fromValue<qulonglong>(item.id));
+            // The checked item is the one Enter takes.
+            if (item.flags & MF_CHECKED) {
+                action->setCheckable(true);
+                action->setChecked(true);
+                menu.setActiveAction(action);
+            }
         }
     }
     QPoint at(x, y);

@@ -150,6 +150,10 @@ void CMessagePush::AddShouyinTask(CWaimaiOrder order) { m_spool->SubmitFilled(or
 
 void CMessagePush::AddChufangTask(CWaimaiOrder order) { m_spool->SubmitFilled(order, false, true); }
 
+void CMessagePush::AddTargetsTask(CWaimaiOrder order, std::vector<std::string> targets) {
+    m_spool->SubmitFilled(order, targets);
+}
+
 std::vector<PrintTargetStatus> CMessagePush::GetPrinterStatus() { return m_spool->Snapshot(); }
 
 std::vector<JournalEntry> CMessagePush::GetPrintHistory(std::size_t count) { return m_spool->History(count); }

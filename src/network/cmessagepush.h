@@ -113,6 +113,9 @@ public:
     void AddPrintTask(std::string order_id, std::string order_no);
     void AddShouyinTask(CWaimaiOrder order);
     void AddChufangTask(CWaimaiOrder order);
+    // The cashier's print of a filled order on the printers named
+    // (kShouyinTarget, kChufangTarget + a kitchen printer's date).
+    void AddTargetsTask(CWaimaiOrder order, std::vector<std::string> targets);
 
     // For the UI, from any thread while running: every print target's
     // state, the newest `count` journal entries (newest first), an order's

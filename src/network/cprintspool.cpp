@@ -250,13 +250,17 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
 }
 
 void CPrintSpool::SubmitFilled(const CWaimaiOrder& order, bool shouyin, bool chufang) {
-    WaitOpen();
-    std::vector<JournalEntry> entries;
     std::vector<std::string> targets;
     if (shouyin) targets.push_back(kShouyinTarget);
     if (chufang) {
         for (const std::string& kitchen : m_ports->KitchenTargets()) targets.push_back(kitchen);
     }
+    SubmitFilled(order, targets);
+}
+
+void CPrintSpool::SubmitFilled(const CWaimaiOrder& order, const std::vector<std::string>& targets) {
+    WaitOpen();
+    std::vector<JournalEntry> entries;
     for (const std::string& target : targets) {
         JournalEntry entry;
         entry.order_id = order.id;

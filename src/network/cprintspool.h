@@ -91,8 +91,10 @@ public:
     // jobs end first.
     bool Submit(const std::string& order_id, const std::string& order_no, JournalSource source,
                 bool autoconfirm = false, bool* confirm_now = nullptr, bool follow = false);
-    // Queues an order already filled, as a reprint.
+    // Queues an order already filled, as a reprint: on the receipt printer,
+    // every kitchen printer, or the targets named.
     void SubmitFilled(const CWaimaiOrder& order, bool shouyin, bool chufang);
+    void SubmitFilled(const CWaimaiOrder& order, const std::vector<std::string>& targets);
     // Taken in by this dispatcher or held by the journal (hand prints aside).
     bool Knows(const std::string& order_id);
 

@@ -1,5 +1,4 @@
 #include <cctype>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -7,6 +6,7 @@
 #include "loginit.h"
 #include "order/cwaimaiorder.h"
 #include "params.h"
+#include "tool/chufangdishes.h"
 #include "tool/cposprinter.h"
 #include "tool/cposprinter_captions.h"
 #include "tool/cposprinter_columns.h"
@@ -16,25 +16,6 @@ using namespace posprinter;
 namespace {
 
 constexpr char kConnectFailed[] = "连接厨房打印机失败，IP地址：";
-
-// The dishes a printer is configured for, in order-item order.
-std::vector<const CWaimaiOrderItem*> SelectDishes(const CWaimaiOrder& order,
-                                                  const ChufangPrinter& printer) {
-    std::vector<const CWaimaiOrderItem*> dishes;
-    if (printer.fenlei == "0") {
-        for (const CWaimaiOrderItem& item : order.order_item) dishes.push_back(&item);
-        return dishes;
-    }
-    std::set<std::string> ids;
-    for (const std::string& id : CDovatrekString::Split(printer.fenlei_ids, ",")) {
-        // An empty piece names no category; it must not pick dishes without one.
-        if (!id.empty()) ids.insert(id);
-    }
-    for (const CWaimaiOrderItem& item : order.order_item) {
-        if (ids.count(item.type_id)) dishes.push_back(&item);
-    }
-    return dishes;
-}
 
 // Columns of the quantity on a ticket without prices.
 constexpr std::size_t kQuantityColumns = 6;
@@ -84,7 +65,7 @@ PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimai
 
 void CPosPrinter::PrintChufangTickets(const ChufangPrinter& printer, const CWaimaiOrder& order,
                                       bool reprint) {
-    const std::vector<const CWaimaiOrderItem*> dishes = SelectDishes(order, printer);
+    const std::vector<const CWaimaiOrderItem*> dishes = ChufangDishes(order, printer);
     const int paper = PaperFromGuige(printer.guige);
     const bool prices = ShowsPrices();
     InitPrinter();

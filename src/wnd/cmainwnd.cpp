@@ -449,7 +449,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     } else if (name == L"waimai_order_info_page_print") {
         if (CWaimaiOrderInfoUI* page = OrderInfoPage()) {
             const CWaimaiOrder& order = page->GetOrder();
-            PrintOrder(order.id, order.order_no, order.restaurant_number);
+            PrintOrder(order.id, order.order_no, order.restaurant_number, sender);
         }
     } else if (name == L"waimai_order_info_page_preview") {
         if (CWaimaiOrderInfoUI* page = OrderInfoPage()) ShowReceiptPreview(m_hWnd, page->GetOrder());

@@ -16,6 +16,7 @@
 #include "counter/counterboard.h"
 #include "order/cwaimaiorder.h"
 #include "platform/ui/uilib.h"
+#include "wnd/handprint.h"
 
 class AlertSound;
 class CMessagePush;
@@ -188,10 +189,13 @@ private:
     // Row actions; the row is the clicked button's parent's parent.
     void OnOrderListAction(TNotifyUI& msg);
     void OpenOrderInfo(const std::string& id, const std::string& order_no);
-    // The print buttons (cmainwnd_print.cpp): an order already on paper is
+    // The print buttons (cmainwnd_print.cpp): the cashier chooses the
+    // printers in a menu at `button`; what is already on paper there is
     // printed again marked as the cashier's reprint.
-    void PrintOrder(const std::string& id, const std::string& order_no, const std::string& restaurant_number);
-    void ReprintOrder(CWaimaiOrder order);
+    void PrintOrder(const std::string& id, const std::string& order_no, const std::string& restaurant_number,
+                    CControlUI* button);
+    HandPrintChoice AskPrintChoice(CControlUI* button);
+    void SendHandPrint(CWaimaiOrder order, HandPrintChoice choice);
     // Detail page actions; the order is fetched again after a success.
     void OnOrderInfoAction(const std::wstring& name);
     // The notice bar under the tabs (cmainwnd_notice.cpp): a failure stays
@@ -270,4 +274,5 @@ private:
     std::uint64_t m_historyChanges = 0;
     std::size_t m_historyRows = kHistoryRows;
     std::unique_ptr<OrderSearchBox> m_searchBox;
+    HandPrintRepeatGuard m_handPrints;
 };

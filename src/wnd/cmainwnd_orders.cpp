@@ -59,7 +59,7 @@ void CMainWnd::OnOrderListAction(TNotifyUI& msg) {
     OrderListUI* list = OrderList();
     if (!row || !list) return;
     if (name == L"waimai_order_list_print") {
-        PrintOrder(row->GetOrderId(), row->GetOrderNo(), row->restaurant_number);
+        PrintOrder(row->GetOrderId(), row->GetOrderNo(), row->restaurant_number, msg.pSender);
         return;
     }
     if (name == L"waimai_order_list_info") {

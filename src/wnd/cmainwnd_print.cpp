@@ -1,58 +1,110 @@
-// The cashier's own print of an order from a list row or the detail page.
-// The first one goes the dispatcher's usual way; once the order is on paper,
-// another one is a reprint and each copy is headed "重打".
+// The cashier's own print of an order from a list row or the detail page: a
+// small menu at the button chooses the receipt, the kitchen tickets or both,
+// whatever the automatic printing is set to. A copy of what is already on
+// paper is headed "重打".
 #include <algorithm>
+#include <chrono>
 
 #include "control/waimaiorderinfoui.h"
 #include "loginit.h"
 #include "network/cmessagepush.h"
+#include "network/printengine_ports.h"
 #include "order/cwaimaiorder.h"
 #include "params.h"
+#include "wnd/cconfirmdlg.h"
 #include "wnd/cmainwnd.h"
+#include "wnd/handprint.h"
 #include "wnd/orderactions.h"
 #include "wnd/requestfailure.h"
 
 namespace {
 
-bool PrintedBefore(const std::vector<JournalEntry>& jobs) {
-    return std::any_of(jobs.begin(), jobs.end(),
-                       [](const JournalEntry& entry) { return entry.state == JournalState::kPrinted; });
+constexpr char kChoiceSetting[] = "setting_hand_print_choice";
+
+bool PrintedOn(const std::vector<JournalEntry>& jobs, bool kitchen) {
+    return std::any_of(jobs.begin(), jobs.end(), [kitchen](const JournalEntry& entry) {
+        const bool isKitchen = entry.target.rfind(kChufangTarget, 0) == 0;
+        return entry.state == JournalState::kPrinted && isKitchen == kitchen;
+    });
+}
+
+int ReceiptCopies() {
+    const std::string copies = GetParam("setting_printer_lianshu");
+    return copies.size() == 1 && copies[0] >= '1' && copies[0] <= '9' ? copies[0] - '0' : 1;
 }
 
 }  // namespace
 
-void CMainWnd::PrintOrder(const std::string& id, const std::string& order_no, const std::string& restaurant_number) {
-    if (!m_pMessagePush) return;
-    if (!PrintedBefore(m_pMessagePush->GetOrderPrintJobs(id))) {
-        m_pMessagePush->AddPrintTask(id, order_no);
-        return;
+HandPrintChoice CMainWnd::AskPrintChoice(CControlUI* button) {
+    const HandPrintChoice last = HandPrintChoiceFrom(GetParam(kChoiceSetting));
+    HMENU menu = ::CreatePopupMenu();
+    const struct {
+        HandPrintChoice choice;
+        const wchar_t* text;
+    } items[] = {{HandPrintChoice::kShouyin, L"收银小票 (&1)"},
+                 {HandPrintChoice::kChufang, L"厨房单 (&2)"},
+                 {HandPrintChoice::kAll, L"全部 (&3)"}};
+    for (const auto& item : items) {
+        ::AppendMenu(menu, MF_STRING | (item.choice == last ? MF_CHECKED : 0), static_cast<UINT_PTR>(item.choice),
+                     item.text);
     }
+    // Under the button that asked, where the pointer already is.
+    POINT at{0, 0};
+    if (button) at = POINT{button->GetPos().left, button->GetPos().bottom};
+    ::ClientToScreen(m_hWnd, &at);
+    const int chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, m_hWnd, nullptr);
+    ::DestroyMenu(menu);
+    if (chosen <= 0) return HandPrintChoice::kNone;
+    const auto choice = static_cast<HandPrintChoice>(chosen);
+    SetParam(kChoiceSetting, std::to_string(chosen), true);
+    return choice;
+}
+
+void CMainWnd::PrintOrder(const std::string& id, const std::string& order_no, const std::string& restaurant_number,
+                          CControlUI* button) {
+    if (!m_pMessagePush) return;
+    const HandPrintChoice choice = AskPrintChoice(button);
+    if (choice == HandPrintChoice::kNone) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_handPrints.IsRepeat(id, choice, now) && !AskConfirm(m_hWnd, L"再打一份", L"刚刚已打印，再打一份？")) return;
+    m_handPrints.Note(id, choice, std::chrono::steady_clock::now());
     // The detail page already holds what the cashier sees: printed as shown.
     CWaimaiOrderInfoUI* page = OrderInfoPage();
     if (page && page->GetOrder().id == id && !page->GetOrder().order_item.empty()) {
-        ReprintOrder(page->GetOrder());
+        SendHandPrint(page->GetOrder(), choice);
         return;
     }
     const std::wstring caption = OrderCaption(restaurant_number, order_no);
-    StartRequest([this, id, order_no, caption] {
+    StartRequest([this, id, order_no, caption, choice] {
         CWaimaiOrder order;
         RequestFailureWatch watch;
         const bool ok = order.InitData(id, order_no);
         const std::wstring reason = ok ? std::wstring() : RequestFailureText(watch.Reason());
-        return [this, order, ok, reason, caption] {
+        return [this, order, ok, reason, caption, choice] {
             if (!ok) {
-                ShowNotice(caption + L" 重打失败：" + reason);
+                ShowNotice(caption + L" 打印失败：" + reason);
                 return;
             }
-            ReprintOrder(order);
+            SendHandPrint(order, choice);
         };
     });
 }
 
-void CMainWnd::ReprintOrder(CWaimaiOrder order) {
+void CMainWnd::SendHandPrint(CWaimaiOrder order, HandPrintChoice choice) {
     if (!m_pMessagePush) return;
-    order.cashier_reprint = true;
-    LOG_INFO("cashier reprint, order no:" << order.order_no);
-    if (GetParam("setting_is_new_waimai_printer") == "1") m_pMessagePush->AddShouyinTask(order);
-    if (GetParam("setting_is_new_waimai_chufang_printer") == "1") m_pMessagePush->AddChufangTask(order);
+    const HandPrintRoute route = RouteHandPrint(choice, order, GetChufangPrinterList());
+    const std::vector<JournalEntry> jobs = m_pMessagePush->GetOrderPrintJobs(order.id);
+    LOG_INFO("cashier print, order no:" << order.order_no << " receipt:" << route.shouyin
+                                        << " kitchen printers:" << route.kitchens.size());
+    if (route.shouyin) {
+        order.cashier_reprint = PrintedOn(jobs, false);
+        m_pMessagePush->AddTargetsTask(order, {kShouyinTarget});
+    }
+    if (!route.kitchens.empty()) {
+        order.cashier_reprint = PrintedOn(jobs, true);
+        m_pMessagePush->AddTargetsTask(order, route.kitchens);
+    }
+    const std::wstring caption = OrderCaption(order.restaurant_number, order.order_no);
+    const std::wstring notice = HandPrintNotice(caption, route, ReceiptCopies());
+    ShowNotice(notice, route.shouyin || !route.kitchens.empty());
 }

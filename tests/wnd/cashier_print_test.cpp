@@ -63,6 +63,11 @@ protected:
             UiTest::Click(pm, ok ? L"confirm_ok" : L"confirm_cancel");
         });
     }
+    // 打印 on a row, choosing `choice` in its menu.
+    bool PrintRow(int index, HandPrintChoice choice) {
+        UiTest::AnswerNextMenu(static_cast<UINT>(choice));
+        return ClickRow(index, L"waimai_order_list_print");
+    }
     static bool TakeQuit() {
         if (!CPaintManagerUI::IsQuitPending()) return false;
         CPaintManagerUI::MessageLoop();
@@ -77,7 +82,7 @@ protected:
 TEST_F(CashierPrintTest, APrintOfAnOrderAlreadyOnPaperIsMarkedAsReprint) {
     OnlyNewOrders(1);
     ASSERT_NE(OpenPrinting(), nullptr);
-    ASSERT_TRUE(ClickRow(0, L"waimai_order_list_print"));
+    ASSERT_TRUE(PrintRow(0, HandPrintChoice::kChufang));
     ASSERT_TRUE(kitchen.WaitForJobs(1, 10s));
     EXPECT_FALSE(Marked(0, kCashierReprint));
     EXPECT_FALSE(Marked(0, kCrashReprint));
@@ -88,9 +93,12 @@ TEST_F(CashierPrintTest, APrintOfAnOrderAlreadyOnPaperIsMarkedAsReprint) {
         const char* way;
         std::function<bool()> print;
     } cases[] = {
-        {"list row", [&] { return ClickRow(0, L"waimai_order_list_print"); }},
+        {"list row", [&] { return PrintRow(0, HandPrintChoice::kChufang); }},
         {"detail page",
-         [&] { return ClickRow(0, L"waimai_order_list_info") && Click(L"waimai_order_info_page_print"); }},
+         [&] {
+             UiTest::AnswerNextMenu(static_cast<UINT>(HandPrintChoice::kAll));
+             return ClickRow(0, L"waimai_order_list_info") && Click(L"waimai_order_info_page_print");
+         }},
     };
     std::size_t jobs = 1;
     for (const auto& c : cases) {
@@ -103,14 +111,70 @@ TEST_F(CashierPrintTest, APrintOfAnOrderAlreadyOnPaperIsMarkedAsReprint) {
     }
 }
 
+// 打印 asks where to; the answer holds whatever the automatic printing is
+// set to, reaches only the kitchens with a dish of the order, is remembered
+// and named in the notice.
+TEST_F(CashierPrintTest, APrintGoesWhereTheCashierChose) {
+    AddChufangPrinter("1716000002", "饮品", "127.0.0.7", "58", "0", "1", "no-such-category", false);
+    OnlyNewOrders(1);
+    ASSERT_NE(OpenMain(), nullptr);
+    SetParam("setting_is_new_waimai_printer", "0", false);
+    SetParam("setting_is_new_waimai_chufang_printer", "0", false);
+    const std::wstring caption = Caption(Row(0)->GetOrderId());
+    const struct {
+        const char* choice;
+        HandPrintChoice pick;
+        const wchar_t* notice;
+        std::size_t kitchen_jobs;
+    } cases[] = {
+        {"receipt", HandPrintChoice::kShouyin, L" 已发送：收银小票 1 份", 0},
+        {"kitchen", HandPrintChoice::kChufang, L" 已发送：厨房单 1 台", 1},
+        {"both", HandPrintChoice::kAll, L" 已发送：收银小票 1 份，厨房单 1 台", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        ASSERT_TRUE(PrintRow(0, c.pick));
+        ASSERT_TRUE(UiTest::WaitFor([&] { return !Notice().empty(); }, 4000));
+        EXPECT_EQ(Notice(), caption + c.notice);
+        EXPECT_EQ(GetParam("setting_hand_print_choice"), std::to_string(static_cast<int>(c.pick)));
+        if (c.kitchen_jobs > 0) ASSERT_TRUE(kitchen.WaitForJobs(c.kitchen_jobs, 10s));
+        EXPECT_EQ(kitchen.Jobs().size(), c.kitchen_jobs);
+        Click(L"main_notice_close");
+    }
+    // Dismissed, the menu prints nothing.
+    ASSERT_TRUE(PrintRow(0, HandPrintChoice::kNone));
+    EXPECT_EQ(Notice(), L"");
+}
+
+// The same print again within 2 s asks first; 取消 (and Enter) send nothing.
+TEST_F(CashierPrintTest, TheSamePrintRightAgainAsksFirst) {
+    HandPrintRepeatGuard::SetWindow(std::chrono::milliseconds(2000));
+    OnlyNewOrders(1);
+    ASSERT_NE(OpenPrinting(), nullptr);
+    ASSERT_TRUE(PrintRow(0, HandPrintChoice::kChufang));
+    ASSERT_TRUE(kitchen.WaitForJobs(1, 10s));
+    for (bool ok : {false, true}) {
+        std::wstring asked;
+        AnswerQuestion(ok, asked);
+        ASSERT_TRUE(PrintRow(0, HandPrintChoice::kChufang));
+        EXPECT_EQ(asked, L"刚刚已打印，再打一份？");
+    }
+    ASSERT_TRUE(kitchen.WaitForJobs(2, 10s));
+    UiTest::WaitFor([] { return false; }, 300);
+    EXPECT_EQ(kitchen.Jobs().size(), 2u);
+    // Another choice is no repeat.
+    ASSERT_TRUE(PrintRow(0, HandPrintChoice::kAll));
+    ASSERT_TRUE(kitchen.WaitForJobs(3, 10s));
+}
+
 // Quitting while tickets wait for a printer asks once, counting them; 取消
 // keeps the program (and the tray icon's menu offers it again), 确定 quits.
 TEST_F(CashierPrintTest, QuittingWithTicketsWaitingAsksOnce) {
     kitchen.SetAccepting(false);
     OnlyNewOrders(2);
     ASSERT_NE(OpenPrinting(), nullptr);
-    ASSERT_TRUE(ClickRow(0, L"waimai_order_list_print"));
-    ASSERT_TRUE(ClickRow(1, L"waimai_order_list_print"));
+    ASSERT_TRUE(PrintRow(0, HandPrintChoice::kChufang));
+    ASSERT_TRUE(PrintRow(1, HandPrintChoice::kChufang));
     ASSERT_TRUE(KitchenShows(L"待打 2")) << CDovatrekString::UnicodeToUtf8(KitchenCell());
 
     const struct {

@@ -23,10 +23,14 @@ protected:
                                 "setting_is_new_waimai_dialog"}) {
             SetParam(key, "0", false);
         }
-        // Tests click as fast as a program can; the guard has its own test.
+        // Tests click as fast as a program can; the guards have their own tests.
         CMainWnd::SetSlipWindow(std::chrono::milliseconds(0));
+        HandPrintRepeatGuard::SetWindow(std::chrono::milliseconds(0));
     }
-    ~MainWndFixture() override { CMainWnd::SetSlipWindow(std::chrono::milliseconds(500)); }
+    ~MainWndFixture() override {
+        CMainWnd::SetSlipWindow(std::chrono::milliseconds(500));
+        HandPrintRepeatGuard::SetWindow(std::chrono::milliseconds(2000));
+    }
 
     // Answers the next question the window asks: `reason` picks that reason
     // (a listed one, or else typed under "其他"); `ok` false is 取消.

@@ -319,33 +319,4 @@ TEST_F(MainWndOrders, EachListOptionShowsPageOneOfItsList) {
     }
 }
 
-// The print buttons go through the dispatcher: it fetches the order named by
-// the row or the page, and prints only on printers that are switched on.
-TEST_F(MainWndOrders, PrintButtonsHandTheOrderToTheDispatcher) {
-    const std::vector<std::string> ids = OnlyNewOrders(2);
-    SetParam("setting_is_new_waimai_printer", "0", false);
-    SetParam("setting_is_new_waimai_chufang_printer", "0", false);
-    ASSERT_NE(OpenMain(), nullptr);
-    ASSERT_TRUE(ClickRow(1, L"waimai_order_list_print"));
-    // Both printers off: the worker does not even fetch the order.
-    UiTest::WaitFor([] { return false; }, 1500);
-    EXPECT_EQ(Requests("/waimaiorder/getorderdetail"), 0u);
-
-    SetParam("setting_is_new_waimai_printer", "1", false);
-    const std::string order_no = Row(1)->GetOrderNo();
-    ASSERT_TRUE(ClickRow(1, L"waimai_order_list_print"));
-    ASSERT_TRUE(UiTest::WaitFor([&] { return Requests("/waimaiorder/getorderdetail") == 1; }, 4000));
-    auto fetched = sim.requests().To("/waimaiorder/getorderdetail")[0].fields;
-    EXPECT_EQ(fetched.at("id"), ids[1]);
-    EXPECT_EQ(fetched.at("order_no"), order_no);
-    EXPECT_EQ(RowIds(), ids);
-
-    ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
-    sim.requests().Clear();
-    ASSERT_TRUE(Click(L"waimai_order_info_page_print"));
-    ASSERT_TRUE(UiTest::WaitFor([&] { return Requests("/waimaiorder/getorderdetail") == 1; }, 4000));
-    EXPECT_EQ(sim.requests().To("/waimaiorder/getorderdetail")[0].fields.at("id"), ids[0]);
-    EXPECT_EQ(SwitchPage(), 1);
-}
-
 }  // namespace
