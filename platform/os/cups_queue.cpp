@@ -91,16 +91,20 @@ int SubmitRawJob(const std::string& queue, const std::string& title, const std::
 }
 
 PrintJobState ReadPrintJob(int job_id) {
-    static const char* const kWanted[] = {"job-state", "job-state-reasons"};
+    static const char* const kWanted[] = {"job-state", "job-state-reasons", "job-name"};
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, JobUri(job_id).c_str());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, kWanted);
+    // The job's name is shown to its owner only.
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kWanted);
     ipp_t* answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
     PrintJobState state;
     if (answer && !RequestFailed()) {
         state.known = true;
         state.state = ippGetInteger(ippFindAttribute(answer, "job-state", IPP_TAG_ENUM), 0);
         state.reasons = Keywords(answer, "job-state-reasons");
+        const char* name = ippGetString(ippFindAttribute(answer, "job-name", IPP_TAG_NAME), 0, nullptr);
+        state.name = name ? name : "";
     }
     ippDelete(answer);
     return state;

@@ -30,6 +30,9 @@ struct PrintJobState {
     // 8 aborted, 9 completed.
     int state = 0;
     std::vector<std::string> reasons;  // "job-state-reasons"
+    // "job-name": a print service that lost its jobs numbers new ones from
+    // the start again, so an id alone may name another job.
+    std::string name;
 };
 inline constexpr int kJobPending = 3;
 inline constexpr int kJobHeld = 4;

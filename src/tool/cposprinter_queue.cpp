@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <iterator>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "loginit.h"
 #include "platform/os/cups_queue.h"
@@ -29,6 +32,12 @@ std::chrono::milliseconds PollPause(std::size_t polls) {
 
 bool Finished(int state) {
     return state == qv::os::kJobCompleted || state == qv::os::kJobAborted || state == qv::os::kJobCanceled;
+}
+
+// Each submission's own name, so that the job is known by its id and name together.
+std::string JobName(const std::string& title) {
+    static std::atomic<unsigned> submitted{0};
+    return title + " #" + std::to_string(getpid()) + "-" + std::to_string(++submitted);
 }
 
 }  // namespace
@@ -59,7 +68,8 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
         return outcome;
     }
     std::string error;
-    const int job = qv::os::SubmitRawJob(queue, title, bytes, error);
+    const std::string name = JobName(title);
+    const int job = qv::os::SubmitRawJob(queue, name, bytes, error);
     if (job == 0) {
         LOG_INFO("打开收银打印队列失败，队列：" << queue << "，错误信息：" << error);
         outcome.status = "unreachable";
@@ -72,6 +82,16 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
     qv::os::PrintJobState state;
     for (std::size_t polls = 0;; ++polls) {
         state = qv::os::ReadPrintJob(job);
+        // A name the service keeps to itself proves nothing.
+        if (state.known && !state.name.empty() && state.name != name) {
+            // The service lost its jobs and gave the id to another one: ours
+            // will never complete, and may have printed before it was lost.
+            outcome.kind = PrintOutcome::Kind::kFailed;
+            outcome.partial = true;
+            outcome.reason = "job lost by the print service";
+            LOG_INFO("收银打印任务已被打印服务丢失，队列：" << queue << "，任务：" << job);
+            return outcome;
+        }
         if (!state.known) started = true;
         if (state.state == qv::os::kJobProcessing || state.state == qv::os::kJobStopped) started = true;
         if (Finished(state.state)) break;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -110,6 +111,36 @@ TEST_F(CupsReceipt, AJobThePrinterNeverFinishesIsTakenBackAndMarkedForAReprint) 
     EXPECT_TRUE(outcome.partial);
     EXPECT_TRUE(QueueEmpty());
     EXPECT_EQ(log.Count("收银打印任务未完成，已取消，队列：receipt"), 1);
+}
+
+// The print service dies mid-job and comes back without its jobs: the id it
+// gives the next job is ours again. That job is someone else's, and however
+// it ends, ours is lost and may have printed: a reprint, marked.
+TEST_F(CupsReceipt, AJobTheServiceLostIsNotTakenForTheNextJobWithItsId) {
+    printer->SetBehaviour(Behaviour::Jam());
+    CPosPrinter::SetQueueJobTimeouts(20s, 100ms);
+    auto outcome = std::async(std::launch::async, [&] {
+        cupsSetServer(std::getenv("CUPS_SERVER"));
+        return Print();
+    });
+    ASSERT_TRUE(printer->WaitForJams(1, kWait));
+    const std::string ours = server->Output("lpstat -o receipt");
+    ASSERT_NE(ours.find("receipt-1 "), std::string::npos) << ours;
+
+    server->Restart(true);
+    ASSERT_TRUE(server->Running()) << server->Failure();
+    KitchenPrinter another("127.0.0.7", 0);
+    ASSERT_TRUE(server->Command("lpadmin -p receipt -E -v socket://127.0.0.7:" + std::to_string(another.Port())));
+    ASSERT_TRUE(server->Command("echo another | lp -d receipt -o raw -t another"));
+    ASSERT_TRUE(another.WaitForJobs(1, kWait));
+
+    ASSERT_EQ(outcome.wait_for(kWait), std::future_status::ready);
+    const PrintOutcome lost = outcome.get();
+    EXPECT_EQ(lost.kind, PrintOutcome::Kind::kFailed);
+    EXPECT_TRUE(lost.partial);
+    EXPECT_EQ(lost.reason, "job lost by the print service");
+    EXPECT_EQ(log.Count("收银打印任务已被打印服务丢失，队列：receipt"), 1);
+    another.Stop();
 }
 
 TEST_F(CupsReceipt, AQueueThatIsGoneIsAbsentAndNothingIsSent) {

@@ -43,6 +43,10 @@ CupsServer::CupsServer() {
               "/spool\nTempDir " + m_dir + "/tmp\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nAccessLog " +
               m_dir + "/log/access_log\nErrorLog " + m_dir + "/log/error_log\nPageLog " + m_dir +
               "/log/page_log\nFileDevice No\nSandboxing Relaxed\n");
+    Start();
+}
+
+void CupsServer::Start() {
     const std::string conf = m_dir + "/cupsd.conf";
     const std::string files = m_dir + "/cups-files.conf";
     const char* cupsd = "/usr/sbin/cupsd";
@@ -75,6 +79,23 @@ CupsServer::CupsServer() {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     m_failure = "cupsd did not listen within 10 s";
+}
+
+void CupsServer::Restart(bool lose_jobs) {
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+    std::error_code ignored;
+    if (lose_jobs) {
+        for (const char* sub : {"spool", "cache"}) {
+            std::filesystem::remove_all(m_dir + "/" + sub, ignored);
+            std::filesystem::create_directory(m_dir + "/" + sub, ignored);
+        }
+    }
+    std::filesystem::remove(m_socket, ignored);
+    Start();
 }
 
 CupsServer::~CupsServer() {

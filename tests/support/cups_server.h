@@ -23,7 +23,13 @@ public:
     // What a command printed.
     std::string Output(const std::string& command) const;
 
+    // Kills cupsd as a crash would and starts it again; with `lose_jobs` its
+    // spool and cache go first, so it knows no job and numbers new ones from 1.
+    void Restart(bool lose_jobs);
+
 private:
+    void Start();
+
     std::string m_dir;
     std::string m_socket;
     std::string m_failure;
