@@ -64,6 +64,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
             } else {
                 RefreshStatusStrip();
                 RingForWaitingOrders();
+                WatchPrinterFaults();
                 RefreshCounters();
                 KeepNoticeInFront();
                 if (m_nid && m_nid->IsVisible()) ShowTrayIcon();

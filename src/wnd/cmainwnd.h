@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "attention/alertschedule.h"
+#include "attention/printerfaultwatch.h"
 #include "attention/trayattention.h"
 #include "counter/counterboard.h"
 #include "order/cwaimaiorder.h"
@@ -125,6 +126,13 @@ protected:
     // A card whose details the print path did not fetch: fetched here.
     void FetchNewOrderCard(const std::string& id, const std::string& order_no, unsigned arrival);
     void AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival);
+    // The pop-up, opened when it is not shown; null when it cannot be created.
+    CNewOrderNoticeWnd* NoticeWindow();
+    // A button of an event card (a printer's, a refund's, a cancellation's).
+    void OnNoticeEvent(const std::string& key, const std::string& action);
+    // Printers that cannot print with tickets waiting (cmainwnd_printerfaults.cpp),
+    // looked at on each status tick.
+    void WatchPrinterFaults();
     void OpenOrderFromNotice(const std::string& id, const std::string& order_no);
     void CloseNewOrderNotice();
     // Raises the pop-up above the workspace, on activation and on each
@@ -248,6 +256,11 @@ private:
     // When orders nobody accepted ring again.
     AlertSchedule m_alerts;
     std::shared_ptr<AlertSound> m_alertSound;
+    PrinterFaultWatch m_printerFaults;
+    // Printers' cards the cashier closed, until their fault is over, and
+    // those on the pop-up now.
+    std::set<std::string> m_printerCardsClosed;
+    std::set<std::string> m_printerCardsShown;
     // The refund list's count as last fetched; -1 while not known.
     int m_refundsWaiting = -1;
     // Why the alert cannot be played; empty while it plays.

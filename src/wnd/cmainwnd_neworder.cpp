@@ -83,22 +83,28 @@ void CMainWnd::FetchNewOrderCard(const std::string& id, const std::string& order
     ShowBusy();
 }
 
-void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival) {
-    if (!order.order_status.empty() && order.order_status != "未处理") AlertHandled(order.id);
+CNewOrderNoticeWnd* CMainWnd::NoticeWindow() {
     if (!m_pNotice) {
         auto* notice = new CNewOrderNoticeWnd(
             [this](const std::string& open_id, const std::string& open_no) { OpenOrderFromNotice(open_id, open_no); });
         notice->SetOnGone([this] { m_pNotice = nullptr; });
         notice->SetOnDropped([this](const CWaimaiOrder& dropped, unsigned at) { KeepDroppedCard(dropped, at); });
         notice->SetOnAccept([this](const CWaimaiOrder& accepted) { AcceptFromNotice(accepted); });
+        notice->SetOnEvent([this](const std::string& key, const std::string& action) { OnNoticeEvent(key, action); });
         if (!notice->Open()) {
             LOG_INFO("the new order pop-up can't be created");
             delete notice;
-            return;
+            return nullptr;
         }
         m_pNotice = notice;
         notice->SetSoundFailed(!m_soundFailure.empty());
     }
+    return m_pNotice;
+}
+
+void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival) {
+    if (!order.order_status.empty() && order.order_status != "未处理") AlertHandled(order.id);
+    if (!NoticeWindow()) return;
     m_pNotice->AddOrder(order, arrival);
     RefreshNoticeCards();
     // Every new order brings the pop-up back above the workspace.

@@ -1,6 +1,7 @@
 #include "wnd/cnewordernoticewnd.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "control/dialogbuildercallbackex.h"
 #include "helper/cdovatrekstring.h"
@@ -25,6 +26,9 @@ constexpr int kCardsShown = 2;
 constexpr int kCardsKept = 20;
 
 std::wstring U(const std::string& text) { return CDovatrekString::Utf8ToUnicode(text); }
+
+// An event card's user data: never an order id, which is digits.
+constexpr wchar_t kEventKeyPrefix[] = L"event:";
 
 // The count leads: at the end of a wrapped line it could be split.
 std::wstring Dishes(const CWaimaiOrder& order) {
@@ -55,6 +59,8 @@ void CNewOrderNoticeWnd::SetOnDropped(DropHandler on_dropped) { m_onDropped = st
 
 void CNewOrderNoticeWnd::SetOnAccept(AcceptHandler on_accept) { m_onAccept = std::move(on_accept); }
 
+void CNewOrderNoticeWnd::SetOnEvent(EventHandler on_event) { m_onEvent = std::move(on_event); }
+
 const wchar_t* CNewOrderNoticeWnd::GetWindowClassName() const { return L"UINewOrderNotice"; }
 
 HWND CNewOrderNoticeWnd::Open() {
@@ -75,8 +81,8 @@ void CNewOrderNoticeWnd::FitToCards() {
         if (cards && cards->GetCount() > 0) {
             const int shown = std::min(cards->GetCount(), kCardsShown);
             const RECT inset = cards->GetInset();
-            cy += inset.top + inset.bottom + shown * cards->GetItemAt(0)->GetFixedHeight() +
-                  (shown - 1) * cards->GetChildPadding();
+            cy += inset.top + inset.bottom + (shown - 1) * cards->GetChildPadding();
+            for (int i = 0; i < shown; ++i) cy += cards->GetItemAt(i)->GetFixedHeight();
         }
     }
     MONITORINFO monitor{};
@@ -130,14 +136,16 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
     for (int i = 0; i < cards->GetCount(); ++i) {
         if (cards->GetItemAt(i)->GetUserData() == U(order.id)) return;
     }
-    int at = 0;
+    // Events stay on top; the orders follow by arrival.
+    const int events = EventCount();
+    int at = events;
     while (at < cards->GetCount() &&
            m_shown[CDovatrekString::UnicodeToUtf8(cards->GetItemAt(at)->GetUserData())].arrival > arrival) {
         ++at;
     }
     ++m_unseen;
     // Older than every kept card: it would be trimmed at once, so it is only counted.
-    if (at >= kCardsKept) {
+    if (at - events >= kCardsKept) {
         ShowCount();
         return;
     }
@@ -165,7 +173,7 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
     // reaches it (it sits above the cut), so nothing touches a removed card.
     m_shown[order.id] = Shown{order, arrival};
     cards->AddAt(card, at);
-    while (cards->GetCount() > kCardsKept) {
+    while (cards->GetCount() - events > kCardsKept) {
         CControlUI* oldest = cards->GetItemAt(cards->GetCount() - 1);
         m_shown.erase(CDovatrekString::UnicodeToUtf8(oldest->GetUserData()));
         cards->Remove(oldest);
@@ -176,7 +184,11 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
 
 void CNewOrderNoticeWnd::ShowCount() {
     if (CControlUI* title = m_pm.FindControl(L"new_order_notice_title")) {
-        title->SetText(m_unseen > 1 ? L"新订单 " + std::to_wstring(m_unseen) : std::wstring(L"新订单"));
+        // Only events on it: it is no longer about new orders.
+        const bool events_only = m_shown.empty() && EventCount() > 0;
+        title->SetText(events_only ? std::wstring(L"需要处理")
+                       : m_unseen > 1 ? L"新订单 " + std::to_wstring(m_unseen)
+                                      : std::wstring(L"新订单"));
     }
     if (CControlUI* badge = m_pm.FindControl(L"new_order_notice_badge")) {
         badge->SetText(L"新订单 " + std::to_wstring(m_unseen));
@@ -197,6 +209,16 @@ void CNewOrderNoticeWnd::Notify(TNotifyUI& msg) {
     }
     if (name == L"new_order_notice_badge") {
         Expand();
+        return;
+    }
+    if (name == L"new_order_notice_event_button") {
+        CControlUI* row = msg.pSender->GetParent();
+        CControlUI* card = row ? row->GetParent() : nullptr;
+        if (!card || !m_onEvent) return;
+        const std::wstring key = card->GetUserData();
+        if (key.rfind(kEventKeyPrefix, 0) != 0) return;
+        m_onEvent(CDovatrekString::UnicodeToUtf8(key.substr(std::wcslen(kEventKeyPrefix))),
+                  CDovatrekString::UnicodeToUtf8(msg.pSender->GetUserData()));
         return;
     }
     if (name != L"new_order_notice_open" && name != L"new_order_notice_dismiss" && name != L"new_order_notice_accept") {
@@ -282,4 +304,70 @@ void CNewOrderNoticeWnd::SetCardAccept(const std::string& id, Accept accept) {
     button->SetVisible(true);
     button->SetEnabled(accept == Accept::kOffered);
     button->SetText(accept == Accept::kSending ? L"接单中…" : accept == Accept::kAccepted ? L"已接单" : L"接单");
+}
+
+void CNewOrderNoticeWnd::ShowEvent(const EventCard& event) {
+    CContainerUI* cards = Cards();
+    if (!cards) return;
+    auto* card = dynamic_cast<CContainerUI*>(Card(CDovatrekString::UnicodeToUtf8(kEventKeyPrefix) + event.key));
+    if (!card) {
+        CDialogBuilder builder;
+        card = dynamic_cast<CContainerUI*>(builder.Create(L"new_order_notice_event.xml", nullptr, &m_pm));
+        if (!card) {
+            LOG_INFO("the new order pop-up can't load new_order_notice_event.xml ("
+                     << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << ")");
+            return;
+        }
+        card->SetUserData(kEventKeyPrefix + U(event.key));
+        auto* row = dynamic_cast<CContainerUI*>(card->FindSubControl(L"new_order_notice_event_buttons"));
+        for (std::size_t i = 0; row && i < event.buttons.size(); ++i) {
+            auto* button = new CButtonUI;
+            button->SetName(L"new_order_notice_event_button");
+            button->SetUserData(U(event.buttons[i].first));
+            button->SetText(event.buttons[i].second);
+            button->SetFixedWidth(static_cast<int>(event.buttons[i].second.size()) * 14 + 36);
+            button->SetFixedHeight(32);
+            const bool main = i == 0;
+            button->SetAttribute(L"bkcolor", main ? L"#FFFF6A2B" : L"#FFFFFFFF");
+            button->SetAttribute(L"hotbkcolor", main ? L"#FFFF7F47" : L"#FFF4F5F7");
+            button->SetAttribute(L"textcolor", main ? L"#FFFFFFFF" : L"#FF3C4858");
+            if (!main) {
+                button->SetAttribute(L"bordercolor", L"#FFDCDFE6");
+                button->SetAttribute(L"bordersize", L"1");
+            }
+            button->SetAttribute(L"borderround", L"6,6");
+            button->SetAttribute(L"cursor", L"hand");
+            // The main action sits at the right end, where the orders' cards have theirs.
+            row->AddAt(button, 1);
+        }
+        cards->AddAt(card, 0);
+    }
+    SetText(card, L"new_order_notice_event_title", event.title);
+    SetText(card, L"new_order_notice_event_detail", event.detail);
+    ShowCount();
+    FitToCards();
+}
+
+void CNewOrderNoticeWnd::RemoveEvent(const std::string& key) {
+    CContainerUI* cards = Cards();
+    CControlUI* card = Card(CDovatrekString::UnicodeToUtf8(kEventKeyPrefix) + key);
+    if (!cards || !card) return;
+    cards->Remove(card);
+    ShowCount();
+    FitToCards();
+    if (cards->GetCount() == 0) Close(IDOK);
+}
+
+int CNewOrderNoticeWnd::EventCount() const {
+    CContainerUI* cards = Cards();
+    int events = 0;
+    while (cards && events < cards->GetCount() &&
+           cards->GetItemAt(events)->GetUserData().rfind(kEventKeyPrefix, 0) == 0) {
+        ++events;
+    }
+    return events;
+}
+
+bool CNewOrderNoticeWnd::HasEvent(const std::string& key) const {
+    return Card(CDovatrekString::UnicodeToUtf8(kEventKeyPrefix) + key) != nullptr;
 }

@@ -30,6 +30,20 @@ public:
     // disabled, so that nothing moves under a double click.
     enum class Accept { kNone, kOffered, kSending, kAccepted };
 
+    // Something else that needs a person, shown above the orders' cards:
+    // a refund request, a cancellation, a printer that cannot print.
+    struct EventCard {
+        // Names the event: a second one with the same key replaces it.
+        std::string key;
+        std::wstring title;
+        std::wstring detail;
+        // (action, caption), the first drawn as the main one.
+        std::vector<std::pair<std::string, std::wstring>> buttons;
+    };
+    // Called with the card's key and the button's action; the card stays
+    // until the handler removes it.
+    using EventHandler = std::function<void(const std::string& key, const std::string& action)>;
+
     explicit CNewOrderNoticeWnd(OpenHandler on_open);
 
     // Creates the window at the bottom right of the work area; null on failure.
@@ -42,6 +56,11 @@ public:
     void SetOnGone(std::function<void()> on_gone);
     void SetOnDropped(DropHandler on_dropped);
     void SetOnAccept(AcceptHandler on_accept);
+    void SetOnEvent(EventHandler on_event);
+    // Adds the card on top, or brings a shown one with the same key up to date in its place.
+    void ShowEvent(const EventCard& event);
+    void RemoveEvent(const std::string& key);
+    bool HasEvent(const std::string& key) const;
     // The orders on the cards, top first.
     std::vector<CWaimaiOrder> Orders() const;
     // A card's order with fresher details; an order without a card is ignored.
@@ -74,10 +93,13 @@ private:
 
     void DropAll();
     CControlUI* Card(const std::string& id) const;
+    // Event cards lead the list.
+    int EventCount() const;
 
     OpenHandler m_onOpen;
     DropHandler m_onDropped;
     AcceptHandler m_onAccept;
+    EventHandler m_onEvent;
     std::function<void()> m_onGone;
     struct Shown {
         CWaimaiOrder order;

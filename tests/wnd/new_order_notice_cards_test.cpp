@@ -102,3 +102,42 @@ TEST_F(NewOrderNoticeCards, ALongOrderLeadsWithItsDishCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// An event card leads the pop-up whatever orders come after it, is never
+// taken for an order, and hands its buttons' actions over by its key.
+TEST_F(NewOrderNoticeCards, EventCardsLeadAndAnswerByTheirKey) {
+    std::vector<std::string> clicked;
+    notice->SetOnEvent([&](const std::string& key, const std::string& action) { clicked.push_back(key + "/" + action); });
+    notice->AddOrder(Order(1), 1);
+    notice->ShowEvent({"printer:k1", L"后厨1 缺纸，1 张待打", L"恢复后会自动补打", {{"history", L"打印记录"}, {"close", L"知道了"}}});
+    notice->AddOrder(Order(2), 2);
+    auto* cards = Pm().FindControl<CContainerUI>(L"new_order_notice_list");
+    ASSERT_EQ(cards->GetCount(), 3);
+    auto* event = dynamic_cast<CContainerUI*>(cards->GetItemAt(0));
+    ASSERT_NE(event->FindSubControl(L"new_order_notice_event_title"), nullptr);
+    EXPECT_EQ(event->FindSubControl(L"new_order_notice_event_title")->GetText(), L"后厨1 缺纸，1 张待打");
+    ASSERT_EQ(notice->Orders().size(), 2u);
+    EXPECT_EQ(notice->Orders()[0].id, "id2");
+    EXPECT_EQ(notice->Orders()[1].id, "id1");
+
+    // The same key brings the card up to date in its place.
+    notice->ShowEvent({"printer:k1", L"后厨1 缺纸，2 张待打", L"", {}});
+    EXPECT_EQ(cards->GetCount(), 3);
+    EXPECT_EQ(event->FindSubControl(L"new_order_notice_event_title")->GetText(), L"后厨1 缺纸，2 张待打");
+
+    std::vector<CControlUI*> buttons;
+    event->ForEach([&](CControlUI* control) {
+        if (control->GetName() == L"new_order_notice_event_button") buttons.push_back(control);
+    });
+    ASSERT_EQ(buttons.size(), 2u);
+    for (CControlUI* button : buttons) ASSERT_TRUE(UiTest::Click(button));
+    EXPECT_EQ(clicked, (std::vector<std::string>{"printer:k1/close", "printer:k1/history"}));
+
+    notice->RemoveEvent("printer:k1");
+    EXPECT_FALSE(notice->HasEvent("printer:k1"));
+    EXPECT_EQ(notice->Orders().size(), 2u);
+}
+
+}  // namespace
