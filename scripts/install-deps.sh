@@ -14,7 +14,7 @@ packages=(
   xvfb xauth x11-utils imagemagick trayer xdotool
   desktop-file-utils libglib2.0-bin
   cups cups-client cups-daemon libcups2-dev
-  avahi-daemon libavahi-client-dev dbus-daemon iproute2 util-linux
+  avahi-daemon libavahi-client-dev dbus-daemon dbus-bin dunst iproute2 util-linux
   appstream dpkg-dev fakeroot lintian
 )
 

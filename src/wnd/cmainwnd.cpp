@@ -10,6 +10,7 @@
 #include "order/answerenvelope.h"
 #include "order/cwaimaiorder.h"
 #include "params.h"
+#include "platform/os/desktop_notify_qt.h"
 #include "platform/os/tray_qt.h"
 #include "platform/ui/uitimer.h"
 #include "wnd/cconfirmdlg.h"
@@ -120,6 +121,7 @@ void CMainWnd::InitWindow() {
     MessagePushOptions options;
     WatchNewOrders(options);
     options.sound = MakeAlertSound();
+    StartDesktopNotes();
     m_pMessagePush = new CMessagePush(std::move(options));
     m_pMessagePush->Start();
     StartCounters();

@@ -30,6 +30,7 @@ class OrderListUI;
 class OrderSearchBox;
 
 namespace qv::os {
+class DesktopNotifier;
 class SoundPlayer;
 class TrayIcon;
 }
@@ -130,6 +131,13 @@ protected:
     CNewOrderNoticeWnd* NoticeWindow();
     // A button of an event card (a printer's, a refund's, a cancellation's).
     void OnNoticeEvent(const std::string& key, const std::string& action);
+    // The desktop's notifications (cmainwnd_desktopnotes.cpp); `waiting`:
+    // nobody is accepting the order yet.
+    void StartDesktopNotes();
+    void NoteNewOrder(const CWaimaiOrder& order, bool waiting);
+    void NoteOrderAccepted(const std::string& id);
+    void NotePrinter(const std::string& target, const std::wstring& text, bool recovered);
+    void OnDesktopNoteAction(const std::string& key, const std::string& action);
     // Printers that cannot print with tickets waiting (cmainwnd_printerfaults.cpp),
     // looked at on each status tick.
     void WatchPrinterFaults();
@@ -256,6 +264,10 @@ private:
     // When orders nobody accepted ring again.
     AlertSchedule m_alerts;
     std::shared_ptr<AlertSound> m_alertSound;
+    std::unique_ptr<qv::os::DesktopNotifier> m_notes;
+    // The orders notified last, for the notes' actions, oldest first.
+    std::map<std::string, CWaimaiOrder> m_notedOrders;
+    std::deque<std::string> m_notedOrderIds;
     PrinterFaultWatch m_printerFaults;
     // Printers' cards the cashier closed, until their fault is over, and
     // those on the pop-up now.

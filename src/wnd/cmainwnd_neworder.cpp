@@ -44,6 +44,13 @@ void CMainWnd::OnNewOrders() {
     for (const NewOrderInbox::Detailed& card : news.detailed) {
         const std::string& status = card.details.order_status;
         if (!status.empty() && status != "未处理") AlertHandled(card.order.id);
+        NoteNewOrder(card.details, status == "未处理" && (!autoconfirm || card.confirm_given_up));
+    }
+    for (const NewOrderInbox::Order& order : news.undetailed) {
+        CWaimaiOrder named;
+        named.id = order.id;
+        named.order_no = order.order_no;
+        NoteNewOrder(named, !autoconfirm);
     }
     if (GetParam("setting_is_new_waimai_dialog") == "1") {
         for (const NewOrderInbox::Detailed& card : news.detailed) {

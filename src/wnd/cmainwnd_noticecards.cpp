@@ -46,8 +46,12 @@ void CMainWnd::RefreshNoticeCards() {
 void CMainWnd::OnConfirmationEnded(const std::string& id, bool accepted) {
     if (accepted) {
         AlertHandled(id);
+        NoteOrderAccepted(id);
     } else {
         m_alerts.ConfirmationGivenUp(id, AlertSchedule::Clock::now());
+        // Left to a person now: the note asks for one.
+        const auto noted = m_notedOrders.find(id);
+        if (noted != m_notedOrders.end()) NoteNewOrder(noted->second, true);
     }
     if (!accepted) {
         m_confirmGivenUp.push_back(id);
