@@ -150,6 +150,7 @@ LRESULT CMainWnd::OnSize(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
     // However the state changed (caption button, keyboard, window manager),
     // the caption shows the button that undoes it.
     if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED) SwapCaptionButtons(wParam == SIZE_MAXIMIZED);
+    MakeRoomForNotice();
     const SIZE corner = m_pm.GetRoundCorner();
     if (!::IsIconic(m_hWnd) && (corner.cx != 0 || corner.cy != 0)) {
         RECT rc;

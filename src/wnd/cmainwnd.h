@@ -143,6 +143,9 @@ protected:
     void WatchPrinterFaults();
     void OpenOrderFromNotice(const std::string& id, const std::string& order_no);
     void CloseNewOrderNotice();
+    // The rows and the pager give up the column where the pop-up stands, and
+    // the out-of-date mark starts after its badge.
+    void MakeRoomForNotice();
     // Raises the pop-up above the workspace, on activation and on each
     // status tick (a click into the workspace may have lifted it over).
     void KeepNoticeInFront();

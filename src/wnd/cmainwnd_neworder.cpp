@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "attention/alertsettings.h"
 #include "control/orderlistui.h"
 #include "loginit.h"
@@ -94,7 +96,11 @@ CNewOrderNoticeWnd* CMainWnd::NoticeWindow() {
     if (!m_pNotice) {
         auto* notice = new CNewOrderNoticeWnd(
             [this](const std::string& open_id, const std::string& open_no) { OpenOrderFromNotice(open_id, open_no); });
-        notice->SetOnGone([this] { m_pNotice = nullptr; });
+        notice->SetOnGone([this] {
+            m_pNotice = nullptr;
+            MakeRoomForNotice();
+        });
+        notice->SetOnPlaced([this] { MakeRoomForNotice(); });
         notice->SetOnDropped([this](const CWaimaiOrder& dropped, unsigned at) { KeepDroppedCard(dropped, at); });
         notice->SetOnAccept([this](const CWaimaiOrder& accepted) { AcceptFromNotice(accepted); });
         notice->SetOnEvent([this](const std::string& key, const std::string& action) { OnNoticeEvent(key, action); });
@@ -112,10 +118,46 @@ CNewOrderNoticeWnd* CMainWnd::NoticeWindow() {
 void CMainWnd::AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival) {
     if (!order.order_status.empty() && order.order_status != "未处理") AlertHandled(order.id);
     if (!NoticeWindow()) return;
-    m_pNotice->AddOrder(order, arrival);
+    // A new order is worth a look even after the cashier folded the cards away.
+    if (m_pNotice->AddOrder(order, arrival) && m_pNotice->IsCollapsed() &&
+        GetParam("setting_notice_stay_collapsed") != "1") {
+        m_pNotice->Expand();
+    }
     RefreshNoticeCards();
     // Every new order brings the pop-up back above the workspace.
     m_pNotice->BringToFront();
+}
+
+void CMainWnd::MakeRoomForNotice() {
+    CControlUI* body = m_pm.FindControl(L"waimai_order_list_body");
+    CControlUI* stale = m_pm.FindControl(L"waimai_order_list_stale_box");
+    if (!body || !stale) return;
+    constexpr int kGap = 12;
+    RECT right_room{0, 0, 0, 0};
+    RECT left_room{0, 0, 0, 0};
+    if (m_pNotice && ::IsWindowVisible(*m_pNotice) && ::IsWindowVisible(m_hWnd)) {
+        RECT popup{};
+        ::GetWindowRect(*m_pNotice, &popup);
+        POINT origin{0, 0};
+        ::ClientToScreen(m_hWnd, &origin);
+        m_pm.EnsureLayout();
+        if (m_pNotice->IsCollapsed()) {
+            // The badge sits at the pager's left end: the out-of-date mark starts after it.
+            const int covered = popup.right - origin.x - (stale->GetPos().left - stale->GetPadding().left) + kGap;
+            left_room.left = std::max(0, covered);
+        } else {
+            // The cards stand in a column the rows and the pager give up.
+            const int covered = origin.x + body->GetPos().right + body->GetPadding().right - popup.left + kGap;
+            right_room.right = std::max(0, covered);
+        }
+    }
+    const RECT was_right = body->GetPadding();
+    const RECT was_left = stale->GetPadding();
+    if (was_right.right == right_room.right && was_left.left == left_room.left) return;
+    body->SetPadding(right_room);
+    stale->SetPadding(left_room);
+    // The row buttons moved: a click already on its way is not taken for one on them.
+    if (OrderListUI* list = OrderList()) list->NoteLayoutChange();
 }
 
 void CMainWnd::OpenOrderFromNotice(const std::string& id, const std::string& order_no) {

@@ -61,12 +61,14 @@ void CNewOrderNoticeWnd::SetOnAccept(AcceptHandler on_accept) { m_onAccept = std
 
 void CNewOrderNoticeWnd::SetOnEvent(EventHandler on_event) { m_onEvent = std::move(on_event); }
 
+void CNewOrderNoticeWnd::SetOnPlaced(std::function<void()> on_placed) { m_onPlaced = std::move(on_placed); }
+
 const wchar_t* CNewOrderNoticeWnd::GetWindowClassName() const { return L"UINewOrderNotice"; }
 
 HWND CNewOrderNoticeWnd::Open() {
     if (!Create(nullptr, L"新订单", UI_WNDSTYLE_DIALOG, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 0, 0, 0, 0)) return nullptr;
-    FitToCards();
     ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+    FitToCards();
     return m_hWnd;
 }
 
@@ -92,6 +94,7 @@ void CNewOrderNoticeWnd::FitToCards() {
     // clear of the row buttons and the paging buttons on the right.
     const int x = m_bCollapsed ? monitor.rcWork.left + kMargin : monitor.rcWork.right - cx - kMargin;
     ::MoveWindow(m_hWnd, x, monitor.rcWork.bottom - cy - kMargin - kStatusStripHeight, cx, cy, true);
+    if (m_onPlaced) m_onPlaced();
 }
 
 void CNewOrderNoticeWnd::BringToFront() { ::BringWindowToTop(m_hWnd); }
@@ -130,11 +133,11 @@ CContainerUI* CNewOrderNoticeWnd::Cards() const {
     return m_pm.FindControl<CContainerUI>(L"new_order_notice_list");
 }
 
-void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
+bool CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
     CContainerUI* cards = Cards();
-    if (!cards) return;
+    if (!cards) return false;
     for (int i = 0; i < cards->GetCount(); ++i) {
-        if (cards->GetItemAt(i)->GetUserData() == U(order.id)) return;
+        if (cards->GetItemAt(i)->GetUserData() == U(order.id)) return false;
     }
     // Events stay on top; the orders follow by arrival.
     const int events = EventCount();
@@ -147,7 +150,7 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
     // Older than every kept card: it would be trimmed at once, so it is only counted.
     if (at - events >= kCardsKept) {
         ShowCount();
-        return;
+        return false;
     }
     CDialogBuilder builder;
     CControlUI* card = builder.Create(L"new_order_notice_item.xml", nullptr, &m_pm);
@@ -155,7 +158,7 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
         --m_unseen;
         LOG_INFO("the new order pop-up can't load new_order_notice_item.xml ("
                  << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << ")");
-        return;
+        return false;
     }
     card->SetUserData(U(order.id));
     const bool selftake = order.is_selftake == "1";
@@ -180,6 +183,7 @@ void CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
     }
     ShowCount();
     FitToCards();
+    return true;
 }
 
 void CNewOrderNoticeWnd::ShowCount() {

@@ -50,8 +50,8 @@ public:
     HWND Open();
     // Puts the order among the cards by `arrival` (a later one above an
     // earlier one, whichever's details came first); an order already shown
-    // is not added twice.
-    void AddOrder(const CWaimaiOrder& order, unsigned arrival);
+    // is not added twice. True when the order was new to the pop-up.
+    bool AddOrder(const CWaimaiOrder& order, unsigned arrival);
     // Called once from WM_DESTROY; the owner forgets its pointer there.
     void SetOnGone(std::function<void()> on_gone);
     void SetOnDropped(DropHandler on_dropped);
@@ -61,6 +61,10 @@ public:
     void ShowEvent(const EventCard& event);
     void RemoveEvent(const std::string& key);
     bool HasEvent(const std::string& key) const;
+
+    // Called each time the window moved or changed size, so that the
+    // workspace can keep its buttons clear of it.
+    void SetOnPlaced(std::function<void()> on_placed);
     // The orders on the cards, top first.
     std::vector<CWaimaiOrder> Orders() const;
     // A card's order with fresher details; an order without a card is ignored.
@@ -101,6 +105,7 @@ private:
     AcceptHandler m_onAccept;
     EventHandler m_onEvent;
     std::function<void()> m_onGone;
+    std::function<void()> m_onPlaced;
     struct Shown {
         CWaimaiOrder order;
         unsigned arrival = 0;

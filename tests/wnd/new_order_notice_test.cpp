@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "main_wnd_fixture.h"
+#include "platform/ui/uibutton.h"
 #include "platform/os/sound.h"
 
 using namespace std::chrono_literals;
@@ -45,6 +46,13 @@ protected:
             }
         }
         return ids;
+    }
+    // The process remembers the orders it took in, and the book's ids start
+    // again for each test: these start beyond any taken in before.
+    void SkipSeenIds() {
+        static int taken = 0;
+        taken += 100;
+        for (int i = 0; i < taken; ++i) sim.book().CreateNewOrder();
     }
     bool WaitForCards(std::size_t count) {
         return UiTest::WaitFor([&] { return CardIds().size() == count; }, 5000);
@@ -204,43 +212,96 @@ namespace {
 
 // "收起" leaves a small badge that keeps counting and stays clear of the
 // status strip; a click on it brings the cards back.
-TEST_F(NewOrderNotice, CollapsesToABadgeThatKeepsCounting) {
-    OnlyNewOrders(0);
+// Folded to a badge, the pop-up opens again for the next order, unless the
+// shop set it to stay folded; then the badge keeps counting.
+TEST_F(NewOrderNotice, CollapsesToABadgeThatOpensAgainForTheNextOrder) {
+    for (const bool stay : {false, true}) {
+        SCOPED_TRACE(stay ? "set to stay folded" : "by default");
+        SetParam("setting_notice_stay_collapsed", stay ? "1" : "0", false);
+        SkipSeenIds();
+        OnlyNewOrders(0);
+        ASSERT_NE(OpenMain(), nullptr);
+        ASSERT_TRUE(sim.push().WaitForClients(1, 5s));
+        sim.PushNewOrder();
+        ASSERT_TRUE(WaitForCards(1));
+        HWND popup = Popup();
+        RECT full{};
+        ::GetWindowRect(popup, &full);
+
+        ASSERT_TRUE(UiTest::Click(Pm(popup), L"new_order_notice_collapse"));
+        RECT badge{};
+        ::GetWindowRect(popup, &badge);
+        EXPECT_LT(badge.bottom - badge.top, 60);
+        EXPECT_LT(badge.right - badge.left, 200);
+        EXPECT_EQ(Pm(popup).FindControl(L"new_order_notice_badge")->GetText(), L"新订单 1");
+
+        // Both sizes end above the workspace's status strip.
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(popup, MONITOR_DEFAULTTOPRIMARY), &monitor));
+        CControlUI* strip = M().FindControl(L"main_status");
+        POINT stripTop{0, strip->GetPos().top};
+        ::ClientToScreen(main, &stripTop);
+        EXPECT_LE(badge.bottom, stripTop.y);
+        EXPECT_LE(full.bottom, stripTop.y);
+
+        sim.PushNewOrder();
+        ASSERT_TRUE(UiTest::WaitFor(
+            [&] { return Pm(popup).FindControl(L"new_order_notice_badge")->GetText() == L"新订单 2"; }, 5000));
+        UiTest::Settle();
+        EXPECT_EQ(Pm(popup).FindControl(L"new_order_notice_badge")->IsVisible(), stay);
+        if (stay) ASSERT_TRUE(UiTest::Click(Pm(popup), L"new_order_notice_badge"));
+        EXPECT_EQ(CardIds().size(), 2u);
+        EXPECT_FALSE(Pm(popup).FindControl(L"new_order_notice_badge")->IsVisible());
+        RECT again{};
+        ::GetWindowRect(popup, &again);
+        EXPECT_EQ(again.right - again.left, full.right - full.left);
+        ::DestroyWindow(main);
+        UiTest::ProcessEvents();
+        ASSERT_TRUE(StopAllMessagePush(std::chrono::seconds(5)));
+    }
+}
+
+// Open or folded, the pop-up covers none of the buttons the cashier works
+// with: the rows' actions (refunds among them) and the pager.
+TEST_F(NewOrderNotice, ThePopupCoversNoButtonOfTheWorkspace) {
+    SkipSeenIds();
+    OnlyNewOrders(8);
     ASSERT_NE(OpenMain(), nullptr);
-    ASSERT_TRUE(sim.push().WaitForClients(1, 5s));
-    sim.PushNewOrder();
-    ASSERT_TRUE(WaitForCards(1));
+    ASSERT_TRUE(WaitForCards(8));
     HWND popup = Popup();
-    RECT full{};
-    ::GetWindowRect(popup, &full);
-
-    ASSERT_TRUE(UiTest::Click(Pm(popup), L"new_order_notice_collapse"));
-    RECT badge{};
-    ::GetWindowRect(popup, &badge);
-    EXPECT_LT(badge.bottom - badge.top, 60);
-    EXPECT_LT(badge.right - badge.left, 200);
-    EXPECT_EQ(Pm(popup).FindControl(L"new_order_notice_badge")->GetText(), L"新订单 1");
-    sim.PushNewOrder();
-    ASSERT_TRUE(UiTest::WaitFor([&] { return Pm(popup).FindControl(L"new_order_notice_badge")->GetText() == L"新订单 2"; },
-                                5000));
-    EXPECT_TRUE(Pm(popup).FindControl(L"new_order_notice_badge")->IsVisible());
-
-    // Both sizes end above the workspace's status strip.
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof(monitor);
-    ASSERT_TRUE(::GetMonitorInfo(::MonitorFromWindow(popup, MONITOR_DEFAULTTOPRIMARY), &monitor));
-    CControlUI* strip = M().FindControl(L"main_status");
-    POINT stripTop{0, strip->GetPos().top};
-    ::ClientToScreen(main, &stripTop);
-    EXPECT_LE(badge.bottom, stripTop.y);
-    EXPECT_LE(full.bottom, stripTop.y);
-
-    ASSERT_TRUE(UiTest::Click(Pm(popup), L"new_order_notice_badge"));
-    EXPECT_EQ(CardIds().size(), 2u);
-    EXPECT_FALSE(Pm(popup).FindControl(L"new_order_notice_badge")->IsVisible());
-    RECT again{};
-    ::GetWindowRect(popup, &again);
-    EXPECT_EQ(again.right - again.left, full.right - full.left);
+    auto covered = [&] {
+        M().EnsureLayout();
+        RECT at{};
+        ::GetWindowRect(popup, &at);
+        POINT origin{0, 0};
+        ::ClientToScreen(main, &origin);
+        std::wstring names;
+        M().GetRoot()->ForEach([&](CControlUI* control) {
+            if (!dynamic_cast<CButtonUI*>(control)) return;
+            for (CControlUI* up = control; up != nullptr; up = up->GetParent()) {
+                if (!up->IsVisible()) return;
+            }
+            const RECT& rc = control->GetPos();
+            const bool overlaps = rc.left + origin.x < at.right && at.left < rc.right + origin.x &&
+                                  rc.top + origin.y < at.bottom && at.top < rc.bottom + origin.y;
+            if (overlaps && rc.right > rc.left && rc.bottom > rc.top) names += control->GetName() + L" ";
+        });
+        return names;
+    };
+    for (const wchar_t* list : {L"waimai_open_switch", L"waimai_refund_switch"}) {
+        SCOPED_TRACE(CDovatrekString::UnicodeToUtf8(list));
+        ASSERT_TRUE(Click(list));
+        EXPECT_EQ(covered(), L"") << "open";
+        ASSERT_TRUE(UiTest::Click(Pm(popup), L"new_order_notice_collapse"));
+        EXPECT_EQ(covered(), L"") << "folded";
+        ASSERT_TRUE(UiTest::Click(Pm(popup), L"new_order_notice_badge"));
+    }
+    // Gone, it leaves the whole width to the rows again.
+    ASSERT_TRUE(UiTest::Click(Pm(popup), L"new_order_notice_close"));
+    UiTest::ProcessEvents();
+    M().EnsureLayout();
+    EXPECT_EQ(M().FindControl(L"waimai_order_list_body")->GetPadding().right, 0);
 }
 
 }  // namespace
