@@ -7,7 +7,7 @@
 namespace {
 
 const char* const kHelp =
-    "commands: push [N] | push-hostile | place [N] | repush ID | drop | refuse | accept | bad-frame | keepalive on|off | "
+    "commands: push [N] | push-hostile | place [N] | repush ID | refund ID | cancel ID [customer|platform] | drop | refuse | accept | bad-frame | keepalive on|off | "
     "connections keep|close | "
     "reading on|off | fault PATH slow MS|500|nonjson|emptydata|clear | requests | help | quit";
 
@@ -126,6 +126,15 @@ void RunCommandLoop(vendorsim::VendorSim& sim, std::istream& in, std::ostream& o
                 count = 1;
             }
             Place(sim, count, out);
+        } else if (command == "refund" || command == "cancel") {
+            std::string id;
+            std::string by;
+            words >> id >> by;
+            const vendorsim::ActionResult result =
+                command == "refund" ? sim.book().RequestRefund(id)
+                                    : sim.book().Cancel(id, by == "platform" ? vendorsim::OrderBook::CancelledBy::kPlatform
+                                                                             : vendorsim::OrderBook::CancelledBy::kCustomer);
+            out << command << ' ' << id << ' ' << (result.ok ? "done" : result.errmsg) << '\n';
         } else if (command == "repush") {
             std::string id;
             words >> id;

@@ -182,4 +182,41 @@ ActionResult OrderBook::DisagreeRefund(const std::string& id) {
     return {true, ""};
 }
 
+ActionResult OrderBook::RequestRefund(const std::string& id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Order* order = FindIn(m_orders, id);
+    if (order == nullptr) {
+        return {false, kUnknownOrder};
+    }
+    if (!OneOf(order->state, {OrderState::kConfirmed, OrderState::kDelivery, OrderState::kSucceeded})) {
+        return {false, kWrongState};
+    }
+    MoveTo(*order, OrderState::kRefund);
+    char now[20];
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::strftime(now, sizeof(now), "%Y-%m-%d %H:%M:%S", &local);
+    order->text["is_refund"] = "1";
+    order->text["refund_status"] = "1";
+    order->text["need_to_refund"] = "1";
+    order->text["refund_time"] = now;
+    order->text["refund_reason"] = "顾客申请退款";
+    return {true, ""};
+}
+
+ActionResult OrderBook::Cancel(const std::string& id, CancelledBy by) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Order* order = FindIn(m_orders, id);
+    if (order == nullptr) {
+        return {false, kUnknownOrder};
+    }
+    if (!OneOf(order->state, {OrderState::kOpen, OrderState::kConfirmed, OrderState::kDelivery})) {
+        return {false, kWrongState};
+    }
+    MoveTo(*order, OrderState::kCancelled);
+    order->text["cancel_reason"] = by == CancelledBy::kCustomer ? "顾客取消订单" : "平台取消订单";
+    return {true, ""};
+}
+
 }  // namespace vendorsim

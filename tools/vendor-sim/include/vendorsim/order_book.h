@@ -47,6 +47,14 @@ public:
     ActionResult AgreeRefund(const std::string& id);
     ActionResult DisagreeRefund(const std::string& id);
 
+    // What customers and the platform do: a refund request on a taken order
+    // (it moves to the refund list, waiting for the shop), and a cancellation
+    // of an order not yet finished (to the cancelled list), by the customer or
+    // by the platform.
+    ActionResult RequestRefund(const std::string& id);
+    enum class CancelledBy { kCustomer, kPlatform };
+    ActionResult Cancel(const std::string& id, CancelledBy by);
+
 private:
     mutable std::mutex m_mutex;
     std::vector<GoodsType> m_goods_types;
