@@ -68,7 +68,8 @@ void CounterBoard::Found(const qv::os::FoundService& service, TimePoint now) {
     entry.counter.online = true;
     if (changed) {
         LOG_INFO("counter " << service.name << " announced from " << service.address << ": "
-                            << (Ours(entry) ? "same shop" : "other shop") << ", automatic "
+                            << (m_shop.empty() ? "not signed in here" : Ours(entry) ? "same shop" : "other shop")
+                            << ", automatic "
                             << RolesText(entry.counter.roles) << ", version " << entry.counter.version);
     }
 }

@@ -15,6 +15,7 @@
 #include "attention/printerfaultwatch.h"
 #include "attention/trayattention.h"
 #include "counter/counterboard.h"
+#include "wnd/countertexts.h"
 #include "order/cwaimaiorder.h"
 #include "platform/ui/uilib.h"
 #include "wnd/handprint.h"
@@ -191,6 +192,7 @@ protected:
     void AskCounterTakeOver(const CounterTakeOver& take_over);
     // False when the sender is none of the counter notices' buttons.
     bool OnCounterClick(const std::wstring& name, CControlUI* sender);
+    void SwitchOffForCounter(CounterRole role, const CounterNotice& notice);
     void MinimizeToTray();
     // The icon's count, attention look and tip (cmainwnd_tray.cpp): the push
     // link, the tickets waiting, and what waits for a person.
@@ -290,7 +292,7 @@ private:
     // The last failures the notice bar showed, with their time, for support.
     std::deque<std::wstring> m_recentErrors;
     // The counter notices shown, and those closed with × while their clash lasts.
-    std::vector<CounterClash> m_counterClashes;
+    std::vector<CounterNotice> m_counterNotices;
     std::set<std::wstring> m_counterDismissed;
     std::wstring m_counterListShown;
     bool m_bAskingTakeOver = false;

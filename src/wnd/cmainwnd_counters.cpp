@@ -24,8 +24,10 @@ CounterRoles OwnCounterRoles() {
                         GetParam("setting_is_new_waimai_autoconfirm") == "1"};
 }
 
-std::wstring ClashKey(const CounterClash& clash) {
-    return std::to_wstring(static_cast<int>(clash.role)) + L"/" + CDovatrekString::Utf8ToUnicode(clash.name);
+// Closed with ×, a notice comes back when the work it names changes.
+std::wstring NoticeKey(const CounterNotice& notice) {
+    return CDovatrekString::Utf8ToUnicode(notice.name) + (notice.receipt ? L"/r" : L"") + (notice.kitchen ? L"/k" : L"") +
+           (notice.confirm ? L"/c" : L"");
 }
 
 const char* RoleLogName(CounterRole role) {
@@ -69,56 +71,73 @@ void CMainWnd::RefreshCounters() {
     if (const auto due = service->Board().TakeOverDue(service->Now())) AskCounterTakeOver(*due);
 }
 
+namespace {
+
+CButtonUI* NewNoticeButton(const wchar_t* name, const std::wstring& text, std::size_t index, int width) {
+    auto* button = new CButtonUI;
+    button->SetName(name);
+    button->SetText(text);
+    button->SetUserData(std::to_wstring(index));
+    button->SetFixedWidth(width);
+    button->SetFixedHeight(28);
+    return button;
+}
+
+}  // namespace
+
 void CMainWnd::ShowCounterClashes(const std::vector<CounterClash>& clashes) {
-    // A notice closed with × stays closed while its clash lasts.
     std::set<std::wstring> current;
-    for (const CounterClash& clash : clashes) current.insert(ClashKey(clash));
+    std::vector<CounterNotice> shown;
+    for (const CounterNotice& notice : CounterNotices(clashes)) {
+        current.insert(NoticeKey(notice));
+        if (!m_counterDismissed.count(NoticeKey(notice))) shown.push_back(notice);
+    }
     for (auto it = m_counterDismissed.begin(); it != m_counterDismissed.end();) {
         it = current.count(*it) ? std::next(it) : m_counterDismissed.erase(it);
     }
-    std::vector<CounterClash> shown;
-    for (const CounterClash& clash : clashes) {
-        if (!m_counterDismissed.count(ClashKey(clash))) shown.push_back(clash);
-    }
     auto* bar = m_pm.FindControl<CContainerUI>(L"main_counter_notices");
     if (!bar) return;
-    const bool same = shown.size() == m_counterClashes.size() &&
-                      std::equal(shown.begin(), shown.end(), m_counterClashes.begin(),
-                                 [](const CounterClash& a, const CounterClash& b) { return ClashKey(a) == ClashKey(b); });
+    const bool same = shown.size() == m_counterNotices.size() &&
+                      std::equal(shown.begin(), shown.end(), m_counterNotices.begin(),
+                                 [](const CounterNotice& a, const CounterNotice& b) {
+                                     return NoticeKey(a) == NoticeKey(b) && a.address == b.address;
+                                 });
     if (same && bar->GetCount() == static_cast<int>(shown.size())) return;
-    m_counterClashes = shown;
+    m_counterNotices = shown;
     bar->RemoveAll();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         auto* row = new CHorizontalLayoutUI;
         row->SetFixedHeight(36);
         row->SetAttribute(L"childvalign", L"vcenter");
-        row->SetAttribute(L"childpadding", L"12");
+        row->SetAttribute(L"childpadding", L"10");
         row->SetAttribute(L"inset", L"14,0,4,0");
         row->SetAttribute(L"bkcolor", L"#FFFFF7E6");
         row->SetAttribute(L"bordercolor", L"#FFF5A623");
         row->SetAttribute(L"bordersize", L"1");
         row->SetAttribute(L"borderround", L"6,6");
-        auto* text = NewLabel(CounterClashText(shown[i]), 0, kNoticeText);
+        auto* text = NewLabel(CounterNoticeText(shown[i]), 0, kNoticeText);
         text->SetName(L"main_counter_notice");
+        text->SetToolTip(L"来自 " + CDovatrekString::Utf8ToUnicode(shown[i].address));
         row->Add(text);
-        auto* off = new CButtonUI;
-        off->SetName(L"main_counter_off");
-        off->SetText(CounterClashButtonText(shown[i].role));
-        off->SetUserData(std::to_wstring(i));
-        off->SetFixedWidth(150);
-        off->SetFixedHeight(28);
-        off->SetAttribute(L"textcolor", L"#FFFFFFFF");
-        off->SetAttribute(L"bkcolor", L"#FFFF6A2B");
-        off->SetAttribute(L"hotbkcolor", L"#FFE85A1C");
-        off->SetAttribute(L"borderround", L"6,6");
-        row->Add(off);
-        auto* close = new CButtonUI;
-        close->SetName(L"main_counter_close");
-        close->SetText(L"×");
+        if (shown[i].Prints()) {
+            CButtonUI* off = NewNoticeButton(L"main_counter_print_off", L"本机不再自动打印", i, 140);
+            off->SetAttribute(L"textcolor", L"#FFFFFFFF");
+            off->SetAttribute(L"bkcolor", L"#FFFF6A2B");
+            off->SetAttribute(L"hotbkcolor", L"#FFE85A1C");
+            off->SetAttribute(L"borderround", L"6,6");
+            row->Add(off);
+        }
+        if (shown[i].confirm) {
+            CButtonUI* off = NewNoticeButton(L"main_counter_confirm_off", L"本机不再自动接单", i, 140);
+            off->SetAttribute(L"textcolor", L"#FFFF6A2B");
+            off->SetAttribute(L"bordercolor", L"#FFFF6A2B");
+            off->SetAttribute(L"bordersize", L"1");
+            off->SetAttribute(L"hotbkcolor", L"#FFFFF3EC");
+            off->SetAttribute(L"borderround", L"6,6");
+            row->Add(off);
+        }
+        CButtonUI* close = NewNoticeButton(L"main_counter_close", L"×", i, 32);
         close->SetToolTip(L"关闭提示");
-        close->SetUserData(std::to_wstring(i));
-        close->SetFixedWidth(32);
-        close->SetFixedHeight(28);
         close->SetFont(3);
         close->SetAttribute(L"textcolor", L"#FF909399");
         row->Add(close);
@@ -128,20 +147,28 @@ void CMainWnd::ShowCounterClashes(const std::vector<CounterClash>& clashes) {
     bar->SetVisible(!shown.empty());
 }
 
+void CMainWnd::SwitchOffForCounter(CounterRole role, const CounterNotice& notice) {
+    const char* setting = CounterRoleSetting(role);
+    SetParam(setting, "0", true);
+    if (auto* box = m_pm.FindControl<COptionUI>(CDovatrekString::Utf8ToUnicode(setting))) box->Selected(false, false);
+    LOG_INFO("counters: cashier switched automatic " << RoleLogName(role) << " off here, counter " << notice.name
+                                                       << " announced from " << notice.address << " does it too");
+}
+
 bool CMainWnd::OnCounterClick(const std::wstring& name, CControlUI* sender) {
-    if (name != L"main_counter_off" && name != L"main_counter_close") return false;
+    if (name != L"main_counter_print_off" && name != L"main_counter_confirm_off" && name != L"main_counter_close") {
+        return false;
+    }
     const std::size_t index = static_cast<std::size_t>(std::stoul(L"0" + sender->GetUserData()));
-    if (index >= m_counterClashes.size()) return true;
-    const CounterClash clash = m_counterClashes[index];
+    if (index >= m_counterNotices.size()) return true;
+    const CounterNotice notice = m_counterNotices[index];
     if (name == L"main_counter_close") {
-        m_counterDismissed.insert(ClashKey(clash));
+        m_counterDismissed.insert(NoticeKey(notice));
+    } else if (name == L"main_counter_confirm_off") {
+        SwitchOffForCounter(CounterRole::kConfirm, notice);
     } else {
-        const char* setting = CounterRoleSetting(clash.role);
-        SetParam(setting, "0", true);
-        if (auto* box = m_pm.FindControl<COptionUI>(CDovatrekString::Utf8ToUnicode(setting))) box->Selected(false, false);
-        LOG_INFO("counters: cashier switched automatic " << RoleLogName(clash.role) << " off here, counter "
-                                                           << clash.name << " announced from " << clash.address
-                                                           << " does it too");
+        if (notice.receipt) SwitchOffForCounter(CounterRole::kReceipt, notice);
+        if (notice.kitchen) SwitchOffForCounter(CounterRole::kKitchen, notice);
     }
     RefreshCounters();
     return true;

@@ -32,21 +32,27 @@ const char* CounterRoleSetting(CounterRole role) {
     return "";
 }
 
-std::wstring CounterClashText(const CounterClash& clash) {
-    const std::wstring other = L"另一台收银机（" + Name(clash.name) + L"）也在";
-    switch (clash.role) {
-        case CounterRole::kKitchen:
-            return other + L"自动打印厨房单，每单会打两份";
-        case CounterRole::kReceipt:
-            return other + L"自动打印小票，每单会打两份";
-        case CounterRole::kConfirm:
-            return other + L"自动接单，每单会接两次";
+std::vector<CounterNotice> CounterNotices(const std::vector<CounterClash>& clashes) {
+    std::vector<CounterNotice> notices;
+    for (const CounterClash& clash : clashes) {
+        if (notices.empty() || notices.back().name != clash.name) notices.push_back({clash.name, clash.address});
+        CounterNotice& notice = notices.back();
+        notice.receipt = notice.receipt || clash.role == CounterRole::kReceipt;
+        notice.kitchen = notice.kitchen || clash.role == CounterRole::kKitchen;
+        notice.confirm = notice.confirm || clash.role == CounterRole::kConfirm;
     }
-    return L"";
+    return notices;
 }
 
-std::wstring CounterClashButtonText(CounterRole role) {
-    return role == CounterRole::kConfirm ? L"本机不再自动接单" : L"本机不再自动打印";
+std::wstring CounterNoticeText(const CounterNotice& notice) {
+    std::wstring text = L"另一台收银机（" + Name(notice.name) + L"）也在";
+    if (notice.Prints()) {
+        text += notice.receipt && notice.kitchen ? L"自动打印小票和厨房单" : notice.kitchen ? L"自动打印厨房单" : L"自动打印小票";
+        text += L"，每单会打两份";
+        if (notice.confirm) text += L"；也在";
+    }
+    if (notice.confirm) text += L"自动接单，每单会接两次";
+    return text;
 }
 
 std::wstring CounterTakeOverQuestion(const CounterTakeOver& take_over) {

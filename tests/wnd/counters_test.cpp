@@ -80,6 +80,7 @@ TEST_F(CountersTest, BothPrintingKitchenTicketsShowANoticeWhoseButtonStopsItHere
     Tick();
     ASSERT_EQ(Notices(), std::vector<std::wstring>{L"另一台收银机（counter-2）也在自动打印厨房单，每单会打两份"});
     EXPECT_EQ(NoticeButton(0, 1)->GetText(), L"本机不再自动打印");
+    EXPECT_EQ(NoticeButton(0, 2)->GetName(), L"main_counter_close") << "nothing to say about confirming";
 
     ASSERT_TRUE(UiTest::Click(NoticeButton(0, 1)));
     EXPECT_EQ(GetParam("setting_is_new_waimai_chufang_printer"), "0");
@@ -90,24 +91,38 @@ TEST_F(CountersTest, BothPrintingKitchenTicketsShowANoticeWhoseButtonStopsItHere
               1);
 }
 
-TEST_F(CountersTest, AClosedNoticeStaysClosedUntilItsClashComesBack) {
+TEST_F(CountersTest, OneNoticePerCounterWhoseButtonsStopPrintingAndConfirmingHere) {
+    Roles(true, true, true);
+    ASSERT_NE(OpenMain(), nullptr);
+    Other("counter-2", {true, true, true});
+    Tick();
+    ASSERT_EQ(Notices(), std::vector<std::wstring>{
+                             L"另一台收银机（counter-2）也在自动打印小票和厨房单，每单会打两份；也在自动接单，每单会接两次"});
+    ASSERT_TRUE(UiTest::Click(NoticeButton(0, 1)));
+    EXPECT_EQ(GetParam("setting_is_new_waimai_printer"), "0");
+    EXPECT_EQ(GetParam("setting_is_new_waimai_chufang_printer"), "0");
+    ASSERT_EQ(Notices(), std::vector<std::wstring>{L"另一台收银机（counter-2）也在自动接单，每单会接两次"});
+    EXPECT_EQ(NoticeButton(0, 1)->GetText(), L"本机不再自动接单");
+    ASSERT_TRUE(UiTest::Click(NoticeButton(0, 1)));
+    EXPECT_EQ(GetParam("setting_is_new_waimai_autoconfirm"), "0");
+    EXPECT_TRUE(Notices().empty());
+    EXPECT_TRUE(Announced({false, false, false}));
+}
+
+TEST_F(CountersTest, AClosedNoticeStaysClosedUntilWhatItNamesChanges) {
     Roles(true, false, true);
     ASSERT_NE(OpenMain(), nullptr);
     Other("counter-2", {true, false, true});
     Tick();
-    ASSERT_EQ(Notices().size(), 2u);
-    EXPECT_EQ(Notices()[1], L"另一台收银机（counter-2）也在自动接单，每单会接两次");
-    EXPECT_EQ(NoticeButton(1, 1)->GetText(), L"本机不再自动接单");
-    ASSERT_TRUE(UiTest::Click(NoticeButton(0, 2)));
-    EXPECT_EQ(Notices(), std::vector<std::wstring>{L"另一台收银机（counter-2）也在自动接单，每单会接两次"});
+    ASSERT_EQ(Notices().size(), 1u);
+    ASSERT_TRUE(UiTest::Click(NoticeButton(0, 3)));
+    EXPECT_TRUE(Notices().empty());
     EXPECT_EQ(GetParam("setting_is_new_waimai_printer"), "1") << "× changes nothing";
     Tick();
-    EXPECT_EQ(Notices().size(), 1u);
+    EXPECT_TRUE(Notices().empty());
     Other("counter-2", {false, false, true});
     Tick();
-    Other("counter-2", {true, false, true});
-    Tick();
-    EXPECT_EQ(Notices().size(), 2u);
+    EXPECT_EQ(Notices(), std::vector<std::wstring>{L"另一台收银机（counter-2）也在自动接单，每单会接两次"});
 }
 
 TEST_F(CountersTest, TheTakeOverQuestionKeepsThingsOnEnterAndTakesOverOnlyWhenClicked) {
