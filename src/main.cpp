@@ -10,6 +10,7 @@
 #include "network/cquorvinhttpclient_transport.h"
 #include "order/orderbookfeed.h"
 #include "params.h"
+#include "platform/os/app_dirs.h"
 #include "platform/os/log_hook.h"
 #include "platform/os/private_files.h"
 #include "platform/ui/uilib.h"
@@ -45,7 +46,7 @@ int main() {
                    std::chrono::system_clock::now().time_since_epoch())
             .count();
     });
-    ApplyAutoStartOnFirstStart();
+    ApplyAutoStartOnFirstStart(qv::os::CurrentAppDirs().installed);
     SetCounterService(DesktopCounterService());
 
     CPaintManagerUI::SetInstance(GetModuleHandle(nullptr));

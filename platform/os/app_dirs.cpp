@@ -29,6 +29,7 @@ AppDirs ResolveAppDirs(const std::string& executable_dir, bool executable_dir_wr
     // Root may write to /usr/bin: being installed, not the folder's mode, keeps data out of it.
     const bool installed = !IsDirectory(executable_dir + "/skin") && !share.empty() && IsDirectory(share + "/skin");
     AppDirs dirs;
+    dirs.installed = installed;
     dirs.resources = installed ? share : executable_dir;
     const bool beside = !installed && executable_dir_writable;
     dirs.data = beside || user_data_dir.empty() ? executable_dir : user_data_dir;

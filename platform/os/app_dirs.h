@@ -8,6 +8,8 @@ namespace qv::os {
 struct AppDirs {
     std::string resources;
     std::string data;
+    // Laid out as the package installs it (below).
+    bool installed = false;
 };
 
 // A copy whose folder holds its own skin/ (or any folder that is not an

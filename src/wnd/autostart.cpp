@@ -31,9 +31,11 @@ bool AutoStartExists() {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-void ApplyAutoStartOnFirstStart() {
+void ApplyAutoStartOnFirstStart(bool installed) {
     if (GetParam(kAppliedKey) == "1") return;
     bool applied = true;
+    // An entry pointing into a build folder would start whatever is built there next.
+    if (!installed) SetParam("setting_is_auto_start", "0", true);
     if (GetParam("setting_is_auto_start") == "1") {
         std::string error;
         applied = AddAutoStart(error);

@@ -9,6 +9,8 @@ bool AddAutoStart(std::string& error);
 bool RemoveAutoStart();
 // Whether the session would start the program: the entry exists.
 bool AutoStartExists();
-// At the first start, writes or removes the entry as the stored setting
-// asks, as an installer would; later starts leave the entry to the cashier.
-void ApplyAutoStartOnFirstStart();
+// At the first start of an `installed` copy, writes the entry the stored
+// setting asks for, as an installer would; a copy run from a build or an
+// unpacked folder writes none and leaves the box unticked until the cashier
+// ticks it. Later starts leave the entry to the cashier.
+void ApplyAutoStartOnFirstStart(bool installed);

@@ -22,6 +22,7 @@ struct Case {
     const char* user_data_dir;   // relative to the fixture; "" for none
     const char* resources;
     const char* data;
+    bool installed;
 };
 
 // portable/skin, usr/bin + usr/share/quorvin-pos/skin, build/bin with skin and
@@ -39,13 +40,14 @@ TEST(AppDirs, ResolvesResourceAndDataFoldersByLayout) {
     TempBaseDir base;
     MakeLayout(base.path());
     const Case cases[] = {
-        {"portable copy", "portable", true, "home", "portable", "portable"},
-        {"portable copy on a read-only folder", "portable", false, "home", "portable", "home"},
-        {"installed copy", "usr/bin", false, "home", "usr/share/quorvin-pos", "home"},
-        {"installed copy run by root, who may write to bin", "usr/bin", true, "home", "usr/share/quorvin-pos", "home"},
-        {"own skin beside bin wins over a share folder", "build/bin", true, "home", "build/bin", "build/bin"},
-        {"folder without skin, writable", "bare", true, "home", "bare", "bare"},
-        {"no user data folder: stays beside", "bare", false, "", "bare", "bare"},
+        {"portable copy", "portable", true, "home", "portable", "portable", false},
+        {"portable copy on a read-only folder", "portable", false, "home", "portable", "home", false},
+        {"installed copy", "usr/bin", false, "home", "usr/share/quorvin-pos", "home", true},
+        {"installed copy run by root, who may write to bin", "usr/bin", true, "home", "usr/share/quorvin-pos", "home",
+         true},
+        {"own skin beside bin wins over a share folder", "build/bin", true, "home", "build/bin", "build/bin", false},
+        {"folder without skin, writable", "bare", true, "home", "bare", "bare", false},
+        {"no user data folder: stays beside", "bare", false, "", "bare", "bare", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,6 +55,7 @@ TEST(AppDirs, ResolvesResourceAndDataFoldersByLayout) {
         const qv::os::AppDirs dirs = qv::os::ResolveAppDirs(base.File(c.executable_dir), c.writable, user);
         EXPECT_EQ(dirs.resources, base.File(c.resources));
         EXPECT_EQ(dirs.data, base.File(c.data));
+        EXPECT_EQ(dirs.installed, c.installed);
     }
 }
 

@@ -175,16 +175,30 @@ TEST_F(SettingPageTest, TheAutoStartBoxShowsWhetherTheEntryExists) {
     EXPECT_FALSE(std::filesystem::exists(AutostartEntry()));
 }
 
-// The first start writes the entry the stored setting asks for, once; what
-// the cashier does afterwards is left alone.
+// The first start of an installed copy writes the entry the stored setting
+// asks for, once; what the cashier does afterwards is left alone.
 TEST_F(SettingPageTest, TheFirstStartWritesTheEntryTheSettingAsksFor) {
-    ApplyAutoStartOnFirstStart();
+    ApplyAutoStartOnFirstStart(true);
     EXPECT_TRUE(EntryValid()) << ReadFileText(AutostartEntry());
     ASSERT_NE(OpenSettings(L"setting_system_switch"), nullptr);
     EXPECT_TRUE(Selected(L"setting_is_auto_start"));
     EXPECT_TRUE(UiTest::Click(Pm(), L"setting_is_auto_start"));
-    ApplyAutoStartOnFirstStart();
+    ApplyAutoStartOnFirstStart(true);
     EXPECT_FALSE(std::filesystem::exists(AutostartEntry()));
+}
+
+// A copy that is not installed starts with the desktop only once the cashier
+// ticks the box, and the first start does not tick it behind their back.
+TEST_F(SettingPageTest, ACopyNotInstalledWritesNoEntryUntilTheCashierTicksTheBox) {
+    ApplyAutoStartOnFirstStart(false);
+    EXPECT_FALSE(std::filesystem::exists(AutostartEntry()));
+    EXPECT_EQ(Stored("setting_is_auto_start"), "0");
+    ASSERT_NE(OpenSettings(L"setting_system_switch"), nullptr);
+    EXPECT_FALSE(Selected(L"setting_is_auto_start"));
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_is_auto_start"));
+    EXPECT_TRUE(EntryValid()) << ReadFileText(AutostartEntry());
+    ApplyAutoStartOnFirstStart(false);
+    EXPECT_TRUE(EntryValid()) << "a later start leaves the cashier's choice";
 }
 
 TEST_F(SettingPageTest, AnEntryThatCannotBeWrittenSaysSoAndChangesNothing) {
