@@ -83,7 +83,24 @@ std::vector<ChufangPrinter>::iterator FindPrinter(const std::string& date) {
 
 }  // namespace
 
+void ClearParams() {
+    {
+        std::lock_guard<std::mutex> lock(g_params_mutex);
+        g_params.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_printers_mutex);
+        g_printers.clear();
+    }
+    std::lock_guard<std::mutex> lock(g_users_mutex);
+    g_users.clear();
+    g_current_username.clear();
+    g_current_password.clear();
+}
+
 bool LoadParams() {
+    // What memory holds is what the database holds: a load replaces an earlier one.
+    ClearParams();
     RepairDamagedDatabase();
     LoadedTables loaded;
     const int attempts = g_load_attempts.load();

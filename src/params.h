@@ -9,11 +9,15 @@
 // The process-wide settings store: settings, kitchen printers, remembered
 // accounts and the signed-in user.
 
-// Loads the database into the store (retrying a while when it is busy), adds
+// Loads the database into the store in place of what it held (retrying a
+// while when it is busy), adds
 // the defaults and saves the settings back. False when a table could not be
 // loaded: the collections of such tables are then never saved in this run,
 // so that defaults cannot overwrite what the database holds.
 bool LoadParams();
+// Empties the store as before the first load: no settings, kitchen printers
+// or accounts, nobody signed in.
+void ClearParams();
 // LoadParams tries `attempts` times, `delay` apart (3 times, 500 ms). Tests shorten it.
 void SetLoadRetry(int attempts, std::chrono::milliseconds delay);
 

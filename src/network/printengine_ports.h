@@ -138,6 +138,9 @@ std::vector<std::string> SettingsKitchenTargets();
 
 // The real clock, printers and vendor API, and the process's attempts.
 std::shared_ptr<PrintProcessState> ProcessPrintState();
+// The process's state begun afresh, as at a start, for the engines made from
+// now on (a process that plays several runs of the client: the tests).
+void RenewProcessPrintState();
 std::shared_ptr<EngineClock> SystemEngineClock();
 std::shared_ptr<PrintPorts> SystemPrintPorts();
 std::shared_ptr<OrderFetcher> VendorOrderFetcher();

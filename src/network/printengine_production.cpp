@@ -231,9 +231,21 @@ std::vector<std::string> SettingsRoutes() {
     return targets;
 }
 
+namespace {
+
+std::mutex g_process_state_mutex;
+std::shared_ptr<PrintProcessState> g_process_state = std::make_shared<PrintProcessState>();
+
+}  // namespace
+
 std::shared_ptr<PrintProcessState> ProcessPrintState() {
-    static const std::shared_ptr<PrintProcessState> state = std::make_shared<PrintProcessState>();
-    return state;
+    std::lock_guard<std::mutex> lock(g_process_state_mutex);
+    return g_process_state;
+}
+
+void RenewProcessPrintState() {
+    std::lock_guard<std::mutex> lock(g_process_state_mutex);
+    g_process_state = std::make_shared<PrintProcessState>();
 }
 
 std::shared_ptr<EngineClock> SystemEngineClock() { return std::make_shared<SystemClock>(); }

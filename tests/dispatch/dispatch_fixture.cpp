@@ -49,6 +49,8 @@ void DispatchTest::SetUp() {
     setenv("QV_CA_BUNDLE", m_sim.ca_file().c_str(), 1);
     LoadAppConfig();
     LoadParams();
+    // What an earlier test's client took in is not this client's.
+    RenewProcessPrintState();
     CQuorvinHttpClient::GlobalInit();
     CQuorvinHttpClient::SetAccount(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
     SetCurrentUser(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);

@@ -20,7 +20,13 @@ std::vector<std::string> ListedIds() {
     return ids;
 }
 
-TEST(FoodTypes, ALaterCategoryWithTheSameIdRenamesItButBothAreListed) {
+// The list is the process's: each test starts without one.
+class FoodTypes : public ::testing::Test {
+protected:
+    void SetUp() override { ClearFoodTypes(); }
+};
+
+TEST_F(FoodTypes, ALaterCategoryWithTheSameIdRenamesItButBothAreListed) {
     AddFoodType("热菜", "3");
     AddFoodType("炒菜", "3");
     EXPECT_EQ(GetFoodTypeName("3"), "炒菜");
@@ -36,7 +42,10 @@ struct ResolveCase {
 
 void PrintTo(const ResolveCase& c, std::ostream* out) { *out << '"' << c.fenlei_ids << '"'; }
 
-class ResolveFenlei : public ::testing::TestWithParam<ResolveCase> {};
+class ResolveFenlei : public ::testing::TestWithParam<ResolveCase> {
+protected:
+    void SetUp() override { ClearFoodTypes(); }
+};
 
 TEST_P(ResolveFenlei, NamesTheKnownCategoriesAndDropsTheOthers) {
     AddFoodType("凉菜", "12");

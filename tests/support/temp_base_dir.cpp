@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "params.h"
 #include "platform/os/paths.h"
 
 TempBaseDir::TempBaseDir() {
@@ -17,6 +18,9 @@ TempBaseDir::TempBaseDir() {
     setenv("XDG_DATA_HOME", (m_path + "/userdata").c_str(), 1);
     // Autostart entries of the program under test land here, never in the account's own.
     setenv("XDG_CONFIG_HOME", (m_path + "/config").c_str(), 1);
+    // A fresh data folder is a fresh start: nothing an earlier test of the
+    // process loaded or set is left in the settings store.
+    ClearParams();
 }
 
 TempBaseDir::~TempBaseDir() {

@@ -3,6 +3,7 @@
 
 // A fresh temporary directory that stands in for the executable's directory
 // (log/, db/, skin/ ...) and for the user's data directory, removed afterwards.
+// The settings store starts empty with it, as at the program's start.
 class TempBaseDir {
 public:
     TempBaseDir();

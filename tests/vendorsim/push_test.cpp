@@ -110,8 +110,14 @@ TEST(PushNewOrderTest, OrdersNumberedFromTheTimeFollowOnAndSkipTakenIds) {
                                                     order->Text("order_date").substr(8, 2));
         for (const vendorsim::OrderItem& item : order->order_item) EXPECT_EQ(item.order_item_id, pushed.id);
     }
-    vendorsim::VendorSim numbered_alike;
-    EXPECT_EQ(numbered_alike.PushNewOrder().id, vendorsim::VendorSim().PushNewOrder().id);
+    // Two simulators of one process never give two new orders one id: a
+    // client that remembers its run's orders takes each as new.
+    vendorsim::VendorSim one;
+    vendorsim::VendorSim another;
+    const vendorsim::PushedOrder a = one.PushNewOrder();
+    const vendorsim::PushedOrder b = another.PushNewOrder();
+    EXPECT_NE(a.id, b.id);
+    EXPECT_NE(a.order_no, b.order_no);
 }
 
 TEST_F(PushTest, FramesArriveWholeAndInOrderAndOverlongTextIsRefused) {

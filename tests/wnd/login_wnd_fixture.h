@@ -16,6 +16,7 @@
 #include "helper/cdovatrekstring.h"
 #include "network/cmessagepush_registry.h"
 #include "network/cquorvinhttpclient.h"
+#include "network/printengine_ports.h"
 #include "params.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uilib.h"
@@ -73,6 +74,11 @@ protected:
         LoadAppConfig();
         sim.accounts().Add(kShop, kShopPassword);
         LoadParams();
+        // A quit an earlier test of the process posted and never ran would
+        // end this one's loops at once.
+        uiapp::ConsumeQuit();
+        // Nor is what an earlier test's client took in this one's.
+        RenewProcessPrintState();
         UiTest::SetSettle([] { return windowrequests::Idle(); });
     }
     ~LoginWndFixture() override {

@@ -1,6 +1,8 @@
 #include "vendorsim/order_book.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <ctime>
 
 #include "demo_shop.h"
@@ -27,6 +29,30 @@ auto FindIn(Orders& orders, const std::string& id) -> decltype(&*orders.begin())
 void Renumber(Order& order, long long number) {
     const std::string id = std::to_string(number);
     order.text["order_no"] = order.Text("order_no").substr(0, 8) + id;
+    order.text["id"] = id;
+    for (OrderItem& item : order.order_item) item.order_item_id = id;
+}
+
+// New orders' serials are unique in the process, across books: a client that
+// keeps for its whole run what it took in (as tests with several simulators
+// in one process meet it) takes each new order as new. The first book of a
+// process numbers its orders as it always did.
+int TakeProcessSerial(int at_least) {
+    static std::atomic<int> last{0};
+    int taken = last.load();
+    int next;
+    do {
+        next = std::max(taken + 1, at_least);
+    } while (!last.compare_exchange_weak(taken, next));
+    return next;
+}
+
+// The id and number a serial gives, the date the number starts with kept.
+void GiveSerial(Order& order, int serial) {
+    char digits[16];
+    std::snprintf(digits, sizeof(digits), "%06d", serial);
+    order.text["order_no"] = order.Text("order_no").substr(0, 8) + digits;
+    const std::string id = std::to_string(100000 + serial);
     order.text["id"] = id;
     for (OrderItem& item : order.order_item) item.order_item_id = id;
 }
@@ -94,7 +120,10 @@ Order OrderBook::CreateNewOrder() {
     std::lock_guard<std::mutex> lock(m_mutex);
     Order order;
     do {
-        order = DemoNewOrder(m_next_serial++, local);
+        const int serial = m_next_serial++;
+        order = DemoNewOrder(serial, local);
+        const int unique = TakeProcessSerial(serial);
+        if (unique != serial) GiveSerial(order, unique);
         if (m_next_number > 0) Renumber(order, m_next_number++);
     } while (FindIn(m_orders, order.Text("id")) != nullptr);
     m_orders.push_back(order);
