@@ -59,6 +59,8 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 HideNotice();
             } else if (wParam == kListRefreshTimer) {
                 OnListRefreshTimer();
+            } else if (wParam == kWatchTimer) {
+                WatchLists();
             } else if (wParam == kSearchTimer) {
                 if (m_searchBox) m_searchBox->OnTimer();
 
@@ -126,6 +128,7 @@ void CMainWnd::InitWindow() {
     m_pMessagePush->Start();
     StartCounters();
     StartStatusTimer();
+    StartListWatch();
     ShowDatabaseRepairNotice();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "attention/alertschedule.h"
+#include "attention/listwatch.h"
 #include "attention/printerfaultwatch.h"
 #include "attention/trayattention.h"
 #include "counter/counterboard.h"
@@ -59,6 +60,9 @@ public:
     // The sound device the alert plays on; null: the desktop's (tests record
     // or fail plays with their own).
     static void SetAlertDevice(std::shared_ptr<qv::os::SoundPlayer> device);
+    // How often the refund and cancelled lists are looked at (30 s); zero
+    // looks never (tests that count requests or cards).
+    static void SetListWatchInterval(std::chrono::milliseconds interval);
 
     void Notify(TNotifyUI& msg) override;
     void InitWindow();
@@ -139,6 +143,14 @@ protected:
     void NoteOrderAccepted(const std::string& id);
     void NotePrinter(const std::string& target, const std::wstring& text, bool recovered);
     void OnDesktopNoteAction(const std::string& key, const std::string& action);
+    // The refund and cancelled lists' watch (cmainwnd_watch.cpp); false when
+    // the key is none of its cards'.
+    void StartListWatch();
+    void WatchLists();
+    void KeepWatchedRow(const WatchedRow& row);
+    void OnRefundRequest(const WatchedRow& row);
+    void OnOrderCancelled(const WatchedRow& row);
+    bool OnWatchedEvent(const std::string& key, const std::string& action);
     // Printers that cannot print with tickets waiting (cmainwnd_printerfaults.cpp),
     // looked at on each status tick.
     void WatchPrinterFaults();
@@ -274,6 +286,12 @@ private:
     std::map<std::string, CWaimaiOrder> m_notedOrders;
     std::deque<std::string> m_notedOrderIds;
     PrinterFaultWatch m_printerFaults;
+    ListWatch m_listWatch;
+    // A look at the lists is under way.
+    bool m_watching = false;
+    // The rows of the refund and cancellation cards, for their buttons, oldest first.
+    std::map<std::string, WatchedRow> m_watchedRows;
+    std::deque<std::string> m_watchedRowIds;
     // Printers' cards the cashier closed, until their fault is over, and
     // those on the pop-up now.
     std::set<std::string> m_printerCardsClosed;

@@ -62,7 +62,7 @@ void CMainWnd::NotePrinter(const std::string& target, const std::wstring& text, 
 }
 
 void CMainWnd::OnDesktopNoteAction(const std::string& key, const std::string& action) {
-    if (key.rfind(kPrinterKey, 0) == 0) {
+    if (key.rfind(kPrinterKey, 0) == 0 || key.rfind("refund:", 0) == 0 || key.rfind("cancel:", 0) == 0) {
         OnNoticeEvent(key, action);
         return;
     }

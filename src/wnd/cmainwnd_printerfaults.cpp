@@ -73,7 +73,7 @@ void CMainWnd::WatchPrinterFaults() {
 }
 
 void CMainWnd::OnNoticeEvent(const std::string& key, const std::string& action) {
-    if (key.rfind(kPrinterKey, 0) != 0) return;
+    if (OnWatchedEvent(key, action) || key.rfind(kPrinterKey, 0) != 0) return;
     const std::string target = key.substr(sizeof(kPrinterKey) - 1);
     m_printerCardsClosed.insert(target);
     m_printerCardsShown.erase(target);

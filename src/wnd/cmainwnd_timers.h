@@ -5,4 +5,5 @@
 constexpr UINT_PTR kStatusTimer = 1;
 constexpr UINT_PTR kNoticeTimer = 2;
 constexpr UINT_PTR kListRefreshTimer = 3;
+constexpr UINT_PTR kWatchTimer = 4;
 constexpr UINT_PTR kSearchTimer = 40;

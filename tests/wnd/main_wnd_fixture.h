@@ -26,10 +26,13 @@ protected:
         // Tests click as fast as a program can; the guards have their own tests.
         CMainWnd::SetSlipWindow(std::chrono::milliseconds(0));
         HandPrintRepeatGuard::SetWindow(std::chrono::milliseconds(0));
+        // The lists' watch has tests of its own; elsewhere its cards would only get in the way.
+        CMainWnd::SetListWatchInterval(std::chrono::milliseconds(0));
     }
     ~MainWndFixture() override {
         CMainWnd::SetSlipWindow(std::chrono::milliseconds(500));
         HandPrintRepeatGuard::SetWindow(std::chrono::milliseconds(2000));
+        CMainWnd::SetListWatchInterval(std::chrono::milliseconds(30000));
     }
 
     // Answers the next question the window asks: `reason` picks that reason

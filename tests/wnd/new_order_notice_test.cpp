@@ -455,3 +455,74 @@ TEST_F(NewOrderAlert, ASoundThatFailsIsMarkedUntilItPlaysAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+class ListWatchCards : public NewOrderNotice {
+protected:
+    ListWatchCards() { CMainWnd::SetListWatchInterval(std::chrono::milliseconds(100)); }
+
+    // The pop-up's event card of `key`; null while there is none.
+    CContainerUI* EventCard(const std::string& key) {
+        CContainerUI* cards = Cards();
+        for (int i = 0; cards && i < cards->GetCount(); ++i) {
+            if (cards->GetItemAt(i)->GetUserData() == CDovatrekString::Utf8ToUnicode("event:" + key)) {
+                return dynamic_cast<CContainerUI*>(cards->GetItemAt(i));
+            }
+        }
+        return nullptr;
+    }
+    bool ClickEventButton(CContainerUI* card, const std::wstring& caption) {
+        CControlUI* button = nullptr;
+        card->ForEach([&](CControlUI* control) {
+            if (control->GetName() == L"new_order_notice_event_button" && control->GetText() == caption) button = control;
+        });
+        // Clicked once the walk is over: the click may take the card away.
+        return button && UiTest::Click(button);
+    }
+};
+
+// A refund request that comes in a quiet hour pops up with the list's facts;
+// 同意 on the card answers it once, after the question.
+TEST_F(ListWatchCards, ARefundRequestPopsUpAndIsAnsweredFromItsCard) {
+    const std::vector<std::string> ids = OnlyNewOrders(1);
+    ASSERT_TRUE(sim.book().Confirm(ids[0]).ok);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(sim.requests().WaitFor(1, 5s));
+    ASSERT_TRUE(sim.book().RequestRefund(ids[0]).ok);
+    ASSERT_TRUE(UiTest::WaitFor([&] { return EventCard("refund:" + ids[0]) != nullptr; }, 5000));
+    CContainerUI* card = EventCard("refund:" + ids[0]);
+    EXPECT_EQ(card->FindSubControl(L"new_order_notice_event_title")->GetText(), Caption(ids[0]) + L" 申请退款");
+    EXPECT_NE(card->FindSubControl(L"new_order_notice_event_detail")->GetText().find(L"待商家处理"), std::wstring::npos);
+    EXPECT_EQ(Requests("/waimaiorder/getorderdetail"), 0u) << "the card is drawn from the list's row";
+
+    AnswerNextQuestion(true);
+    ASSERT_TRUE(ClickEventButton(card, L"同意"));
+    UiTest::Settle();
+    EXPECT_EQ(Requests("/waimaiorder/agreerefund"), 1u);
+    EXPECT_EQ(Notice(), Caption(ids[0]) + L" 已同意退款");
+    EXPECT_EQ(EventCard("refund:" + ids[0]), nullptr);
+}
+
+// A cancellation pops up only for an order this counter took in.
+TEST_F(ListWatchCards, ACancellationOfAnOrderTakenInPopsUp) {
+    OnlyNewOrders(0);
+    // Taken by another counter: never on this one's printers.
+    const std::string elsewhere = sim.book().CreateNewOrder().Text("id");
+    ASSERT_TRUE(sim.book().Confirm(elsewhere).ok);
+    SetParam("setting_is_new_waimai_printer", "1", false);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(sim.push().WaitForClients(1, 5s));
+    const vendorsim::PushedOrder pushed = sim.PushNewOrder();
+    ASSERT_TRUE(WaitForCards(1));
+    // The first look has been answered once the second is asked: the cancellations are news to it.
+    ASSERT_TRUE(UiTest::WaitFor([&] { return sim.requests().To("/waimaiorder/getcancelledlist").size() >= 2; }, 5000));
+    ASSERT_TRUE(sim.book().Cancel(elsewhere, vendorsim::OrderBook::CancelledBy::kPlatform).ok);
+    ASSERT_TRUE(sim.book().Cancel(pushed.id, vendorsim::OrderBook::CancelledBy::kCustomer).ok);
+    ASSERT_TRUE(UiTest::WaitFor([&] { return EventCard("cancel:" + pushed.id) != nullptr; }, 5000));
+    EXPECT_EQ(EventCard("cancel:" + pushed.id)->FindSubControl(L"new_order_notice_event_title")->GetText(),
+              Caption(pushed.id) + L" 已取消");
+    EXPECT_EQ(EventCard("cancel:" + elsewhere), nullptr);
+}
+
+}  // namespace

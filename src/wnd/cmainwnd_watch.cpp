@@ -1,0 +1,189 @@
+// The refund and cancelled lists, looked at every 30 s in the background
+// lane (first page only, behind every click): a new refund request and a
+// cancellation of an order this counter took in pop up as cards and ring.
+#include <rapidjson/document.h>
+
+#include "attention/listwatch.h"
+#include "helper/cdovatrekstring.h"
+#include "loginit.h"
+#include "network/cmessagepush.h"
+#include "network/cquorvinhttpclient.h"
+#include "order/answerenvelope.h"
+#include "order/jsonfieldreader.h"
+#include "order/orderlistquery.h"
+#include "params.h"
+#include "platform/os/desktop_notify_qt.h"
+#include "platform/ui/uitimer.h"
+#include "wnd/cconfirmdlg.h"
+#include "wnd/cmainwnd.h"
+#include "wnd/cmainwnd_timers.h"
+#include "wnd/cnewordernoticewnd.h"
+#include "wnd/orderactions.h"
+#include "wnd/windowrequests.h"
+
+namespace {
+
+std::chrono::milliseconds g_watchInterval{30000};
+constexpr int kCancelledList = 6;
+constexpr int kRefundList = 7;
+constexpr char kRefundKey[] = "refund:";
+constexpr char kCancelKey[] = "cancel:";
+// Kept for the cards' actions, as many as the pop-up keeps cards.
+constexpr std::size_t kRowsKept = 20;
+
+struct FirstPage {
+    bool ok = false;
+    int count = -1;
+    std::vector<WatchedRow> rows;
+};
+
+FirstPage FetchFirstPage(int type) {
+    FirstPage page;
+    std::string response;
+    CQuorvinHttpClient::RequestOld(OrderListPath(type), {{"page", "1"}}, response);
+    rapidjson::Document doc;
+    if (!ParseAnswer(response, doc, QV_ANSWER_SITE) || !HasEnvelope(doc, QV_ANSWER_SITE) ||
+        !IsAccepted(doc, QV_ANSWER_SITE)) {
+        return page;
+    }
+    const rapidjson::Value* data = AnswerData(doc);
+    if (data == nullptr) return page;
+    const JsonFieldReader answer(*data);
+    page.count = OrderListCount(answer.Find("count"));
+    const rapidjson::Value* rows = answer.Array("rows");
+    if (rows == nullptr) return page;
+    page.ok = true;
+    for (const rapidjson::Value& value : rows->GetArray()) {
+        if (!value.IsObject()) continue;
+        const JsonFieldReader fields(value);
+        WatchedRow row;
+        fields.Text("id", row.id);
+        fields.Text("order_no", row.order_no);
+        fields.Text("restaurant_number", row.restaurant_number);
+        fields.Text("customer_name", row.customer_name);
+        fields.Text("price", row.price);
+        fields.Text("refund_status", row.refund_status);
+        if (!row.id.empty()) page.rows.push_back(row);
+    }
+    return page;
+}
+
+std::wstring U(const std::string& text) { return CDovatrekString::Utf8ToUnicode(text); }
+
+std::wstring RowFacts(const WatchedRow& row) {
+    std::wstring facts;
+    if (!row.customer_name.empty()) facts = L"顾客：" + U(row.customer_name) + L"　";
+    if (!row.price.empty()) facts += L"总计：￥" + U(row.price);
+    return facts;
+}
+
+}  // namespace
+
+void CMainWnd::SetListWatchInterval(std::chrono::milliseconds interval) { g_watchInterval = interval; }
+
+void CMainWnd::StartListWatch() {
+    if (g_watchInterval.count() > 0) ::SetTimer(m_hWnd, kWatchTimer, static_cast<UINT>(g_watchInterval.count()));
+}
+
+void CMainWnd::WatchLists() {
+    if (m_watching || !m_pMessagePush) return;
+    m_watching = true;
+    windowrequests::StartBackground(m_hWnd, [this] {
+        const FirstPage refunds = FetchFirstPage(kRefundList);
+        const FirstPage cancelled = FetchFirstPage(kCancelledList);
+        return [this, refunds, cancelled] {
+            m_watching = false;
+            if (refunds.ok) {
+                ShowTabCount(kRefundList, refunds.count);
+                std::vector<std::string> answered;
+                for (const WatchedRow& row : m_listWatch.LookAtRefunds(refunds.rows, answered)) OnRefundRequest(row);
+                for (const std::string& id : answered) {
+                    if (m_pNotice) m_pNotice->RemoveEvent(kRefundKey + id);
+                }
+            }
+            if (cancelled.ok) {
+                for (const WatchedRow& row : m_listWatch.LookAtCancelled(cancelled.rows)) OnOrderCancelled(row);
+            }
+        };
+    });
+}
+
+void CMainWnd::KeepWatchedRow(const WatchedRow& row) {
+    if (!m_watchedRows.count(row.id)) m_watchedRowIds.push_back(row.id);
+    m_watchedRows[row.id] = row;
+    if (m_watchedRowIds.size() > kRowsKept) {
+        m_watchedRows.erase(m_watchedRowIds.front());
+        m_watchedRowIds.pop_front();
+    }
+}
+
+void CMainWnd::OnRefundRequest(const WatchedRow& row) {
+    LOG_INFO("refund request waits for the shop, order no:" << row.order_no);
+    KeepWatchedRow(row);
+    const std::wstring caption = OrderCaption(row.restaurant_number, row.order_no);
+    if (GetParam("setting_is_new_waimai_voice") == "1") m_pMessagePush->AddVoiceTask(std::string());
+    if (NoticeWindow()) {
+        CNewOrderNoticeWnd::EventCard card;
+        card.key = kRefundKey + row.id;
+        card.title = caption + L" 申请退款";
+        card.detail = RowFacts(row) + L"　" + RefundStateText(row.refund_status);
+        card.buttons = {{"view", L"查看"}, {"disagree", L"拒绝"}, {"agree", L"同意"}};
+        m_pNotice->ShowEvent(card);
+    }
+    if (m_notes) m_notes->Show(kRefundKey + row.id, {caption + L" 申请退款", RowFacts(row), true, {{"view", L"查看"}}});
+}
+
+void CMainWnd::OnOrderCancelled(const WatchedRow& row) {
+    // Only orders this counter took in concern its kitchen.
+    if (!m_pMessagePush || m_pMessagePush->GetOrderPrintJobs(row.id).empty()) return;
+    LOG_INFO("order cancelled after it was taken in, order no:" << row.order_no);
+    KeepWatchedRow(row);
+    AlertHandled(row.id);
+    const std::wstring caption = OrderCaption(row.restaurant_number, row.order_no);
+    if (GetParam("setting_is_new_waimai_voice") == "1") m_pMessagePush->AddVoiceTask(std::string());
+    if (NoticeWindow()) {
+        CNewOrderNoticeWnd::EventCard card;
+        card.key = kCancelKey + row.id;
+        card.title = caption + L" 已取消";
+        card.detail = RowFacts(row);
+        card.buttons = {{"view", L"查看"}, {"close", L"知道了"}};
+        m_pNotice->ShowEvent(card);
+    }
+    if (m_notes) m_notes->Show(kCancelKey + row.id, {caption + L" 已取消", RowFacts(row), false, {{"view", L"查看"}}});
+}
+
+bool CMainWnd::OnWatchedEvent(const std::string& key, const std::string& action) {
+    std::string id;
+    if (key.rfind(kRefundKey, 0) == 0) id = key.substr(sizeof(kRefundKey) - 1);
+    if (key.rfind(kCancelKey, 0) == 0) id = key.substr(sizeof(kCancelKey) - 1);
+    if (id.empty()) return false;
+    const auto row = m_watchedRows.find(id);
+    if (action == "close" || row == m_watchedRows.end()) {
+        if (m_pNotice) m_pNotice->RemoveEvent(key);
+        return true;
+    }
+    if (action == "view") {
+        if (m_pNotice) m_pNotice->RemoveEvent(key);
+        OpenOrderFromNotice(id, row->second.order_no);
+        return true;
+    }
+    if (action != "agree" && action != "disagree") return true;
+    const std::wstring caption = OrderCaption(row->second.restaurant_number, row->second.order_no);
+    const bool agree = action == "agree";
+    if (!AskConfirm(m_hWnd, agree ? L"同意退款" : L"拒绝退款",
+                    (agree ? L"确定同意订单 " : L"确定拒绝订单 ") + caption + L" 的退款？")) {
+        return true;
+    }
+    // One answer per request: the card goes while it is sent.
+    if (m_pNotice) m_pNotice->RemoveEvent(key);
+    const std::wstring verb = U(action);
+    StartRequest([this, verb, id, caption] {
+        const OrderActionOutcome outcome = RunOrderAction(verb, id, "");
+        return [this, caption, outcome] {
+            ShowNotice(caption + L" " + (outcome.ok ? outcome.done : outcome.verb + L"失败：" + outcome.reason),
+                       outcome.ok);
+            ScheduleListRefresh(1500);
+        };
+    });
+    return true;
+}

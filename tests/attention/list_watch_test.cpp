@@ -1,0 +1,55 @@
+// What the watch of the refund and cancelled lists takes for news.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "attention/listwatch.h"
+
+namespace {
+
+WatchedRow Row(const char* id, const char* refund_status = "") {
+    WatchedRow row;
+    row.id = id;
+    row.refund_status = refund_status;
+    return row;
+}
+
+std::vector<std::string> Ids(const std::vector<WatchedRow>& rows) {
+    std::vector<std::string> ids;
+    for (const WatchedRow& row : rows) ids.push_back(row.id);
+    return ids;
+}
+
+TEST(ListWatch, RefundRequestsWaitingForTheShopAreNewsOnce) {
+    ListWatch watch;
+    std::vector<std::string> answered;
+    // At sign-in every request still waiting needs an answer; answered ones do not.
+    EXPECT_EQ(Ids(watch.LookAtRefunds({Row("a", "1"), Row("b", "2"), Row("c", "5")}, answered)),
+              (std::vector<std::string>{"a", "c"}));
+    EXPECT_TRUE(Ids(watch.LookAtRefunds({Row("a", "1"), Row("b", "2"), Row("c", "5")}, answered)).empty());
+    EXPECT_TRUE(answered.empty());
+
+    // A new request; "a" answered (refused, still on the list), "c" gone from it.
+    EXPECT_EQ(Ids(watch.LookAtRefunds({Row("d", "1"), Row("a", "3"), Row("b", "2")}, answered)),
+              std::vector<std::string>{"d"});
+    EXPECT_EQ(answered, (std::vector<std::string>{"a", "c"}));
+
+    // Refused, then asked again: news again.
+    EXPECT_EQ(Ids(watch.LookAtRefunds({Row("d", "1"), Row("a", "5")}, answered)), std::vector<std::string>{"a"});
+}
+
+TEST(ListWatch, CancellationsAreNewsFromTheSecondLookOn) {
+    ListWatch watch;
+    EXPECT_TRUE(watch.LookAtCancelled({Row("x"), Row("y")}).empty()) << "what was cancelled before is no news";
+    EXPECT_EQ(Ids(watch.LookAtCancelled({Row("z"), Row("x"), Row("y")})), std::vector<std::string>{"z"});
+    EXPECT_TRUE(watch.LookAtCancelled({Row("z"), Row("x")}).empty());
+}
+
+TEST(ListWatch, RefundStateWords) {
+    EXPECT_EQ(RefundStateText("1"), L"待商家处理");
+    EXPECT_EQ(RefundStateText("5"), L"顾客再次申请");
+    EXPECT_EQ(RefundStateText("9"), L"");
+}
+
+}  // namespace
