@@ -455,6 +455,11 @@ void CPrintSpool::FollowDetails(const std::string& order_id, DetailsTaker take) 
     HandOverDue(lock);
 }
 
+std::chrono::milliseconds CPrintSpool::ProbeInterval(const Lane& lane, TimePoint now) const {
+    const bool soon = lane.unanswered && now - lane.failing_since < m_options.probe_soon_for;
+    return soon ? std::min(m_options.probe_soon, m_options.probe_every) : m_options.probe_every;
+}
+
 std::chrono::milliseconds CPrintSpool::NextPause(std::chrono::milliseconds pause) const {
     if (pause.count() <= 0) return m_options.retry_first;
     return std::min(pause * 2, m_options.retry_max);
@@ -783,10 +788,10 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     }
     if (job_it == lane.jobs.end()) return false;
     if (lane.next_try > m_clock->Now()) {
-        const bool probed = lane.probed && lane.pause > m_options.probe_every;
+        const bool probed = lane.probed && lane.pause > ProbeInterval(lane, m_clock->Now());
         if (probed && m_clock->Now() >= lane.next_probe) {
             // A printer back before its pause is over prints at once.
-            lane.next_probe = m_clock->Now() + m_options.probe_every;
+            lane.next_probe = m_clock->Now() + ProbeInterval(lane, m_clock->Now());
             lock.unlock();
             const bool ready = m_ports->Ready(target);
             lock.lock();
@@ -846,15 +851,17 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
         after.next_try = TimePoint();
         after.last_ms = ElapsedMs(job.queued);
     } else {
+        if (after.pause.count() == 0) after.failing_since = m_clock->Now();
         after.pause = NextPause(after.pause);
         after.next_try = m_clock->Now() + after.pause;
         // Cut off mid-ticket, or silent after it: the printer took the
         // connection and answered before the job, and will again.
         after.probed = !outcome.partial;
-        after.next_probe = m_clock->Now() + m_options.probe_every;
+        after.unanswered = outcome.status == "unreachable" || outcome.status == "unknown";
+        after.next_probe = m_clock->Now() + ProbeInterval(after, m_clock->Now());
     }
     const long long pause_ms = after.pause.count();
-    const bool probed = !printed && after.probed && after.pause > m_options.probe_every;
+    const bool probed = !printed && after.probed && after.pause > ProbeInterval(after, m_clock->Now());
     const bool stopping = m_stopping;
     lock.unlock();
 

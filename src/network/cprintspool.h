@@ -33,6 +33,11 @@ struct PrintSpoolOptions {
     // said it cannot print is looked at this often, and printed to at once
     // when it is back. One that failed during the job waits out its pause.
     std::chrono::milliseconds probe_every{1000};
+    // One that refused the connection or did not answer is looked at this
+    // often for the first `probe_soon_for` of its fault: back, it prints
+    // within a look's interval.
+    std::chrono::milliseconds probe_soon{250};
+    std::chrono::milliseconds probe_soon_for{60000};
     // The sign-in: its orders are fetched as it, and only its jobs resumed.
     std::string account;
     // The world; all must be set (the dispatcher wires the real ones).
@@ -198,6 +203,9 @@ private:
         // The pause may end early once the printer answers a look at it: not
         // after a failure during the job, whose printer answered one just before.
         bool probed = false;
+        // It refused the connection or did not answer: looked at sooner.
+        bool unanswered = false;
+        TimePoint failing_since;  // the first failure since the last print
         TimePoint next_probe;
         std::int64_t active = 0;     // the job being attempted, 0 when none
         bool abandon_active = false;  // give it up when the attempt ends
@@ -244,6 +252,8 @@ private:
     // Returns once no Open is awaited.
     void WaitOpen();
     std::chrono::milliseconds NextPause(std::chrono::milliseconds pause) const;
+    // How long until the paused lane's printer is looked at again.
+    std::chrono::milliseconds ProbeInterval(const Lane& lane, TimePoint now) const;
     // Journals the entries and the confirmation in one transaction; false
     // when refused, and then `ids` are stand-ins known in memory only.
     bool Journal(const std::vector<JournalEntry>& entries, const PendingConfirmation* confirmation,

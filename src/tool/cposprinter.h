@@ -132,10 +132,11 @@ private:
 
     // Socket side of WriteBuf: one bounded write of the whole buffer.
     int WriteSocket(const char* buf, int len);
-    bool ConnectChufang(const std::string& ip, std::string& error);
+    // `look`: only to see whether it is there, within a shorter time.
+    bool ConnectChufang(const std::string& ip, std::string& error, bool look = false);
     // Connected to the network printer at `ip` and its status read; false
     // (with the outcome filled, and `failure` + the address logged unless
-    // `quiet`) when it cannot take a job now.
+    // `quiet`, a look at it) when it cannot take a job now.
     bool OpenReadyNetwork(const std::string& ip, const char* failure, PrintOutcome& outcome, bool quiet);
     // After the last byte to a network printer: printed only when it answers.
     void FinishNetworkJob(PrintOutcome& outcome);

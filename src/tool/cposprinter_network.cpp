@@ -16,7 +16,7 @@ bool CPosPrinter::OpenReadyNetwork(const std::string& ip, const char* failure, P
     m_mode = 2;
     ResetWriteState();
     std::string error;
-    if (!ConnectChufang(ip, error)) {
+    if (!ConnectChufang(ip, error, quiet)) {
         if (!quiet) LOG_INFO(failure << ip << "，错误信息：" << error);
         outcome.status = "unreachable";
         outcome.reason = error;

@@ -18,6 +18,9 @@ namespace {
 std::atomic<unsigned short> g_port{9100};
 std::atomic<long long> g_connect_timeout_ms{5000};
 std::atomic<long long> g_write_timeout_ms{10000};
+// A look at a paused printer is repeated every 250 ms: a printer on the
+// shop's network that is there connects well within this.
+constexpr long long kLookConnectMs = 200;
 
 // Real-time status requests: printer status, offline cause, paper sensor.
 using QuickAck = boost::asio::detail::socket_option::boolean<IPPROTO_TCP, TCP_QUICKACK>;
@@ -102,7 +105,7 @@ bool CPosPrinter::RunUntil(const bool& done, std::chrono::milliseconds limit) {
     return true;
 }
 
-bool CPosPrinter::ConnectChufang(const std::string& ip, std::string& error) {
+bool CPosPrinter::ConnectChufang(const std::string& ip, std::string& error, bool look) {
     boost::system::error_code ec;
     std::string host;
     unsigned short port = g_port.load();
@@ -118,7 +121,8 @@ bool CPosPrinter::ConnectChufang(const std::string& ip, std::string& error) {
         ec = result;
         done = true;
     });
-    if (!RunUntil(done, std::chrono::milliseconds(g_connect_timeout_ms.load()))) {
+    const long long limit = look ? std::min(kLookConnectMs, g_connect_timeout_ms.load()) : g_connect_timeout_ms.load();
+    if (!RunUntil(done, std::chrono::milliseconds(limit))) {
         ec = boost::asio::error::timed_out;
     }
     if (ec) {

@@ -107,6 +107,21 @@ PrintOutcome FakePorts::CutShort(const std::string&) {
     return outcome;
 }
 
+PrintOutcome FakePorts::Refuses(const std::string&) {
+    PrintOutcome outcome;
+    outcome.status = "unreachable";
+    outcome.reason = "connect: Connection refused";
+    return outcome;
+}
+
+PrintOutcome FakePorts::Silent(const std::string&) {
+    PrintOutcome outcome;
+    outcome.kind = PrintOutcome::Kind::kNotReady;
+    outcome.status = "unknown";
+    outcome.reason = "no status answer";
+    return outcome;
+}
+
 bool FakeFetcher::Fetch(const std::string& order_id, const std::string& order_no, const std::string& account,
                         CWaimaiOrder& order) {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -57,6 +57,9 @@ public:
     static PrintOutcome Prints(const std::string&);
     static PrintOutcome Offline(const std::string&);
     static PrintOutcome CutShort(const std::string&);
+    // The connection refused; connected, no status answer.
+    static PrintOutcome Refuses(const std::string&);
+    static PrintOutcome Silent(const std::string&);
 
 private:
     std::mutex m_mutex;

@@ -425,6 +425,51 @@ TEST_F(PrintEngineTest, OnlyAPrinterThatFailedBeforeTheJobComesBackBeforeItsPaus
     }
 }
 
+// A printer that refused the connection or did not answer is looked at every
+// 250 ms in the first minute of its fault, then every second: back, its job
+// prints within that look's interval. Other faults keep the one-second look.
+TEST_F(PrintEngineTest, APrinterThatRefusedOrDidNotAnswerIsLookedAtSoonerInItsFirstMinute) {
+    struct Case {
+        const char* name;
+        FakePorts::Behaviour failure;
+        std::chrono::milliseconds failing_for;  // before it is back
+        std::chrono::milliseconds printed_after_more_than;
+        std::chrono::milliseconds printed_within;
+    };
+    const Case cases[] = {
+        {"refused", &FakePorts::Refuses, 0ms, 200ms, 250ms},
+        {"no answer", &FakePorts::Silent, 1000ms, 200ms, 250ms},
+        {"refused for over a minute", &FakePorts::Refuses, 60250ms, 500ms, 1000ms},
+        {"offline", &FakePorts::Offline, 0ms, 950ms, 1000ms},
+    };
+    constexpr auto kStep = 50ms;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ports = std::make_shared<FakePorts>();
+        ports->SetBehaviour(c.failure);
+        MakeEngine();
+        spool->Open();
+        ASSERT_TRUE(spool->Submit(std::string("L") + c.name, "1", JournalSource::kPush));
+        StepUntilQuiet();
+        ASSERT_EQ(ports->Attempts().size(), 1u);
+        for (auto failing = 0ms; failing < c.failing_for; failing += kStep) {
+            clock->Advance(kStep);
+            StepUntilQuiet();
+        }
+        ports->SetBehaviour(&FakePorts::Prints);
+        auto back = 0ms;
+        while (ports->Printed().empty() && back < 2s) {
+            back += kStep;
+            clock->Advance(kStep);
+            StepUntilQuiet();
+        }
+        ASSERT_EQ(ports->Printed().size(), 1u);
+        EXPECT_GT(back, c.printed_after_more_than);
+        EXPECT_LE(back, c.printed_within);
+        StopEngine();
+    }
+}
+
 TEST_F(PrintEngineTest, JobsThatCannotPrintEndTogetherWithTheirOwnReason) {
     struct Case {
         const char* name;

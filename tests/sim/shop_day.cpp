@@ -245,6 +245,7 @@ void Day::Start(const std::string& account) {
     options.fetchers = 1;
     // Looked at less often than in a shop, so that a day plays in milliseconds.
     options.probe_every = std::chrono::seconds(15);
+    options.probe_soon = std::chrono::seconds(5);
     engine->spool = std::make_unique<CPrintSpool>(options);
     OrderIntakeOptions intake;
     intake.clock = options.clock;
