@@ -6,8 +6,9 @@
 //     and on a new handle per request, alternating in blocks;
 //  2. 200 orders pushed in one second, against the same orders found by
 //     polling the new-order list every second;
-//  3. a kitchen printer that refuses connections for a minute, then accepts:
-//     how long after the accept its queued tickets are on paper.
+//  3. a kitchen printer that refuses connections for a random while (within
+//     the first minute of its fault), then accepts, 10 times: how long after
+//     each accept its queued tickets are on paper.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -42,8 +43,8 @@ constexpr int kBlocks = 5;
 constexpr int kBlockOrders = 20;
 constexpr int kBlockFetches = 10;
 constexpr int kBurstOrders = 200;
-constexpr auto kRefusedFor = 60s;
-constexpr int kRefusedOrders = 12;
+constexpr int kComebacks = 10;
+constexpr int kRefusedOrders = 3;
 
 struct Latency {
     std::vector<double> fetch_ms;
@@ -128,31 +129,28 @@ Burst RunBurst(vendorsim::VendorSim& sim, const FifoPrinter& usb, const KitchenP
 
 struct Comeback {
     double lag_ms = -1;  // from the accept to the last queued ticket's last byte
-    int accept_offset_ms = 0;  // the accept came this long after the refusing minute
+    int refused_ms = 0;  // how long the printer refused
     bool receipts_meanwhile = false;
     bool tickets_once_in_order = false;
 };
 
-// Orders pushed evenly while the kitchen printer refuses connections for
-// kRefusedFor; their receipts print meanwhile, their tickets wait.
-Comeback RunComeback(vendorsim::VendorSim& sim, const FifoPrinter& usb, KitchenPrinter& kitchen) {
+// Orders pushed while the kitchen printer refuses connections for a random
+// 0.5 to 6 s: their receipts print meanwhile, their tickets wait.
+Comeback RunComeback(vendorsim::VendorSim& sim, const FifoPrinter& usb, KitchenPrinter& kitchen,
+                     std::mt19937& random) {
+    Comeback comeback;
+    comeback.refused_ms = std::uniform_int_distribution<int>(500, 6000)(random);
     const std::size_t receipts_before = usb.JobCount();
     const std::size_t tickets_before = kitchen.JobCount();
     kitchen.SetAccepting(false);
     const auto refused_at = Clock::now();
     for (int i = 0; i < kRefusedOrders; ++i) {
-        std::this_thread::sleep_until(refused_at + i * kRefusedFor / kRefusedOrders);
         const vendorsim::Order order = PutMarkedOrders(sim, i, 1).front();
         sim.push().PushText(NewOrderText(order.Text("id"), order.Text("order_no")));
     }
-    Comeback comeback;
-    comeback.receipts_meanwhile = usb.WaitForJobs(receipts_before + kRefusedOrders, 30s) &&
-                                  kitchen.JobCount() == tickets_before;
-    // The paused printer is looked at about once a second, in step with its
-    // first failure: the accept falls anywhere in that second.
-    std::mt19937 random(std::random_device{}());
-    comeback.accept_offset_ms = std::uniform_int_distribution<int>(0, 999)(random);
-    std::this_thread::sleep_until(refused_at + kRefusedFor + std::chrono::milliseconds(comeback.accept_offset_ms));
+    comeback.receipts_meanwhile = usb.WaitForJobs(receipts_before + kRefusedOrders, 30s);
+    std::this_thread::sleep_until(refused_at + std::chrono::milliseconds(comeback.refused_ms));
+    comeback.receipts_meanwhile = comeback.receipts_meanwhile && kitchen.JobCount() == tickets_before;
     const auto accept_at = Clock::now();
     kitchen.SetAccepting(true);
     const MarkersOnPaper tickets = WaitForMarkers(kitchen, tickets_before, kRefusedOrders, accept_at + 120s);
@@ -227,12 +225,13 @@ int main() {
             polls = poller.Polls();
         }
 
-        Comeback comeback;
+        std::vector<Comeback> comebacks;
         {
             RunningDispatcher dispatcher(sim);
             Latency warm;
             TimeOrder(sim, usb, kitchen, false, warm);
-            comeback = RunComeback(sim, usb, kitchen);
+            std::mt19937 random(std::random_device{}());
+            for (int i = 0; i < kComebacks; ++i) comebacks.push_back(RunComeback(sim, usb, kitchen, random));
         }
         StopAllMessagePush(1s);
         usb.Stop();
@@ -257,14 +256,21 @@ int main() {
                      polled.in_order ? "yes" : "NO", polls);
         std::fprintf(report, "  polling / push:           %7.2f\n",
                      pushed.paper_ms > 0 ? polled.paper_ms / pushed.paper_ms : -1);
-        std::fprintf(report,
-                     "kitchen printer refusing for %lld.%03d s (%d orders), then accepting: last queued ticket "
-                     "%.0f ms after the accept; receipts printed meanwhile: %s; tickets once and in order: %s\n",
-                     static_cast<long long>(kRefusedFor.count()), comeback.accept_offset_ms, kRefusedOrders,
-                     comeback.lag_ms,
-                     comeback.receipts_meanwhile ? "yes" : "NO", comeback.tickets_once_in_order ? "yes" : "NO");
-        ok = kept.complete && fresh.complete && pushed.once && pushed.in_order && polled.once &&
-             comeback.receipts_meanwhile && comeback.tickets_once_in_order;
+        std::fprintf(report, "kitchen printer refusing, then accepting (%d orders' tickets waiting), %d times:\n",
+                     kRefusedOrders, kComebacks);
+        std::vector<double> lags;
+        bool comebacks_ok = true;
+        for (const Comeback& comeback : comebacks) {
+            std::fprintf(report, "  refused %5d ms: last ticket %6.1f ms after the accept; receipts meanwhile: %s; "
+                                 "tickets once and in order: %s\n",
+                         comeback.refused_ms, comeback.lag_ms, comeback.receipts_meanwhile ? "yes" : "NO",
+                         comeback.tickets_once_in_order ? "yes" : "NO");
+            comebacks_ok = comebacks_ok && comeback.receipts_meanwhile && comeback.tickets_once_in_order;
+            lags.push_back(comeback.lag_ms);
+        }
+        std::fprintf(report, "  accept -> last ticket: median %.1f ms, longest %.1f ms\n", Percentile(lags, 0.5),
+                     Percentile(lags, 1.0));
+        ok = kept.complete && fresh.complete && pushed.once && pushed.in_order && polled.once && comebacks_ok;
     }
     if (ok) {
         std::error_code ec;
