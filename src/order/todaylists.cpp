@@ -79,12 +79,10 @@ TodayLists ScanTodayLists(const ListPageFetch& fetch, const std::string& today, 
     return lists;
 }
 
-TodayLists ScanTodayListsOnServer(const std::string& today) {
-    return ScanTodayLists(
-        [](int type, int page, std::string& response) {
-            std::map<std::string, std::string> params;
-            params["page"] = std::to_string(page);
-            return CQuorvinHttpClient::RequestOld(OrderListPath(type), params, response);
-        },
-        today);
+bool FetchListPage(int type, int page, std::string& response) {
+    std::map<std::string, std::string> params;
+    params["page"] = std::to_string(page);
+    return CQuorvinHttpClient::RequestOld(OrderListPath(type), params, response);
 }
+
+TodayLists ScanTodayListsOnServer(const std::string& today) { return ScanTodayLists(FetchListPage, today); }

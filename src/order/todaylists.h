@@ -31,5 +31,8 @@ struct TodayLists {
 // pages read are kept too.
 TodayLists ScanTodayLists(const ListPageFetch& fetch, const std::string& today, int max_pages = 20);
 
+// One page of list `type` from the vendor's API.
+bool FetchListPage(int type, int page, std::string& response);
+
 // ScanTodayLists against the vendor's API.
 TodayLists ScanTodayListsOnServer(const std::string& today);

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "tool/chufangprinter.h"
+#include "tool/shouyinslip.h"
 
 class CPosPrinter;
 
 // What the cashier reads after a test page: the page was handed to the printer,
 // or why it was not.
-inline constexpr const char kTestPageSent[] = "已发送";
+inline constexpr const char* kTestPageSent = kSlipSent;
 
 // The page's lines on an open printer: the printer's name, its address or
 // device, the paper, the time, a rule, the column header and a sample dish in

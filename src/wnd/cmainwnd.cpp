@@ -17,6 +17,7 @@
 #include "wnd/cloginwnd.h"
 #include "wnd/cmainwnd_timers.h"
 #include "wnd/creceiptpreviewwnd.h"
+#include "wnd/daysummarypage.h"
 #include "wnd/ordersearchbox.h"
 #include "wnd/testprintjobs.h"
 #include "wnd/windowrequests.h"
@@ -114,6 +115,8 @@ void CMainWnd::InitWindow() {
         list->SetOnShown([this](int type, int total) { ShowTabCount(type, total); });
     }
     m_searchBox = std::make_unique<OrderSearchBox>(m_pm, [this] { return OrderList(); });
+    m_daySummary = std::make_unique<DaySummaryPage>(m_pm);
+    m_daySummary->Attach();
     auto* waimai = m_pm.FindControl<COptionUI>(L"main_waimai");
     if (waimai && waimai->IsSelected()) {
         if (OrderListUI* list = OrderList()) list->Refresh();
@@ -283,6 +286,7 @@ LRESULT CMainWnd::OnKeyDown(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
     if (page == 0 && wParam == VK_PRIOR) button = L"waimai_order_list_last";
     if (page == 0 && wParam == VK_NEXT) button = L"waimai_order_list_next";
     if (page == 1 && wParam == VK_ESCAPE) button = L"waimai_order_info_page_return";
+    if (m_daySummary->IsShown() && wParam == VK_ESCAPE) button = L"day_summary_return";
     if (page == 1 && wParam == 'P') button = L"waimai_order_info_page_print";
     if (page == 1 && wParam == 'C') button = L"waimai_order_info_page_confirme";
     CControlUI* control = button ? m_pm.FindControl(button) : nullptr;
@@ -423,6 +427,17 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         RecallDroppedCards();
         return;
     }
+    if (name == L"waimai_day_summary" || name == L"setting_day_summary") {
+        auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
+        ++m_view;
+        m_daySummary->Open(tab ? tab->GetCurSel() : 0);
+        return;
+    }
+    if (name == L"day_summary_return") {
+        SelectSwitchPage(m_daySummary->Back());
+        return;
+    }
+    if (m_daySummary->OnClick(name)) return;
     if (name == L"waimai_order_search_clear") {
         ++m_view;
         if (m_searchBox) m_searchBox->Clear(true);

@@ -30,6 +30,7 @@ class CWaimaiOrderInfoUI;
 class CWaimaiOrderItemUI;
 class OrderListUI;
 class OrderSearchBox;
+class DaySummaryPage;
 
 namespace qv::os {
 class DesktopNotifier;
@@ -323,4 +324,5 @@ private:
     std::size_t m_historyRows = kHistoryRows;
     std::unique_ptr<OrderSearchBox> m_searchBox;
     HandPrintRepeatGuard m_handPrints;
+    std::unique_ptr<DaySummaryPage> m_daySummary;
 };

@@ -11,6 +11,7 @@
 #include "wnd/cconfirmdlg.h"
 #include "wnd/cchufangsettingwnd.h"
 #include "wnd/cmainwnd.h"
+#include "wnd/daysummarypage.h"
 #include "wnd/settingprinterrow.h"
 #include "wnd/settingtestprint.h"
 
@@ -211,7 +212,9 @@ void CMainWnd::OnSettingClick(TNotifyUI& msg) {
 
 void CMainWnd::OnItemSelect(TNotifyUI& msg) {
     auto* combo = dynamic_cast<CComboUI*>(msg.pSender);
-    if (!combo || OnShouyinPrinterSelect(combo) || OnAlertSettingSelect(combo)) return;
+    if (!combo || OnShouyinPrinterSelect(combo) || OnAlertSettingSelect(combo) || m_daySummary->OnItemSelect(combo)) {
+        return;
+    }
     const std::wstring name = combo->GetName();
     const int item = combo->GetCurSel();
     std::string key;

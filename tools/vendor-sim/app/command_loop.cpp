@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "vendorsim/day_totals.h"
+
 namespace {
 
 const char* const kHelp =
     "commands: push [N] | push-hostile | place [N] | repush ID | refund ID | cancel ID [customer|platform] | drop | refuse | accept | bad-frame | keepalive on|off | "
-    "connections keep|close | "
+    "connections keep|close | place-day N | totals [YYYY-MM-DD] | "
     "reading on|off | fault PATH slow MS|500|nonjson|emptydata|clear | requests | help | quit";
 
 // Places new orders without pushing them: orders taken while no client listens.
@@ -135,6 +137,15 @@ void RunCommandLoop(vendorsim::VendorSim& sim, std::istream& in, std::ostream& o
                                     : sim.book().Cancel(id, by == "platform" ? vendorsim::OrderBook::CancelledBy::kPlatform
                                                                              : vendorsim::OrderBook::CancelledBy::kCustomer);
             out << command << ' ' << id << ' ' << (result.ok ? "done" : result.errmsg) << '\n';
+        } else if (command == "place-day") {
+            int count = 60;
+            if (!(words >> count)) count = 60;
+            out << "placed " << vendorsim::PlaceMixedDay(sim.book(), count).size() << " orders of "
+                << vendorsim::PlatformToday() << '\n';
+        } else if (command == "totals") {
+            std::string day;
+            if (!(words >> day)) day = vendorsim::PlatformToday();
+            out << vendorsim::DayTotals(sim.book(), day);
         } else if (command == "repush") {
             std::string id;
             words >> id;
