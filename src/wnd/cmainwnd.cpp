@@ -427,7 +427,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         RecallDroppedCards();
         return;
     }
-    if (name == L"waimai_day_summary" || name == L"setting_day_summary") {
+    if (name == L"setting_day_summary") {
         auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
         ++m_view;
         m_daySummary->Open(tab ? tab->GetCurSel() : 0);
