@@ -166,6 +166,8 @@ std::uint64_t CMessagePush::GetPrintJournalChanges() { return m_spool->JournalCh
 
 bool CMessagePush::PrintJournalUsable() { return m_spool->JournalUsable(); }
 
+bool CMessagePush::PrintEngineIdle() { return m_spool->Idle() && m_intake->Idle(); }
+
 bool CMessagePush::RetryJournalEntry(std::int64_t journal_id) { return m_spool->Retry(journal_id); }
 
 bool CMessagePush::AbandonJournalEntry(std::int64_t journal_id) { return m_spool->Abandon(journal_id); }

@@ -127,6 +127,9 @@ public:
     std::uint64_t GetPrintJournalChanges();
     // False when the print journal could not be opened.
     bool PrintJournalUsable();
+    // Nothing queued to print or confirm, nothing printing, fetching or
+    // being confirmed.
+    bool PrintEngineIdle();
     bool RetryJournalEntry(std::int64_t journal_id);
     bool AbandonJournalEntry(std::int64_t journal_id);
     PushLinkStatus GetPushLinkStatus();

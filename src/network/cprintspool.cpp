@@ -155,6 +155,16 @@ bool CPrintSpool::JournalUsable() {
     return m_store->Usable() && !m_process->journal_failing;
 }
 
+bool CPrintSpool::Idle() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_open_awaited || m_in_flight > 0 || !m_handoffs.empty()) return false;
+    for (const auto& lane : m_lanes) {
+        if (!lane.second.jobs.empty() || lane.second.active) return false;
+    }
+    return std::none_of(m_orders.begin(), m_orders.end(),
+                        [](const auto& slot) { return slot.second.state == OrderSlot::State::kFetching; });
+}
+
 bool CPrintSpool::Knows(const std::string& order_id) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -760,9 +770,11 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     Lane& lane = m_lanes[target];
     const std::vector<Ending> ended = TakeEndedJobs(target, lane);
     if (!ended.empty()) {
+        ++m_in_flight;
         lock.unlock();
         for (const Ending& ending : ended) Fail(ending, target);
         lock.lock();
+        --m_in_flight;
         HandOverDue(lock);
         return true;
     }
@@ -812,6 +824,7 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     CWaimaiOrder order = slot != m_orders.end() ? slot->second.order : CWaimaiOrder();
     lane.active = job.journal_id;
     lane.abandon_active = false;
+    ++m_in_flight;
     m_process->Claim(job.journal_id);
     lock.unlock();
 
@@ -897,6 +910,7 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     m_process->End(claimed);
     m_process->ReleasePrinter(target);
     lock.lock();
+    --m_in_flight;
     HandOverDue(lock);
     return true;
 }

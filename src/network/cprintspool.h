@@ -83,6 +83,9 @@ public:
     // The journal opened and its last write went through; without it orders
     // are still de-duplicated in memory.
     bool JournalUsable();
+    // Nothing queued and nothing in flight: every job taken in has ended and
+    // is journaled so, no fetch or attempt is under way, no hand-off is due.
+    bool Idle();
 
     // Journals (in one transaction) and queues the order for every target
     // the settings name. From a push or a recovery, a target that already
@@ -290,6 +293,8 @@ private:
     // Stand-in ids journaled while their attempt ran, and their journal ids.
     std::map<std::int64_t, std::int64_t> m_renumbered;
     std::vector<HandOff> m_handoffs;
+    // Lanes between taking a job up and the last journal write about it.
+    int m_in_flight = 0;
 };
 
 // Fills the seams left empty with the real clock, printers and vendor API,

@@ -61,6 +61,11 @@ int OrderIntake::TakeInListed(const std::vector<NamedOrder>& listed, bool ring, 
     return taken;
 }
 
+bool OrderIntake::Idle() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pending.empty() && m_sending == 0;
+}
+
 bool OrderIntake::ConfirmStep(TimePoint& wake) {
     Pending job;
     {
@@ -78,27 +83,39 @@ bool OrderIntake::ConfirmStep(TimePoint& wake) {
         if (due == m_pending.end()) return false;
         job = *due;
         m_pending.erase(due);
+        ++m_sending;
     }
+    Send(job);
+    return true;
+}
+
+void OrderIntake::Send(Pending job) {
     job.journaled = job.journaled || m_spool.JournalConfirmation(job.order.order_id, job.order.order_no);
     if (job.journaled && m_options.sender->Confirm(job.order.order_id, job.order.order_no)) {
         m_spool.ConfirmationDone(job.order.order_id);
         if (m_options.on_confirmation_ended) m_options.on_confirmation_ended(job.order.order_id, true);
-        return true;
+        Sent(nullptr);
+        return;
     }
     const TimePoint now = m_options.clock->Now();
     if (now - job.first >= m_options.give_up) {
         LOG_INFO("auto confirm given up, order no:" << job.order.order_no << " id:" << job.order.order_id);
         m_spool.ConfirmationDone(job.order.order_id);
         if (m_options.on_confirmation_ended) m_options.on_confirmation_ended(job.order.order_id, false);
-        return true;
+        Sent(nullptr);
+        return;
     }
     job.pause = job.pause.count() == 0 ? m_options.retry_first : std::min(job.pause * 2, m_options.retry_max);
     job.next_try = now + job.pause;
     LOG_INFO("auto confirm failed, retry in " << job.pause.count() << " ms, order no:" << job.order.order_no
                                               << " id:" << job.order.order_id);
+    Sent(&job);
+}
+
+void OrderIntake::Sent(const Pending* again) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_stopping) m_pending.push_back(job);
-    return true;
+    if (again && !m_stopping) m_pending.push_back(*again);
+    --m_sending;
 }
 
 void OrderIntake::WaitForConfirmations(TimePoint wake, std::chrono::milliseconds longest) {

@@ -79,6 +79,8 @@ public:
     void WaitForConfirmations(TimePoint wake, std::chrono::milliseconds longest);
     // Ends the waits; `drop` forgets the queued confirmations (the journal keeps them).
     void Stop(bool drop);
+    // No confirmation queued or being sent.
+    bool Idle();
 
 private:
     struct Pending {
@@ -89,10 +91,16 @@ private:
         bool journaled = true;
     };
 
+    // ConfirmStep's sending of the job it took out of the queue.
+    void Send(Pending job);
+    // The send is over; `again`: queued to be tried again.
+    void Sent(const Pending* again);
+
     CPrintSpool& m_spool;
     const OrderIntakeOptions m_options;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::vector<Pending> m_pending;  // oldest first
+    int m_sending = 0;               // taken out of m_pending by a ConfirmStep not yet done
     bool m_stopping = false;
 };

@@ -75,7 +75,8 @@ TEST_F(CrashDrill, KilledInABurstAndRestartedEveryOrderIsPrintedAndACopyIsMarked
                 5s));
     std::vector<vendorsim::PushedOrder> orders;
     for (int i = 0; i < 20; ++i) orders.push_back(m_sim.PushNewOrder());
-    std::this_thread::sleep_for(150ms);
+    // In the middle of the burst: printing has begun.
+    ASSERT_TRUE(WaitUntil([&] { return m_kitchen->JobCount() >= 1; }, kLoadedMachineWait));
     Kill(SIGKILL);
 
     StartClient();
@@ -90,12 +91,29 @@ TEST_F(CrashDrill, KilledInABurstAndRestartedEveryOrderIsPrintedAndACopyIsMarked
         },
         20s));
     ASSERT_TRUE(WaitUntil([&] { return m_kitchen->JobCount() >= 20 && m_usb->JobCount() >= 1; }, kLoadedMachineWait));
-    std::this_thread::sleep_for(200ms);
+    // Every receipt the journal calls printed has come out, cut.
+    auto receipts = [&] {
+        std::string text;
+        for (const auto& job : m_usb->Jobs()) text += qv::escposview::FormatText(qv::escposview::Decode(job.bytes));
+        return text;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::size_t printed = 0;
+            for (const JournalEntry& e : Journal()) printed += e.target == kShouyinTarget && e.state == JournalState::kPrinted;
+            const std::string text = receipts();
+            std::size_t cuts = 0;
+            for (std::size_t at = text.find("----- cut -----"); at != std::string::npos;
+                 at = text.find("----- cut -----", at + 1)) {
+                ++cuts;
+            }
+            return cuts >= printed;
+        },
+        kLoadedMachineWait));
 
     // The receipts, copy by copy: a copy belongs to the last order number
     // before its cut; a cut-short copy is glued to the one after it.
-    std::string text;
-    for (const auto& job : m_usb->Jobs()) text += qv::escposview::FormatText(qv::escposview::Decode(job.bytes));
+    const std::string text = receipts();
     std::map<std::string, int> copies;
     std::map<std::string, int> marked;
     std::size_t begin = 0;

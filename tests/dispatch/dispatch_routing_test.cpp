@@ -84,10 +84,10 @@ TEST_F(DispatchRoutingTest, BothPrintersOffFetchesAndPrintsNothing) {
     m_sim.PushNewOrder();
     m_push->AddPrintTask("from-a-print-button", "1");
 
-    // Nothing shows that the print worker has taken the jobs; the sound
-    // (queued with the first) and a grace period must do.
+    // The sound comes once the push's order was taken in; nothing of it was
+    // queued if the engine has nothing to do then.
     ASSERT_TRUE(m_sound->WaitForPlays(1, kLoadedMachineWait));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(WaitUntil([&] { return m_push->PrintEngineIdle(); }, kLoadedMachineWait));
     EXPECT_TRUE(m_sim.requests().To(kDetailPath).empty());
     EXPECT_EQ(m_usb->JobCount(), 0u);
     EXPECT_EQ(m_kitchen->JobCount(), 0u);
@@ -139,7 +139,7 @@ TEST_F(DispatchRoutingTest, UnusableDetailAnswerIsRetriedThenGivenUpAndNothingPr
     const vendorsim::PushedOrder next = m_sim.PushNewOrder();
     ASSERT_TRUE(m_usb->WaitForJobs(1, kLoadedMachineWait));
     ASSERT_TRUE(m_kitchen->WaitForJobs(1, kLoadedMachineWait));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(WaitUntil([&] { return m_push->PrintEngineIdle(); }, kLoadedMachineWait));
     EXPECT_EQ(m_usb->JobCount(), 1u);
     EXPECT_EQ(m_kitchen->JobCount(), 1u);
     EXPECT_EQ(RequestedIds(kDetailPath).back(), next.id);

@@ -13,6 +13,8 @@
 #include <memory>
 #include <thread>
 
+#include <unistd.h>
+
 #include "network/cprintspool.h"
 #include "params.h"
 #include "print_engine_fakes.h"
@@ -25,6 +27,15 @@ namespace {
 
 constexpr char kKitchen[] = "chufang:17";
 constexpr std::int64_t kMinuteMs = 60 * 1000;
+
+// True once the thread sleeps (on a lock or a wait) or has ended: it goes on
+// only when another thread lets it.
+bool Asleep(pid_t tid) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t name_end = text.rfind(')');
+    return name_end == std::string::npos || (name_end + 2 < text.size() && text[name_end + 2] == 'S');
+}
 
 bool Eventually(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -265,14 +276,17 @@ TEST_F(PrintEngineTest, ASecondSignInNeverPrintsAJobTheFirstOnesLaneIsStillPrint
         first->Stop(true);
 
         ports = std::make_shared<FakePorts>();
-        StartEngine();
-        // Nor does it write anything else to that printer meanwhile.
+        MakeEngine();
+        spool->Open();
+        // Nor does it write anything else to that printer meanwhile: stepped
+        // until nothing more is due, its lane finds the printer taken.
         const std::string next = std::string("T") + c.name;
         spool->Submit(next, "2", JournalSource::kPush);
-        std::this_thread::sleep_for(100ms);
+        StepUntilQuiet();
         EXPECT_TRUE(ports->Attempts().empty());
         first_ports->Release();
         for (std::thread& worker : first_workers) worker.join();
+        RunWorkers();
         EXPECT_TRUE(Ends(id, JournalState::kPrinted, ""));
         EXPECT_TRUE(Ends(next, JournalState::kPrinted, ""));
         const std::size_t second_printed = PrintedAfterDrain().size();
@@ -295,16 +309,19 @@ TEST_F(PrintEngineTest, CashierActionsDuringTheStartWaitForItAndActOnce) {
     MakeEngine();
     spool->HoldUntilOpen();
     std::atomic<int> acted{0};
+    std::atomic<pid_t> tids[2] = {{0}, {0}};
     bool retried = false;
     std::thread retry([&] {
+        tids[0] = gettid();
         retried = spool->Retry(left);
         ++acted;
     });
     std::thread hand([&] {
+        tids[1] = gettid();
         spool->Submit("H1", "2", JournalSource::kReprint);
         ++acted;
     });
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(Eventually([&] { return tids[0] && tids[1] && Asleep(tids[0]) && Asleep(tids[1]); }));
     EXPECT_EQ(acted, 0) << "acted before the journal was open";
     EXPECT_TRUE(spool->JournalUsable()) << "said to be unusable while it opens";
     spool->Open();
@@ -315,7 +332,7 @@ TEST_F(PrintEngineTest, CashierActionsDuringTheStartWaitForItAndActOnce) {
     EXPECT_TRUE(Ends("L1", JournalState::kPrinted, ""));
     EXPECT_TRUE(Ends("H1", JournalState::kPrinted, ""));
     EXPECT_EQ(Entry("H1").source, JournalSource::kReprint);
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(Eventually([&] { return spool->Idle(); }));
     EXPECT_EQ(ports->Printed().size(), 2u);
 }
 
@@ -330,7 +347,8 @@ TEST_F(PrintEngineTest, AnIdleSecondSignInAdoptsTheJobTheFirstOnesLastAttemptLef
 
     ports = std::make_shared<FakePorts>();
     StartEngine();
-    std::this_thread::sleep_for(100ms);
+    // Nothing to do until the first one's attempt ends.
+    ASSERT_TRUE(Eventually([&] { return spool->Idle(); }));
     first_ports->Release();
     for (std::thread& worker : first_workers) worker.join();
     EXPECT_TRUE(Eventually([&] { return ports->Printed().size() == 1; }));

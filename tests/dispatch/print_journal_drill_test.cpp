@@ -72,7 +72,7 @@ TEST_F(PrintJournalDrill, TheSameOrderPushedTwicePrintsOnceAndTheButtonStillRepr
     m_push->AddPrintTask(order.id, order.order_no);
     ASSERT_TRUE(m_kitchen->WaitForJobs(2, kLoadedMachineWait));
     ASSERT_TRUE(WaitUntil([&] { return Cuts(m_usb->Jobs()) == 2; }, kLoadedMachineWait));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(WaitUntil([&] { return m_push->PrintEngineIdle(); }, kLoadedMachineWait));
     EXPECT_EQ(m_kitchen->JobCount(), 2u);
     EXPECT_EQ(m_sound->Plays().size(), 1u) << "a repeated push is not announced again";
     const auto entries = Journal();

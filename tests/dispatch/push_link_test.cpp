@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "appconfig.h"
@@ -138,6 +141,7 @@ public:
                   getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
                   connect(m_queued, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         setenv("QV_PUSH_HOST", "127.0.0.6", 1);
+        m_port = address.sin_port;
         setenv("QV_PUSH_PORT", std::to_string(ntohs(address.sin_port)).c_str(), 1);
         LoadAppConfig();
     }
@@ -146,25 +150,40 @@ public:
         close(m_listener);
     }
     bool Ready() const { return m_ready; }
+    // Connects to it the kernel is still trying to make.
+    int Connecting() const {
+        char port[8];
+        std::snprintf(port, sizeof port, ":%04X", ntohs(m_port));
+        std::ifstream tcp("/proc/net/tcp");
+        int connecting = 0;
+        for (std::string line; std::getline(tcp, line);) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            if (remote.size() > 5 && remote.compare(remote.size() - 5, 5, port) == 0 && state == "02") ++connecting;
+        }
+        return connecting;
+    }
 
 private:
     const int m_listener = socket(AF_INET, SOCK_STREAM, 0);
     const int m_queued = socket(AF_INET, SOCK_STREAM, 0);
     bool m_ready = false;
+    in_port_t m_port = 0;
 };
 
 // The dispatcher's first connect hangs on such a listener.
 class PushLinkConnecting : public PushLinkTest {
 protected:
     // Started against the listener, with a minute before the connect gives
-    // up; returns a moment later, the connect under way.
+    // up; returns once the connect is under way.
     void StartConnecting() {
         m_listener = std::make_unique<HangingListener>();
         ASSERT_TRUE(m_listener->Ready());
         MessagePushIntervals intervals = FastIntervals();
         intervals.connect_timeout = 60s;
         StartDispatcher(intervals);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(WaitUntil([&] { return m_listener->Connecting() > 0; }, kLoadedMachineWait));
     }
 
 private:
@@ -204,7 +223,7 @@ TEST_F(PushLinkTest, ARefusedConfirmationIsRetriedWithoutHoldingUpPrinting) {
     ASSERT_TRUE(WaitUntil([&] { return m_sim.book().Find(order.id)->state == vendorsim::OrderState::kConfirmed; },
                           5s));
     const int failures = m_log.Count("auto confirm failed");
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(WaitUntil([&] { return m_push->PrintEngineIdle(); }, kLoadedMachineWait));
     EXPECT_EQ(m_log.Count("auto confirm failed"), failures) << "no retry after the confirmation went through";
 }
 
