@@ -3,6 +3,7 @@
 #include <ctime>
 #include <cwchar>
 #include <string>
+#include <utility>
 
 #include "helper/cdovatrekstring.h"
 #include "loginit.h"
@@ -13,6 +14,18 @@ namespace {
 bool IsFailureReason(const std::string& note) {
     return note == kFailAbandoned || note == kFailGaveUp || note == kFailPrinterDeleted || note == kFailNoDetails ||
            note == kFailOrderClosed;
+}
+
+// Text shown inside a rich-text tooltip as it stands.
+std::wstring HtmlText(const std::wstring& text) {
+    std::wstring escaped;
+    for (wchar_t c : text) {
+        if (c == L'&') escaped += L"&amp;";
+        else if (c == L'<') escaped += L"&lt;";
+        else if (c == L'>') escaped += L"&gt;";
+        else escaped += c;
+    }
+    return escaped;
 }
 
 std::wstring StateText(const JournalEntry& entry) {
@@ -157,13 +170,43 @@ bool PrinterAlert(const PrintTargetStatus& printer) {
 std::wstring PrinterStripText(const PrintTargetStatus& printer) {
     std::wstring text = CDovatrekString::Utf8ToUnicode(printer.name) + L"：" +
                         (PrinterReady(printer) ? L"就绪" : PrinterStatusText(printer.status));
-    if (printer.last_push_to_paper_ms >= 0) {
-        // Tenths of a second: what a cashier can tell apart.
-        const long long tenths = (printer.last_push_to_paper_ms + 50) / 100;
-        text += L" · 上次出纸 " + std::to_wstring(tenths / 10) + L"." + std::to_wstring(tenths % 10) + L" 秒";
+    // The last print is news only while the printer still prints.
+    if (printer.last_printed_wall_ms > 0 && !PrinterAlert(printer)) {
+        text += L" · 上次出纸 " + ClockText(printer.last_printed_wall_ms).substr(0, 5);
     }
     text += L" · 待打 " + std::to_wstring(printer.waiting);
     return text;
+}
+
+std::wstring PrinterToolTip(const PrintTargetStatus& printer) {
+    static const std::pair<const wchar_t*, const wchar_t*> kHints[] = {
+        {L"就绪", L"就绪，可以打印"},
+        {L"离线", L"离线：请检查打印机的电源和网线"},
+        {L"缺纸", L"缺纸：请装入打印纸"},
+        {L"开盖", L"开盖：请盖好纸仓盖"},
+        {L"连不上", L"连不上：请检查打印机的 IP 地址和网络"},
+        {L"未连接", L"未连接：没有找到 USB 打印机，请检查 USB 线和电源"},
+        {L"故障", L"故障：请检查打印机，必要时重新开机"},
+        {L"队列已暂停", L"队列已暂停：请在系统的打印设置里恢复这个队列"},
+        {L"未知", L"状态未知：还没有打印过"},
+    };
+    const std::wstring state = PrinterReady(printer) ? L"就绪" : PrinterStatusText(printer.status);
+    std::wstring hint = state;
+    for (const auto& [word, text] : kHints) {
+        if (state == word) hint = text;
+    }
+    std::wstring tip = L"<p>" + HtmlText(CDovatrekString::Utf8ToUnicode(printer.name)) + L"：" + hint + L"</p>";
+    if (!printer.reason.empty() && !PrinterReady(printer)) {
+        tip += L"<p>" + PrintNoteText(printer.reason) + L"</p><p style=\"color:#909399\">" +
+               HtmlText(CDovatrekString::Utf8ToUnicode(printer.reason)) + L"</p>";
+    }
+    if (printer.last_printed_wall_ms > 0 && printer.last_push_to_paper_ms >= 0) {
+        // Tenths of a second: what a cashier can tell apart.
+        const long long tenths = (printer.last_push_to_paper_ms + 50) / 100;
+        tip += L"<p>上次出纸 " + ClockText(printer.last_printed_wall_ms) + L"，从接单到出纸 " +
+               std::to_wstring(tenths / 10) + L"." + std::to_wstring(tenths % 10) + L" 秒</p>";
+    }
+    return tip;
 }
 
 void FillPrintHistory(CPaintManagerUI& pm, CContainerUI* list, const std::vector<JournalEntry>& entries,

@@ -11,9 +11,13 @@
 std::wstring PrinterStatusText(const std::string& status);
 // "hh:mm:ss" of a wall-clock time in ms since 1970, local time.
 std::wstring ClockText(std::int64_t wall_ms);
-// One strip cell: "<name>：<status> · 上次出纸 0.4 秒 · 待打 <n>" (no time
-// before the first print); the technical reason is for the tooltip.
+// One strip cell: "<name>：<status> · 上次出纸 12:03 · 待打 <n>" (the last
+// print only once one came out since start, and while the printer can print).
 std::wstring PrinterStripText(const PrintTargetStatus& printer);
+// The cell's tooltip (rich text): the state and what to do about it, then
+// the last attempt's cause in plain words and, in grey, as the printer or
+// the system said it; the last print's time and its push-to-paper time.
+std::wstring PrinterToolTip(const PrintTargetStatus& printer);
 // A history note ("offline", "abandoned" …) in the cashier's words.
 std::wstring PrintNoteText(const std::string& note);
 // Ready: says so, or printed its last job without a word against it.

@@ -863,6 +863,7 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
         after.pause = std::chrono::milliseconds(0);
         after.next_try = TimePoint();
         after.last_ms = ElapsedMs(job.queued);
+        after.last_wall_ms = m_clock->WallMs();
     } else {
         if (after.pause.count() == 0) after.failing_since = m_clock->Now();
         after.pause = NextPause(after.pause);
@@ -934,6 +935,7 @@ std::vector<PrintTargetStatus> CPrintSpool::Snapshot() {
                 status.status = lane->second.status;
                 status.reason = lane->second.reason;
                 status.last_push_to_paper_ms = lane->second.last_ms;
+                status.last_printed_wall_ms = lane->second.last_wall_ms;
                 status.waiting = lane->second.jobs.size();
             } else {
                 status.status = "unknown";

@@ -55,6 +55,7 @@ struct PrintTargetStatus {
     std::string status;  // as PrintOutcome::status; "unknown" before the first job
     std::string reason;  // why the last attempt did not print, empty after a print
     long long last_push_to_paper_ms = -1;  // -1: nothing printed yet
+    std::int64_t last_printed_wall_ms = 0;  // when it last printed; 0: not since start
     std::size_t waiting = 0;
 };
 
@@ -202,6 +203,7 @@ private:
         std::string status = "unknown";
         std::string reason;
         long long last_ms = -1;
+        std::int64_t last_wall_ms = 0;
         bool has_worker = false;
         // The pause may end early once the printer answers a look at it: not
         // after a failure during the job, whose printer answered one just before.

@@ -7,6 +7,7 @@
 #include "wnd/cconfirmdlg.h"
 #include "wnd/cmainwnd.h"
 #include "wnd/cmainwnd_timers.h"
+#include "wnd/cnewordernoticewnd.h"
 
 namespace {
 
@@ -32,6 +33,43 @@ void SetStripCell(CLabelUI* cell, const std::wstring& text, bool alert) {
     cell->SetFixedWidth(TextWidth(text));
 }
 
+struct StripCell {
+    std::wstring text;
+    std::wstring tip;
+    bool alert = false;
+    int width = 0;
+};
+
+constexpr int kOneLine = 30;
+constexpr int kTwoLines = 56;
+// The push link's cell, the recall button (kept free whether shown or not),
+// the insets and the gaps between them.
+constexpr int kFirstLineTaken = 16 + 210 + 20 + 20 + 190 + 16;
+// What a state's words may grow by before one line is too short again.
+constexpr int kHysteresis = 120;
+
+// Cells [from, to) of the strip, as wide as their texts: left to share a
+// line with the spacer before the recall button, a narrow screen would clip them.
+void FillStripLine(CContainerUI* line, const std::vector<StripCell>& strip, std::size_t from, std::size_t to) {
+    const int count = static_cast<int>(to - from);
+    while (line->GetCount() > count) line->RemoveAt(line->GetCount() - 1);
+    while (line->GetCount() < count) {
+        auto* cell = new CLabelUI;
+        cell->SetName(L"main_status_printer");
+        cell->SetFont(4);
+        cell->SetFixedHeight(line->GetName() == L"main_status_more" ? 22 : 30);
+        line->Add(cell);
+    }
+    int width = line->GetChildPadding() * std::max(0, count - 1);
+    for (int i = 0; i < count; ++i) {
+        auto* cell = static_cast<CLabelUI*>(line->GetItemAt(i));
+        SetStripCell(cell, strip[from + i].text, strip[from + i].alert);
+        cell->SetToolTip(strip[from + i].tip);
+        width += cell->GetFixedWidth();
+    }
+    if (line->GetName() == L"main_status_printers") line->SetFixedWidth(width);
+}
+
 }  // namespace
 
 void CMainWnd::StartStatusTimer() {
@@ -49,36 +87,42 @@ void CMainWnd::RefreshStatusStrip() {
         SetStripCell(push, text, !link.connected);
     }
     auto* cells = m_pm.FindControl<CContainerUI>(L"main_status_printers");
-    if (!cells) return;
+    auto* more = m_pm.FindControl<CContainerUI>(L"main_status_more");
+    CControlUI* box = m_pm.FindControl(L"main_status_box");
+    if (!cells || !more || !box) return;
     std::vector<PrintTargetStatus> printers = m_pMessagePush->GetPrinterStatus();
     // The receipt printer leads, then the kitchen printers.
     std::stable_partition(printers.begin(), printers.end(),
                           [](const PrintTargetStatus& printer) { return printer.target == "shouyin"; });
+    std::vector<StripCell> strip;
+    for (const PrintTargetStatus& printer : printers) {
+        const std::wstring text = PrinterStripText(printer);
+        strip.push_back(StripCell{text, PrinterToolTip(printer), PrinterAlert(printer), TextWidth(text)});
+    }
     // Without its journal the client cannot resume or de-duplicate across
     // restarts: the cashier is told, last in the strip.
-    const bool journal_down = !m_pMessagePush->PrintJournalUsable();
-    const int count = static_cast<int>(printers.size()) + (journal_down ? 1 : 0);
-    while (cells->GetCount() > count) cells->RemoveAt(cells->GetCount() - 1);
-    while (cells->GetCount() < count) {
-        auto* cell = new CLabelUI;
-        cell->SetName(L"main_status_printer");
-        cell->SetFont(4);
-        cell->SetFixedHeight(30);
-        cells->Add(cell);
+    if (!m_pMessagePush->PrintJournalUsable()) {
+        const std::wstring text = L"打印记录不可用";
+        strip.push_back(StripCell{text, L"", true, TextWidth(text)});
     }
-    for (std::size_t i = 0; i < printers.size(); ++i) {
-        auto* cell = static_cast<CLabelUI*>(cells->GetItemAt(static_cast<int>(i)));
-        SetStripCell(cell, PrinterStripText(printers[i]), PrinterAlert(printers[i]));
-        cell->SetToolTip(CDovatrekString::Utf8ToUnicode(printers[i].reason));
+    // The printers go on the first line while they fit there. The second
+    // line, once there, stays until they fit with room to spare, so that it
+    // does not come and go as a state's words grow and shrink.
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    const bool two = box->GetFixedHeight() == kTwoLines;
+    const int room = (client.right - client.left) - kFirstLineTaken - (two ? kHysteresis : 0);
+    const int padding = cells->GetChildPadding();
+    std::size_t first = 0;
+    for (int used = 0; first < strip.size(); ++first) {
+        used += strip[first].width + (first > 0 ? padding : 0);
+        if (used > room && first > 0) break;
     }
-    if (journal_down) {
-        SetStripCell(static_cast<CLabelUI*>(cells->GetItemAt(count - 1)), L"打印记录不可用", true);
-    }
-    // As wide as its cells: left to share the strip with the spacer before the
-    // recall button, a narrow screen would clip the last printer's cell.
-    int width = cells->GetChildPadding() * std::max(0, count - 1);
-    for (int i = 0; i < count; ++i) width += cells->GetItemAt(i)->GetFixedWidth();
-    cells->SetFixedWidth(width);
+    FillStripLine(cells, strip, 0, first);
+    FillStripLine(more, strip, first, strip.size());
+    more->SetVisible(first < strip.size());
+    box->SetFixedHeight(first < strip.size() ? kTwoLines : kOneLine);
+    if (m_pNotice) m_pNotice->SetStripHeight(box->GetFixedHeight() + 1);
     auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
     if (tab && tab->GetCurSel() == kHistoryPage) RefreshPrintHistory(false);
 }

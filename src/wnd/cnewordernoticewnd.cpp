@@ -13,8 +13,6 @@ namespace {
 constexpr std::size_t kDishesShown = 3;
 // Gap kept between the window and the work area's edge.
 constexpr int kMargin = 16;
-// The workspace's status strip along the work area's bottom stays readable.
-constexpr int kStatusStripHeight = 31;
 constexpr int kWidth = 380;
 constexpr int kHeaderHeight = 48;
 constexpr int kBadgeWidth = 150;
@@ -93,11 +91,18 @@ void CNewOrderNoticeWnd::FitToCards() {
     // The badge sits bottom left, over the empty end of the paging bar,
     // clear of the row buttons and the paging buttons on the right.
     const int x = m_bCollapsed ? monitor.rcWork.left + kMargin : monitor.rcWork.right - cx - kMargin;
-    ::MoveWindow(m_hWnd, x, monitor.rcWork.bottom - cy - kMargin - kStatusStripHeight, cx, cy, true);
+    ::MoveWindow(m_hWnd, x, monitor.rcWork.bottom - cy - kMargin - m_stripHeight, cx, cy, true);
     if (m_onPlaced) m_onPlaced();
 }
 
 void CNewOrderNoticeWnd::BringToFront() { ::BringWindowToTop(m_hWnd); }
+
+void CNewOrderNoticeWnd::SetStripHeight(int height) {
+    if (height == m_stripHeight) return;
+    // The workspace's status strip along the work area's bottom stays readable.
+    m_stripHeight = height;
+    FitToCards();
+}
 
 void CNewOrderNoticeWnd::Collapse() {
     if (m_bCollapsed) return;

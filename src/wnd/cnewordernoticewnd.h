@@ -80,6 +80,8 @@ public:
     // counting; a click on the badge brings the cards back.
     void Collapse();
     void Expand();
+    // The workspace's status strip grew or shrank: the window stays above it.
+    void SetStripHeight(int height);
     bool IsCollapsed() const { return m_bCollapsed; }
 
     void Notify(TNotifyUI& msg) override;
@@ -116,5 +118,6 @@ private:
     // with those whose cards made way for newer ones.
     int m_unseen = 0;
     bool m_bCollapsed = false;
+    int m_stripHeight = 31;
     bool m_bSoundFailed = false;
 };

@@ -1,19 +1,34 @@
 // The status strip and print history in the cashier's words.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "control/printhistoryui.h"
 
 namespace {
 
-PrintTargetStatus Printer(const char* status, const char* reason, long long push_to_paper_ms, std::size_t waiting) {
+// A wall-clock time of today at 12:03:05, local time.
+std::int64_t AtNoon() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    local.tm_hour = 12;
+    local.tm_min = 3;
+    local.tm_sec = 5;
+    return static_cast<std::int64_t>(std::mktime(&local)) * 1000;
+}
+
+// `printed_ms` < 0: nothing printed since start.
+PrintTargetStatus Printer(const char* status, const char* reason, long long printed_ms, std::size_t waiting) {
     PrintTargetStatus printer;
     printer.target = "shouyin";
     printer.name = "小票打印机";
     printer.status = status;
     printer.reason = reason;
-    printer.last_push_to_paper_ms = push_to_paper_ms;
+    printer.last_push_to_paper_ms = printed_ms;
+    printer.last_printed_wall_ms = printed_ms >= 0 ? AtNoon() : 0;
     printer.waiting = waiting;
     return printer;
 }
@@ -27,18 +42,45 @@ TEST(PrinterStripText, SaysTheStateAndTheLastPrintInPlainWords) {
     } cases[] = {
         {"untried", Printer("unknown", "", -1, 0), L"小票打印机：未知 · 待打 0", false},
         // A USB port that reports no status but took the last job.
-        {"printed, no status", Printer("unknown", "", 412, 0), L"小票打印机：就绪 · 上次出纸 0.4 秒 · 待打 0", false},
-        {"online", Printer("online", "", 35110, 2), L"小票打印机：就绪 · 上次出纸 35.1 秒 · 待打 2", false},
-        {"paper out", Printer("paper out", "paper out", 950, 1), L"小票打印机：缺纸 · 上次出纸 1.0 秒 · 待打 1", true},
+        {"printed, no status", Printer("unknown", "", 412, 0), L"小票打印机：就绪 · 上次出纸 12:03 · 待打 0", false},
+        {"online", Printer("online", "", 35110, 2), L"小票打印机：就绪 · 上次出纸 12:03 · 待打 2", false},
+        // What it printed before says nothing about a printer that cannot print now.
+        {"paper out", Printer("paper out", "paper out", 950, 1), L"小票打印机：缺纸 · 待打 1", true},
+        {"unplugged after a print", Printer("absent", "port can't be opened", 0, 1), L"小票打印机：未连接 · 待打 1",
+         true},
         {"refused", Printer("unreachable", "connect: Connection refused", -1, 3), L"小票打印机：连不上 · 待打 3", true},
         // A print queue someone stopped holds the receipts.
         {"queue paused", Printer("paused", "paused", -1, 2), L"小票打印机：队列已暂停 · 待打 2", true},
-        {"write failed", Printer("unknown", "write failed", 300, 1), L"小票打印机：未知 · 上次出纸 0.3 秒 · 待打 1", true},
+        {"write failed", Printer("unknown", "write failed", 300, 1), L"小票打印机：未知 · 待打 1", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PrinterStripText(c.printer), c.text);
         EXPECT_EQ(PrinterAlert(c.printer), c.alert);
+    }
+}
+
+// The tooltip says in Chinese what the state means and what to do, then the
+// technical cause in grey, escaped; never the bare English of the port.
+TEST(PrinterToolTip, ExplainsTheStateThenGivesTheCauseInGrey) {
+    const struct {
+        const char* name;
+        PrintTargetStatus printer;
+        std::vector<std::wstring> parts;
+    } cases[] = {
+        {"unplugged", Printer("absent", "port can't be opened", -1, 1),
+         {L"<p>小票打印机：未连接：没有找到 USB 打印机，请检查 USB 线和电源</p>", L"<p>打印机端口打不开</p>",
+          L"<p style=\"color:#909399\">port can't be opened</p>"}},
+        {"refused", Printer("unreachable", "connect: <refused> & gone", -1, 0),
+         {L"连不上：请检查打印机的 IP 地址和网络", L"connect: &lt;refused&gt; &amp; gone"}},
+        {"printed", Printer("online", "", 412, 0), {L"就绪，可以打印", L"上次出纸 12:03:05，从接单到出纸 0.4 秒"}},
+        {"untried", Printer("unknown", "", -1, 0), {L"状态未知：还没有打印过"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring tip = PrinterToolTip(c.printer);
+        for (const std::wstring& part : c.parts) EXPECT_NE(tip.find(part), std::wstring::npos) << "no part of it";
+        EXPECT_EQ(tip.rfind(L"<p>", 0), 0u) << "shown as rich text";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "escposview/kitchen_printer.h"
 #include "params.h"
@@ -113,7 +114,7 @@ TEST_F(StatusStripTest, KitchenPrinterStateFollowsTheEmulator) {
     EXPECT_TRUE(kitchen.WaitForJobs(1, 5s));
     EXPECT_TRUE(KitchenShows(L"待打 0"));
     EXPECT_NE(KitchenCell()->GetText().find(L" · 上次出纸 "), std::wstring::npos);
-    EXPECT_NE(KitchenCell()->GetText().find(L" 秒"), std::wstring::npos);
+    EXPECT_NE(KitchenCell()->GetToolTip().find(L"从接单到出纸 "), std::wstring::npos);
     EXPECT_NE(KitchenCell()->GetTextColor(), 0xFFE5484Du);
     // The whole cell shows in a 1024-pixel window: the spacer before the
     // recall button takes only what the cells leave.
@@ -122,6 +123,44 @@ TEST_F(StatusStripTest, KitchenPrinterStateFollowsTheEmulator) {
         [&] { return KitchenCell()->GetPos().right <= cells->GetPos().right && cells->GetPos().right <= 1024; },
         kSlowMs))
         << KitchenCell()->GetPos().right << " > " << cells->GetPos().right;
+}
+
+// With four kitchen printers at 1024 pixels the strip takes a second line:
+// every printer's whole cell shows, none over another.
+TEST_F(StatusStripTest, EveryPrinterStaysReadableOnANarrowScreen) {
+    AddChufangPrinter("1716000002", "凉菜间", "127.0.0.7", "80", "0", "0", "", false);
+    AddChufangPrinter("1716000003", "面点间", "127.0.0.8", "80", "0", "0", "", false);
+    AddChufangPrinter("1716000004", "饮品吧台", "127.0.0.9", "58", "0", "0", "", false);
+    ASSERT_NE(OpenMain(), nullptr);
+    auto cells = [&] {
+        std::vector<CControlUI*> all;
+        for (const wchar_t* line : {L"main_status_printers", L"main_status_more"}) {
+            auto* box = M().FindControl<CContainerUI>(line);
+            for (int i = 0; box->IsVisible() && i < box->GetCount(); ++i) all.push_back(box->GetItemAt(i));
+        }
+        return all;
+    };
+    ASSERT_TRUE(UiTest::WaitFor([&] { return cells().size() == 5; }, kSlowMs));
+    M().EnsureLayout();
+    RECT client{};
+    ::GetClientRect(main, &client);
+    ASSERT_EQ(client.right, 1024);
+    EXPECT_TRUE(Visible(L"main_status_more"));
+    const std::vector<CControlUI*> shown = cells();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(CDovatrekString::UnicodeToUtf8(shown[i]->GetText()));
+        const RECT& rc = shown[i]->GetPos();
+        EXPECT_EQ(rc.right - rc.left, shown[i]->GetFixedWidth()) << "clipped";
+        EXPECT_LE(rc.right, client.right);
+        EXPECT_GE(rc.bottom, M().FindControl(L"main_status_box")->GetPos().top);
+        EXPECT_LE(rc.bottom, client.bottom);
+        for (std::size_t j = 0; j < i; ++j) {
+            const RECT& other = shown[j]->GetPos();
+            const bool overlaps =
+                rc.left < other.right && other.left < rc.right && rc.top < other.bottom && other.top < rc.bottom;
+            EXPECT_FALSE(overlaps) << "over " << CDovatrekString::UnicodeToUtf8(shown[j]->GetText());
+        }
+    }
 }
 
 // A journal that cannot be read leaves the file alone, and the cashier sees
