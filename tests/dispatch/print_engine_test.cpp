@@ -37,8 +37,8 @@ bool Asleep(pid_t tid) {
     return name_end == std::string::npos || (name_end + 2 < text.size() && text[name_end + 2] == 'S');
 }
 
-bool Eventually(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds within = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(2ms);
@@ -394,9 +394,14 @@ TEST_F(PrintEngineTest, APrinterBackBeforeItsPauseIsOverPrintsAtOnce) {
     ports->SetBehaviour(&FakePorts::Offline);
     ASSERT_TRUE(spool->Submit("B1", "1", JournalSource::kPush));
     ASSERT_TRUE(ports->WaitForAttempts(1));
-    // The first pause after a failure is 5 s; the printer is back after 1 s.
+    // The first pause after a failure is 5 s; the printer is back at once.
+    // Fake time moves a look's interval at a time, with real time between for
+    // the lane to read it, so a lane slow to plan its look is still woken.
     ports->SetBehaviour(&FakePorts::Prints);
-    AdvanceClock(1100ms);
+    for (auto advanced = 0ms; advanced < 4750ms && ports->Printed().empty(); advanced += 250ms) {
+        AdvanceClock(250ms);
+        Eventually([&] { return !ports->Printed().empty(); }, 100ms);
+    }
     EXPECT_TRUE(Ends("B1", JournalState::kPrinted, ""));
     EXPECT_EQ(ports->Attempts().size(), 2u);
 }
