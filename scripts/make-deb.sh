@@ -43,7 +43,7 @@ Architecture: $arch
 Maintainer: Quorvin POS team <pos@quorvin.example>
 Installed-Size: $(du -sk --exclude=DEBIAN "$pkg" | cut -f1)
 Depends: $depends
-Recommends: libcanberra-pulse, sound-theme-freedesktop
+Recommends: libcanberra-pulse, sound-theme-freedesktop, avahi-daemon
 Section: misc
 Priority: optional
 Description: cashier client for online takeout orders

@@ -210,9 +210,9 @@ void CMainWnd::ShowCounterList(const std::vector<OtherCounter>& counters) {
         row->SetName(L"setting_counter_row");
         row->SetFixedHeight(28);
         row->SetAttribute(L"childpadding", L"12");
-        row->Add(NewLabel(CDovatrekString::Utf8ToUnicode(counter.name), 180, 0xFF303133));
+        row->Add(NewLabel(CDovatrekString::Utf8ToUnicode(counter.name), 160, 0xFF303133));
         row->Add(NewLabel(CounterStateText(counter), 40, counter.online ? kOnline : kOffline));
-        row->Add(NewLabel(CounterRolesText(counter.roles), 420, 0xFF606266));
+        row->Add(NewLabel(CounterRolesText(counter.roles), 340, 0xFF606266));
         row->Add(NewLabel(CDovatrekString::Utf8ToUnicode(counter.address), 0, kOffline));
         list->Add(row);
     }
