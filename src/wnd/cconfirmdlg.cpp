@@ -1,5 +1,7 @@
 #include "wnd/cconfirmdlg.h"
 
+#include <algorithm>
+
 #include "helper/cdovatrekstring.h"
 
 namespace {
@@ -7,6 +9,26 @@ namespace {
 constexpr int kWidth = 400;
 constexpr int kPlainHeight = 190;
 constexpr int kReasonHeight = 380;
+// The question's label as the skin has it: two lines of 14-pixel text.
+constexpr int kTextHeight = 50;
+constexpr int kLineHeight = 22;
+constexpr int kTextWidth = kWidth - 48;
+
+// Lines the question takes once its long lines wrap.
+int QuestionLines(const std::wstring& question) {
+    int lines = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = question.find(L'\n', start);
+        int width = 0;
+        for (std::size_t i = start; i < (end == std::wstring::npos ? question.size() : end); ++i) {
+            width += question[i] >= 0x2E80 ? 14 : 8;
+        }
+        lines += std::max(1, (width + kTextWidth - 1) / kTextWidth);
+        if (end == std::wstring::npos) return lines;
+        start = end + 1;
+    }
+}
 
 bool Run(CConfirmDlg* dialog, HWND owner) {
     if (!dialog->Create(owner, L"", UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -31,13 +53,18 @@ const wchar_t* CConfirmDlg::GetWindowClassName() const { return L"UIConfirmDialo
 bool CConfirmDlg::OnSkinLoaded() {
     m_pm.AddPreMessageFilter(this);
     if (CControlUI* title = m_pm.FindControl(L"confirm_title")) title->SetText(m_title);
-    if (CControlUI* text = m_pm.FindControl(L"confirm_text")) text->SetText(m_question);
+    // A question that names an order's facts grows the dialog rather than being clipped.
+    const int extra = std::max(0, QuestionLines(m_question) * kLineHeight + 6 - kTextHeight);
+    if (CControlUI* text = m_pm.FindControl(L"confirm_text")) {
+        text->SetText(m_question);
+        text->SetFixedHeight(kTextHeight + extra);
+    }
     if (CControlUI* reasons = m_pm.FindControl(L"confirm_reasons")) reasons->SetVisible(m_bAskReason);
     CControlUI* ok = m_pm.FindControl(L"confirm_ok");
     if (ok && !m_okText.empty()) ok->SetText(m_okText);
     CControlUI* cancel = m_pm.FindControl(L"confirm_cancel");
     if (cancel && !m_cancelText.empty()) cancel->SetText(m_cancelText);
-    ResizeClient(kWidth, m_bAskReason ? kReasonHeight : kPlainHeight);
+    ResizeClient(kWidth, (m_bAskReason ? kReasonHeight : kPlainHeight) + extra);
     UpdateOk();
     return true;
 }

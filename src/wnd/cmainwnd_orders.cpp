@@ -6,11 +6,13 @@
 #include "control/orderlistui.h"
 #include "control/waimaiorderinfoui.h"
 #include "control/waimaiorderitemui.h"
+#include "helper/cdovatrekstring.h"
 #include "network/cmessagepush.h"
 #include "order/cwaimaiorder.h"
 #include "wnd/cconfirmdlg.h"
 #include "wnd/cmainwnd.h"
 #include "wnd/orderactions.h"
+#include "wnd/refundquestion.h"
 #include "wnd/requestfailure.h"
 #include "wnd/windowrequests.h"
 
@@ -22,15 +24,29 @@ constexpr wchar_t kInfoPrefix[] = L"waimai_order_info_page_";
 // current before the cashier looks for the next order.
 constexpr UINT kAfterActionRefreshMs = 1500;
 
-// Actions that cannot be undone ask once; "fail" also asks why. False when
-// the cashier backed out.
-bool AskBeforeAction(HWND owner, const std::wstring& action, const std::wstring& caption, std::string& reason) {
+// Actions that cannot be undone ask once; "fail" also asks why, a refund
+// names what the cashier decides on. False when the cashier backed out.
+bool AskBeforeAction(HWND owner, const std::wstring& action, const RefundFacts& facts, std::string& reason) {
     if (action == L"fail") {
-        return AskReason(owner, L"设为无效", L"确定将订单 " + caption + L" 设为无效？请选择原因：", reason);
+        return AskReason(owner, L"设为无效", L"确定将订单 " + facts.caption + L" 设为无效？请选择原因：", reason);
     }
-    if (action == L"agree") return AskConfirm(owner, L"同意退款", L"确定同意订单 " + caption + L" 的退款？");
-    if (action == L"disagree") return AskConfirm(owner, L"拒绝退款", L"确定拒绝订单 " + caption + L" 的退款？");
+    if (action == L"agree") return AskConfirm(owner, L"同意退款", RefundQuestion(true, facts));
+    if (action == L"disagree") return AskConfirm(owner, L"拒绝退款", RefundQuestion(false, facts));
     return true;
+}
+
+std::wstring U(const std::string& text) { return CDovatrekString::Utf8ToUnicode(text); }
+
+RefundFacts RowFacts(CWaimaiOrderItemUI* row, const std::wstring& caption) {
+    CControlUI* state = row->FindSubControl(L"waimai_order_list_refund_status");
+    return RefundFacts{caption, U(row->order_no), U(row->customer_name), L"价格：" + U(row->price),
+                       state && state->IsVisible() ? state->GetText() : std::wstring()};
+}
+
+RefundFacts OrderFacts(const CWaimaiOrder& order, const std::wstring& caption) {
+    return RefundFacts{caption, U(order.order_no), U(order.customer_name),
+                       L"总计：￥" + U(CDovatrekString::DoubleToString(order.price, 2)),
+                       RefundStatusText(order.refund_status)};
 }
 
 CWaimaiOrderItemUI* FindRow(OrderListUI* list, const std::string& id) {
@@ -73,7 +89,7 @@ void CMainWnd::OnOrderListAction(TNotifyUI& msg) {
     // The rows may be rebuilt while the question is open: the row is not used
     // after it.
     const unsigned view = m_view;
-    if (!AskBeforeAction(m_hWnd, action, caption, reason) || view != m_view) return;
+    if (!AskBeforeAction(m_hWnd, action, RowFacts(row, caption), reason) || view != m_view) return;
     list->BeginBusy();
     StartRequest([this, action, id, caption, reason, view] {
         const OrderActionOutcome outcome = RunOrderAction(action, id, reason);
@@ -131,7 +147,7 @@ void CMainWnd::OnOrderInfoAction(const std::wstring& name) {
     const std::wstring caption = OrderCaption(page->GetOrder().restaurant_number, order_no);
     std::string reason;
     const unsigned view = m_view;
-    if (!AskBeforeAction(m_hWnd, action, caption, reason) || view != m_view) return;
+    if (!AskBeforeAction(m_hWnd, action, OrderFacts(page->GetOrder(), caption), reason) || view != m_view) return;
     page->BeginBusy();
     StartRequest([this, action, id, order_no, caption, reason, view] {
         const OrderActionOutcome outcome = RunOrderAction(action, id, reason);
