@@ -35,6 +35,7 @@ public:
 };
 
 void EnableRowButtons(CControlUI* row, bool bEnable) {
+    if (auto* order = dynamic_cast<CWaimaiOrderItemUI*>(row)) return order->EnableButtons(bEnable);
     row->ForEach([bEnable](CControlUI* control) {
         if (dynamic_cast<CButtonUI*>(control)) control->SetEnabled(bEnable);
     });
@@ -225,6 +226,8 @@ void OrderListUI::ShowStateBox(const std::wstring& text, bool bRetry) {
     if (box == nullptr) return;
     if (CControlUI* label = m_pManager->FindControl(L"waimai_order_list_state_text")) label->SetText(text);
     if (CControlUI* retry = m_pManager->FindControl(L"waimai_order_list_retry")) retry->SetVisible(bRetry);
+    // A list that cannot be fetched offers what the book keeps of today.
+    if (CControlUI* local = m_pManager->FindControl(L"waimai_order_list_local")) local->SetVisible(bRetry && !m_search);
     box->SetVisible(true);
     SetVisible(false);
 }
@@ -240,6 +243,9 @@ void OrderListUI::ShowStaleBar(const std::wstring& text) {
     CControlUI* bar = m_pManager->FindControl(L"waimai_order_list_stale");
     if (bar == nullptr) return;
     if (CControlUI* label = m_pManager->FindControl(L"waimai_order_list_stale_text")) label->SetText(text);
+    if (CControlUI* local = m_pManager->FindControl(L"waimai_order_list_stale_local")) {
+        local->SetVisible(!text.empty() && !m_search);
+    }
     bar->SetVisible(!text.empty());
 }
 

@@ -13,6 +13,18 @@
 class CWaimaiOrderItemUI;
 struct FoundOrder;
 
+// How found orders show in the list's place.
+struct FoundView {
+    std::wstring caption;  // in the page label's place
+    std::wstring empty;    // in the state box when nothing was found
+    std::wstring note;     // in the bar beside the pager, when not empty
+    // The rows' actions wait for the server ("服务器不可用").
+    bool server_down = false;
+    // Paging through what was found.
+    bool back = false;
+    bool forward = false;
+};
+
 // The order list of the main window: one page of one of the seven lists, its
 // rows as children, and the page label and paging buttons of the window.
 class OrderListUI : public CVerticalLayoutUI {
@@ -52,12 +64,9 @@ public:
     void SetSearch(std::function<void()> rerun) { m_search = std::move(rerun); }
     bool IsSearching() const { return static_cast<bool>(m_search); }
     // Found orders in place of the list's page (orderlistui_found.cpp): each
-    // row offers its own list's actions, `caption` takes the page label's
-    // place and `empty` the state box's when nothing was found; a `note`
-    // shows in the bar above the rows. Rows only the book had say so, with
+    // row offers its own list's actions. Rows only the book had say so, with
     // the state last seen and when.
-    void ShowFound(const std::vector<FoundOrder>& found, const std::wstring& caption, const std::wstring& empty,
-                   const std::wstring& note);
+    void ShowFound(const std::vector<FoundOrder>& found, const FoundView& view);
     // The row the keyboard works on (Enter, 打印, 确认), marked by its
     // border; -1 for none. Select clamps to the rows there are. The choice
     // is the order, not the place: a list fetched again keeps the order

@@ -19,15 +19,14 @@ std::wstring LocalMark(const FoundOrder& found) {
 
 }  // namespace
 
-void OrderListUI::ShowFound(const std::vector<FoundOrder>& found, const std::wstring& caption,
-                            const std::wstring& empty, const std::wstring& note) {
+void OrderListUI::ShowFound(const std::vector<FoundOrder>& found, const FoundView& view) {
     // A list answer still on its way belongs to what was shown before.
     m_latestRequest->store(++m_request);
     RemoveRows();
     m_selected = -1;
     m_shownType = 0;
     m_shownPage = 0;
-    ShowStaleBar(note);
+    ShowStaleBar(view.note);
     for (const FoundOrder& order : found) {
         rapidjson::Document row;
         row.Parse(order.row.c_str(), order.row.size());
@@ -37,19 +36,19 @@ void OrderListUI::ShowFound(const std::vector<FoundOrder>& found, const std::wst
         item->SetType(order.type);
         item->SetData(row);
         item->ShowMark(order.local ? LocalMark(order) : std::wstring());
+        item->SetServerDown(view.server_down);
         Add(item);
     }
     EnableButtons(!IsBusy());
     if (m_pManager != nullptr) {
-        if (CControlUI* label = m_pManager->FindControl(L"waimai_order_list_page")) label->SetText(caption);
-        for (const wchar_t* name : {L"waimai_order_list_last", L"waimai_order_list_next"}) {
-            if (CControlUI* button = m_pManager->FindControl(name)) button->SetEnabled(false);
-        }
+        if (CControlUI* label = m_pManager->FindControl(L"waimai_order_list_page")) label->SetText(view.caption);
+        if (CControlUI* last = m_pManager->FindControl(L"waimai_order_list_last")) last->SetEnabled(view.back);
+        if (CControlUI* next = m_pManager->FindControl(L"waimai_order_list_next")) next->SetEnabled(view.forward);
     }
     SetScrollPos(SIZE{0, 0});
     NoteLayoutChange();
     if (GetCount() == 0) {
-        ShowStateBox(empty, false);
+        ShowStateBox(view.empty, false);
     } else {
         HideStateBox();
     }

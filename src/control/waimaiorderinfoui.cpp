@@ -26,6 +26,13 @@ CLabelUI* NewLine(const std::wstring& text) {
     return label;
 }
 
+// The page's actions that change the order on the server.
+bool IsServerAction(const std::wstring& name) {
+    return name == L"waimai_order_info_page_confirme" || name == L"waimai_order_info_page_success" ||
+           name == L"waimai_order_info_page_fail" || name == L"waimai_order_info_page_agree" ||
+           name == L"waimai_order_info_page_disagree";
+}
+
 }  // namespace
 
 CWaimaiOrderInfoUI::~CWaimaiOrderInfoUI() = default;
@@ -46,11 +53,23 @@ void CWaimaiOrderInfoUI::EndBusy() {
 
 void CWaimaiOrderInfoUI::EnableButtons(bool bEnable) {
     // Leaving the page always works; a late answer then goes to the list.
-    ForEach([bEnable](CControlUI* control) {
+    ForEach([this, bEnable](CControlUI* control) {
         if (dynamic_cast<CButtonUI*>(control) && control->GetName() != L"waimai_order_info_page_return") {
-            control->SetEnabled(bEnable);
+            control->SetEnabled(bEnable && !(m_serverDown && IsServerAction(control->GetName())));
         }
     });
+}
+
+void CWaimaiOrderInfoUI::SetServerDown(bool bDown) {
+    m_serverDown = bDown;
+    ForEach([bDown](CControlUI* control) {
+        if (!IsServerAction(control->GetName())) return;
+        control->SetEnabled(!bDown);
+        control->SetToolTip(bDown ? L"服务器不可用" : std::wstring());
+    });
+    if (!bDown) {
+        if (CControlUI* confirm = FindSubControl(L"waimai_order_info_page_confirme")) confirm->SetToolTip(L"确认接单 (C)");
+    }
 }
 
 void CWaimaiOrderInfoUI::ShowOrder(const CWaimaiOrder& order) {

@@ -19,6 +19,8 @@ public:
     // While an action of this page runs, its buttons are disabled. Counted:
     // each BeginBusy is ended by one EndBusy.
     void BeginBusy();
+    // The page shows the book's copy: the actions wait for the server.
+    void SetServerDown(bool bDown);
     void EndBusy();
 
 private:
@@ -32,6 +34,7 @@ private:
     CContainerUI* Container(const wchar_t* name);
 
     void EnableButtons(bool bEnable);
+    bool m_serverDown = false;
 
     CWaimaiOrder m_order;
     int m_busy = 0;

@@ -1,8 +1,12 @@
 #include "control/waimaiorderitemui.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "control/orderlistui.h"
 #include "helper/cdovatrekstring.h"
 #include "order/jsonfieldreader.h"
+#include "platform/ui/uibutton.h"
 #include "platform/ui/uimanager.h"
 
 namespace {
@@ -14,6 +18,11 @@ struct RowButtons {
     bool success;
     bool fail;
 };
+
+// The buttons whose action needs the server.
+const std::wstring kActionButtons[] = {L"waimai_order_list_confirme", L"waimai_order_list_success",
+                                       L"waimai_order_list_fail", L"waimai_order_list_agree",
+                                       L"waimai_order_list_disagree"};
 
 RowButtons ButtonsOfList(int type) {
     switch (type) {
@@ -86,6 +95,7 @@ void CWaimaiOrderItemUI::SetData(const rapidjson::Value& row) {
     SetLabel(L"waimai_order_list_done", L"");
     SetShown(L"waimai_order_list_done", false);
     ShowMark(L"");
+    SetServerDown(false);
     const RowButtons shown = ButtonsOfList(m_type);
     SetShown(L"waimai_order_list_refund_status", shown.refund_label);
     SetShown(L"waimai_order_list_confirme", shown.confirme);
@@ -108,6 +118,27 @@ void CWaimaiOrderItemUI::ShowDone(const std::wstring& state) {
     }
     SetLabel(L"waimai_order_list_done", state);
     SetShown(L"waimai_order_list_done", true);
+}
+
+void CWaimaiOrderItemUI::SetServerDown(bool bDown) {
+    if (bDown == m_serverDown) return;
+    m_serverDown = bDown;
+    for (std::size_t i = 0; i < std::size(kActionButtons); ++i) {
+        CControlUI* button = FindSubControl(kActionButtons[i].c_str());
+        if (button == nullptr) continue;
+        if (bDown) m_tooltips[i] = button->GetToolTip();
+        button->SetEnabled(!bDown);
+        button->SetToolTip(bDown ? L"服务器不可用" : m_tooltips[i]);
+    }
+}
+
+void CWaimaiOrderItemUI::EnableButtons(bool bEnable) {
+    ForEach([this, bEnable](CControlUI* control) {
+        if (!dynamic_cast<CButtonUI*>(control)) return;
+        const bool waits = m_serverDown && std::find(std::begin(kActionButtons), std::end(kActionButtons),
+                                                     control->GetName()) != std::end(kActionButtons);
+        control->SetEnabled(bEnable && !waits);
+    });
 }
 
 void CWaimaiOrderItemUI::ShowMark(const std::wstring& mark) {

@@ -25,6 +25,10 @@ public:
     void ShowDone(const std::wstring& state);
     // A note beside the price ("本地记录 …"); hidden when empty.
     void ShowMark(const std::wstring& mark);
+    // The actions that need the server stay disabled, saying why.
+    void SetServerDown(bool bDown);
+    // Every button of the row, except those waiting for the server.
+    void EnableButtons(bool bEnable);
     std::string GetOrderId();
     std::string GetOrderNo();
 
@@ -41,6 +45,9 @@ public:
     int m_type = 1;
 
 private:
+    bool m_serverDown = false;
+    // The action buttons' own tooltips while "服务器不可用" stands in.
+    std::wstring m_tooltips[5];
     void SetLabel(const wchar_t* name, const std::wstring& text);
     void SetShown(const wchar_t* name, bool bVisible);
 };

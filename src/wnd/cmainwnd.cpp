@@ -18,6 +18,7 @@
 #include "wnd/cmainwnd_timers.h"
 #include "wnd/creceiptpreviewwnd.h"
 #include "wnd/daysummarypage.h"
+#include "wnd/offlineorders.h"
 #include "wnd/ordersearchbox.h"
 #include "wnd/testprintjobs.h"
 #include "wnd/windowrequests.h"
@@ -64,6 +65,8 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 WatchLists();
             } else if (wParam == kSearchTimer) {
                 if (m_searchBox) m_searchBox->OnTimer();
+            } else if (wParam == kOfflineProbeTimer) {
+                if (m_offline) m_offline->OnTimer();
 
             } else {
                 RefreshStatusStrip();
@@ -115,6 +118,7 @@ void CMainWnd::InitWindow() {
         list->SetOnShown([this](int type, int total) { ShowTabCount(type, total); });
     }
     m_searchBox = std::make_unique<OrderSearchBox>(m_pm, [this] { return OrderList(); });
+    m_offline = std::make_unique<OfflineOrders>(m_pm, [this] { return OrderList(); });
     m_daySummary = std::make_unique<DaySummaryPage>(m_pm);
     m_daySummary->Attach();
     auto* waimai = m_pm.FindControl<COptionUI>(L"main_waimai");
@@ -386,6 +390,7 @@ void CMainWnd::Notify(TNotifyUI& msg) {
     } else if (msg.sType == L"itemselect") {
         OnItemSelect(msg);
     } else if (msg.sType == L"textchanged" && msg.pSender->GetName() == L"waimai_order_search" && m_searchBox) {
+        m_offline->Leave(false);
         m_searchBox->OnTextChanged();
     }
     ShowBusy();
@@ -438,6 +443,20 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         return;
     }
     if (m_daySummary->OnClick(name)) return;
+    if (name == L"waimai_order_list_local" || name == L"waimai_order_list_stale_local") {
+        ++m_view;
+        m_offline->Show();
+        return;
+    }
+    if (m_offline->Active() && (name == L"waimai_order_list_last" || name == L"waimai_order_list_next")) {
+        ++m_view;
+        if (name == L"waimai_order_list_last") {
+            m_offline->LastPage();
+        } else {
+            m_offline->NextPage();
+        }
+        return;
+    }
     if (name == L"waimai_order_search_clear") {
         ++m_view;
         if (m_searchBox) m_searchBox->Clear(true);
@@ -518,6 +537,7 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
         if (name != kLists[i]) continue;
         ++m_view;
         if (m_searchBox) m_searchBox->Clear(false);
+        m_offline->Leave(false);
         if (OrderListUI* list = OrderList()) {
             list->SetPage(1);
             list->SetType(i + 1);

@@ -31,6 +31,7 @@ class CWaimaiOrderItemUI;
 class OrderListUI;
 class OrderSearchBox;
 class DaySummaryPage;
+class OfflineOrders;
 
 namespace qv::os {
 class DesktopNotifier;
@@ -325,4 +326,5 @@ private:
     std::unique_ptr<OrderSearchBox> m_searchBox;
     HandPrintRepeatGuard m_handPrints;
     std::unique_ptr<DaySummaryPage> m_daySummary;
+    std::unique_ptr<OfflineOrders> m_offline;
 };

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "network/cmessagepush.h"
+#include "order/orderbookfeed.h"
 #include "params.h"
 #include "wnd/cmainwnd.h"
 #include "wnd/cnewordernoticewnd.h"
@@ -47,6 +48,7 @@ void CMainWnd::OnConfirmationEnded(const std::string& id, bool accepted) {
     if (accepted) {
         AlertHandled(id);
         NoteOrderAccepted(id);
+        orderbook::NoteListed(2, std::vector<std::string>{id});
     } else {
         m_alerts.ConfirmationGivenUp(id, AlertSchedule::Clock::now());
         // Left to a person now: the note asks for one.

@@ -8,7 +8,10 @@
 #include "control/waimaiorderitemui.h"
 #include "helper/cdovatrekstring.h"
 #include "network/cmessagepush.h"
+#include "helper/cdovatrekstring.h"
 #include "order/cwaimaiorder.h"
+#include "order/orderbookday.h"
+#include "order/orderfrombook.h"
 #include "wnd/cconfirmdlg.h"
 #include "wnd/cmainwnd.h"
 #include "wnd/orderactions.h"
@@ -122,18 +125,26 @@ void CMainWnd::OpenOrderInfo(const std::string& id, const std::string& order_no)
         RequestFailureWatch watch;
         const bool ok = order.InitData(id, order_no);
         const std::wstring reason = ok ? std::wstring() : RequestFailureText(watch.Reason());
-        return [this, view, order, ok, reason, order_no] {
+        // Without the server the book's copy still shows what was ordered.
+        std::int64_t seen_ms = 0;
+        const bool from_book = !ok && OrderFromBook(id, order, &seen_ms);
+        return [this, view, order, ok, reason, order_no, from_book, seen_ms] {
             if (OrderListUI* list = OrderList()) list->EndBusy();
             CWaimaiOrderInfoUI* page = OrderInfoPage();
             if (view != m_view || !page) return;
-            if (!ok) {
+            if (!ok && !from_book) {
                 ShowNotice(OrderCaption("", order_no) + L" 打开详情失败：" + reason);
                 return;
             }
-            AlertHandled(order.id);
+            if (ok) AlertHandled(order.id);
             page->SetOrder(order);
             page->ShowOrder(order);
+            page->SetServerDown(from_book);
             SelectSwitchPage(1);
+            if (from_book) {
+                ShowNotice(OrderCaption(order.restaurant_number, order_no) + L" " + reason + L"：显示本地记录（最后更新 " +
+                           CDovatrekString::Utf8ToUnicode(LocalClock(seen_ms)) + L"）");
+            }
         };
     });
 }

@@ -10,6 +10,7 @@
 #include "network/cmessagepush.h"
 #include "network/printengine_ports.h"
 #include "order/cwaimaiorder.h"
+#include "order/orderfrombook.h"
 #include "params.h"
 #include "wnd/cconfirmdlg.h"
 #include "wnd/cmainwnd.h"
@@ -78,7 +79,8 @@ void CMainWnd::PrintOrder(const std::string& id, const std::string& order_no, co
     StartRequest([this, id, order_no, caption, choice] {
         CWaimaiOrder order;
         RequestFailureWatch watch;
-        const bool ok = order.InitData(id, order_no);
+        // Without the server the book's copy prints the same receipt.
+        const bool ok = order.InitData(id, order_no) || OrderFromBook(id, order);
         const std::wstring reason = ok ? std::wstring() : RequestFailureText(watch.Reason());
         return [this, order, ok, reason, caption, choice] {
             if (!ok) {

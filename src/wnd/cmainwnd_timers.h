@@ -7,3 +7,4 @@ constexpr UINT_PTR kNoticeTimer = 2;
 constexpr UINT_PTR kListRefreshTimer = 3;
 constexpr UINT_PTR kWatchTimer = 4;
 constexpr UINT_PTR kSearchTimer = 40;
+constexpr UINT_PTR kOfflineProbeTimer = 41;

@@ -2,6 +2,7 @@
 
 #include "helper/cdovatrekstring.h"
 #include "order/cwaimaiorder.h"
+#include "order/orderbookfeed.h"
 #include "wnd/requestfailure.h"
 
 std::wstring OrderCaption(const std::string& restaurant_number, const std::string& order_no) {
@@ -35,5 +36,9 @@ OrderActionOutcome RunOrderAction(const std::wstring& action, const std::string&
         outcome.ok = order.DisagreeRefund(id);
     }
     if (!outcome.ok) outcome.reason = RequestFailureText(watch.Reason());
+    // The book learns the new state; an agreed refund is left for the next
+    // look at the order, which also brings its refund state.
+    const int list = action == L"confirme" ? 2 : action == L"success" ? 4 : action == L"fail" ? 5 : 0;
+    if (outcome.ok && list != 0) orderbook::NoteListed(list, std::vector<std::string>{id});
     return outcome;
 }

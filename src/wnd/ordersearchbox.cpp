@@ -125,18 +125,23 @@ void OrderSearchBox::Show() {
     OrderListUI* list = m_list();
     if (list == nullptr || !Active()) return;
     if (m_search.Empty()) {
-        list->ShowFound({}, L"搜索结果", L"请输入流水号（如 #37）、订单号中的 4 位以上数字或手机尾号 4 位", L"");
+        FoundView view;
+        view.caption = L"搜索结果";
+        view.empty = L"请输入流水号（如 #37）、订单号中的 4 位以上数字或手机尾号 4 位";
+        list->ShowFound({}, view);
         return;
     }
     static const std::vector<ListedOrder> kNone;
     const std::vector<FoundOrder> found =
         MergeFound(m_search, m_inBook, m_scanned ? m_scanned->orders : kNone, kMostFound);
-    std::wstring note;
-    std::wstring empty = L"没有找到订单：" + CDovatrekString::Utf8ToUnicode(m_typed);
+    FoundView view;
+    view.caption = L"找到 " + std::to_wstring(found.size()) + L" 单";
+    view.empty = L"没有找到订单：" + CDovatrekString::Utf8ToUnicode(m_typed);
     if (m_scanning || !m_scanned) {
-        empty = L"本地记录中没有，正在搜索服务器…";
+        view.empty = L"本地记录中没有，正在搜索服务器…";
     } else if (!m_scanned->complete) {
-        note = L"服务器不可用：今天的订单可能没有找全";
+        view.note = L"服务器不可用：今天的订单可能没有找全";
+        view.server_down = true;
     }
-    list->ShowFound(found, L"找到 " + std::to_wstring(found.size()) + L" 单", empty, note);
+    list->ShowFound(found, view);
 }

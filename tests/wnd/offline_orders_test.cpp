@@ -1,0 +1,97 @@
+// The lists without the server: today's orders from the book, their details
+// and prints from it, and the server's lists back by themselves.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "order/cwaimaiorder.h"
+#include "order/orderbookfeed.h"
+#include "wnd/main_wnd_fixture.h"
+#include "wnd/offlineorders.h"
+
+namespace {
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+class OfflineOrdersTest : public MainWndFixture {
+protected:
+    OfflineOrdersTest() {
+        // The shop's day is the platform's (China Standard Time), as at a counter in China.
+        const char* zone = std::getenv("TZ");
+        m_zone = zone ? zone : "";
+        m_hadZone = zone != nullptr;
+        setenv("TZ", "CST-8", 1);
+        tzset();
+        EXPECT_TRUE(orderbook::Start(log.base().File("db/pos.db"), NowMs));
+        OfflineOrders::SetProbeInterval(200);
+    }
+    ~OfflineOrdersTest() override {
+        OfflineOrders::SetProbeInterval(10000);
+        orderbook::Stop();
+        if (m_hadZone) {
+            setenv("TZ", m_zone.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    void ServerDown() {
+        vendorsim::Fault fault;
+        fault.answer = vendorsim::FaultAnswer::kHttp500;
+        sim.faults().Set(vendorsim::FaultPlan::kAllPaths, fault);
+    }
+    CControlUI* Button(int row, const wchar_t* name) { return Row(row)->FindSubControl(name); }
+
+private:
+    std::string m_zone;
+    bool m_hadZone = false;
+};
+
+TEST_F(OfflineOrdersTest, TodaysOrdersComeFromTheBookUntilTheServerAnswersAgain) {
+    const std::vector<std::string> ids = OnlyNewOrders(3);
+    // Two of them were fetched in full (printed, opened); the third never was.
+    for (int i = 0; i < 2; ++i) {
+        const vendorsim::Order placed = *sim.book().Find(ids[i]);
+        CWaimaiOrder order;
+        ASSERT_TRUE(order.InitData(ids[i], placed.Text("order_no")));
+    }
+    orderbook::Flush();
+    ASSERT_TRUE(OpenMain());
+    ASSERT_EQ(RowIds(), ids);
+
+    ServerDown();
+    ASSERT_TRUE(Click(L"waimai_order_list_refresh"));
+    ASSERT_TRUE(Visible(L"waimai_order_list_stale_local"));
+    ASSERT_TRUE(Click(L"waimai_order_list_stale_local"));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return RowIds() == std::vector<std::string>{ids[0], ids[1]}; }, 5000));
+    EXPECT_TRUE(List()->IsSearching());
+    EXPECT_TRUE(Button(0, L"waimai_order_list_mark")->IsVisible());
+    EXPECT_TRUE(Button(0, L"waimai_order_list_confirme")->IsVisible());
+    EXPECT_FALSE(Button(0, L"waimai_order_list_confirme")->IsEnabled());
+    EXPECT_EQ(Button(0, L"waimai_order_list_confirme")->GetToolTip(), L"服务器不可用");
+    EXPECT_TRUE(Button(0, L"waimai_order_list_print")->IsEnabled());
+    EXPECT_FALSE(Visible(L"waimai_order_list_stale_local"));
+
+    // The details open from the book, their actions waiting for the server.
+    ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return SwitchPage() == 1; }, 5000));
+    EXPECT_EQ(InfoPage()->GetOrder().id, ids[0]);
+    EXPECT_FALSE(M().FindControl(L"waimai_order_info_page_confirme")->IsEnabled());
+    EXPECT_TRUE(M().FindControl(L"waimai_order_info_page_print")->IsEnabled());
+    EXPECT_NE(Notice().find(L"显示本地记录"), std::wstring::npos) << Notice();
+    UiTest::SimulateKey(main, VK_ESCAPE);
+    ASSERT_TRUE(UiTest::WaitFor([&] { return SwitchPage() == 0 && RowIds().size() == 2; }, 5000));
+
+    sim.faults().ClearAll();
+    ASSERT_TRUE(UiTest::WaitFor([&] { return !List()->IsSearching() && RowIds() == ids; }, 10000));
+    EXPECT_FALSE(Button(0, L"waimai_order_list_mark")->IsVisible());
+    EXPECT_TRUE(Button(0, L"waimai_order_list_confirme")->IsEnabled());
+}
+
+}  // namespace
