@@ -51,6 +51,11 @@ CLabelUI* NewLabel(const std::wstring& text, int width, DWORD color) {
     return label;
 }
 
+bool BackOnline(const std::vector<OtherCounter>& counters, const std::string& name) {
+    return std::any_of(counters.begin(), counters.end(),
+                       [&](const OtherCounter& counter) { return counter.name == name && counter.online; });
+}
+
 }  // namespace
 
 void CMainWnd::StartCounters() {
@@ -179,6 +184,13 @@ void CMainWnd::AskCounterTakeOver(const CounterTakeOver& take_over) {
     const bool yes =
         AskConfirmSafely(m_hWnd, L"接管打印", CounterTakeOverQuestion(take_over), L"由本机接管", L"暂不");
     m_bAskingTakeOver = false;
+    auto service = GetCounterService();
+    if (!service) return;
+    if (yes && BackOnline(service->Board().Counters(), take_over.name)) {
+        // It answered again while the question was open: taking over now would print twice.
+        LOG_INFO("counters: counter " << take_over.name << " is back, take-over not done");
+        return;
+    }
     for (CounterRole role : take_over.roles) {
         LOG_INFO("counters: counter " << take_over.name << " last announced from " << take_over.address
                                       << " is gone; cashier " << (yes ? "took over " : "declined taking over ")
@@ -188,7 +200,7 @@ void CMainWnd::AskCounterTakeOver(const CounterTakeOver& take_over) {
         SetParam(setting, "1", true);
         if (auto* box = m_pm.FindControl<COptionUI>(CDovatrekString::Utf8ToUnicode(setting))) box->Selected(true, false);
     }
-    if (auto service = GetCounterService()) service->SetRoles(OwnCounterRoles());
+    service->SetRoles(OwnCounterRoles());
 }
 
 void CMainWnd::ShowCounterList(const std::vector<OtherCounter>& counters) {

@@ -155,6 +155,22 @@ TEST_F(CountersTest, TheTakeOverQuestionKeepsThingsOnEnterAndTakesOverOnlyWhenCl
     EXPECT_EQ(log.Count("cashier took over kitchen printing"), 1);
 }
 
+TEST_F(CountersTest, ACounterBackWhileTheQuestionIsOpenIsNotTakenOver) {
+    Roles(false, false, false);
+    ASSERT_NE(OpenMain(), nullptr);
+    Other("counter-2", {false, true, false});
+    Tick();
+    Other("counter-2", {}, false);
+    now += 60s;
+    UiTest::OnNextModal([this](HWND modal) {
+        Other("counter-2", {false, true, false});
+        UiTest::Click(*UiTest::ManagerOf(modal), L"confirm_ok");
+    });
+    Tick();
+    EXPECT_EQ(GetParam("setting_is_new_waimai_chufang_printer"), "0");
+    EXPECT_EQ(log.Count("counter counter-2 is back, take-over not done"), 1);
+}
+
 TEST_F(CountersTest, TheSystemPageListsTheShopsCountersAndWhetherTheyAreOnline) {
     Roles(false, false, false);
     ASSERT_NE(OpenMain(), nullptr);
