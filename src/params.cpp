@@ -25,6 +25,7 @@ const std::pair<const char*, const char*> kDefaults[] = {
     {"setting_printer_lianshu", "1"},
     {"setting_is_new_waimai_chufang_printer", "1"},
     {"setting_chufang_show_price", "1"},
+    {"setting_chufang_big_text", "1"},
     {"setting_is_auto_start", "1"},
     {"setting_is_auto_login", "1"},
     {"setting_is_remember_password", "1"},

@@ -73,3 +73,11 @@ void CPosPrinter::PrintLine(const std::string& text, bool large, int align, int 
     PrintText(text, large, align);
     for (int i = 0; i < feeds; ++i) FeedLine();
 }
+
+void CPosPrinter::PrintTallLine(const std::string& text, int feeds) {
+    WriteBuf("\x1b\x21\x10", 3);
+    WriteBuf("\x1c\x21\x08", 3);
+    WriteBuf("\x1b\x61\x00", 3);
+    WriteData(text);
+    for (int i = 0; i < feeds; ++i) FeedLine();
+}

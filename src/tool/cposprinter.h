@@ -109,15 +109,20 @@ private:
 
     // One ticket or receipt body line: PrintText(text, large, align), then `feeds` LFs.
     void PrintLine(const std::string& text, bool large, int align, int feeds);
+    // Double height at the normal width: read at arm's length, in the same columns.
+    void PrintTallLine(const std::string& text, int feeds);
+    // The receipt's heading: the running number and the shop's name on one
+    // large line, or the name on a line of its own where both do not fit.
+    void PrintShouyinHeading(const CWaimaiOrder& order, int paper);
     // Heads a copy: "补打" when part of an earlier one may be on paper
     // (`reprint`), else "重打" when the cashier printed it again.
     void PrintReprintMark(const CWaimaiOrder& order, bool reprint);
     // The lines of one dish: wrapped name with price, quantity and amount columns.
-    void PrintItemLines(const CWaimaiOrderItem& item, int paper);
+    void PrintItemLines(const CWaimaiOrderItem& item, int paper, bool tall = false);
     // Lines the receipt and the ticket share: the order's extra fields (only
     // when there are two or more) and the customer's remark.
     void PrintOrderFields(const CWaimaiOrder& order);
-    void PrintMemo(const CWaimaiOrder& order);
+    void PrintMemo(const CWaimaiOrder& order, bool tall = false);
     void PrintShouyinCopy(const CWaimaiOrder& order, int paper, bool reprint);
     // Every copy the settings ask for, as bytes.
     std::string RenderShouyin(const CWaimaiOrder& order, bool reprint);

@@ -40,6 +40,8 @@ std::string ClockTime(const std::string& text) {
 
 // Only an explicit "0" drops the prices: a store without the setting keeps them.
 bool ShowsPrices() { return GetParam("setting_chufang_show_price") != "0"; }
+// The same for "厨房单大字": dishes and the customer's note in double height.
+bool TallDishes() { return GetParam("setting_chufang_big_text") != "0"; }
 
 }  // namespace
 
@@ -90,9 +92,10 @@ void CPosPrinter::PrintChufangTicket(const CWaimaiOrder& order,
     PrintChufangHeader(order);
     PrintOrderFields(order);
     PrintLine(Rule(paper), kNormal, kLeft, 1);
+    const bool tall = TallDishes();
     if (prices) {
         PrintLine(ColumnHeader(paper), kNormal, kLeft, 1);
-        for (const CWaimaiOrderItem* dish : dishes) PrintItemLines(*dish, paper);
+        for (const CWaimaiOrderItem* dish : dishes) PrintItemLines(*dish, paper, tall);
     } else {
         PrintLine(paper == kPaper58 ? kQuantityHeader58 : kQuantityHeader80, kNormal, kLeft, 1);
         const std::size_t nameColumns = Rule(paper).size() - kQuantityColumns;
@@ -100,11 +103,17 @@ void CPosPrinter::PrintChufangTicket(const CWaimaiOrder& order,
             const std::vector<std::string> lines = WrapText(PrintedText(dish->food_name), nameColumns);
             const std::string quantity = PrintedText(dish->quantity);
             const std::size_t pad = quantity.size() < kQuantityColumns ? kQuantityColumns - quantity.size() : 1;
-            PrintLine(lines[0] + std::string(pad, ' ') + quantity, kNormal, kLeft, 1);
-            for (std::size_t i = 1; i < lines.size(); ++i) PrintLine(lines[i], kNormal, kLeft, 1);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const std::string line = i == 0 ? lines[0] + std::string(pad, ' ') + quantity : lines[i];
+                if (tall) {
+                    PrintTallLine(line, 1);
+                } else {
+                    PrintLine(line, kNormal, kLeft, 1);
+                }
+            }
         }
     }
-    PrintMemo(order);
+    PrintMemo(order, tall);
     PrintLine(Rule(paper), kNormal, kLeft, 2);
     CutPaper();
 }
@@ -119,6 +128,10 @@ void CPosPrinter::PrintChufangHeader(const CWaimaiOrder& order) {
     const std::string due = ClockTime(order.delivery_date);
     PrintLine(std::string(selftake ? kSelftakeKind : kDeliveryKind) + (due.empty() ? "" : " " + due), kLarge, kLeft,
               1);
+    // The counter calls a pickup by this code: the kitchen bags it under the same one.
+    if (selftake && !order.take_food_code.empty()) {
+        PrintLine(kTakeFoodCode + PrintedText(order.take_food_code), kLarge, kLeft, 1);
+    }
     // A due date without a time of day ("尽快送达") is still worth reading.
     if (due.empty() && !order.delivery_date.empty()) {
         PrintLine((selftake ? kSelftakeDate : kDeliveryDate) + PrintedText(order.delivery_date), kNormal, kLeft, 1);

@@ -17,13 +17,19 @@ std::string TwoDecimals(double value) { return CDovatrekString::DoubleToString(v
 
 }  // namespace
 
-void CPosPrinter::PrintItemLines(const CWaimaiOrderItem& item, int paper) {
+void CPosPrinter::PrintItemLines(const CWaimaiOrderItem& item, int paper, bool tall) {
     const double amount = ReadNumber(item.item_price) * ReadNumber(item.quantity);
     const std::vector<std::string> lines = WrapName(PrintedText(item.food_name), paper);
-    PrintLine(lines[0] + PadPrice(PrintedText(item.item_price), paper) + PadQuantity(PrintedText(item.quantity), paper) +
-                  PadAmount(TwoDecimals(amount), paper),
-              kNormal, kLeft, 1);
-    for (std::size_t i = 1; i < lines.size(); ++i) PrintLine(lines[i], kNormal, kLeft, 1);
+    const std::string first = lines[0] + PadPrice(PrintedText(item.item_price), paper) +
+                              PadQuantity(PrintedText(item.quantity), paper) + PadAmount(TwoDecimals(amount), paper);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = i == 0 ? first : lines[i];
+        if (tall) {
+            PrintTallLine(line, 1);
+        } else {
+            PrintLine(line, kNormal, kLeft, 1);
+        }
+    }
 }
 
 void CPosPrinter::PrintOrderFields(const CWaimaiOrder& order) {
@@ -34,10 +40,38 @@ void CPosPrinter::PrintOrderFields(const CWaimaiOrder& order) {
     }
 }
 
-void CPosPrinter::PrintMemo(const CWaimaiOrder& order) {
+void CPosPrinter::PrintMemo(const CWaimaiOrder& order, bool tall) {
     if (order.memo.empty()) return;
     FeedLine();
-    PrintLine(kMemo + PrintedText(order.memo), kNormal, kLeft, 1);
+    if (tall) {
+        PrintTallLine(kMemo + PrintedText(order.memo), 1);
+    } else {
+        PrintLine(kMemo + PrintedText(order.memo), kNormal, kLeft, 1);
+    }
+}
+
+void CPosPrinter::PrintShouyinHeading(const CWaimaiOrder& order, int paper) {
+    const std::string number = "#" + PrintedText(order.restaurant_number);
+    const std::string name = PrintedText(order.shop_name);
+    // Large letters take two columns each; a GBK text's bytes are its columns.
+    const std::size_t large_columns = Rule(paper).size() / 2;
+    const std::string both = number + "  " + name;
+    if (both.size() <= large_columns || name.empty()) {
+        PrintLine(both, kLarge, kCentre, 2);
+        return;
+    }
+    PrintLine(number, kLarge, kCentre, 1);
+    if (name.size() <= large_columns) {
+        PrintLine(name, kLarge, kCentre, 2);
+        return;
+    }
+    // Too long even for a large line of its own: normal size, wrapped between characters.
+    std::vector<std::string> lines = WrapText(name, Rule(paper).size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // Centred by the printer: the wrap's padding would push it off centre.
+        lines[i].erase(lines[i].find_last_not_of(' ') + 1);
+        PrintLine(lines[i], kNormal, kCentre, i + 1 == lines.size() ? 2 : 1);
+    }
 }
 
 void CPosPrinter::PrintReprintMark(const CWaimaiOrder& order, bool reprint) {
@@ -94,7 +128,7 @@ void CPosPrinter::PrintShouyinCopy(const CWaimaiOrder& order, int paper, bool re
     const bool selftake = order.is_selftake == "1";
     InitPrinter();
     PrintReprintMark(order, reprint);
-    PrintLine("#" + PrintedText(order.restaurant_number) + "  " + PrintedText(order.shop_name), kLarge, kCentre, 2);
+    PrintShouyinHeading(order, paper);
     if (selftake) {
         PrintLine(kSelftakeOrder, kNormal, kCentre, 2);
         PrintLine(kTakeFoodCode + PrintedText(order.take_food_code), kLarge, kCentre, 2);

@@ -24,6 +24,7 @@ const wchar_t* const kCheckBoxes[] = {
     L"setting_is_new_waimai_chufang_printer", L"setting_is_auto_start",
     L"setting_is_auto_login",                 L"setting_is_close_min",
     L"setting_chufang_show_price",            L"setting_notice_stay_collapsed",
+    L"setting_chufang_big_text",
 };
 constexpr int kCheckBoxCount = static_cast<int>(sizeof(kCheckBoxes) / sizeof(kCheckBoxes[0]));
 

@@ -13,6 +13,7 @@
 namespace {
 
 const std::vector<std::pair<std::string, std::string>> kDefaults = {
+    {"setting_chufang_big_text", "1"},
     {"setting_chufang_show_price", "1"},
     {"setting_is_auto_login", "1"},
     {"setting_is_auto_start", "1"},
@@ -104,7 +105,8 @@ TEST_F(SettingsStoreTest, StoredValuesWinOverDefaultsAndUnknownKeysAreKept) {
     RawDb db(DbPath());
     EXPECT_EQ(db.Query("SELECT value FROM pos_config WHERE name='shop_note';"),
               (std::vector<std::vector<std::string>>{{"it's, a; 测试"}}));
-    EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_config;")[0][0], "13");
+    // Every default and the unknown key.
+    EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_config;")[0][0], std::to_string(kDefaults.size() + 1));
 }
 
 TEST_F(SettingsStoreTest, PrinterRowsLoadInOrderAndNullCategoryIdsReadEmpty) {
@@ -194,7 +196,7 @@ TEST_F(SettingsStoreTest, LoadFromADatabaseLockedByAnotherConnection) {
                              "'setting_printer_lianshu','setting_is_new_waimai_autoconfirm',"
                              "'setting_is_new_waimai_voice') ORDER BY name;");
         EXPECT_EQ(rows, stored());
-        EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_config;")[0][0], c.loads ? "12" : "4");
+        EXPECT_EQ(db.Query("SELECT COUNT(*) FROM pos_config;")[0][0], c.loads ? std::to_string(kDefaults.size()) : "4");
         EXPECT_EQ(db.Query("SELECT name FROM pos_chufang_printer;"),
                   (std::vector<std::vector<std::string>>{{"热菜"}}));
         EXPECT_EQ(db.Query("SELECT username FROM pos_user;"),
@@ -279,7 +281,7 @@ TEST_F(SettingsStoreTest, ASaveThatCannotWriteEveryRowFailsAndKeepsThePreviousRo
         ASSERT_TRUE(other.Exec(c.release));
         EXPECT_EQ(other.Query("SELECT value FROM pos_config WHERE name='setting_printer_lianshu';"),
                   (std::vector<std::vector<std::string>>{{"1"}}));
-        EXPECT_EQ(other.Query("SELECT COUNT(*) FROM pos_config;")[0][0], "12");
+        EXPECT_EQ(other.Query("SELECT COUNT(*) FROM pos_config;")[0][0], std::to_string(kDefaults.size()));
     }
 }
 

@@ -207,6 +207,8 @@ TEST_F(KitchenTicket, EveryTicketSaysWhoseOrderItIs) {
     selftake.restaurant_number = "108";
     selftake.order_date = "2024-05-18 9:05:00";
     selftake.delivery_date = "2024-05-18 09:40";
+    // The code the counter calls a pickup by, which the kitchen bags it under.
+    selftake.take_food_code = "A08";
     CWaimaiOrder asap = KitchenOrder();
     asap.delivery_date = "尽快送达";
     const struct {
@@ -214,15 +216,20 @@ TEST_F(KitchenTicket, EveryTicketSaysWhoseOrderItIs) {
         const char* guige;
         const char* fendan;
         const char* prices;
+        const char* big_text;  // "厨房单大字": dishes and the note in double height
         CWaimaiOrder order;
     } cases[] = {
-        {"ticket_header_delivery_80", "80", "0", "1", KitchenOrder()},
-        {"ticket_header_per_dish_58", "58", "1", "1", selftake},
-        {"ticket_no_prices_58", "58", "0", "0", asap},
-        {"ticket_no_prices_per_dish_80", "80", "1", "0", selftake},
+        {"ticket_header_delivery_80", "80", "0", "1", "1", KitchenOrder()},
+        {"ticket_header_per_dish_58", "58", "1", "1", "1", selftake},
+        {"ticket_no_prices_58", "58", "0", "0", "1", asap},
+        {"ticket_no_prices_per_dish_80", "80", "1", "0", "1", selftake},
+        {"ticket_selftake_58", "58", "0", "1", "1", selftake},
+        {"ticket_selftake_80", "80", "0", "1", "1", selftake},
+        {"ticket_normal_text_58", "58", "0", "1", "0", selftake},
     };
     for (const auto& c : cases) {
         SetParam("setting_chufang_show_price", c.prices, false);
+        SetParam("setting_chufang_big_text", c.big_text, false);
         const ChufangPrinter printer{"1716000000", "热菜间", "127.0.0.2", c.guige, c.fendan, "0", ""};
         const std::string bytes = CPosPrinter().PreviewChufang(printer, c.order);
         EXPECT_TRUE(MatchesGolden(c.golden, RenderJob(bytes))) << c.golden;

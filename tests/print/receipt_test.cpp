@@ -62,6 +62,22 @@ CWaimaiOrder DeliveryWithoutFees() {
     return order;
 }
 
+// "#115  " and a name of seven characters overflow a large 58 mm line.
+CWaimaiOrder LongerShopName() {
+    CWaimaiOrder order = DeliveryOrder();
+    order.restaurant_number = "115";
+    order.shop_name = "张记小馆川菜馆";
+    return order;
+}
+
+// Too long for a large line even alone.
+CWaimaiOrder LongShopName() {
+    CWaimaiOrder order = DeliveryOrder();
+    order.restaurant_number = "115";
+    order.shop_name = "老王家秘制红烧牛肉面馆";
+    return order;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Orders, ReceiptGolden,
     ::testing::Values(GoldenCase{"receipt_delivery_58", DeliveryOrder, "58"},
@@ -69,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"receipt_selftake_80", SelftakeOrder, "80"},
                       GoldenCase{"receipt_selftake_58", SelftakeOrder, "58"},
                       GoldenCase{"receipt_no_fees_58", DeliveryWithoutFees, "58"},
+                      // The heading never splits the shop's name across lines.
+                      GoldenCase{"receipt_longer_shop_name_58", LongerShopName, "58"},
+                      GoldenCase{"receipt_long_shop_name_58", LongShopName, "58"},
+                      GoldenCase{"receipt_long_shop_name_80", LongShopName, "80"},
                       // A character with no GBK form prints as "?", never blanks the value.
                       GoldenCase{"receipt_odd_characters_58", DeliveryWithOddCharacters, "58"}),
     [](const auto& info) { return std::string(info.param.golden); });
