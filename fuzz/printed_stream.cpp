@@ -15,7 +15,7 @@ const std::vector<std::string> kLayoutCommands = {
     std::string("\x1b\x40", 2),         std::string("\x1b\x21\x30", 3), std::string("\x1b\x21\x00", 3),
     std::string("\x1c\x21\x0c", 3),     std::string("\x1c\x57\x00", 3), std::string("\x1b\x61\x00", 3),
     std::string("\x1b\x61\x01", 3),     std::string("\x1b\x61\x02", 3), std::string("\x0a", 1),
-    std::string("\x1d\x56\x41\x00", 4),
+    std::string("\x1d\x56\x41\x00", 4), std::string("\x1b\x21\x10", 3), std::string("\x1c\x21\x08", 3),
 };
 
 // Reads the stream as the printer does: a control byte must start one of the
