@@ -13,7 +13,7 @@ namespace {
 // A failed entry's note is its reason, one of four.
 bool IsFailureReason(const std::string& note) {
     return note == kFailAbandoned || note == kFailGaveUp || note == kFailPrinterDeleted || note == kFailNoDetails ||
-           note == kFailOrderClosed;
+           note == kFailOrderClosed || note == kFailOrderCancelled;
 }
 
 // Text shown inside a rich-text tooltip as it stands.
@@ -59,6 +59,7 @@ std::wstring SourceText(JournalSource source) {
         case JournalSource::kReprint: return L"补打";
         case JournalSource::kRecovered: return L"补收";
         case JournalSource::kResumed: return L"续打";
+        case JournalSource::kCancellation: return L"取消单";
     }
     return L"";
 }

@@ -148,6 +148,11 @@ void CMessagePush::AddPrintTask(std::string order_id, std::string order_no) {
 
 void CMessagePush::AddShouyinTask(CWaimaiOrder order) { m_spool->SubmitFilled(order, true, false); }
 
+std::vector<std::string> CMessagePush::AddCancellation(const std::string& order_id, const std::string& order_no,
+                                                       bool tickets) {
+    return m_spool->SubmitCancellation(order_id, order_no, tickets);
+}
+
 void CMessagePush::AddChufangTask(CWaimaiOrder order) { m_spool->SubmitFilled(order, false, true); }
 
 void CMessagePush::AddTargetsTask(CWaimaiOrder order, std::vector<std::string> targets) {

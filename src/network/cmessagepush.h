@@ -113,6 +113,10 @@ public:
     void AddPrintTask(std::string order_id, std::string order_no);
     void AddShouyinTask(CWaimaiOrder order);
     void AddChufangTask(CWaimaiOrder order);
+    // The vendor cancelled the order: its jobs not printed yet end, and with
+    // `tickets` each kitchen with its ticket on paper gets a cancellation
+    // ticket, once. The kitchens newly given one.
+    std::vector<std::string> AddCancellation(const std::string& order_id, const std::string& order_no, bool tickets);
     // The cashier's print of a filled order on the printers named
     // (kShouyinTarget, kChufangTarget + a kitchen printer's date).
     void AddTargetsTask(CWaimaiOrder order, std::vector<std::string> targets);

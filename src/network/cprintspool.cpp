@@ -20,6 +20,10 @@ bool IsKitchen(const std::string& target) {
     return target.compare(0, sizeof(kChufangTarget) - 1, kChufangTarget) == 0;
 }
 
+// The slot key of an order's cancellation tickets, and the process's mark
+// that a kitchen was given one.
+constexpr char kCancellationSlot[] = "cancel:";
+
 
 }  // namespace
 
@@ -58,7 +62,8 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
     // Whether paper came out of a write that was cut short is unknown:
     // printed again, and the copy says so.
     const bool interrupted = entry.state == JournalState::kPrinting;
-    if (entry.source != JournalSource::kReprint) Wrote(m_store->SetSource(entry.id, JournalSource::kResumed, wall));
+    const bool intake = entry.source != JournalSource::kReprint && entry.source != JournalSource::kCancellation;
+    if (intake) Wrote(m_store->SetSource(entry.id, JournalSource::kResumed, wall));
     if (interrupted) {
         Wrote(m_store->MarkReprint(entry.id, wall));
         Wrote(m_store->SetState(entry.id, JournalState::kWaiting, false, "interrupted", wall));
@@ -67,12 +72,12 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
     LOG_INFO("print job resumed, order no:" << entry.order_no << " printer:" << entry.target
                                             << (marked ? " (reprint)" : ""));
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (entry.source != JournalSource::kReprint) {
+    if (intake) {
         m_process->See(entry.order_id);
         m_process->Take(entry.order_id, entry.target);
     }
     QueueOrderJob(entry.id, entry.order_id, entry.order_no, entry.target, marked, now - age, entry.source);
-    if (entry.source != JournalSource::kReprint) m_orders[entry.order_id].hint = true;
+    if (intake) m_orders[entry.order_id].hint = true;
 }
 
 void CPrintSpool::TakeOverDeferred() {
@@ -301,6 +306,60 @@ void CPrintSpool::SubmitFilled(const CWaimaiOrder& order, const std::vector<std:
     m_cv.notify_all();
 }
 
+std::vector<std::string> CPrintSpool::SubmitCancellation(const std::string& order_id, const std::string& order_no,
+                                                         bool tickets) {
+    WaitOpen();
+    std::set<std::string> printed;
+    std::set<std::string> cancelled;
+    for (const JournalEntry& entry : m_store->OfOrder(order_id)) {
+        if (!IsKitchen(entry.target)) continue;
+        if (entry.source == JournalSource::kCancellation) {
+            cancelled.insert(entry.target);
+        } else if (entry.state == JournalState::kPrinted) {
+            printed.insert(entry.target);
+        }
+    }
+    std::vector<JournalEntry> entries;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // Whatever of it still waits ends; a write already under way finishes.
+        auto slot = m_orders.find(order_id);
+        if (slot != m_orders.end()) {
+            slot->second.cancelled = true;
+            if (slot->second.state != OrderSlot::State::kFetching) slot->second.state = OrderSlot::State::kClosed;
+        }
+        for (const std::string& target : tickets ? printed : std::set<std::string>()) {
+            // Once per kitchen, also where the journal could not hold the first.
+            if (cancelled.count(target) || !m_process->Take(order_id, kCancellationSlot + target)) continue;
+            if (!m_ports->Exists(target)) continue;
+            JournalEntry entry;
+            entry.order_id = order_id;
+            entry.order_no = order_no;
+            entry.target = target;
+            entry.source = JournalSource::kCancellation;
+            entry.account = m_options.account;
+            entries.push_back(entry);
+        }
+    }
+    m_cv.notify_all();
+    std::vector<std::string> targets;
+    if (entries.empty()) return targets;
+    std::vector<std::int64_t> ids;
+    Journal(entries, nullptr, ids);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping) return targets;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            QueueOrderJob(ids[i], order_id, order_no, entries[i].target, false, m_clock->Now(),
+                          JournalSource::kCancellation);
+            targets.push_back(entries[i].target);
+        }
+    }
+    m_cv.notify_all();
+    LOG_INFO("order cancelled, cancellation ticket for " << targets.size() << " kitchen(s), order no:" << order_no);
+    return targets;
+}
+
 PendingConfirmation CPrintSpool::Confirmation(const std::string& order_id, const std::string& order_no) {
     PendingConfirmation pending;
     pending.order_id = order_id;
@@ -417,7 +476,9 @@ void CPrintSpool::QueueOrderJob(std::int64_t journal_id, const std::string& orde
                                 JournalSource source) {
     Job job;
     job.journal_id = journal_id;
-    job.order_key = order_id;
+    // A cancellation ticket has a slot of its own: the order's jobs end when
+    // it is cancelled, its cancellation ticket prints because it is.
+    job.order_key = source == JournalSource::kCancellation ? kCancellationSlot + order_id : order_id;
     job.order_no = order_no;
     job.target = target;
     job.reprint_mark = reprint_mark;
@@ -516,7 +577,7 @@ void CPrintSpool::AdoptOrphans() {
             entry.order_id = orphan.order_id;
             entry.order_no = orphan.order_no;
             entry.target = orphan.target;
-            entry.source = by_hand ? JournalSource::kReprint : JournalSource::kResumed;
+            entry.source = by_hand || orphan.source == JournalSource::kCancellation ? orphan.source : JournalSource::kResumed;
             entry.account = m_options.account;
             entry.reprint = orphan.reprint_mark;
             entries.push_back(entry);
@@ -615,6 +676,7 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
     }
     const TimePoint now = m_clock->Now();
     OrderSlot* next = nullptr;
+    std::string key;
     wake = m_deferred.empty() && !attempting ? TimePoint::max() : now + kLongestNap;
     for (auto& entry : m_orders) {
         OrderSlot& slot = entry.second;
@@ -623,6 +685,7 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
             wake = std::min(wake, slot.next_try);
         } else if (!next || slot.seq < next->seq) {
             next = &slot;
+            key = entry.first;
         }
     }
     if (!next) return false;
@@ -641,7 +704,7 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
     }
 
     lock.lock();
-    auto it = m_orders.find(id);
+    auto it = m_orders.find(key);
     if (it == m_orders.end() || it->second.seq != seq) return true;
     OrderSlot& slot = it->second;
     if (slot.follower) m_handoffs.push_back(HandOff{std::exchange(slot.follower, nullptr), ok, ok ? order : CWaimaiOrder()});
@@ -656,7 +719,10 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
         HandOverDue(lock);
         return true;
     }
-    if (ok && slot.hint && IsClosedOrder(order.order_status)) {
+    if (ok && slot.cancelled) {
+        slot.order = std::move(order);
+        slot.state = OrderSlot::State::kClosed;
+    } else if (ok && slot.hint && IsClosedOrder(order.order_status)) {
         // A push names an order, it does not vouch for it: one cancelled
         // meanwhile (or a forged frame naming an old order) is not printed.
         LOG_INFO("order no longer open (" << order.order_status << "), not printed, order no:" << order_no);
@@ -732,7 +798,7 @@ std::vector<CPrintSpool::Ending> CPrintSpool::TakeEndedJobs(const std::string& t
             if (slot != m_orders.end() && slot->second.state == OrderSlot::State::kGaveUp) {
                 note = kFailNoDetails;
             } else if (slot != m_orders.end() && slot->second.state == OrderSlot::State::kClosed) {
-                note = kFailOrderClosed;
+                note = slot->second.cancelled ? kFailOrderCancelled : kFailOrderClosed;
             } else if (now - it->queued >= m_options.give_up && !fetching) {
                 // Behind a dead printer every job of the same age ends together.
                 note = details ? kFailGaveUp : kFailNoDetails;
@@ -831,7 +897,9 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     if (job.journal_id > 0) {
         Wrote(m_store->SetState(job.journal_id, JournalState::kPrinting, true, "", m_clock->WallMs()));
     }
-    const PrintOutcome outcome = m_ports->Print(target, order, job.reprint_mark);
+    const PrintOutcome outcome = job.source == JournalSource::kCancellation
+                                     ? m_ports->PrintCancellation(target, order, job.reprint_mark)
+                                     : m_ports->Print(target, order, job.reprint_mark);
     const bool printed = outcome.kind == PrintOutcome::Kind::kPrinted;
 
     lock.lock();

@@ -106,6 +106,12 @@ public:
     void SubmitFilled(const CWaimaiOrder& order, const std::vector<std::string>& targets);
     // Taken in by this dispatcher or held by the journal (hand prints aside).
     bool Knows(const std::string& order_id);
+    // The vendor says the order was cancelled: each kitchen printer that has
+    // its ticket on paper gets one cancellation ticket (journaled, once
+    // however often this is called), and its jobs not printed yet end
+    // "订单已取消". Returns the kitchen targets newly given a cancellation ticket.
+    // `tickets` false: the shop sends none, the waiting jobs still end.
+    std::vector<std::string> SubmitCancellation(const std::string& order_id, const std::string& order_no, bool tickets);
 
     // Gets the order's details once its first fetch has ended (null: it
     // failed, or nothing of the order is to be printed). Called on a worker
@@ -189,6 +195,8 @@ private:
         DetailsTaker follower;
         // A follower is on its way: the slot outlives its jobs until it comes.
         bool follow = false;
+        // The vendor cancelled it: its jobs end "订单已取消" instead of printing.
+        bool cancelled = false;
     };
     // A follower's due call, made once m_mutex is released.
     struct HandOff {

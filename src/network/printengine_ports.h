@@ -35,6 +35,11 @@ public:
     virtual ~PrintPorts() = default;
     // One attempt at the order on the target; `reprint` heads each copy "补打".
     virtual PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) = 0;
+    // The order's cancellation ticket; where a printer has no layout of its
+    // own for it, the attempt is made as any ticket's.
+    virtual PrintOutcome PrintCancellation(const std::string& target, CWaimaiOrder& order, bool reprint) {
+        return Print(target, order, reprint);
+    }
     // False once the target's printer has been deleted.
     virtual bool Exists(const std::string& target) = 0;
     // Whether the printer would take a job now, looked at without printing;

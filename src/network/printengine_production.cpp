@@ -1,4 +1,6 @@
 // The print engine's real clock, printers and vendor API, wired in one place.
+#include <ctime>
+
 #include "loginit.h"
 #include "network/cprintspool.h"
 #include "network/orderintake.h"
@@ -29,6 +31,16 @@ bool FindKitchenPrinter(const std::string& target, ChufangPrinter& found) {
 
 bool IsOn(const char* setting) { return GetParam(setting) == "1"; }
 
+// "HH:MM" of the wall clock, the time a cancellation ticket names.
+std::string ClockNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[8];
+    std::strftime(text, sizeof(text), "%H:%M", &local);
+    return text;
+}
+
 class SystemClock : public EngineClock {
 public:
     TimePoint Now() override { return std::chrono::steady_clock::now(); }
@@ -52,6 +64,16 @@ public:
             return outcome;
         }
         return printer.PrintChufangJob(kitchen, order, reprint);
+    }
+    PrintOutcome PrintCancellation(const std::string& target, CWaimaiOrder& order, bool reprint) override {
+        ChufangPrinter kitchen;
+        if (!IsKitchen(target) || !FindKitchenPrinter(target, kitchen)) {
+            PrintOutcome outcome;
+            outcome.status = "removed";
+            outcome.reason = kFailPrinterDeleted;
+            return outcome;
+        }
+        return CPosPrinter().PrintChufangCancellationJob(kitchen, order, reprint, ClockNow());
     }
     bool Ready(const std::string& target) override {
         // Opening the USB receipt printer's port logs each port found: it is

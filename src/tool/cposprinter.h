@@ -62,6 +62,13 @@ public:
     // print queue, the same bytes on each.
     PrintOutcome PrintShouyinJob(CWaimaiOrder& order, bool reprint);
     PrintOutcome PrintChufangJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint);
+    // The kitchen's word that an order whose ticket it has was cancelled
+    // (cposprinter_cancellation.cpp): "取消 #112 · HH:MM" large, its dishes
+    // for this kitchen and the order number; `at` is the time of day to show.
+    PrintOutcome PrintChufangCancellationJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint,
+                                             const std::string& at);
+    void PrintChufangCancellation(const ChufangPrinter& printer, const CWaimaiOrder& order, bool reprint,
+                                  const std::string& at);
     // Whether the kitchen printer would take a job now: connected and asked,
     // nothing printed, nothing logged.
     bool ChufangReady(const ChufangPrinter& printer);

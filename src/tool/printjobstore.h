@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-// Where a print job came from.
-enum class JournalSource { kPush, kReprint, kRecovered, kResumed };
+// Where a print job came from; a cancellation job prints the order's
+// cancellation ticket for a kitchen that has its ticket on paper.
+enum class JournalSource { kPush, kReprint, kRecovered, kResumed, kCancellation };
 // waiting: not on paper yet; printing: a write to the printer is under way
 // (found so at start, nobody knows whether paper came out); printed; failed:
 // not printed, for the reason in the note.
@@ -16,6 +17,7 @@ inline constexpr const char kFailGaveUp[] = "超时未打印";
 inline constexpr const char kFailPrinterDeleted[] = "打印机已删除";
 inline constexpr const char kFailNoDetails[] = "无法获取订单详情";
 inline constexpr const char kFailOrderClosed[] = "订单已取消或已结束";
+inline constexpr const char kFailOrderCancelled[] = "订单已取消";
 // The note of an unfinished entry the cashier gave up: whoever ends it next
 // (its lane, or the next start) ends it so.
 inline constexpr const char kAbandonAsked[] = "已要求放弃";

@@ -35,7 +35,7 @@ const char* const kIntake = "source <> 'reprint'";
 // Another connection (a settings save) may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 5000;
 
-const char* const kSourceNames[] = {"push", "reprint", "recovered", "resumed"};
+const char* const kSourceNames[] = {"push", "reprint", "recovered", "resumed", "cancellation"};
 const char* const kStateNames[] = {"waiting", "printing", "printed", "failed"};
 
 template <typename E, std::size_t N>

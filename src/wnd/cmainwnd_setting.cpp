@@ -24,7 +24,7 @@ const wchar_t* const kCheckBoxes[] = {
     L"setting_is_new_waimai_chufang_printer", L"setting_is_auto_start",
     L"setting_is_auto_login",                 L"setting_is_close_min",
     L"setting_chufang_show_price",            L"setting_notice_stay_collapsed",
-    L"setting_chufang_big_text",
+    L"setting_chufang_big_text",              L"setting_cancel_to_chufang",
 };
 constexpr int kCheckBoxCount = static_cast<int>(sizeof(kCheckBoxes) / sizeof(kCheckBoxes[0]));
 
@@ -92,6 +92,10 @@ void CMainWnd::InitSettingStatus() {
     InitAlertSetting();
 
     for (int i = 4; i < kCheckBoxCount; ++i) SelectCheckBox(m_pm, kCheckBoxes[i]);
+    // On until the shop switches it off.
+    if (auto* box = m_pm.FindControl<COptionUI>(L"setting_cancel_to_chufang")) {
+        box->Selected(GetParam("setting_cancel_to_chufang") != "0", false);
+    }
     // The box says whether the session would start the program, whatever
     // the stored setting says.
     if (auto* box = m_pm.FindControl<COptionUI>(L"setting_is_auto_start")) box->Selected(AutoStartExists(), false);

@@ -3,6 +3,8 @@
 // cancellation of an order this counter took in pop up as cards and ring.
 #include <rapidjson/document.h>
 
+#include <algorithm>
+
 #include "attention/listwatch.h"
 #include "helper/cdovatrekstring.h"
 #include "loginit.h"
@@ -135,9 +137,16 @@ void CMainWnd::OnRefundRequest(const WatchedRow& row) {
 
 void CMainWnd::OnOrderCancelled(const WatchedRow& row) {
     // Only orders this counter took in concern its kitchen.
-    if (!m_pMessagePush || m_pMessagePush->GetOrderPrintJobs(row.id).empty()) return;
+    if (!m_pMessagePush) return;
+    const std::vector<JournalEntry> jobs = m_pMessagePush->GetOrderPrintJobs(row.id);
+    if (jobs.empty()) return;
     LOG_INFO("order cancelled after it was taken in, order no:" << row.order_no);
     KeepWatchedRow(row);
+    const bool waiting = std::any_of(jobs.begin(), jobs.end(), [](const JournalEntry& job) {
+        return job.state == JournalState::kWaiting || job.state == JournalState::kPrinting;
+    });
+    const std::vector<std::string> kitchens =
+        m_pMessagePush->AddCancellation(row.id, row.order_no, GetParam("setting_cancel_to_chufang") != "0");
     AlertHandled(row.id);
     const std::wstring caption = OrderCaption(row.restaurant_number, row.order_no);
     if (GetParam("setting_is_new_waimai_voice") == "1") m_pMessagePush->AddVoiceTask(std::string());
@@ -145,7 +154,9 @@ void CMainWnd::OnOrderCancelled(const WatchedRow& row) {
         CNewOrderNoticeWnd::EventCard card;
         card.key = kCancelKey + row.id;
         card.title = caption + L" 已取消";
-        card.detail = RowFacts(row);
+        card.detail = !kitchens.empty() ? L"已向 " + std::to_wstring(kitchens.size()) + L" 台厨房打印机发送取消单"
+                      : waiting         ? L"未打印的小票已停止打印"
+                                        : RowFacts(row);
         card.buttons = {{"view", L"查看"}, {"close", L"知道了"}};
         m_pNotice->ShowEvent(card);
     }

@@ -30,8 +30,17 @@ void FakeClock::SetWall(std::int64_t wall_ms) {
 }
 
 PrintOutcome FakePorts::Print(const std::string& target, CWaimaiOrder& order, bool reprint) {
+    return Attempted(Attempt{target, order.id, reprint});
+}
+
+PrintOutcome FakePorts::PrintCancellation(const std::string& target, CWaimaiOrder& order, bool reprint) {
+    return Attempted(Attempt{target, order.id, reprint, true});
+}
+
+PrintOutcome FakePorts::Attempted(Attempt attempt) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_attempts.push_back(Attempt{target, order.id, reprint});
+    const std::string target = attempt.target;
+    m_attempts.push_back(std::move(attempt));
     m_cv.notify_all();
     m_cv.wait(lock, [this] { return !m_hold; });
     const PrintOutcome outcome = m_behaviour(target);

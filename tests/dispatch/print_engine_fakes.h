@@ -32,10 +32,12 @@ public:
         std::string target;
         std::string order_id;
         bool reprint;
+        bool cancellation = false;  // the order's cancellation ticket
     };
     using Behaviour = std::function<PrintOutcome(const std::string& target)>;
 
     PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) override;
+    PrintOutcome PrintCancellation(const std::string& target, CWaimaiOrder& order, bool reprint) override;
     bool Exists(const std::string& target) override;
     // Ready when the behaviour would print; no attempt is recorded.
     bool Ready(const std::string& target) override;
@@ -62,6 +64,8 @@ public:
     static PrintOutcome Silent(const std::string&);
 
 private:
+    PrintOutcome Attempted(Attempt attempt);
+
     std::mutex m_mutex;
     std::condition_variable m_cv;
     Behaviour m_behaviour = &FakePorts::Prints;

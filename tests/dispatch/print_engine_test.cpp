@@ -692,3 +692,49 @@ TEST_F(PrintEngineTest, ANewOrdersFirstFetchIsHandedOnOnceWithOrWithoutItsDetail
         EXPECT_EQ(fetcher->Accounts().size(), c.fetches);
     }
 }
+
+namespace {
+
+// A cancellation reaches the kitchens that have the order's ticket on paper:
+// one cancellation ticket each, however often the vendor's list says so,
+// also after a restart; tickets still waiting end "订单已取消" instead.
+TEST_F(PrintEngineTest, ACancelledOrderIsTakenBackFromTheKitchensOnce) {
+    Route(true, true);
+    const std::string kitchen = kChufangTarget + GetChufangPrinterList().front().date;
+    StartEngine();
+    spool->Submit("C1", "NC1", JournalSource::kPush);
+    ASSERT_TRUE(Ends("C1", JournalState::kPrinted, "", kitchen));
+    ASSERT_TRUE(Ends("C1", JournalState::kPrinted, ""));
+    fetcher->SetStatus("C1", "已取消");
+
+    EXPECT_EQ(spool->SubmitCancellation("C1", "NC1", true), std::vector<std::string>{kitchen})
+        << "the kitchen only: a receipt is no order to the cook";
+    EXPECT_TRUE(spool->SubmitCancellation("C1", "NC1", true).empty()) << "asked again";
+    auto cancellations = [&] {
+        std::size_t count = 0;
+        for (const FakePorts::Attempt& attempt : ports->Printed()) count += attempt.cancellation && attempt.order_id == "C1";
+        return count;
+    };
+    EXPECT_TRUE(Eventually([&] { return cancellations() == 1; }));
+    StopEngine();
+    StartEngine();
+    EXPECT_TRUE(spool->SubmitCancellation("C1", "NC1", true).empty()) << "the journal remembers it";
+    PrintedAfterDrain();
+    EXPECT_EQ(cancellations(), 1u);
+
+    // Cancelled while its tickets still wait behind a dead printer.
+    ports->SetBehaviour(&FakePorts::Offline);
+    spool->Submit("C2", "NC2", JournalSource::kPush);
+    ASSERT_TRUE(Eventually([&] {
+        for (const FakePorts::Attempt& attempt : ports->Attempts()) {
+            if (attempt.order_id == "C2") return true;
+        }
+        return false;
+    }));
+    EXPECT_TRUE(spool->SubmitCancellation("C2", "NC2", true).empty()) << "nothing of it is on paper";
+    AdvanceClock(std::chrono::minutes(2));
+    EXPECT_TRUE(Ends("C2", JournalState::kFailed, kFailOrderCancelled));
+    EXPECT_TRUE(Ends("C2", JournalState::kFailed, kFailOrderCancelled, kitchen));
+}
+
+}  // namespace
