@@ -91,12 +91,12 @@ int SubmitRawJob(const std::string& queue, const std::string& title, const std::
 }
 
 PrintJobState ReadPrintJob(int job_id) {
-    static const char* const kWanted[] = {"job-state", "job-state-reasons", "job-name"};
+    static const char* const kWanted[] = {"job-state", "job-state-reasons", "job-name", "time-at-processing"};
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, JobUri(job_id).c_str());
     // The job's name is shown to its owner only.
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kWanted);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, kWanted);
     ipp_t* answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
     PrintJobState state;
     if (answer && !RequestFailed()) {
@@ -105,6 +105,8 @@ PrintJobState ReadPrintJob(int job_id) {
         state.reasons = Keywords(answer, "job-state-reasons");
         const char* name = ippGetString(ippFindAttribute(answer, "job-name", IPP_TAG_NAME), 0, nullptr);
         state.name = name ? name : "";
+        // Unset, the attribute comes as "no-value" and reads 0.
+        state.processing_at = ippGetInteger(ippFindAttribute(answer, "time-at-processing", IPP_TAG_INTEGER), 0);
     }
     ippDelete(answer);
     return state;

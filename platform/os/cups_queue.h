@@ -33,6 +33,9 @@ struct PrintJobState {
     // "job-name": a print service that lost its jobs numbers new ones from
     // the start again, so an id alone may name another job.
     std::string name;
+    // "time-at-processing", in seconds: set anew when the service starts
+    // the job again from its beginning (after a crash, a retry); 0 before.
+    long long processing_at = 0;
 };
 inline constexpr int kJobPending = 3;
 inline constexpr int kJobHeld = 4;

@@ -79,6 +79,8 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_complete_ms.load());
     // Once the job was seen printing, or out of sight, part of it may be on paper.
     bool started = false;
+    // When the service began printing it, as it says.
+    long long processing_at = 0;
     qv::os::PrintJobState state;
     for (std::size_t polls = 0;; ++polls) {
         state = qv::os::ReadPrintJob(job);
@@ -93,6 +95,18 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
             return outcome;
         }
         if (!state.known) started = true;
+        if (processing_at == 0) processing_at = state.processing_at;
+        if (state.processing_at > processing_at && !Finished(state.state)) {
+            // Started again from the beginning (the service came back from a
+            // crash, or retries): the copy would be a second one, unmarked.
+            // It is taken back and printed again marked.
+            qv::os::CancelPrintJob(queue, job);
+            outcome.kind = PrintOutcome::Kind::kFailed;
+            outcome.partial = true;
+            outcome.reason = "print service restarted during the job";
+            LOG_INFO("收银打印服务在打印中重启，任务已撤回，队列：" << queue << "，任务：" << job);
+            return outcome;
+        }
         if (state.state == qv::os::kJobProcessing || state.state == qv::os::kJobStopped) started = true;
         if (Finished(state.state)) break;
         // A job that waits is taken back, to print when the queue can: whole

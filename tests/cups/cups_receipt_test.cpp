@@ -143,6 +143,31 @@ TEST_F(CupsReceipt, AJobTheServiceLostIsNotTakenForTheNextJobWithItsId) {
     another.Stop();
 }
 
+// The print service dies while the job prints and comes back with its jobs:
+// it would print ours again from the start, unmarked. The job is taken back
+// and counts as possibly printed, for a reprint marked as one.
+TEST_F(CupsReceipt, AJobTheServiceRestartsAfterACrashIsTakenBackForAMarkedReprint) {
+    printer->SetBehaviour(Behaviour::Jam(64));
+    CPosPrinter::SetQueueJobTimeouts(20s, 100ms);
+    auto outcome = std::async(std::launch::async, [&] {
+        cupsSetServer(std::getenv("CUPS_SERVER"));
+        return Print();
+    });
+    ASSERT_TRUE(printer->WaitForJams(1, kWait));
+    // The service tells when it began printing in whole seconds: the crash
+    // comes in a later one.
+    std::this_thread::sleep_for(1100ms);
+    server->Restart(false);
+    ASSERT_TRUE(server->Running()) << server->Failure();
+
+    ASSERT_EQ(outcome.wait_for(kWait), std::future_status::ready);
+    const PrintOutcome taken_back = outcome.get();
+    EXPECT_EQ(taken_back.kind, PrintOutcome::Kind::kFailed);
+    EXPECT_TRUE(taken_back.partial);
+    EXPECT_EQ(taken_back.reason, "print service restarted during the job");
+    EXPECT_TRUE(QueueEmpty());
+}
+
 TEST_F(CupsReceipt, AQueueThatIsGoneIsAbsentAndNothingIsSent) {
     ASSERT_TRUE(server->Command("lpadmin -x receipt"));
     const PrintOutcome outcome = Print();

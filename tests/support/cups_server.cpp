@@ -35,7 +35,7 @@ CupsServer::CupsServer() {
     m_socket = m_dir + "/cups.sock";
     Write(m_dir + "/cupsd.conf", "Listen " + m_socket +
                                      "\nLogLevel debug\nBrowsing No\nBrowseLocalProtocols none\nDefaultShared No\n"
-                                     "WebInterface No\nJobRetryInterval 1\n"
+                                     "WebInterface No\nJobRetryInterval 1\nDirtyCleanInterval 0\n"
                                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
     Write(m_dir + "/cups-files.conf",
