@@ -472,13 +472,19 @@ protected:
         }
         return nullptr;
     }
+    // The pop-up may still be taking its new size on a loaded machine: the
+    // button is clicked once a click at its place reaches it.
     bool ClickEventButton(CContainerUI* card, const std::wstring& caption) {
-        CControlUI* button = nullptr;
-        card->ForEach([&](CControlUI* control) {
-            if (control->GetName() == L"new_order_notice_event_button" && control->GetText() == caption) button = control;
+        return UiTest::WaitFor([&] {
+            CControlUI* button = nullptr;
+            card->ForEach([&](CControlUI* control) {
+                if (control->GetName() == L"new_order_notice_event_button" && control->GetText() == caption) {
+                    button = control;
+                }
+            });
+            // Clicked once the walk is over: the click may take the card away.
+            return button && UiTest::Click(button);
         });
-        // Clicked once the walk is over: the click may take the card away.
-        return button && UiTest::Click(button);
     }
 };
 
