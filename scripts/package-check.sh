@@ -92,6 +92,8 @@ export DISPLAY=:$(cat "$work/display") no_proxy=127.0.0.1
 export QV_OLD_BASE_URL=$(value https_base_url) QV_NEW_BASE_URL=$(value https_base_url)
 export QV_CA_BUNDLE=$(value ca_file) QV_PUSH_HOST=127.0.0.1 QV_PUSH_PORT=$(value push_port)
 export QV_USB_SYSFS_ROOT=$work/sysfs QV_USB_DEV_DIR=$work/dev
+# The check's client stays off the machine's network: no system bus, no announcement.
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent/qv-check-has-no-system-bus
 
 start_client
 wait_for "login window shown" 0 20

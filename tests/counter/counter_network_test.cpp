@@ -34,6 +34,10 @@ public:
             close(out[0]);
             const std::string script = QV_SOURCE_DIR "/tests/counter/counter_peer.sh";
             const std::string probe = QV_BIN_DIR "/counter-probe";
+            const char* tsan = std::getenv("TSAN_OPTIONS");
+            const std::string options = std::string(tsan ? tsan : "") +
+                                        ":suppressions=" QV_SOURCE_DIR "/tests/counter/probe_tsan.supp";
+            setenv("TSAN_OPTIONS", options.c_str(), 1);
             // A host name of its own (UTS namespace): the name it announces.
             execlp("ip", "ip", "netns", "exec", ns.c_str(), "unshare", "--uts", "sh", script.c_str(), host.c_str(), iface.c_str(),
                    "sh", "-c", ("exec " + probe + " " + args).c_str(), static_cast<char*>(nullptr));

@@ -4,6 +4,8 @@
 # with a private /run holding its own system bus and mDNS daemon. Usage: counter_peer.sh HOST-NAME INTERFACE COMMAND...
 # The daemons end when the command ends.
 set -e
+# The host's own bus, not whatever the caller was told to use.
+unset DBUS_SYSTEM_BUS_ADDRESS
 host=$1
 iface=$2
 shift 2
