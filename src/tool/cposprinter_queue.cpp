@@ -77,6 +77,13 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
         return outcome;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_complete_ms.load());
+    // Ends the job unprinted; `partial`: part of it may be on paper.
+    const auto failed = [&outcome](const char* reason, bool partial) {
+        outcome.kind = PrintOutcome::Kind::kFailed;
+        outcome.partial = partial;
+        outcome.reason = reason;
+        return outcome;
+    };
     // Once the job was seen printing, or out of sight, part of it may be on paper.
     bool started = false;
     // When the service began printing it, as it says.
@@ -88,11 +95,8 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
         if (state.known && !state.name.empty() && state.name != name) {
             // The service lost its jobs and gave the id to another one: ours
             // will never complete, and may have printed before it was lost.
-            outcome.kind = PrintOutcome::Kind::kFailed;
-            outcome.partial = true;
-            outcome.reason = "job lost by the print service";
             LOG_INFO("收银打印任务已被打印服务丢失，队列：" << queue << "，任务：" << job);
-            return outcome;
+            return failed("job lost by the print service", true);
         }
         if (!state.known) started = true;
         if (processing_at == 0) processing_at = state.processing_at;
@@ -101,11 +105,8 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
             // crash, or retries): the copy would be a second one, unmarked.
             // It is taken back and printed again marked.
             qv::os::CancelPrintJob(queue, job);
-            outcome.kind = PrintOutcome::Kind::kFailed;
-            outcome.partial = true;
-            outcome.reason = "print service restarted during the job";
             LOG_INFO("收银打印服务在打印中重启，任务已撤回，队列：" << queue << "，任务：" << job);
-            return outcome;
+            return failed("print service restarted during the job", true);
         }
         if (state.state == qv::os::kJobProcessing || state.state == qv::os::kJobStopped) started = true;
         if (Finished(state.state)) break;
@@ -123,11 +124,8 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
         }
         if (std::chrono::steady_clock::now() >= deadline || ShuttingDown()) {
             qv::os::CancelPrintJob(queue, job);
-            outcome.kind = PrintOutcome::Kind::kFailed;
-            outcome.partial = started;
-            outcome.reason = "job not completed";
             LOG_INFO("收银打印任务未完成，已取消，队列：" << queue << "，任务：" << job);
-            return outcome;
+            return failed("job not completed", started);
         }
         std::this_thread::sleep_for(PollPause(polls));
     }
@@ -136,9 +134,7 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
         outcome.status = "online";
         return outcome;
     }
-    outcome.kind = PrintOutcome::Kind::kFailed;
-    outcome.partial = started;
-    outcome.reason = state.state == qv::os::kJobAborted ? "job aborted" : "job canceled";
-    LOG_INFO("收银打印任务未完成（" << outcome.reason << "），队列：" << queue << "，任务：" << job);
-    return outcome;
+    const char* reason = state.state == qv::os::kJobAborted ? "job aborted" : "job canceled";
+    LOG_INFO("收银打印任务未完成（" << reason << "），队列：" << queue << "，任务：" << job);
+    return failed(reason, started);
 }

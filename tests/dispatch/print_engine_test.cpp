@@ -95,6 +95,17 @@ protected:
         spool.reset();
         journal.reset();
     }
+    // A fresh engine whose printers fail as `failure` says, with one order
+    // submitted, stepped by hand through its first attempt.
+    void FailFirstAttempt(FakePorts::Behaviour failure, const std::string& order_id) {
+        ports = std::make_shared<FakePorts>();
+        ports->SetBehaviour(std::move(failure));
+        MakeEngine();
+        spool->Open();
+        ASSERT_TRUE(spool->Submit(order_id, "1", JournalSource::kPush));
+        StepUntilQuiet();
+        ASSERT_EQ(ports->Attempts().size(), 1u);
+    }
     // Steps the fetcher and every lane by hand until none has work due now.
     void StepUntilQuiet() {
         for (bool worked = true; worked;) {
@@ -424,14 +435,8 @@ TEST_F(PrintEngineTest, OnlyAPrinterThatFailedBeforeTheJobComesBackBeforeItsPaus
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ports = std::make_shared<FakePorts>();
-        ports->SetBehaviour(c.failure);
-        MakeEngine();
-        spool->Open();
-        const std::string id = std::string("P") + c.name;
-        ASSERT_TRUE(spool->Submit(id, "1", JournalSource::kPush));
-        StepUntilQuiet();
-        ASSERT_EQ(ports->Attempts().size(), 1u);
+        FailFirstAttempt(c.failure, std::string("P") + c.name);
+        if (HasFatalFailure()) return;
         // The printer would print now, and says so when looked at.
         ports->SetBehaviour(&FakePorts::Prints);
         for (auto waited = 0ms; waited + 250ms < c.back_after; waited += 250ms) {
@@ -468,13 +473,8 @@ TEST_F(PrintEngineTest, APrinterThatRefusedOrDidNotAnswerIsLookedAtSoonerInItsFi
     constexpr auto kStep = 50ms;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ports = std::make_shared<FakePorts>();
-        ports->SetBehaviour(c.failure);
-        MakeEngine();
-        spool->Open();
-        ASSERT_TRUE(spool->Submit(std::string("L") + c.name, "1", JournalSource::kPush));
-        StepUntilQuiet();
-        ASSERT_EQ(ports->Attempts().size(), 1u);
+        FailFirstAttempt(c.failure, std::string("L") + c.name);
+        if (HasFatalFailure()) return;
         for (auto failing = 0ms; failing < c.failing_for; failing += kStep) {
             clock->Advance(kStep);
             StepUntilQuiet();
