@@ -10,10 +10,10 @@
 
 namespace {
 
-// A failed entry's note is its reason, one of four.
+// A failed entry's note is its reason, one of a few.
 bool IsFailureReason(const std::string& note) {
     return note == kFailAbandoned || note == kFailGaveUp || note == kFailPrinterDeleted || note == kFailNoDetails ||
-           note == kFailOrderClosed || note == kFailOrderCancelled;
+           note == kFailOrderClosed || note == kFailOrderCancelled || note.rfind(kFailStatusNotForPrint, 0) == 0;
 }
 
 // Text shown inside a rich-text tooltip as it stands.

@@ -177,6 +177,8 @@ bool CMessagePush::RetryJournalEntry(std::int64_t journal_id) { return m_spool->
 
 bool CMessagePush::AbandonJournalEntry(std::int64_t journal_id) { return m_spool->Abandon(journal_id); }
 
+void CMessagePush::NoteConfirmedByHand(const std::string& order_id) { m_spool->ConfirmationAccepted(order_id, ""); }
+
 PushLinkStatus CMessagePush::GetPushLinkStatus() {
     std::lock_guard<std::mutex> lock(m_socket_mutex);
     return PushLinkStatus{m_connected, m_link_since_ms};

@@ -137,6 +137,8 @@ public:
     bool RetryJournalEntry(std::int64_t journal_id);
     bool AbandonJournalEntry(std::int64_t journal_id);
     PushLinkStatus GetPushLinkStatus();
+    // The vendor accepted the cashier's own confirmation of the order.
+    void NoteConfirmedByHand(const std::string& order_id);
 
 private:
     // A TCP socket; the networking library stays in cmessagepush_connection.cpp.

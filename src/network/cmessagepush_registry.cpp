@@ -49,6 +49,12 @@ void MessagePushGone() {
     registry.changed.notify_all();
 }
 
+void NoteHandConfirmation(const std::string& order_id) {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    for (const auto& entry : registry.running) entry.second->NoteConfirmedByHand(order_id);
+}
+
 bool StopAllMessagePush(std::chrono::milliseconds wait) {
     Registry& registry = TheRegistry();
     std::unique_lock<std::mutex> lock(registry.mutex);

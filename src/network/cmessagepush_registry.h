@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 class CMessagePush;
 
@@ -15,5 +16,9 @@ bool StopAllMessagePush(std::chrono::milliseconds wait);
 // MessagePushGone, which it calls once it has let go of the object (freed it
 // or left it to its owner's Stop), so StopAll never returns while it frees it.
 std::uint64_t RegisterMessagePush(CMessagePush* push);
+
+// The cashier confirmed the order by hand and the vendor accepted it: every
+// running dispatcher's journal vouches for the order from now on.
+void NoteHandConfirmation(const std::string& order_id);
 void UnregisterMessagePush(std::uint64_t id);
 void MessagePushGone();

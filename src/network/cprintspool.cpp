@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "loginit.h"
+#include "network/orderstatusgate.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ bool CPrintSpool::JournalUsable() {
 
 bool CPrintSpool::Idle() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_open_awaited || m_in_flight > 0 || !m_handoffs.empty()) return false;
+    if (m_open_awaited || m_in_flight > 0 || !m_handoffs.empty() || !m_verdicts.empty()) return false;
     for (const auto& lane : m_lanes) {
         if (!lane.second.jobs.empty() || lane.second.active) return false;
     }
@@ -242,18 +243,22 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
     // list, so a lost entry could never be recovered from it. Without any
     // journal (the cashier has been told) it goes out at once.
     if (confirm_now) *confirm_now = confirm && (journaled || !m_store->Usable());
-    if (entries.empty()) return fresh;
     const TimePoint queued = m_clock->Now();
+    bool verdict_now = false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         if (m_stopping) return fresh;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             QueueOrderJob(ids[i], order_id, order_no, entries[i].target, false, queued, source);
         }
-        OrderSlot& slot = m_orders[order_id];
+        // The confirmation waits for the details, fetched for it even when nothing prints.
+        OrderSlot& slot = SlotFor(order_id, order_id, order_no);
         if (intake) {
             slot.hint = true;
             slot.follow = slot.follow || (follow && fresh);
+            const bool fetching = slot.state == OrderSlot::State::kNeedsFetch || slot.state == OrderSlot::State::kFetching;
+            slot.verdict = confirm && fetching;
+            verdict_now = confirm && !fetching;
         } else {
             // The cashier asked: printed whatever state the order is in.
             slot.hint = false;
@@ -261,6 +266,8 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
         }
     }
     m_cv.notify_all();
+    // Fetched already for a cashier's print: the verdict comes from those details.
+    if (verdict_now) AwaitVerdict(order_id, order_no);
     return fresh;
 }
 
@@ -412,6 +419,12 @@ bool CPrintSpool::JournalConfirmation(const std::string& order_id, const std::st
 
 void CPrintSpool::ConfirmationDone(const std::string& order_id) { Wrote(m_store->ConfirmationDone(order_id)); }
 
+void CPrintSpool::ConfirmationSent(const std::string& order_id) { Wrote(m_store->ConfirmationSent(order_id)); }
+
+void CPrintSpool::ConfirmationAccepted(const std::string& order_id, const std::string& order_no) {
+    Wrote(m_store->ConfirmationAccepted(Confirmation(order_id, order_no)));
+}
+
 void CPrintSpool::LeaveConfirmations(const std::vector<PendingConfirmation>& unsent, bool journaled) {
     if (journaled && m_store->Usable()) return;
     std::vector<std::pair<std::string, std::string>> orders;
@@ -438,25 +451,60 @@ std::vector<PendingConfirmation> CPrintSpool::PendingConfirmations() {
     return resumed;
 }
 
-namespace {
-
-// States in which an order will not be prepared any more. A freshly pushed
-// order reads "未处理", or "已确认" once the automatic confirmation got there first.
-bool IsClosedOrder(const std::string& status) {
-    return status == "已取消" || status == "交易失败" || status == "交易成功" || status == "退款中";
-}
-
-}  // namespace
-
-void CPrintSpool::QueueJob(Job job, const std::string& order_id, const std::string& order_no, bool filled,
-                           const CWaimaiOrder* order) {
-    OrderSlot& slot = m_orders[job.order_key];
+CPrintSpool::OrderSlot& CPrintSpool::SlotFor(const std::string& key, const std::string& order_id,
+                                             const std::string& order_no) {
+    OrderSlot& slot = m_orders[key];
     if (slot.jobs == 0 && slot.seq == 0) {
         slot.order_id = order_id;
         slot.order_no = order_no;
         slot.seq = m_next_seq++;
         slot.first = m_clock->Now();
         slot.next_try = slot.first;
+    }
+    return slot;
+}
+
+void CPrintSpool::SetVerdictTaker(VerdictTaker take) { m_verdict_taker = std::move(take); }
+
+void CPrintSpool::DueVerdict(OrderSlot& slot, bool fetched, bool confirmed_here, const std::string& status) {
+    slot.verdict = false;
+    Verdict verdict;
+    verdict.order_id = slot.order_id;
+    verdict.order_no = slot.order_no;
+    verdict.fetched = fetched;
+    verdict.waits_for_shop = fetched && StatusWaitsForShop(status);
+    verdict.confirmed_here = fetched && confirmed_here;
+    verdict.status = status;
+    if (m_verdict_taker) m_verdicts.push_back(std::move(verdict));
+}
+
+void CPrintSpool::AwaitVerdict(const std::string& order_id, const std::string& order_no) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_stopping) return;
+    OrderSlot& slot = SlotFor(order_id, order_id, order_no);
+    if (slot.state == OrderSlot::State::kReady || slot.state == OrderSlot::State::kClosed) {
+        // Fetched already: the journal says whose confirmation it is.
+        const std::string status = slot.order.order_status;
+        lock.unlock();
+        const bool here = !StatusWaitsForShop(status) && m_store->ConfirmedHere(order_id);
+        lock.lock();
+        auto it = m_orders.find(order_id);
+        if (it != m_orders.end()) DueVerdict(it->second, true, here, status);
+    } else if (slot.state == OrderSlot::State::kGaveUp) {
+        DueVerdict(slot, false, false, "");
+    } else {
+        slot.verdict = true;
+        slot.hint = slot.hint || slot.jobs == 0;
+    }
+    HandOverDue(lock);
+    m_cv.notify_all();
+}
+
+void CPrintSpool::QueueJob(Job job, const std::string& order_id, const std::string& order_no, bool filled,
+                           const CWaimaiOrder* order) {
+    OrderSlot& slot = m_orders[job.order_key];
+    if (slot.jobs == 0 && slot.seq == 0) {
+        SlotFor(job.order_key, order_id, order_no);
         if (filled) {
             slot.state = OrderSlot::State::kReady;
             slot.order = *order;
@@ -490,7 +538,7 @@ void CPrintSpool::QueueOrderJob(std::int64_t journal_id, const std::string& orde
 void CPrintSpool::ReleaseSlot(const std::string& key) {
     auto it = m_orders.find(key);
     if (it != m_orders.end() && --it->second.jobs <= 0 && it->second.state != OrderSlot::State::kFetching &&
-        !it->second.follow) {
+        !it->second.follow && !it->second.verdict) {
         EraseSlot(it);
     }
 }
@@ -502,10 +550,12 @@ std::map<std::string, CPrintSpool::OrderSlot>::iterator CPrintSpool::EraseSlot(
 }
 
 void CPrintSpool::HandOverDue(std::unique_lock<std::mutex>& lock) {
-    if (m_handoffs.empty()) return;
+    if (m_handoffs.empty() && m_verdicts.empty()) return;
     std::vector<HandOff> due = std::exchange(m_handoffs, {});
+    std::vector<Verdict> verdicts = std::exchange(m_verdicts, {});
     lock.unlock();
     for (HandOff& handoff : due) handoff.take(handoff.fetched ? &handoff.order : nullptr);
+    for (const Verdict& verdict : verdicts) m_verdict_taker(verdict);
     lock.lock();
 }
 
@@ -522,7 +572,10 @@ void CPrintSpool::FollowDetails(const std::string& order_id, DetailsTaker take) 
                                                   it->second.state == OrderSlot::State::kClosed);
     m_handoffs.push_back(HandOff{std::move(take), fetched, fetched ? it->second.order : CWaimaiOrder()});
     // Kept only for this.
-    if (it != m_orders.end() && it->second.jobs <= 0 && it->second.state != OrderSlot::State::kFetching) EraseSlot(it);
+    if (it != m_orders.end() && it->second.jobs <= 0 && it->second.state != OrderSlot::State::kFetching &&
+        !it->second.verdict) {
+        EraseSlot(it);
+    }
     HandOverDue(lock);
 }
 
@@ -702,13 +755,18 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
         LOG_INFO("order detail answer is not the order asked for, order id:" << id << " order no:" << order_no);
         ok = false;
     }
+    // Only what is not waiting for the shop needs the journal's word.
+    const bool confirmed_here = ok && !StatusWaitsForShop(order.order_status) && m_store->ConfirmedHere(id);
 
     lock.lock();
     auto it = m_orders.find(key);
     if (it == m_orders.end() || it->second.seq != seq) return true;
     OrderSlot& slot = it->second;
     if (slot.follower) m_handoffs.push_back(HandOff{std::exchange(slot.follower, nullptr), ok, ok ? order : CWaimaiOrder()});
-    if (slot.jobs <= 0) {
+    const bool given_up = !ok && m_clock->Now() - slot.first >= m_options.give_up;
+    if (slot.verdict && (ok || given_up)) DueVerdict(slot, ok, confirmed_here, order.order_status);
+    // A verdict still owed: the failed fetch is tried again below.
+    if (slot.jobs <= 0 && !slot.verdict) {
         if (slot.follow) {
             // Kept for the follower on its way with what this fetch got; not fetched again.
             slot.state = ok ? OrderSlot::State::kReady : OrderSlot::State::kGaveUp;
@@ -722,18 +780,20 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
     if (ok && slot.cancelled) {
         slot.order = std::move(order);
         slot.state = OrderSlot::State::kClosed;
-    } else if (ok && slot.hint && IsClosedOrder(order.order_status)) {
-        // A push names an order, it does not vouch for it: one cancelled
-        // meanwhile (or a forged frame naming an old order) is not printed.
-        LOG_INFO("order no longer open (" << order.order_status << "), not printed, order no:" << order_no);
+    } else if (ok && slot.hint && !PushedOrderPrints(order.order_status, confirmed_here)) {
+        // A push names an order, it does not vouch for it: one taken by
+        // someone else or closed meanwhile (or a forged frame naming an old
+        // order) is not printed.
+        LOG_INFO("order status not for print (" << order.order_status << "), order no:" << order_no);
         slot.order = std::move(order);
         slot.state = OrderSlot::State::kClosed;
     } else if (ok) {
         slot.order = std::move(order);
         slot.state = OrderSlot::State::kReady;
-    } else if (m_clock->Now() - slot.first >= m_options.give_up) {
+    } else if (given_up) {
         slot.state = OrderSlot::State::kGaveUp;
         LOG_INFO("order detail fetch given up, not printed, order no:" << order_no << " order id:" << id);
+        if (slot.jobs <= 0) EraseSlot(it);
     } else {
         slot.pause = NextPause(slot.pause);
         slot.next_try = m_clock->Now() + slot.pause;
@@ -786,7 +846,7 @@ std::vector<CPrintSpool::Ending> CPrintSpool::TakeEndedJobs(const std::string& t
     const bool deleted = !m_ports->Exists(target);
     const TimePoint now = m_clock->Now();
     for (auto it = lane.jobs.begin(); it != lane.jobs.end();) {
-        const char* note = nullptr;
+        std::string note;
         if (it->abandon) {
             note = kFailAbandoned;
         } else if (deleted) {
@@ -798,13 +858,14 @@ std::vector<CPrintSpool::Ending> CPrintSpool::TakeEndedJobs(const std::string& t
             if (slot != m_orders.end() && slot->second.state == OrderSlot::State::kGaveUp) {
                 note = kFailNoDetails;
             } else if (slot != m_orders.end() && slot->second.state == OrderSlot::State::kClosed) {
-                note = slot->second.cancelled ? kFailOrderCancelled : kFailOrderClosed;
+                note = slot->second.cancelled ? std::string(kFailOrderCancelled)
+                                              : StatusNotForPrintNote(slot->second.order.order_status);
             } else if (now - it->queued >= m_options.give_up && !fetching) {
                 // Behind a dead printer every job of the same age ends together.
                 note = details ? kFailGaveUp : kFailNoDetails;
             }
         }
-        if (!note) {
+        if (note.empty()) {
             ++it;
             continue;
         }

@@ -120,11 +120,31 @@ public:
     using DetailsTaker = std::function<void(const CWaimaiOrder* details)>;
     void FollowDetails(const std::string& order_id, DetailsTaker take);
 
+    // What the order's details say about confirming it automatically.
+    struct Verdict {
+        std::string order_id;
+        std::string order_no;
+        bool fetched = false;         // false: the details never came
+        bool waits_for_shop = false;  // "未处理": the confirmation may go out
+        bool confirmed_here = false;  // this client's confirmation is in already
+        std::string status;
+    };
+    using VerdictTaker = std::function<void(const Verdict& verdict)>;
+    // Set once, before any order is taken in; called with no lock held.
+    void SetVerdictTaker(VerdictTaker take);
+    // The order's verdict comes to the taker once its details are fetched
+    // (at once when they are). A new order's automatic confirmation waits
+    // for it so; Submit asks for it itself.
+    void AwaitVerdict(const std::string& order_id, const std::string& order_no);
+
     // Journals a confirmation its order's transaction could not hold; true
     // once it is durable, or when there is no journal at all.
     bool JournalConfirmation(const std::string& order_id, const std::string& order_no);
-    // Pending automatic confirmations, kept until the server accepts them.
+    // Pending automatic confirmations: forgotten (given up, or not to be
+    // sent), about to go out, accepted (by hand too).
     void ConfirmationDone(const std::string& order_id);
+    void ConfirmationSent(const std::string& order_id);
+    void ConfirmationAccepted(const std::string& order_id, const std::string& order_no);
     // This account's confirmations left pending by an earlier run.
     std::vector<PendingConfirmation> PendingConfirmations();
     // This account's confirmations an earlier sign-in left unjournaled.
@@ -197,6 +217,8 @@ private:
         bool follow = false;
         // The vendor cancelled it: its jobs end "订单已取消" instead of printing.
         bool cancelled = false;
+        // The verdict is asked for: the slot outlives its jobs until its fetch ends.
+        bool verdict = false;
     };
     // A follower's due call, made once m_mutex is released.
     struct HandOff {
@@ -246,6 +268,10 @@ private:
     // there was no journal, journaled when the disk takes them; not before
     // the journal is open.
     void AdoptOrphans();
+    // Under m_mutex: the order's slot, made when new.
+    OrderSlot& SlotFor(const std::string& key, const std::string& order_id, const std::string& order_no);
+    // Under m_mutex: the slot's verdict goes to the taker with the next hand-offs.
+    void DueVerdict(OrderSlot& slot, bool fetched, bool confirmed_here, const std::string& status);
     // Under m_mutex.
     void QueueJob(Job job, const std::string& order_id, const std::string& order_no, bool filled,
                   const CWaimaiOrder* order);
@@ -305,6 +331,8 @@ private:
     std::vector<HandOff> m_handoffs;
     // Lanes between taking a job up and the last journal write about it.
     int m_in_flight = 0;
+    VerdictTaker m_verdict_taker;
+    std::vector<Verdict> m_verdicts;
 };
 
 // Fills the seams left empty with the real clock, printers and vendor API,

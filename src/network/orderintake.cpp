@@ -5,7 +5,61 @@
 #include "loginit.h"
 
 OrderIntake::OrderIntake(CPrintSpool& spool, OrderIntakeOptions options)
-    : m_spool(spool), m_options(std::move(options)) {}
+    : m_spool(spool), m_options(std::move(options)) {
+    m_spool.SetVerdictTaker([this](const CPrintSpool::Verdict& verdict) { TakeVerdict(verdict); });
+}
+
+void OrderIntake::Await(const NamedOrder& order, bool journaled) {
+    Awaiting awaiting;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Awaiting& entry = m_awaiting[order.order_id];
+        entry.order = order;
+        entry.journaled = journaled;
+        entry.registered = true;
+        if (!entry.decided) return;
+        awaiting = entry;
+        m_awaiting.erase(order.order_id);
+    }
+    Decide(awaiting);
+}
+
+void OrderIntake::TakeVerdict(const CPrintSpool::Verdict& verdict) {
+    Awaiting awaiting;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Awaiting& entry = m_awaiting[verdict.order_id];
+        entry.decided = true;
+        entry.verdict = verdict;
+        // Fetched before the intake had asked: Await decides.
+        if (!entry.registered) return;
+        awaiting = entry;
+        m_awaiting.erase(verdict.order_id);
+    }
+    Decide(awaiting);
+}
+
+void OrderIntake::Decide(const Awaiting& awaiting) {
+    const CPrintSpool::Verdict& verdict = awaiting.verdict;
+    if (verdict.waits_for_shop) {
+        QueueConfirmation(awaiting.order, awaiting.journaled);
+        return;
+    }
+    if (verdict.confirmed_here) {
+        // Sent before a crash, its answer unknown: not sent again, and kept
+        // as this client's, so that its jobs still print. Only a taken order
+        // shows that it went through.
+        m_spool.ConfirmationAccepted(awaiting.order.order_id, awaiting.order.order_no);
+        if (m_options.on_confirmation_ended) {
+            m_options.on_confirmation_ended(awaiting.order.order_id, verdict.status == "已确认");
+        }
+        return;
+    }
+    LOG_INFO("auto confirm not sent, order status: " << (verdict.fetched ? verdict.status : "details not fetched")
+                                                     << ", order no:" << awaiting.order.order_no);
+    if (awaiting.journaled) m_spool.ConfirmationDone(awaiting.order.order_id);
+    if (m_options.on_confirmation_ended) m_options.on_confirmation_ended(awaiting.order.order_id, false);
+}
 
 void OrderIntake::QueueConfirmation(const NamedOrder& order, bool journaled) {
     {
@@ -19,10 +73,12 @@ void OrderIntake::QueueConfirmation(const NamedOrder& order, bool journaled) {
 void OrderIntake::ResumeConfirmations() {
     for (const PendingConfirmation& pending : m_spool.PendingConfirmations()) {
         LOG_INFO("auto confirm resumed, order no:" << pending.order_no << " id:" << pending.order_id);
-        QueueConfirmation(NamedOrder{pending.order_id, pending.order_no});
+        Await(NamedOrder{pending.order_id, pending.order_no}, true);
+        m_spool.AwaitVerdict(pending.order_id, pending.order_no);
     }
     for (const PendingConfirmation& pending : m_spool.AdoptConfirmations()) {
-        QueueConfirmation(NamedOrder{pending.order_id, pending.order_no}, false);
+        Await(NamedOrder{pending.order_id, pending.order_no}, false);
+        m_spool.AwaitVerdict(pending.order_id, pending.order_no);
     }
 }
 
@@ -38,13 +94,11 @@ bool OrderIntake::TakeIn(const NamedOrder& order, JournalSource source, bool rin
         });
     }
     if (ring && m_options.on_ring) m_options.on_ring(order.order_id);
-    if (confirm) {
-        QueueConfirmation(order);
-    } else if (autoconfirm) {
+    if (autoconfirm) {
         // Sent once the journal holds it: a crash meanwhile leaves the order in
         // the vendor's new-order list, where the next start finds it again.
-        LOG_INFO("auto confirm held until the print journal can be written, order no:" << order.order_no);
-        QueueConfirmation(order, false);
+        if (!confirm) LOG_INFO("auto confirm held until the print journal can be written, order no:" << order.order_no);
+        Await(order, confirm);
     }
     return true;
 }
@@ -91,8 +145,11 @@ bool OrderIntake::ConfirmStep(TimePoint& wake) {
 
 void OrderIntake::Send(Pending job) {
     job.journaled = job.journaled || m_spool.JournalConfirmation(job.order.order_id, job.order.order_no);
+    // Noted first: once the vendor has it, the order reads as taken, and a
+    // start after a crash must know that this client took it.
+    if (job.journaled) m_spool.ConfirmationSent(job.order.order_id);
     if (job.journaled && m_options.sender->Confirm(job.order.order_id, job.order.order_no)) {
-        m_spool.ConfirmationDone(job.order.order_id);
+        m_spool.ConfirmationAccepted(job.order.order_id, job.order.order_no);
         if (m_options.on_confirmation_ended) m_options.on_confirmation_ended(job.order.order_id, true);
         Sent(nullptr);
         return;
@@ -140,7 +197,15 @@ void OrderIntake::Stop(bool drop) {
         for (const Pending& pending : m_pending) {
             unsent[pending.journaled].push_back(PendingConfirmation{pending.order.order_id, pending.order.order_no, "", 0});
         }
-        if (drop) m_pending.clear();
+        for (const auto& awaiting : m_awaiting) {
+            if (!awaiting.second.registered) continue;
+            const NamedOrder& order = awaiting.second.order;
+            unsent[awaiting.second.journaled].push_back(PendingConfirmation{order.order_id, order.order_no, "", 0});
+        }
+        if (drop) {
+            m_pending.clear();
+            m_awaiting.clear();
+        }
     }
     // Before anything else: the confirm worker may be asleep with none queued.
     m_cv.notify_all();

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,10 +49,10 @@ struct OrderIntakeOptions {
 };
 
 // What the dispatcher does with an order named to it: the print jobs and the
-// confirmation are journaled together, then the order rings, pops up and is
-// confirmed, once per order whatever names it how often. Confirmations are
-// sent by ConfirmStep, retried with a growing pause, never held up behind a
-// failing one. Thread-safe.
+// confirmation are journaled together, then the order rings, pops up and,
+// once its details say it waits for the shop, is confirmed; once per order
+// whatever names it how often. Confirmations are sent by ConfirmStep, retried
+// with a growing pause, never held up behind a failing one. Thread-safe.
 class OrderIntake {
 public:
     using TimePoint = EngineClock::TimePoint;
@@ -90,6 +91,19 @@ private:
         std::chrono::milliseconds pause{0};
         bool journaled = true;
     };
+    // A confirmation waiting for its order's verdict, which may come first.
+    struct Awaiting {
+        NamedOrder order;
+        bool journaled = true;
+        bool registered = false;
+        bool decided = false;
+        CPrintSpool::Verdict verdict;
+    };
+
+    // The confirmation waits for the verdict on its order.
+    void Await(const NamedOrder& order, bool journaled);
+    void TakeVerdict(const CPrintSpool::Verdict& verdict);
+    void Decide(const Awaiting& awaiting);
 
     // ConfirmStep's sending of the job it took out of the queue.
     void Send(Pending job);
@@ -102,5 +116,6 @@ private:
     std::condition_variable m_cv;
     std::vector<Pending> m_pending;  // oldest first
     int m_sending = 0;               // taken out of m_pending by a ConfirmStep not yet done
+    std::map<std::string, Awaiting> m_awaiting;  // by order id
     bool m_stopping = false;
 };

@@ -16,8 +16,12 @@ inline constexpr const char kFailAbandoned[] = "已放弃";
 inline constexpr const char kFailGaveUp[] = "超时未打印";
 inline constexpr const char kFailPrinterDeleted[] = "打印机已删除";
 inline constexpr const char kFailNoDetails[] = "无法获取订单详情";
+// Written by earlier versions for an order found closed; still read in old journals.
 inline constexpr const char kFailOrderClosed[] = "订单已取消或已结束";
 inline constexpr const char kFailOrderCancelled[] = "订单已取消";
+// A pushed or recovered order whose details say it is not waiting for the
+// shop; the note goes on with the state the details gave.
+inline constexpr const char kFailStatusNotForPrint[] = "订单状态不需打印：";
 // The note of an unfinished entry the cashier gave up: whoever ends it next
 // (its lane, or the next start) ends it so.
 inline constexpr const char kAbandonAsked[] = "已要求放弃";
@@ -89,6 +93,16 @@ public:
     virtual std::vector<JournalEntry> OfOrder(const std::string& order_id) = 0;
 
     virtual bool AddConfirmation(const PendingConfirmation& pending) = 0;
+    // Forgets the order's confirmation: given up, or never to be sent.
     virtual bool ConfirmationDone(const std::string& order_id) = 0;
+    // About to go out, the order's details having shown it waiting for the
+    // shop; kept by the next change (a power cut may lose it).
+    virtual bool ConfirmationSent(const std::string& order_id) = 0;
+    // Accepted by the vendor, sent by this client or by the cashier's hand;
+    // kept as long as the order's jobs are.
+    virtual bool ConfirmationAccepted(const PendingConfirmation& confirmation) = 0;
+    // This client sent the order's confirmation, or it was accepted.
+    virtual bool ConfirmedHere(const std::string& order_id) = 0;
+    // Confirmations not yet accepted, oldest first.
     virtual std::vector<PendingConfirmation> PendingConfirmations() = 0;
 };

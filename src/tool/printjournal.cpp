@@ -26,7 +26,11 @@ const char* const kCreateJournal =
 const char* const kAddedColumns[] = {
     "ALTER TABLE pos_print_journal ADD COLUMN account TEXT NOT NULL DEFAULT '';",
     "ALTER TABLE pos_print_journal ADD COLUMN reprint INTEGER NOT NULL DEFAULT 0;",
+    // 0 waiting, 1 sent, 2 accepted.
+    "ALTER TABLE pos_confirm_journal ADD COLUMN stage INTEGER NOT NULL DEFAULT 0;",
 };
+constexpr int kConfirmSent = 1;
+constexpr int kConfirmAccepted = 2;
 const char* const kColumns =
     "SELECT id,order_id,order_no,target,state,source,attempts,created_ms,updated_ms,note,account,reprint "
     "FROM pos_print_journal ";
@@ -171,6 +175,11 @@ void CPrintJournal::PruneLocked(std::int64_t now_ms, std::int64_t keep_ms) {
                     "MIN(?, (SELECT COALESCE(MAX(created_ms), ?) FROM pos_print_journal)) - ?;");
     prune.Bind(1, now_ms).Bind(2, now_ms).Bind(3, keep_ms);
     if (prune.Step() != SQLITE_DONE) LOG_INFO("print journal prune failed: " << sqlite3_errmsg(m_db));
+    // An accepted confirmation vouches for its order's jobs: it goes with the last of them.
+    Statement accepted(m_db,
+                       "DELETE FROM pos_confirm_journal WHERE stage = 2 AND order_id NOT IN "
+                       "(SELECT order_id FROM pos_print_journal);");
+    if (accepted.Step() != SQLITE_DONE) LOG_INFO("print journal prune failed: " << sqlite3_errmsg(m_db));
 }
 
 bool CPrintJournal::Usable() { return m_usable; }
@@ -342,10 +351,40 @@ bool CPrintJournal::ConfirmationDone(const std::string& order_id) {
     return Change("confirmation done", stmt.Step() == SQLITE_DONE);
 }
 
+bool CPrintJournal::ConfirmationSent(const std::string& order_id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // As the printed mark: a power cut losing it only leaves the order to its details.
+    Exec("PRAGMA synchronous=NORMAL;");
+    Statement stmt(m_db, "UPDATE pos_confirm_journal SET stage = ? WHERE order_id = ? AND stage < ?;");
+    stmt.Bind(1, std::int64_t(kConfirmSent)).Bind(2, order_id).Bind(3, std::int64_t(kConfirmSent));
+    const bool done = Change("confirmation sent", stmt.Step() == SQLITE_DONE);
+    Exec("PRAGMA synchronous=FULL;");
+    return done;
+}
+
+bool CPrintJournal::ConfirmationAccepted(const PendingConfirmation& confirmation) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db,
+                   "INSERT INTO pos_confirm_journal(order_id,order_no,account,created_ms,stage) VALUES(?,?,?,?,?) "
+                   "ON CONFLICT(order_id) DO UPDATE SET stage = excluded.stage;");
+    stmt.Bind(1, confirmation.order_id).Bind(2, confirmation.order_no).Bind(3, confirmation.account);
+    stmt.Bind(4, confirmation.created_ms).Bind(5, std::int64_t(kConfirmAccepted));
+    return Change("confirmation accepted", stmt.Step() == SQLITE_DONE);
+}
+
+bool CPrintJournal::ConfirmedHere(const std::string& order_id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Statement stmt(m_db, "SELECT 1 FROM pos_confirm_journal WHERE order_id = ? AND stage >= ?;");
+    stmt.Bind(1, order_id).Bind(2, std::int64_t(kConfirmSent));
+    return stmt.Step() == SQLITE_ROW;
+}
+
 std::vector<PendingConfirmation> CPrintJournal::PendingConfirmations() {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<PendingConfirmation> pending;
-    Statement stmt(m_db, "SELECT order_id,order_no,account,created_ms FROM pos_confirm_journal ORDER BY created_ms;");
+    Statement stmt(m_db,
+                   "SELECT order_id,order_no,account,created_ms FROM pos_confirm_journal WHERE stage < 2 "
+                   "ORDER BY created_ms;");
     while (stmt.Step() == SQLITE_ROW) {
         PendingConfirmation one;
         one.order_id = Text(stmt.get(), 0);

@@ -51,6 +51,9 @@ public:
 
     bool AddConfirmation(const PendingConfirmation& pending) override;
     bool ConfirmationDone(const std::string& order_id) override;
+    bool ConfirmationSent(const std::string& order_id) override;
+    bool ConfirmationAccepted(const PendingConfirmation& confirmation) override;
+    bool ConfirmedHere(const std::string& order_id) override;
     std::vector<PendingConfirmation> PendingConfirmations() override;
 
 private:

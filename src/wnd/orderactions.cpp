@@ -1,6 +1,7 @@
 #include "wnd/orderactions.h"
 
 #include "helper/cdovatrekstring.h"
+#include "network/cmessagepush_registry.h"
 #include "order/cwaimaiorder.h"
 #include "order/orderbookfeed.h"
 #include "wnd/requestfailure.h"
@@ -18,6 +19,8 @@ OrderActionOutcome RunOrderAction(const std::wstring& action, const std::string&
         outcome.verb = L"确认";
         outcome.done = L"已确认";
         outcome.ok = order.ConfirmeOrder(id);
+        // A pushed order found taken prints only when this client took it.
+        if (outcome.ok) NoteHandConfirmation(id);
     } else if (action == L"success") {
         outcome.verb = L"完成";
         outcome.done = L"已完成";

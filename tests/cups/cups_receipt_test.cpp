@@ -183,6 +183,7 @@ public:
     bool Fetch(const std::string& order_id, const std::string&, const std::string&, CWaimaiOrder& order) override {
         order = DeliveryOrder();
         order.id = order_id;
+        order.order_status = "未处理";
         return true;
     }
 };

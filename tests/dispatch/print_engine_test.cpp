@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "network/cprintspool.h"
+#include "network/orderstatusgate.h"
 #include "params.h"
 #include "print_engine_fakes.h"
 #include "support/log_capture.h"
@@ -610,38 +611,46 @@ TEST_F(PrintEngineTest, PendingConfirmationsOfThisAccountAreResumedWhateverTheir
     EXPECT_EQ(journal->PendingConfirmations().size(), 1u) << "the other account's stays";
 }
 
-// A push names an order; only the vendor's details say it is still to be
-// made. A cancelled, failed, finished or refunding order is not printed from a
-// push or the list, but is when the cashier asks for it.
-TEST_F(PrintEngineTest, APushedOrderThatIsNoLongerOpenIsNotPrintedUnlessTheCashierAsks) {
+// A push names an order; only the vendor's details say it is still waiting
+// for the shop. Any other state, an empty or unknown one too, is not printed
+// from a push or the list, unless this client's own confirmation took it;
+// the cashier's 打印 prints it whatever its state.
+TEST_F(PrintEngineTest, APushedOrderPrintsOnlyWhileItWaitsForTheShopOrWasTakenHere) {
     struct Case {
         const char* status;
+        bool confirmed_here;
         bool printed;
     };
     const Case cases[] = {
-        {"未处理", true}, {"已确认", true}, {"已取消", false}, {"交易失败", false}, {"交易成功", false}, {"退款中", false},
+        {"未处理", false, true},   {"已确认", true, true},    {"已确认", false, false}, {"已取消", false, false},
+        {"交易失败", false, false}, {"交易成功", false, false}, {"退款中", false, false}, {"配送中", false, false},
+        {"", false, false},         {"待审核\u2028x", false, false},
     };
     StartEngine();
     int n = 0;
+    std::size_t printed = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.status);
+        SCOPED_TRACE(std::string(c.status) + (c.confirmed_here ? " (confirmed here)" : ""));
         const std::string id = "H" + std::to_string(++n);
         fetcher->SetStatus(id, c.status);
+        if (c.confirmed_here) journal->ConfirmationAccepted(PendingConfirmation{id, "N" + id, "", clock->WallMs()});
         spool->Submit(id, "N" + id, JournalSource::kPush);
         if (c.printed) {
+            ++printed;
             EXPECT_TRUE(Ends(id, JournalState::kPrinted, ""));
         } else {
-            EXPECT_TRUE(Ends(id, JournalState::kFailed, kFailOrderClosed));
+            EXPECT_TRUE(Ends(id, JournalState::kFailed, StatusNotForPrintNote(c.status)));
         }
     }
-    const std::size_t printed = ports->Printed().size();
-    EXPECT_EQ(printed, 2u);
+    EXPECT_EQ(ports->Printed().size(), printed);
+    EXPECT_EQ(StatusNotForPrintNote(""), "订单状态不需打印：（空）");
+    EXPECT_EQ(StatusNotForPrintNote("待审核\u2028x"), "订单状态不需打印：待审核x") << "nothing that breaks a line";
 
     // The cashier's 打印 on a cancelled order prints it.
-    spool->Submit("H3", "NH3", JournalSource::kReprint);
+    spool->Submit("H4", "NH4", JournalSource::kReprint);
     EXPECT_TRUE(ports->WaitForAttempts(printed + 1));
     EXPECT_TRUE(Eventually([&] { return ports->Printed().size() == printed + 1; }));
-    EXPECT_EQ(ports->Printed().back().order_id, "H3");
+    EXPECT_EQ(ports->Printed().back().order_id, "H4");
 }
 
 }  // namespace

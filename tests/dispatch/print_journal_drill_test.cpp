@@ -272,22 +272,39 @@ TEST_F(PrintJournalDrill, OrdersPushedWhileThePushServerRefusedArePrintedOnceItA
 namespace {
 
 // A crash after the order was taken in but before the server accepted its
-// confirmation: the next start sends it; another shop's is left alone.
+// confirmation: the next start sends it once the details still say the
+// order waits for the shop; one taken meanwhile by someone else, and another
+// shop's, are left alone.
 TEST_F(PrintJournalDrill, ConfirmationsACrashLeftPendingAreSentAtTheNextStart) {
+    const vendorsim::Order open = m_sim.book().CreateNewOrder();
+    const std::string waiting = open.Text("id");
+    vendorsim::Order taken = m_sim.book().CreateNewOrder();
+    taken.text["order_status"] = "已确认";
+    m_sim.book().Put(taken);
+    const vendorsim::Order another = m_sim.book().CreateNewOrder();
+    const std::string other = another.Text("id");
     {
         CPrintJournal journal(m_log.base().File("db/pos.db"));
         ASSERT_TRUE(journal.Open(JournalNowMs(), 3600000));
-        ASSERT_TRUE(journal.AddConfirmation(PendingConfirmation{"77001", "N77001", GetCurrentUsername(), JournalNowMs()}));
-        ASSERT_TRUE(journal.AddConfirmation(PendingConfirmation{"77002", "N77002", "another-shop", JournalNowMs()}));
+        for (const vendorsim::Order* order : {&open, static_cast<const vendorsim::Order*>(&taken)}) {
+            ASSERT_TRUE(journal.AddConfirmation(
+                PendingConfirmation{order->Text("id"), order->Text("order_no"), GetCurrentUsername(), JournalNowMs()}));
+        }
+        ASSERT_TRUE(journal.AddConfirmation(
+            PendingConfirmation{other, another.Text("order_no"), "another-shop", JournalNowMs()}));
     }
     SetFlags(false, true, false, false);
     StartDispatcher();
-    ASSERT_TRUE(WaitUntil([&] {
-        const std::vector<std::string> ids = RequestedIds(kConfirmPath);
-        return std::find(ids.begin(), ids.end(), "77001") != ids.end();
-    }, kLoadedMachineWait));
-    const std::vector<std::string> ids = RequestedIds(kConfirmPath);
-    EXPECT_EQ(std::find(ids.begin(), ids.end(), "77002"), ids.end());
+    ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath) == std::vector<std::string>{waiting}; },
+                          kLoadedMachineWait))
+        << LogTail();
+    ASSERT_TRUE(WaitForLog("auto confirm not sent, order status: 已确认", 1, kLoadedMachineWait)) << LogTail();
+    EXPECT_EQ(RequestedIds(kConfirmPath), std::vector<std::string>{waiting});
+    CPrintJournal journal(m_log.base().File("db/pos.db"));
+    ASSERT_TRUE(journal.Open(JournalNowMs(), 3600000));
+    std::vector<std::string> left;
+    for (const PendingConfirmation& pending : journal.PendingConfirmations()) left.push_back(pending.order_id);
+    EXPECT_EQ(left, std::vector<std::string>{other});
 }
 
 }  // namespace

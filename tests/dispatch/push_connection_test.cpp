@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -60,7 +61,8 @@ TEST_F(PushConnectionTest, ReconnectsAndLogsInAgainAfterTheServerDrops) {
     SetFlags(false, true, false, false);
     ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     m_sim.push().PushText(NewOrderText("after-drop", "1"));
-    EXPECT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() == 1; }, kLoadedMachineWait));
+    // Taken in: its details are asked for before any confirmation.
+    EXPECT_TRUE(WaitUntil([&] { return !RequestedIds(kDetailPath).empty(); }, kLoadedMachineWait));
 }
 
 TEST_F(PushConnectionTest, UnreachableServerRetriesAndLogsUntilItAccepts) {
@@ -98,7 +100,7 @@ TEST_F(PushConnectionTest, StopEndsABlockedReadAndFreesTheDispatcher) {
     m_sim.push().PushText(NewOrderText("1", "1"));
     // Handled: the receive worker is back in a blocked read, the voice worker
     // in its 8-second pause and the keep-alive worker in its 10-second one.
-    ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() == 1; }, kLoadedMachineWait));
+    ASSERT_TRUE(WaitUntil([&] { return !RequestedIds(kDetailPath).empty(); }, kLoadedMachineWait));
     ASSERT_TRUE(m_sound->WaitForPlays(1, kLoadedMachineWait));
     const int read_errors = m_log.Count("read err:");
 
@@ -121,7 +123,7 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
         const char* name;
         std::string frame;               // a whole frame, or
         std::string text;                // a text to frame
-        std::vector<std::string> confirmed;  // ids confirmed before "next"
+        std::vector<std::string> confirmed;  // ids taken in (their details asked for) before "next"
         const char* log;                 // a line it must log, or null
         bool reconnects = false;
     };
@@ -143,8 +145,8 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
     };
     ASSERT_EQ(full.size(), kPushFrameSize);
     SetFlags(false, true, false, false);
-    // The ids are unknown to the sim, which refuses their confirmation: no
-    // retry may come within the test.
+    // The ids are unknown to the sim, which refuses their details: no retry
+    // may come within the test.
     MessagePushIntervals intervals = FastIntervals();
     intervals.retry_first = 1min;
     StartDispatcher(intervals);
@@ -174,9 +176,14 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
         m_sim.push().PushText(NewOrderText(next, "1"));
         expected.insert(expected.end(), c.confirmed.begin(), c.confirmed.end());
         expected.push_back(next);
-        ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() >= expected.size(); }, kLoadedMachineWait))
+        ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kDetailPath).size() >= expected.size(); }, kLoadedMachineWait))
             << LogTail();
-        EXPECT_EQ(RequestedIds(kConfirmPath), expected);
+        // Three fetches run at a time: in any order.
+        std::vector<std::string> fetched = RequestedIds(kDetailPath);
+        std::sort(fetched.begin(), fetched.end());
+        std::vector<std::string> sorted = expected;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(fetched, sorted);
         if (c.log) {
             EXPECT_EQ(m_log.Count(c.log), logged_before + 1);
         }
@@ -193,8 +200,8 @@ TEST_F(PushConnectionTest, ShortReadIsAReadErrorNotAMessage) {
     ASSERT_TRUE(m_sim.push().WaitForAccepted(2, kLoadedMachineWait));
     ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     m_sim.push().PushText(NewOrderText("after-short-read", "1"));
-    ASSERT_TRUE(WaitUntil([&] { return !RequestedIds(kConfirmPath).empty(); }, kLoadedMachineWait));
-    EXPECT_EQ(RequestedIds(kConfirmPath), std::vector<std::string>{"after-short-read"});
+    ASSERT_TRUE(WaitUntil([&] { return !RequestedIds(kDetailPath).empty(); }, kLoadedMachineWait));
+    EXPECT_EQ(RequestedIds(kDetailPath).front(), "after-short-read");
     EXPECT_EQ(m_log.Count("message 非法！"), 0);
 }
 

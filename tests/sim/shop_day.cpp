@@ -42,7 +42,7 @@ struct Engine {
 class Day {
 public:
     Day(std::uint64_t seed, std::ostream* trace)
-        : m_rng(seed), m_printers(m_clock, m_store, m_rng), m_vendor(m_rng), m_trace(trace) {}
+        : m_rng(seed), m_forger(seed * 37 + 1), m_printers(m_clock, m_store, m_rng), m_vendor(m_rng), m_trace(trace) {}
     ShopDayVerdict Play();
 
 private:
@@ -69,6 +69,8 @@ private:
     std::ostream* Trace();
 
     std::mt19937_64 m_rng;
+    // Its own stream, so that the days a seed played before keep their script.
+    std::mt19937_64 m_forger;
     SimClock m_clock;
     SimStore m_store;
     SimPrinters m_printers;
@@ -98,6 +100,8 @@ private:
     std::set<std::pair<int, std::string>> m_awaiting_details;
     int m_generations = 0;
     std::set<std::string> m_hand_first;
+    // Orders the shop is not waiting on, named by forged frames.
+    std::set<std::string> m_forged;
     std::vector<PaperCopy> m_interrupted;
     bool m_journal_warned_late = false;
     std::int64_t m_last_crash_ms = 0;
@@ -133,6 +137,18 @@ void Day::Script() {
         if (Chance(10)) At(placed + Rand(10 * kMinute), Event{Kind::kPush, order.id});
         if (Chance(5)) At(placed + Rand(3 * kMinute), Event{Kind::kCancel, order.id});
         if (Chance(5)) At(placed + Rand(kDay), Event{Kind::kHandPrint, order.id});
+    }
+    // Frames forged for orders taken by another counter, delivering, done, or
+    // in an empty or unknown state: nothing of them prints or is confirmed.
+    if (m_forger() % 100 < 30) {
+        const char* const states[] = {"已确认", "配送中", "交易成功", "", "待定"};
+        for (std::uint64_t i = 1 + m_forger() % 3; i > 0; --i) {
+            const std::int64_t placed = static_cast<std::int64_t>(m_forger() % kDay);
+            SimVendor::Order& order = m_vendor.Add(kShops[0], m_start + placed);
+            order.status = states[m_forger() % 5];
+            m_forged.insert(order.id);
+            At(placed + static_cast<std::int64_t>(m_forger() % (5 * kSecond)), Event{Kind::kPush, order.id});
+        }
     }
     for (int i = Rand(4); i > 0; --i) {
         const std::int64_t when = Rand(kDay);
@@ -503,10 +519,10 @@ ShopDayVerdict Day::Play() {
 
 bool EndedWithReason(const JournalEntry& entry) {
     if (entry.state != JournalState::kFailed) return false;
-    for (const char* reason : {kFailAbandoned, kFailGaveUp, kFailPrinterDeleted, kFailNoDetails, kFailOrderClosed}) {
+    for (const char* reason : {kFailAbandoned, kFailGaveUp, kFailPrinterDeleted, kFailNoDetails}) {
         if (entry.note == reason) return true;
     }
-    return false;
+    return entry.note.rfind(kFailStatusNotForPrint, 0) == 0;
 }
 
 void Day::Judge() {
@@ -556,6 +572,20 @@ void Day::Judge() {
     for (const auto& entry : m_vendor.Orders()) {
         const SimVendor::Order& order = entry.second;
         ++m_verdict.orders;
+        if (m_forged.count(order.id)) {
+            if (order.confirmations > 0) Fail("a forged push's order was confirmed: #" + order.order_no);
+            // The cashier's retry from the history prints whatever the order's state.
+            const bool retried = std::any_of(m_retried.begin(), m_retried.end(), [&](const auto& retry) {
+                auto entry = m_store.Entries().find(retry.first);
+                return entry != m_store.Entries().end() && entry->second.order_id == order.id;
+            });
+            for (const PaperCopy& copy : m_printers.Paper()) {
+                if (copy.order_id != order.id || retried) continue;
+                Fail("a forged push's order was printed: #" + order.order_no + " on " + copy.target);
+                break;
+            }
+            continue;
+        }
         bool taken = false;
         for (const auto& e : m_store.Entries()) taken = taken || e.second.order_id == order.id;
         for (const PaperCopy& copy : m_printers.Paper()) taken = taken || copy.order_id == order.id;

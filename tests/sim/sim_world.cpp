@@ -32,6 +32,14 @@ void SimStore::Prune(std::int64_t now_ms, std::int64_t keep_ms) {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         it = Finished(it->second) && it->second.created_ms < newest - keep_ms ? m_entries.erase(it) : std::next(it);
     }
+    for (auto it = m_confirm_stage.begin(); it != m_confirm_stage.end();) {
+        if (it->second < 2 || !OfOrder(it->first).empty()) {
+            ++it;
+            continue;
+        }
+        m_confirmations.erase(it->first);
+        it = m_confirm_stage.erase(it);
+    }
 }
 
 bool SimStore::Holds(const std::string& order_id, const std::string& target) {
@@ -173,14 +181,38 @@ bool SimStore::AddConfirmation(const PendingConfirmation& pending) {
 bool SimStore::ConfirmationDone(const std::string& order_id) {
     if (!Write(false, 0)) return false;
     m_confirmations.erase(order_id);
+    m_confirm_stage.erase(order_id);
     Written("confirmed");
     return true;
+}
+
+bool SimStore::ConfirmationSent(const std::string& order_id) {
+    if (!Write(false, 0)) return false;
+    if (m_confirmations.count(order_id)) m_confirm_stage[order_id] = std::max(m_confirm_stage[order_id], 1);
+    Written("confirmation sent");
+    return true;
+}
+
+bool SimStore::ConfirmationAccepted(const PendingConfirmation& confirmation) {
+    if (!Write(false, 0)) return false;
+    m_confirmations.emplace(confirmation.order_id, confirmation);
+    m_confirm_stage[confirmation.order_id] = 2;
+    Written("confirmation accepted");
+    return true;
+}
+
+bool SimStore::ConfirmedHere(const std::string& order_id) {
+    auto it = m_confirm_stage.find(order_id);
+    return m_open && it != m_confirm_stage.end() && it->second >= 1;
 }
 
 std::vector<PendingConfirmation> SimStore::PendingConfirmations() {
     std::vector<PendingConfirmation> result;
     if (!m_open) return result;
-    for (const auto& c : m_confirmations) result.push_back(c.second);
+    for (const auto& c : m_confirmations) {
+        auto stage = m_confirm_stage.find(c.first);
+        if (stage == m_confirm_stage.end() || stage->second < 2) result.push_back(c.second);
+    }
     return result;
 }
 

@@ -63,6 +63,9 @@ public:
     std::vector<JournalEntry> OfOrder(const std::string& order_id) override;
     bool AddConfirmation(const PendingConfirmation& pending) override;
     bool ConfirmationDone(const std::string& order_id) override;
+    bool ConfirmationSent(const std::string& order_id) override;
+    bool ConfirmationAccepted(const PendingConfirmation& confirmation) override;
+    bool ConfirmedHere(const std::string& order_id) override;
     std::vector<PendingConfirmation> PendingConfirmations() override;
 
     // The process died (a power cut also loses the unsynced writes: the
@@ -85,6 +88,8 @@ private:
     std::map<std::int64_t, JournalEntry> m_entries;
     std::map<std::int64_t, std::int64_t> m_created_true;
     std::map<std::string, PendingConfirmation> m_confirmations;
+    // 1 sent, 2 accepted; absent: waiting.
+    std::map<std::string, int> m_confirm_stage;
     // Entries as they were before unsynced writes, oldest first.
     std::vector<std::pair<std::int64_t, JournalEntry>> m_unsynced;
     std::map<std::string, std::int64_t> m_printing;
