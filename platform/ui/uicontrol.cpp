@@ -7,6 +7,12 @@
 #include "platform/ui/uirect.h"
 #include "platform/ui/uirender_qt.h"
 
+namespace {
+
+constexpr DWORD kFocusMarkColor = 0xFF2E5AAC;
+
+}  // namespace
+
 CControlUI::CControlUI() = default;
 
 CControlUI::~CControlUI() {
@@ -295,4 +301,8 @@ void CControlUI::PaintText(CRenderContext&) {}
 void CControlUI::PaintBorder(CRenderContext& ctx) {
     DWORD color = (IsFocused() && m_dwFocusBorderColor) ? m_dwFocusBorderColor : m_dwBorderColor;
     ctx.DrawBorder(m_rcItem, color, m_nBorderSize, m_cxyBorderRound);
+    // Where the keyboard is, for a cashier moving with Tab.
+    if (IsFocused() && m_pManager && m_pManager->ShowsFocusMark()) {
+        ctx.DrawBorder(m_rcItem, kFocusMarkColor, 2, m_cxyBorderRound);
+    }
 }

@@ -227,6 +227,8 @@ void CPaintManagerUI::HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
+            if (m_bFocusMark && m_pFocus) m_pFocus->Invalidate();
+            m_bFocusMark = false;
             CControlUI* hit = FindControl(pt);
             if (!hit || !hit->IsEnabled()) break;
             SetHot(hit, pt);

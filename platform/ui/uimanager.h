@@ -80,6 +80,11 @@ public:
 
     CControlUI* GetFocus() const;
     void SetFocus(CControlUI* pControl);
+    // Tab / Shift+Tab, and Enter or Space on a button reached by them
+    // (uifocus.cpp); true when the key was used.
+    bool HandleFocusKey(WPARAM vk, bool bShift);
+    // The focus came by the keyboard and is drawn as a ring.
+    bool ShowsFocusMark() const;
     // The control under the mouse, null when none.
     CControlUI* GetHoverControl() const;
 
@@ -142,6 +147,7 @@ private:
     HWND m_hWndPaint = nullptr;
     CControlUI* m_pRoot = nullptr;
     CControlUI* m_pFocus = nullptr;
+    bool m_bFocusMark = false;
     CControlUI* m_pHot = nullptr;
     CControlUI* m_pPushed = nullptr;
     CComboUI* m_pDropped = nullptr;

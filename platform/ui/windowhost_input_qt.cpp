@@ -106,6 +106,8 @@ Qt::CursorShape CursorOf(LRESULT ht) {
 
 }  // namespace
 
+bool CWindowHost::focusNextPrevChild(bool) { return false; }
+
 bool CWindowHost::ProcessKey(int qtKey, Qt::KeyboardModifiers modifiers, bool bDown) {
     if (m_bDestroying) return true;
     uiapp::NoteKeyModifiers(static_cast<int>(modifiers));
@@ -119,6 +121,8 @@ bool CWindowHost::ProcessKey(int qtKey, Qt::KeyboardModifiers modifiers, bool bD
     QPointer<CWindowHost> self(this);
     LRESULT result = 0;
     if (m_pManager && m_pManager->PreMessageHandler(msg, vk, 0, result)) return true;
+    if (!self || m_bDestroying) return true;
+    if (bDown && m_pManager && m_pManager->HandleFocusKey(vk, (modifiers & Qt::ShiftModifier) != 0)) return true;
     if (!self || m_bDestroying) return true;
     Dispatch(msg, vk, 0);
     return !self || m_bDestroying;

@@ -43,6 +43,10 @@ void CWaimaiOrderItemUI::DoEvent(TEventUI& event) {
     if (event.Type == UIEVENT_BUTTONDOWN) {
         if (auto* list = dynamic_cast<OrderListUI*>(GetParent())) list->Select(list->GetItemIndex(this));
     }
+    // A double click on the row, not on one of its buttons, opens it as 详情 does.
+    if (event.Type == UIEVENT_DBLCLICK && !dynamic_cast<CButtonUI*>(event.pSender)) {
+        if (CControlUI* info = FindSubControl(L"waimai_order_list_info")) info->Activate();
+    }
     CHorizontalLayoutUI::DoEvent(event);
 }
 

@@ -16,6 +16,7 @@
 #include "wnd/cconfirmdlg.h"
 #include "wnd/cloginwnd.h"
 #include "wnd/cmainwnd_timers.h"
+#include "wnd/cnewordernoticewnd.h"
 #include "wnd/creceiptpreviewwnd.h"
 #include "wnd/daysummarypage.h"
 #include "wnd/offlineorders.h"
@@ -276,8 +277,16 @@ LRESULT CMainWnd::OnKeyDown(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
         return 0;
     }
     if (m_searchBox && m_searchBox->HasFocus()) return OnSearchBoxKey(wParam, bHandled);
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    if (ctrl && wParam >= '1' && wParam <= '4') {
+        static const wchar_t* const kTabs[] = {L"main_waimai", L"main_setting", L"main_contact", L"main_history"};
+        if (auto* option = m_pm.FindControl<COptionUI>(kTabs[wParam - '1'])) option->Selected(true);
+        return 0;
+    }
+    // The newest order on the pop-up, the way its 查看详情 opens it.
+    if (wParam == 'N' && !ctrl && m_pNotice && m_pNotice->OpenNewest()) return 0;
     const int page = tab ? tab->GetCurSel() : -1;
-    if (page == 0 && wParam >= '1' && wParam <= '7') {
+    if (page == 0 && !ctrl && wParam >= '1' && wParam <= '7') {
         static const wchar_t* const kLists[] = {L"waimai_open_switch",    L"waimai_confirmed_switch",
                                                 L"waimai_delivery_switch", L"waimai_success_switch",
                                                 L"waimai_fail_switch",     L"waimai_cancel_switch",

@@ -191,6 +191,16 @@ bool CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
     return true;
 }
 
+bool CNewOrderNoticeWnd::OpenNewest() {
+    CContainerUI* cards = Cards();
+    for (int i = 0; cards && i < cards->GetCount(); ++i) {
+        auto* card = dynamic_cast<CContainerUI*>(cards->GetItemAt(i));
+        CControlUI* open = card ? card->FindSubControl(L"new_order_notice_open") : nullptr;
+        if (open && open->IsVisible() && open->IsEnabled()) return open->Activate();
+    }
+    return false;
+}
+
 void CNewOrderNoticeWnd::ShowCount() {
     if (CControlUI* title = m_pm.FindControl(L"new_order_notice_title")) {
         // Only events on it: it is no longer about new orders.

@@ -65,6 +65,9 @@ public:
     // Called each time the window moved or changed size, so that the
     // workspace can keep its buttons clear of it.
     void SetOnPlaced(std::function<void()> on_placed);
+    // Opens the order of the topmost order card as its 查看详情 does; false
+    // when no card has an order to open.
+    bool OpenNewest();
     // The orders on the cards, top first.
     std::vector<CWaimaiOrder> Orders() const;
     // A card's order with fresher details; an order without a card is ignored.
