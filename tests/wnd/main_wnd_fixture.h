@@ -99,9 +99,13 @@ protected:
         return ids;
     }
     // Clicks a button of the index-th row.
+    // On a loaded machine the window may still be taking its size when the
+    // rows are laid out: the click goes once a click at the button reaches it.
     bool ClickRow(int index, const wchar_t* button) {
-        CWaimaiOrderItemUI* row = Row(index);
-        return row && UiTest::Click(row->FindSubControl(button));
+        return UiTest::WaitFor([&] {
+            CWaimaiOrderItemUI* row = Row(index);
+            return row && UiTest::Click(row->FindSubControl(button));
+        });
     }
     bool Click(const wchar_t* name) { return UiTest::Click(M(), name); }
 
