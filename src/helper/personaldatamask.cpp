@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "helper/phonenumbermask.h"
 #include "helper/utf8codec.h"
 
 namespace {
@@ -83,22 +84,6 @@ std::string MaskAddress(std::string_view value) {
     return std::string(value.substr(0, starts[keep])) + std::string(kEllipsis);
 }
 
-// Runs of exactly 11 digits of the form 1[3-9]xxxxxxxxx, wherever they stand.
-void MaskMobileNumbers(std::string& text) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        if (!IsDigit(text[pos])) {
-            ++pos;
-            continue;
-        }
-        const std::size_t start = pos;
-        while (pos < text.size() && IsDigit(text[pos])) ++pos;
-        if (pos - start == 11 && text[start] == '1' && text[start + 1] >= '3') {
-            text.replace(start + 3, 4, 4, '*');
-        }
-    }
-}
-
 // A lone \uDC00-\uDFFF escape decodes to a surrogate, which is no UTF-8.
 void ReplaceSurrogates(std::string& text) {
     for (std::size_t i = 0; i + 2 < text.size(); ++i) {
@@ -145,7 +130,7 @@ std::string MaskFormText(std::string_view text) {
         masked.push_back('&');
         pos = end + 1;
     }
-    MaskMobileNumbers(masked);
+    MaskPhoneNumbers(masked);
     return masked;
 }
 
@@ -211,7 +196,7 @@ private:
         std::string text(value);
         ReplaceSurrogates(text);
         text = MaskValue(field, text);
-        MaskMobileNumbers(text);
+        MaskPhoneNumbers(text);
         return text;
     }
     bool WriteString(const std::string& text) {

@@ -1,5 +1,6 @@
 #include <rapidjson/document.h>
 
+#include "helper/personaldatamask.h"
 #include "loginit.h"
 #include "network/cquorvinhttpclient.h"
 
@@ -36,7 +37,7 @@ bool CQuorvinHttpClient::LoginAs(const std::string& username, const std::string&
             return Reject(kIllegalMessage, errmsg);
         }
         const std::string text(message->value.GetString(), message->value.GetStringLength());
-        LOG_INFO("login failed! message:" << text);
+        LOG_INFO("login failed! message:" << MaskPersonalData(text));
         errmsg = text;
         return false;
     }

@@ -1,5 +1,6 @@
 #include "order/answerenvelope.h"
 
+#include "helper/personaldatamask.h"
 #include "loginit.h"
 
 namespace {
@@ -53,7 +54,8 @@ bool IsAccepted(const rapidjson::Document& doc, const AnswerCallSite& site) {
     if (errmsg != doc.MemberEnd() && errmsg->value.IsString()) {
         message.assign(errmsg->value.GetString(), errmsg->value.GetStringLength());
     }
-    LogAt(site, "response failed! message:" + message);
+    // The vendor's text may quote a customer's number.
+    LogAt(site, "response failed! message:" + MaskPersonalData(message));
     t_lastRefusal = message;
     return false;
 }

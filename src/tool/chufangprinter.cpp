@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "helper/cdovatrekstring.h"
+#include "helper/personaldatamask.h"
 #include "loginit.h"
 #include "network/cquorvinhttpclient.h"
 
@@ -92,7 +93,7 @@ bool FetchFoodTypes() {
     }
     if (document["errcode"].GetInt() != 0) {
         const rapidjson::Value& errmsg = document["errmsg"];
-        LOG_INFO("response failed! message:" << (errmsg.IsString() ? errmsg.GetString() : ""));
+        LOG_INFO("response failed! message:" << MaskPersonalData(errmsg.IsString() ? errmsg.GetString() : ""));
         ClearFoodTypes();
         return false;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "loginit.h"
+#include "logtext.h"
 #include "platform/os/paths.h"
 #include "support/log_capture.h"
 #include "support/temp_base_dir.h"
@@ -103,4 +104,22 @@ TEST(Logging, ControlCharactersInAMessageAreEscaped) {
     EXPECT_NE(text.find("message:x\\x0A2024-05-18 10:20:30[INFO] - login success!\\x0D\\x1B[2J\\x7F ["),
               std::string::npos)
         << text;
+}
+
+// What a viewer may split a line on or reorder it by: C1 controls (NEL),
+// the line and paragraph separators and the bidi controls.
+TEST(Logging, LineBreakingAndReorderingCharactersAreEscaped) {
+    const struct {
+        const char* text;
+        const char* escaped;
+    } cases[] = {
+        {"a\u0085b", "a\\u{85}b"},   {"a\u009Bb", "a\\u{9B}b"},   {"a\u2028b", "a\\u{2028}b"},
+        {"a\u2029b", "a\\u{2029}b"}, {"a\u202Eb", "a\\u{202E}b"}, {"a\u202Ab", "a\\u{202A}b"},
+        {"a\u2066b", "a\\u{2066}b"}, {"a\u2069b", "a\\u{2069}b"}, {"订单\u00A0已确认", "订单\u00A0已确认"},
+        {"bad \xC2 byte", "bad \xC2 byte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        EXPECT_EQ(EscapeForLog(c.text), c.escaped);
+    }
 }

@@ -69,6 +69,42 @@ TEST(PersonalDataMask, MasksMobileNumbersInFreeText) {
     ExpectMasked(std::begin(cases), std::end(cases));
 }
 
+// However a phone number is written, only its first 3 and last 4 digits
+// stay; ids, order numbers, amounts and times around it stay whole.
+TEST(PersonalDataMask, MasksPhoneNumbersHoweverTheyAreWritten) {
+    const struct {
+        const char* written;
+        const char* masked;
+    } shapes[] = {
+        {"13800138000", "138****8000"},
+        {"138 0013 8000", "138 **** 8000"},
+        {"138-0013-8000", "138-****-8000"},
+        {"138.0013.8000", "138.****.8000"},
+        {"(138)0013-8000", "(138)****-8000"},
+        {"+8613800138000", "+861******8000"},
+        {"+86 138 0013 8000", "+86 1** **** 8000"},
+        {"+86-138-0013-8000", "+86-1**-****-8000"},
+        {"008613800138000", "008********8000"},
+        {"86-13800138000", "86-1******8000"},
+        {"１３８００１３８０００", "１３８****８０００"},
+        {"138\u30000013\u30008000", "138\u3000****\u30008000"},
+        {"010-85551234", "010-****1234"},
+        {"(010)85551234", "(010)****1234"},
+        {"010 8555 1234", "010 **** 1234"},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.written);
+        const std::string around = std::string("订单20270104000116 金额12.50 顾客电话") + shape.written +
+                                   "打不通，2027-01-04 05:14:56 id 100115";
+        const std::string expected = std::string("订单20270104000116 金额12.50 顾客电话") + shape.masked +
+                                     "打不通，2027-01-04 05:14:56 id 100115";
+        EXPECT_EQ(MaskPersonalData(around), expected);
+        EXPECT_EQ(MaskPersonalData(expected), expected) << "masked twice stays as it is";
+        EXPECT_EQ(MaskPersonalData(std::string(R"({"errmsg":")") + shape.written + R"("})"),
+                  std::string(R"({"errmsg":")") + shape.masked + R"("})");
+    }
+}
+
 TEST(PersonalDataMask, MasksFormBodiesByName) {
     const MaskCase cases[] = {
         {"personal fields", "address=杭州市西湖区文三路&customer_name=王小姐&id=880231&phone=13812345555",

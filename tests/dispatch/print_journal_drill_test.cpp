@@ -302,9 +302,16 @@ TEST_F(PrintJournalDrill, ConfirmationsACrashLeftPendingAreSentAtTheNextStart) {
     EXPECT_EQ(RequestedIds(kConfirmPath), std::vector<std::string>{waiting});
     CPrintJournal journal(m_log.base().File("db/pos.db"));
     ASSERT_TRUE(journal.Open(JournalNowMs(), 3600000));
+    // The vendor's answer is noted a moment after vendor-sim has the request.
     std::vector<std::string> left;
-    for (const PendingConfirmation& pending : journal.PendingConfirmations()) left.push_back(pending.order_id);
-    EXPECT_EQ(left, std::vector<std::string>{other});
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            left.clear();
+            for (const PendingConfirmation& pending : journal.PendingConfirmations()) left.push_back(pending.order_id);
+            return left == std::vector<std::string>{other};
+        },
+        kLoadedMachineWait))
+        << testing::PrintToString(left);
 }
 
 }  // namespace
