@@ -53,7 +53,8 @@ qv::os::ServiceTxt CounterTxt(const CounterAnnouncement& announcement) {
             {"receipt", announcement.roles.receipt ? "1" : "0"},
             {"kitchen", announcement.roles.kitchen ? "1" : "0"},
             {"confirm", announcement.roles.confirm ? "1" : "0"},
-            {"ver", announcement.version.substr(0, kMaxText)}};
+            {"ver", announcement.version.substr(0, kMaxText)},
+            {"beat", std::to_string(announcement.beat)}};
 }
 
 std::optional<CounterAnnouncement> ReadCounterTxt(const qv::os::ServiceTxt& txt) {
@@ -64,5 +65,11 @@ std::optional<CounterAnnouncement> ReadCounterTxt(const qv::os::ServiceTxt& txt)
         !ReadFlag(txt, "confirm", announcement.roles.confirm)) {
         return std::nullopt;
     }
+    const auto beat = txt.find("beat");
+    if (beat == txt.end() || beat->second.empty() || beat->second.size() > 9 ||
+        beat->second.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    announcement.beat = static_cast<unsigned>(std::stoul(beat->second));
     return announcement;
 }

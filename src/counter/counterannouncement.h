@@ -25,6 +25,9 @@ struct CounterAnnouncement {
     std::string pc;
     CounterRoles roles;
     std::string version;
+    // Counts the copy's announcements: a copy that stops announcing has left
+    // the network even when nothing said goodbye (power cut, cable pulled).
+    unsigned beat = 0;
 };
 
 // Names the shop without giving the account away: the same account gives the

@@ -28,7 +28,8 @@ bool Does(const CounterRoles& roles, CounterRole role) {
     return false;
 }
 
-CounterBoard::CounterBoard(std::chrono::milliseconds take_over_after) : m_take_over_after(take_over_after) {}
+CounterBoard::CounterBoard(std::chrono::milliseconds take_over_after, std::chrono::milliseconds silent_after)
+    : m_take_over_after(take_over_after), m_silent_after(silent_after) {}
 
 void CounterBoard::SetShop(const std::string& shop, TimePoint now) {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -58,6 +59,7 @@ void CounterBoard::Found(const qv::os::FoundService& service, TimePoint now) {
     const bool changed = !entry.counter.online || entry.shop != announced->shop || entry.counter.roles != announced->roles ||
                          entry.counter.address != service.address;
     entry.keys.insert(service.key);
+    entry.heard = now;
     entry.shop = announced->shop;
     entry.counter.name = service.name;
     entry.counter.pc = announced->pc;
@@ -91,6 +93,20 @@ void CounterBoard::LoseKey(const std::string& key, TimePoint now) {
     entry.counter.online = false;
     entry.gone_since = now;
     LOG_INFO("counter " << entry.counter.name << " gone, last announced from " << entry.counter.address);
+}
+
+void CounterBoard::Expire(TimePoint now) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& item : m_entries) {
+        Entry& entry = item.second;
+        if (!entry.counter.online || now - entry.heard < m_silent_after) continue;
+        // Its announcement stays in the caches long after: heard again, it is back.
+        entry.keys.clear();
+        entry.counter.online = false;
+        entry.gone_since = now;
+        LOG_INFO("counter " << entry.counter.name << " silent, taken as gone, last announced from "
+                            << entry.counter.address);
+    }
 }
 
 std::vector<OtherCounter> CounterBoard::Counters() const {

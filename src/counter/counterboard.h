@@ -43,13 +43,16 @@ class CounterBoard {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
-    explicit CounterBoard(std::chrono::milliseconds take_over_after = std::chrono::seconds(60));
+    explicit CounterBoard(std::chrono::milliseconds take_over_after = std::chrono::seconds(60),
+                          std::chrono::milliseconds silent_after = std::chrono::seconds(50));
 
     // The shop this copy is signed in to (ShopAccountHash); empty when signed out.
     void SetShop(const std::string& shop, TimePoint now);
     void SetOwnRoles(const CounterRoles& roles);
     void Found(const qv::os::FoundService& service, TimePoint now);
     void Lost(const std::string& key, TimePoint now);
+    // Counters not heard from for a while are taken as gone.
+    void Expire(TimePoint now);
 
     // This shop's other counters, online or not, by name.
     std::vector<OtherCounter> Counters() const;
@@ -64,6 +67,7 @@ private:
         std::string shop;
         std::set<std::string> keys;
         TimePoint gone_since{};
+        TimePoint heard{};
         bool take_over_handled = false;
     };
     bool Ours(const Entry& entry) const { return !m_shop.empty() && entry.shop == m_shop; }
@@ -71,6 +75,7 @@ private:
     void LoseKey(const std::string& key, TimePoint now);
 
     const std::chrono::milliseconds m_take_over_after;
+    const std::chrono::milliseconds m_silent_after;
     mutable std::mutex m_mutex;
     std::string m_shop;
     TimePoint m_signed_in{};

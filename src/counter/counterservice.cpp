@@ -39,7 +39,17 @@ void CounterService::SetRoles(const CounterRoles& roles) {
     Announce();
 }
 
+void CounterService::Tick() {
+    const CounterBoard::TimePoint now = m_clock();
+    m_board.Expire(now);
+    if (m_signed_in && now - m_announced >= kBeat) {
+        ++m_announcement.beat;
+        Announce();
+    }
+}
+
 void CounterService::Announce() {
+    m_announced = m_clock();
     if (m_discovery) m_discovery->Announce(m_pc.empty() ? "Quorvin收银机" : m_pc, CounterTxt(m_announcement));
 }
 

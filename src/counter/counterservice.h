@@ -16,15 +16,23 @@ public:
     CounterService(const OpenDiscovery& open, Clock clock, std::string pc, std::string version,
                    std::chrono::milliseconds take_over_after = std::chrono::seconds(60));
 
+    // How often a signed-in copy announces itself even when nothing changed;
+    // the board lets a counter go after it missed a few.
+    static constexpr std::chrono::seconds kBeat{15};
+
     void SignIn(const std::string& account, const CounterRoles& roles);
     void SignOut();
     // Announced again only when they changed.
     void SetRoles(const CounterRoles& roles);
+    // Called every second or so: announces again when due, so the others
+    // know this copy is still there, and lets silent counters go.
+    void Tick();
     CounterBoard& Board() { return m_board; }
     CounterBoard::TimePoint Now() const { return m_clock(); }
 
 private:
     void Announce();
+    CounterBoard::TimePoint m_announced{};
 
     Clock m_clock;
     const std::string m_pc;

@@ -70,6 +70,7 @@ void CMainWnd::RefreshCounters() {
     auto service = GetCounterService();
     if (!service) return;
     service->SetRoles(OwnCounterRoles());
+    service->Tick();
     ShowCounterClashes(service->Board().Clashes());
     ShowCounterList(service->Board().Counters());
     if (m_bAskingTakeOver) return;

@@ -53,6 +53,8 @@ TEST(CounterAnnouncement, MalformedRecordsAreRefused) {
         {"control bytes in the name", "pc", "a\x1b[2Jb", false},
         {"name too long", "pc", std::string(64, 'x'), false},
         {"no version", "ver", "", true},
+        {"beat not a number", "beat", "-1", false},
+        {"no beat", "beat", "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -132,6 +132,23 @@ TEST_F(CounterBoardTest, NothingToAskWhenAnotherOnlineCounterStillDoesTheWork) {
     EXPECT_FALSE(board.TakeOverDue(now + 150s)) << "B's departure was covered by C when it was looked at";
 }
 
+// Nothing says goodbye for a PC whose power or cable is cut: its
+// announcements stop coming, though the caches still hold the last one.
+TEST_F(CounterBoardTest, ACounterThatStopsAnnouncingIsGoneAndBackWhenHeardAgain) {
+    board.Found(Announced("B", {false, true, false}), now);
+    board.Found(Announced("B", {false, true, false}), now + 40s);
+    board.Expire(now + 80s);
+    EXPECT_TRUE(board.Counters().at(0).online) << "heard 40 s ago";
+    board.Expire(now + 90s);
+    EXPECT_FALSE(board.Counters().at(0).online);
+    EXPECT_FALSE(board.TakeOverDue(now + 149s));
+    EXPECT_TRUE(board.TakeOverDue(now + 150s)) << "a minute after it was taken as gone";
+    board.Found(Announced("B", {false, true, false}), now + 160s);
+    EXPECT_TRUE(board.Counters().at(0).online);
+    board.Lost("2/0/B", now + 170s);
+    EXPECT_FALSE(board.Counters().at(0).online) << "its goodbye still counts";
+}
+
 TEST_F(CounterBoardTest, TheMinuteCountsOnlyWhileThisCopyIsSignedInToTheShop) {
     board.SetShop("", now);
     board.Found(Announced("B", {false, true, false}), now);
@@ -178,8 +195,19 @@ TEST(CounterService, AnnouncesWhileSignedInAndLogsWhereOthersAnnouncedFrom) {
     EXPECT_EQ(log.Count("unreadable: C from 10.0.0.9"), 1);
     EXPECT_EQ(service.Board().Counters().size(), 1u);
 
+    now += CounterService::kBeat - 1s;
+    service.Tick();
+    EXPECT_EQ(shared->announcements, 2);
+    now += 1s;
+    service.Tick();
+    EXPECT_EQ(shared->announcements, 3) << "announced again while nothing changed";
+    EXPECT_EQ(ReadCounterTxt(shared->txt)->beat, 1u);
+
     service.SignOut();
     EXPECT_FALSE(shared->announced);
+    now += CounterService::kBeat;
+    service.Tick();
+    EXPECT_FALSE(shared->announced) << "signed out: nothing announced";
 }
 
 TEST(CounterService, WithoutADaemonTheCopyWorksAlone) {

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
             command >> word;
             if (word == "roles") service->SetRoles(ReadRoles(command));
         }
+        service->Tick();
         std::string now;
         for (const OtherCounter& counter : service->Board().Counters()) now += Describe(counter) + "\n";
         if (now != shown) std::cout << now << std::flush;
