@@ -23,12 +23,13 @@ std::vector<WatchedRow> ListWatch::LookAtRefunds(const std::vector<WatchedRow>& 
     return news;
 }
 
-std::vector<WatchedRow> ListWatch::LookAtCancelled(const std::vector<WatchedRow>& rows) {
+std::vector<WatchedRow> ListWatch::LookAtCancelled(const std::vector<WatchedRow>& rows, bool& first) {
     std::vector<WatchedRow> news;
     std::set<std::string> listed;
+    first = !m_cancelledSeen;
     for (const WatchedRow& row : rows) {
         listed.insert(row.id);
-        if (m_cancelledSeen && !m_cancelled.count(row.id)) news.push_back(row);
+        if (first || !m_cancelled.count(row.id)) news.push_back(row);
     }
     m_cancelled = std::move(listed);
     m_cancelledSeen = true;

@@ -23,9 +23,10 @@ public:
     // news, since each still needs an answer. `answered`: those waiting at the
     // last look and no longer.
     std::vector<WatchedRow> LookAtRefunds(const std::vector<WatchedRow>& rows, std::vector<std::string>& answered);
-    // Orders on the cancelled list that were not on it at the last look; the
-    // first look only learns what is there.
-    std::vector<WatchedRow> LookAtCancelled(const std::vector<WatchedRow>& rows);
+    // Orders on the cancelled list that were not on it at the last look. The
+    // first look cannot tell old from new: it returns every row with `first`
+    // set, for the caller to keep those it has reason to call new.
+    std::vector<WatchedRow> LookAtCancelled(const std::vector<WatchedRow>& rows, bool& first);
 
 private:
     std::set<std::string> m_waiting;

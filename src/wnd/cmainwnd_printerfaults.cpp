@@ -60,6 +60,7 @@ void CMainWnd::WatchPrinterFaults() {
         event.title = card.text;
         event.detail = card.recovered ? L"等待的小票正在打印" : L"恢复后会自动补打，也可在打印记录中处理";
         event.buttons = {{"history", L"打印记录"}, {"close", L"知道了"}};
+        event.first = true;
         m_pNotice->ShowEvent(event);
     }
     // A fault that is over takes its card and the cashier's "知道了" with it.

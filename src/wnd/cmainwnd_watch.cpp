@@ -29,6 +29,8 @@ std::chrono::milliseconds g_watchInterval{30000};
 constexpr int kCancelledList = 6;
 constexpr int kRefundList = 7;
 constexpr char kRefundKey[] = "refund:";
+// Taken in this long before the first look, a cancelled order is still news.
+constexpr std::int64_t kFirstLookMs = 2 * 60 * 60 * 1000;
 constexpr char kCancelKey[] = "cancel:";
 // Kept for the cards' actions, as many as the pop-up keeps cards.
 constexpr std::size_t kRowsKept = 20;
@@ -104,7 +106,10 @@ void CMainWnd::WatchLists() {
                 }
             }
             if (cancelled.ok) {
-                for (const WatchedRow& row : m_listWatch.LookAtCancelled(cancelled.rows)) OnOrderCancelled(row);
+                bool first = false;
+                for (const WatchedRow& row : m_listWatch.LookAtCancelled(cancelled.rows, first)) {
+                    OnOrderCancelled(row, first);
+                }
             }
         };
     });
@@ -135,11 +140,25 @@ void CMainWnd::OnRefundRequest(const WatchedRow& row) {
     if (m_notes) m_notes->Show(kRefundKey + row.id, {caption + L" 申请退款", RowFacts(row), true, {{"view", L"查看"}}});
 }
 
-void CMainWnd::OnOrderCancelled(const WatchedRow& row) {
+void CMainWnd::OnOrderCancelled(const WatchedRow& row, bool first_look) {
     // Only orders this counter took in concern its kitchen.
     if (!m_pMessagePush) return;
     const std::vector<JournalEntry> jobs = m_pMessagePush->GetOrderPrintJobs(row.id);
     if (jobs.empty()) return;
+    // At the first look after a start an order taken in lately is news (it
+    // may have been cancelled while this copy was away); older ones are the
+    // kitchen's past.
+    if (first_look) {
+        const std::int64_t now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch()).count();
+        const bool lately = std::any_of(jobs.begin(), jobs.end(), [now_ms](const JournalEntry& job) {
+            return now_ms - job.created_ms < kFirstLookMs;
+        });
+        const bool answered = std::any_of(jobs.begin(), jobs.end(), [](const JournalEntry& job) {
+            return job.source == JournalSource::kCancellation || job.note == kFailOrderCancelled;
+        });
+        if (!lately || answered) return;
+    }
     LOG_INFO("order cancelled after it was taken in, order no:" << row.order_no);
     KeepWatchedRow(row);
     const bool waiting = std::any_of(jobs.begin(), jobs.end(), [](const JournalEntry& job) {

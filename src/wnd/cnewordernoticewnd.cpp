@@ -144,10 +144,10 @@ bool CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
     for (int i = 0; i < cards->GetCount(); ++i) {
         if (cards->GetItemAt(i)->GetUserData() == U(order.id)) return false;
     }
-    // Events stay on top; the orders follow by arrival.
+    // The orders sit by arrival between the events before them and after them.
     const int events = EventCount();
     int at = events;
-    while (at < cards->GetCount() &&
+    while (at < cards->GetCount() - TrailingEventCount() &&
            m_shown[CDovatrekString::UnicodeToUtf8(cards->GetItemAt(at)->GetUserData())].arrival > arrival) {
         ++at;
     }
@@ -181,8 +181,8 @@ bool CNewOrderNoticeWnd::AddOrder(const CWaimaiOrder& order, unsigned arrival) {
     // reaches it (it sits above the cut), so nothing touches a removed card.
     m_shown[order.id] = Shown{order, arrival};
     cards->AddAt(card, at);
-    while (cards->GetCount() - events > kCardsKept) {
-        CControlUI* oldest = cards->GetItemAt(cards->GetCount() - 1);
+    while (cards->GetCount() - events - TrailingEventCount() > kCardsKept) {
+        CControlUI* oldest = cards->GetItemAt(cards->GetCount() - TrailingEventCount() - 1);
         m_shown.erase(CDovatrekString::UnicodeToUtf8(oldest->GetUserData()));
         cards->Remove(oldest);
     }
@@ -204,7 +204,7 @@ bool CNewOrderNoticeWnd::OpenNewest() {
 void CNewOrderNoticeWnd::ShowCount() {
     if (CControlUI* title = m_pm.FindControl(L"new_order_notice_title")) {
         // Only events on it: it is no longer about new orders.
-        const bool events_only = m_shown.empty() && EventCount() > 0;
+        const bool events_only = m_shown.empty() && EventCount() + TrailingEventCount() > 0;
         title->SetText(events_only ? std::wstring(L"需要处理")
                        : m_unseen > 1 ? L"新订单 " + std::to_wstring(m_unseen)
                                       : std::wstring(L"新订单"));
@@ -359,7 +359,12 @@ void CNewOrderNoticeWnd::ShowEvent(const EventCard& event) {
             // The main action sits at the right end, where the orders' cards have theirs.
             row->AddAt(button, 1);
         }
-        cards->AddAt(card, 0);
+        if (event.first) {
+            card->AddCustomAttribute(L"first", L"1");
+            cards->AddAt(card, 0);
+        } else {
+            cards->Add(card);
+        }
     }
     SetText(card, L"new_order_notice_event_title", event.title);
     SetText(card, L"new_order_notice_event_detail", event.detail);
@@ -377,11 +382,21 @@ void CNewOrderNoticeWnd::RemoveEvent(const std::string& key) {
     if (cards->GetCount() == 0) Close(IDOK);
 }
 
+int CNewOrderNoticeWnd::TrailingEventCount() const {
+    CContainerUI* cards = Cards();
+    int events = 0;
+    while (cards && events < cards->GetCount() - EventCount() &&
+           cards->GetItemAt(cards->GetCount() - 1 - events)->GetUserData().rfind(kEventKeyPrefix, 0) == 0 &&
+           cards->GetItemAt(cards->GetCount() - 1 - events)->GetCustomAttribute(L"first") != L"1") {
+        ++events;
+    }
+    return events;
+}
+
 int CNewOrderNoticeWnd::EventCount() const {
     CContainerUI* cards = Cards();
     int events = 0;
-    while (cards && events < cards->GetCount() &&
-           cards->GetItemAt(events)->GetUserData().rfind(kEventKeyPrefix, 0) == 0) {
+    while (cards && events < cards->GetCount() && cards->GetItemAt(events)->GetCustomAttribute(L"first") == L"1") {
         ++events;
     }
     return events;

@@ -30,7 +30,7 @@ public:
     // disabled, so that nothing moves under a double click.
     enum class Accept { kNone, kOffered, kSending, kAccepted };
 
-    // Something else that needs a person, shown above the orders' cards:
+    // Something else that needs a person, shown beside the orders' cards:
     // a refund request, a cancellation, a printer that cannot print.
     struct EventCard {
         // Names the event: a second one with the same key replaces it.
@@ -39,6 +39,9 @@ public:
         std::wstring detail;
         // (action, caption), the first drawn as the main one.
         std::vector<std::pair<std::string, std::wstring>> buttons;
+        // Before the orders' cards (a printer that cannot print holds them
+        // all up); other events follow them, so that many never bury a new order.
+        bool first = false;
     };
     // Called with the card's key and the button's action; the card stays
     // until the handler removes it.
@@ -102,8 +105,9 @@ private:
 
     void DropAll();
     CControlUI* Card(const std::string& id) const;
-    // Event cards lead the list.
+    // Event cards before the orders' cards, and after them.
     int EventCount() const;
+    int TrailingEventCount() const;
 
     OpenHandler m_onOpen;
     DropHandler m_onDropped;

@@ -41,9 +41,12 @@ TEST(ListWatch, RefundRequestsWaitingForTheShopAreNewsOnce) {
 
 TEST(ListWatch, CancellationsAreNewsFromTheSecondLookOn) {
     ListWatch watch;
-    EXPECT_TRUE(watch.LookAtCancelled({Row("x"), Row("y")}).empty()) << "what was cancelled before is no news";
-    EXPECT_EQ(Ids(watch.LookAtCancelled({Row("z"), Row("x"), Row("y")})), std::vector<std::string>{"z"});
-    EXPECT_TRUE(watch.LookAtCancelled({Row("z"), Row("x")}).empty());
+    bool first = false;
+    EXPECT_EQ(Ids(watch.LookAtCancelled({Row("x"), Row("y")}, first)), (std::vector<std::string>{"x", "y"}));
+    EXPECT_TRUE(first) << "the caller decides what of the first look is new";
+    EXPECT_EQ(Ids(watch.LookAtCancelled({Row("z"), Row("x"), Row("y")}, first)), std::vector<std::string>{"z"});
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(watch.LookAtCancelled({Row("z"), Row("x")}, first).empty());
 }
 
 TEST(ListWatch, RefundStateWords) {

@@ -111,10 +111,12 @@ TEST_F(NewOrderNoticeCards, EventCardsLeadAndAnswerByTheirKey) {
     std::vector<std::string> clicked;
     notice->SetOnEvent([&](const std::string& key, const std::string& action) { clicked.push_back(key + "/" + action); });
     notice->AddOrder(Order(1), 1);
-    notice->ShowEvent({"printer:k1", L"后厨1 缺纸，1 张待打", L"恢复后会自动补打", {{"history", L"打印记录"}, {"close", L"知道了"}}});
+    notice->ShowEvent({"printer:k1", L"后厨1 缺纸，1 张待打", L"恢复后会自动补打", {{"history", L"打印记录"}, {"close", L"知道了"}}, true});
+    notice->ShowEvent({"refund:9", L"#9 申请退款", L"", {{"view", L"查看"}}, false});
     notice->AddOrder(Order(2), 2);
     auto* cards = Pm().FindControl<CContainerUI>(L"new_order_notice_list");
-    ASSERT_EQ(cards->GetCount(), 3);
+    ASSERT_EQ(cards->GetCount(), 4);
+    EXPECT_EQ(cards->GetItemAt(3)->GetUserData(), L"event:refund:9") << "after the orders";
     auto* event = dynamic_cast<CContainerUI*>(cards->GetItemAt(0));
     ASSERT_NE(event->FindSubControl(L"new_order_notice_event_title"), nullptr);
     EXPECT_EQ(event->FindSubControl(L"new_order_notice_event_title")->GetText(), L"后厨1 缺纸，1 张待打");
@@ -123,8 +125,8 @@ TEST_F(NewOrderNoticeCards, EventCardsLeadAndAnswerByTheirKey) {
     EXPECT_EQ(notice->Orders()[1].id, "id1");
 
     // The same key brings the card up to date in its place.
-    notice->ShowEvent({"printer:k1", L"后厨1 缺纸，2 张待打", L"", {}});
-    EXPECT_EQ(cards->GetCount(), 3);
+    notice->ShowEvent({"printer:k1", L"后厨1 缺纸，2 张待打", L"", {}, true});
+    EXPECT_EQ(cards->GetCount(), 4);
     EXPECT_EQ(event->FindSubControl(L"new_order_notice_event_title")->GetText(), L"后厨1 缺纸，2 张待打");
 
     std::vector<CControlUI*> buttons;
@@ -138,6 +140,23 @@ TEST_F(NewOrderNoticeCards, EventCardsLeadAndAnswerByTheirKey) {
     notice->RemoveEvent("printer:k1");
     EXPECT_FALSE(notice->HasEvent("printer:k1"));
     EXPECT_EQ(notice->Orders().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Orders that overflow the pop-up make way among themselves: an event after
+// them keeps its card.
+TEST_F(NewOrderNoticeCards, AFullPopupTrimsOrdersNotTheEventsAfterThem) {
+    notice->ShowEvent({"refund:9", L"#9 申请退款", L"", {{"view", L"查看"}}, false});
+    for (unsigned arrival = 1; arrival <= 21; ++arrival) notice->AddOrder(Order(arrival), arrival);
+    auto* cards = Pm().FindControl<CContainerUI>(L"new_order_notice_list");
+    ASSERT_EQ(cards->GetCount(), 21);
+    EXPECT_EQ(cards->GetItemAt(20)->GetUserData(), L"event:refund:9");
+    EXPECT_EQ(notice->Orders().size(), 20u);
+    EXPECT_EQ(notice->Orders().front().id, "id21");
+    EXPECT_EQ(notice->Orders().back().id, "id2");
 }
 
 }  // namespace
