@@ -27,7 +27,9 @@ namespace {
 
 using S = CDovatrekString;
 
-constexpr int kRowHeight = 30;
+constexpr int kRowHeight = 28;
+// The best sellers' rows, a little denser so the hour bars fit under them at 768 pixels.
+constexpr int kDishRowHeight = 26;
 constexpr int kBarRoom = 90;
 constexpr DWORD kBarColour = 0xFFFF8A50;
 constexpr DWORD kHeadColour = 0xFF66758A;
@@ -50,9 +52,9 @@ CLabelUI* Cell(const std::wstring& text, int width, UINT align, DWORD colour = 0
     return label;
 }
 
-CHorizontalLayoutUI* Line(std::initializer_list<CControlUI*> cells) {
+CHorizontalLayoutUI* Line(std::initializer_list<CControlUI*> cells, int height = kRowHeight) {
     auto* line = new CHorizontalLayoutUI;
-    line->SetFixedHeight(kRowHeight);
+    line->SetFixedHeight(height);
     for (CControlUI* cell : cells) line->Add(cell);
     return line;
 }
@@ -194,14 +196,16 @@ void DaySummaryPage::Show() {
     }
     if (CContainerUI* dishes = Box(m_pm, L"day_summary_dishes")) {
         dishes->RemoveAll();
-        dishes->Add(Line({Cell(L"热销菜品", 0, DT_LEFT, kHeadColour), Cell(L"数量", 80, DT_RIGHT, kHeadColour)}));
+        dishes->Add(Line({Cell(L"热销菜品", 0, DT_LEFT, kHeadColour), Cell(L"数量", 80, DT_RIGHT, kHeadColour)},
+                         kDishRowHeight));
         for (std::size_t i = 0; i < s.dishes.size(); ++i) {
             wchar_t quantity[32];
             std::swprintf(quantity, 32, L"%g", s.dishes[i].quantity);
             dishes->Add(Line({Cell(std::to_wstring(i + 1), 28, DT_LEFT, kHeadColour),
-                              Cell(S::Utf8ToUnicode(s.dishes[i].name), 0, DT_LEFT), Cell(quantity, 80, DT_RIGHT)}));
+                              Cell(S::Utf8ToUnicode(s.dishes[i].name), 0, DT_LEFT), Cell(quantity, 80, DT_RIGHT)},
+                             kDishRowHeight));
         }
-        if (s.dishes.empty()) dishes->Add(Line({Cell(L"（无）", 0, DT_LEFT, kHeadColour)}));
+        if (s.dishes.empty()) dishes->Add(Line({Cell(L"（无）", 0, DT_LEFT, kHeadColour)}, kDishRowHeight));
     }
     if (CContainerUI* hours = Box(m_pm, L"day_summary_hours")) {
         hours->RemoveAll();
