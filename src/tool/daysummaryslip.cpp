@@ -19,7 +19,7 @@ struct Columns {
     std::size_t amount;
 };
 
-Columns ColumnsOf(int paper) { return paper == kPaper58 ? Columns{32, 10, 5, 9} : Columns{48, 16, 8, 12}; }
+Columns ColumnsOf(int paper) { return paper == kPaper58 ? Columns{32, 8, 5, 10} : Columns{48, 16, 8, 12}; }
 
 // GBK text cut or padded to `width` bytes, never splitting a character.
 std::string Fit(const std::string& gbk, std::size_t width) {
@@ -104,7 +104,8 @@ void WriteDaySummary(CPosPrinter& printer, const DaySummary& summary, const std:
     slip.Rule();
     slip.Text("每小时订单");
     const int most = *std::max_element(summary.per_hour.begin(), summary.per_hour.end());
-    const std::size_t bar_room = slip.Width() - 10;
+    // "HH:00 ", the bar, a blank and the count fill at most one line.
+    const std::size_t bar_room = slip.Width() - 7 - std::to_string(most).size();
     for (int hour = 0; hour < 24; ++hour) {
         const int count = summary.per_hour[hour];
         if (count == 0) continue;

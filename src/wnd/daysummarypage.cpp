@@ -31,6 +31,7 @@ constexpr int kRowHeight = 28;
 // The best sellers' rows, a little denser so the hour bars fit under them at 768 pixels.
 constexpr int kDishRowHeight = 26;
 constexpr int kBarRoom = 90;
+constexpr int kStateWidth = 180;
 constexpr DWORD kBarColour = 0xFFFF8A50;
 constexpr DWORD kHeadColour = 0xFF66758A;
 
@@ -164,17 +165,19 @@ void DaySummaryPage::Show() {
     const DaySummary& s = m_summary;
     if (CContainerUI* states = Box(m_pm, L"day_summary_states")) {
         states->RemoveAll();
-        states->Add(Line({Cell(L"状态", 0, DT_LEFT, kHeadColour), Cell(L"单数", 70, DT_RIGHT, kHeadColour),
-                          Cell(L"金额", 110, DT_RIGHT, kHeadColour), Cell(L"客单价", 100, DT_RIGHT, kHeadColour)}));
+        // Figures stay beside their state on a wide screen, not across it.
+        states->Add(Line({Cell(L"状态", kStateWidth, DT_LEFT, kHeadColour), Cell(L"单数", 70, DT_RIGHT, kHeadColour),
+                          Cell(L"金额", 110, DT_RIGHT, kHeadColour), Cell(L"客单价", 100, DT_RIGHT, kHeadColour),
+                          new CControlUI}));
         for (const DaySummary::State& state : s.states) {
-            states->Add(Line({Cell(S::Utf8ToUnicode(state.status), 0, DT_LEFT),
+            states->Add(Line({Cell(S::Utf8ToUnicode(state.status), kStateWidth, DT_LEFT),
                               Cell(std::to_wstring(state.orders), 70, DT_RIGHT),
                               Cell(Amount(state.takings), 110, DT_RIGHT),
-                              Cell(Average(state.orders, state.takings), 100, DT_RIGHT)}));
+                              Cell(Average(state.orders, state.takings), 100, DT_RIGHT), new CControlUI}));
         }
-        states->Add(Line({Cell(L"合计", 0, DT_LEFT, 0xFF1F2D3D), Cell(std::to_wstring(s.orders), 70, DT_RIGHT),
+        states->Add(Line({Cell(L"合计", kStateWidth, DT_LEFT, 0xFF1F2D3D), Cell(std::to_wstring(s.orders), 70, DT_RIGHT),
                           Cell(Amount(s.takings), 110, DT_RIGHT, 0xFFE4572E),
-                          Cell(Average(s.orders, s.takings), 100, DT_RIGHT)}));
+                          Cell(Average(s.orders, s.takings), 100, DT_RIGHT), new CControlUI}));
         states->SetFixedHeight(static_cast<int>(s.states.size() + 2) * kRowHeight + 16);
     }
     const auto set = [this](const wchar_t* name, const std::wstring& text) {
