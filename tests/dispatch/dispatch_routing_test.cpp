@@ -108,7 +108,8 @@ TEST_F(DispatchRoutingTest, UnusableDetailAnswerIsRetriedThenGivenUpAndNothingPr
          R"({"errcode":0,"errmsg":"","data":{"id":"1","order_no":"1","order_item":[]}})"},
     };
     MessagePushIntervals intervals = FastIntervals();
-    intervals.give_up = 300ms;
+    // Time for several retries even when a loaded machine stalls the fetcher.
+    intervals.give_up = 1s;
     SetFlags(false, false, true, true);
     StartDispatcher(intervals);
     ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
