@@ -322,6 +322,8 @@ void CNewOrderNoticeWnd::SetCardAccept(const std::string& id, Accept accept) {
     if (!button->IsVisible() && (accept == Accept::kNone || accept == Accept::kAccepted)) return;
     button->SetVisible(true);
     button->SetEnabled(accept == Accept::kOffered);
+    // A pale button reads as done, not as one more thing to press.
+    button->SetAttribute(L"bkcolor", accept == Accept::kOffered ? L"#FF2BA471" : L"#FF9BCFB5");
     button->SetText(accept == Accept::kSending ? L"接单中…" : accept == Accept::kAccepted ? L"已接单" : L"接单");
 }
 
