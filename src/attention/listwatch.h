@@ -23,6 +23,8 @@ public:
     // news, since each still needs an answer. `answered`: those waiting at the
     // last look and no longer.
     std::vector<WatchedRow> LookAtRefunds(const std::vector<WatchedRow>& rows, std::vector<std::string>& answered);
+    // Refund requests waiting for the shop at the last look.
+    int WaitingRefunds() const { return static_cast<int>(m_waiting.size()); }
     // Orders on the cancelled list that were not on it at the last look. The
     // first look cannot tell old from new: it returns every row with `first`
     // set, for the caller to keep those it has reason to call new.

@@ -298,7 +298,7 @@ private:
     // those on the pop-up now.
     std::set<std::string> m_printerCardsClosed;
     std::set<std::string> m_printerCardsShown;
-    // The refund list's count as last fetched; -1 while not known.
+    // Refund requests waiting for the shop at the watch's last look; -1 before it.
     int m_refundsWaiting = -1;
     // Why the alert cannot be played; empty while it plays.
     std::wstring m_soundFailure;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kRefundList = 7;
-
 struct CountedTab {
     int type;
     const wchar_t* option;
@@ -43,7 +41,6 @@ int FetchCount(int type) {
 void CMainWnd::ShowTabCount(int type, int count) {
     for (const CountedTab& tab : kCountedTabs) {
         if (tab.type != type) continue;
-        if (type == kRefundList && count >= 0) m_refundsWaiting = count;
         CControlUI* option = m_pm.FindControl(tab.option);
         if (!option || count < 0) return;
         option->SetText(count > 0 ? std::wstring(tab.caption) + L" " + std::to_wstring(count) : tab.caption);

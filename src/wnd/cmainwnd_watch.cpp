@@ -86,7 +86,10 @@ std::wstring RowFacts(const WatchedRow& row) {
 void CMainWnd::SetListWatchInterval(std::chrono::milliseconds interval) { g_watchInterval = interval; }
 
 void CMainWnd::StartListWatch() {
-    if (g_watchInterval.count() > 0) ::SetTimer(m_hWnd, kWatchTimer, static_cast<UINT>(g_watchInterval.count()));
+    if (g_watchInterval.count() <= 0) return;
+    ::SetTimer(m_hWnd, kWatchTimer, static_cast<UINT>(g_watchInterval.count()));
+    // What waits for the shop is known from the start, not half a minute later.
+    WatchLists();
 }
 
 void CMainWnd::WatchLists() {
@@ -104,6 +107,7 @@ void CMainWnd::WatchLists() {
                 for (const std::string& id : answered) {
                     if (m_pNotice) m_pNotice->RemoveEvent(kRefundKey + id);
                 }
+                m_refundsWaiting = m_listWatch.WaitingRefunds();
             }
             if (cancelled.ok) {
                 bool first = false;

@@ -27,6 +27,7 @@ TEST(ListWatch, RefundRequestsWaitingForTheShopAreNewsOnce) {
     // At sign-in every request still waiting needs an answer; answered ones do not.
     EXPECT_EQ(Ids(watch.LookAtRefunds({Row("a", "1"), Row("b", "2"), Row("c", "5")}, answered)),
               (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(watch.WaitingRefunds(), 2);
     EXPECT_TRUE(Ids(watch.LookAtRefunds({Row("a", "1"), Row("b", "2"), Row("c", "5")}, answered)).empty());
     EXPECT_TRUE(answered.empty());
 
