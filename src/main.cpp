@@ -8,6 +8,7 @@
 #include "network/cmessagepush_registry.h"
 #include "network/cquorvinhttpclient.h"
 #include "network/cquorvinhttpclient_transport.h"
+#include "order/orderbookday.h"
 #include "order/orderbookfeed.h"
 #include "params.h"
 #include "platform/os/app_dirs.h"
@@ -41,11 +42,7 @@ int main() {
     if (!TakeSingleInstance()) return 0;
 
     LoadParams();
-    orderbook::Start(std::string(), [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    });
+    orderbook::Start(std::string(), WallClockMs);
     ApplyAutoStartOnFirstStart(qv::os::CurrentAppDirs().installed);
     SetCounterService(DesktopCounterService());
 

@@ -1,5 +1,6 @@
 #include "order/orderbookday.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -19,6 +20,11 @@ bool Digits(const std::string& text, std::size_t from, std::size_t count) {
 }
 
 }  // namespace
+
+std::int64_t WallClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string LocalDay(std::int64_t ms) {
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000);

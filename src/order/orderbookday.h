@@ -5,6 +5,8 @@
 // Days of the order book are the shop's calendar days, "YYYY-MM-DD" by the
 // local clock, so that they sort as text.
 
+// Milliseconds since 1970 by the wall clock.
+std::int64_t WallClockMs();
 // The local day that `ms` since 1970 falls on.
 std::string LocalDay(std::int64_t ms);
 // The local day `days` after `day` (negative: before); `day` itself when it

@@ -35,11 +35,6 @@ constexpr int kStateWidth = 180;
 constexpr DWORD kBarColour = 0xFFFF8A50;
 constexpr DWORD kHeadColour = 0xFF66758A;
 
-std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 std::wstring Amount(double amount) { return S::Utf8ToUnicode(SummaryAmount(amount)); }
 
 std::wstring Average(int orders, double takings) { return orders > 0 ? Amount(takings / orders) : L"-"; }
@@ -90,7 +85,7 @@ void DaySummaryPage::Open(int back) {
     if (!IsShown()) m_back = back;
     tab->SelectItem(tab->GetItemIndex(m_page));
     SetResult(L"", false);
-    Load(LocalDay(NowMs()));
+    Load(LocalDay(WallClockMs()));
 }
 
 void DaySummaryPage::Load(const std::string& day) {
@@ -107,7 +102,7 @@ void DaySummaryPage::Load(const std::string& day) {
         sources.book = book.get();
         DayOrders orders = GatherDay(day, sources);
         std::vector<std::string> days = book ? book->Days() : std::vector<std::string>();
-        const std::optional<PrintFigures> prints = DayPrintFigures(day, NowMs());
+        const std::optional<PrintFigures> prints = DayPrintFigures(day, WallClockMs());
         return windowrequests::Apply([this, load, orders, days, prints] {
             if (load != m_load) return;
             FillDays(days);
@@ -127,7 +122,7 @@ void DaySummaryPage::Load(const std::string& day) {
         };
         sources.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kDetailPauseMs)); };
         DayOrders orders = GatherDay(day, sources);
-        const std::optional<PrintFigures> prints = DayPrintFigures(day, NowMs());
+        const std::optional<PrintFigures> prints = DayPrintFigures(day, WallClockMs());
         return windowrequests::Apply([this, load, orders, prints] {
             if (load != m_load) return;
             m_checking = false;
@@ -146,7 +141,7 @@ void DaySummaryPage::FillDays(const std::vector<std::string>& days) {
     auto* combo = m_pm.FindControl<CComboUI>(L"day_summary_day");
     if (combo == nullptr) return;
     std::vector<std::string> shown = days;
-    const std::string today = LocalDay(NowMs());
+    const std::string today = LocalDay(WallClockMs());
     if (std::find(shown.begin(), shown.end(), today) == shown.end()) shown.insert(shown.begin(), today);
     std::sort(shown.rbegin(), shown.rend());
     if (shown == m_days) return;

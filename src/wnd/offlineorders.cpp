@@ -1,6 +1,5 @@
 #include "wnd/offlineorders.h"
 
-#include <chrono>
 
 #include "control/orderlistui.h"
 #include "network/cquorvinhttpclient.h"
@@ -16,11 +15,6 @@
 #include "wnd/windowrequests.h"
 
 namespace {
-
-std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 bool ListAnswered(const std::string& response) {
     rapidjson::Document doc;
@@ -79,7 +73,7 @@ void OfflineOrders::Load() {
         std::vector<FoundOrder> found;
         int count = 0;
         if (auto book = orderbook::Reader()) {
-            const std::string today = LocalDay(NowMs());
+            const std::string today = LocalDay(WallClockMs());
             count = book->CountDay(today);
             for (const BookOrder& order : book->Day(today, page * kOrderListPageSize, kOrderListPageSize)) {
                 found.push_back(FoundInBook(order));

@@ -15,11 +15,6 @@ namespace {
 
 constexpr std::size_t kMostFound = 50;
 
-std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 }  // namespace
 
 OrderSearchBox::OrderSearchBox(CPaintManagerUI& pm, std::function<OrderListUI*()> list)
@@ -101,7 +96,7 @@ void OrderSearchBox::OnTimer() {
 
 void OrderSearchBox::Scan() {
     m_scanning = true;
-    const std::string today = LocalDay(NowMs());
+    const std::string today = LocalDay(WallClockMs());
     windowrequests::StartBackground(Window(), [this, today] {
         auto scanned = std::make_shared<TodayLists>(ScanTodayListsOnServer(today));
         for (int type = 1; type <= 7; ++type) {

@@ -2,22 +2,17 @@
 // and prints from it, and the server's lists back by themselves.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "order/cwaimaiorder.h"
+#include "order/orderbookday.h"
 #include "order/orderbookfeed.h"
 #include "wnd/main_wnd_fixture.h"
 #include "wnd/offlineorders.h"
 
 namespace {
-
-std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 class OfflineOrdersTest : public MainWndFixture {
 protected:
@@ -28,7 +23,7 @@ protected:
         m_hadZone = zone != nullptr;
         setenv("TZ", "CST-8", 1);
         tzset();
-        EXPECT_TRUE(orderbook::Start(log.base().File("db/pos.db"), NowMs));
+        EXPECT_TRUE(orderbook::Start(log.base().File("db/pos.db"), WallClockMs));
         OfflineOrders::SetProbeInterval(200);
     }
     ~OfflineOrdersTest() override {

@@ -1,23 +1,17 @@
 // The search box above the order lists, driven as a cashier would.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "order/orderbook.h"
+#include "order/orderbookday.h"
 #include "order/orderbookfeed.h"
 #include "platform/ui/uiedit.h"
 #include "wnd/main_wnd_fixture.h"
 
 namespace {
 
-std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 class OrderSearch : public MainWndFixture {
 protected:
-    OrderSearch() { EXPECT_TRUE(orderbook::Start(log.base().File("db/pos.db"), NowMs)); }
+    OrderSearch() { EXPECT_TRUE(orderbook::Start(log.base().File("db/pos.db"), WallClockMs)); }
     ~OrderSearch() override { orderbook::Stop(); }
 
     void Type(const std::wstring& text) {
@@ -34,7 +28,7 @@ TEST_F(OrderSearch, FindsInTheBookAtOnceThenOnTheServer) {
     orderbook::Reader()->Record(R"({"errcode":0,"errmsg":"","data":{"id":"gone-1","restaurant_number":")" +
                                     wanted.Text("restaurant_number") +
                                     R"(","order_no":"WM1","order_date":"2026-12-30 12:00:00","order_status":"交易成功"}})",
-                                NowMs());
+                                WallClockMs());
     ASSERT_TRUE(OpenMain());
     ASSERT_EQ(RowIds(), ids);
 
