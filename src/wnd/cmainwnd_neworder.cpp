@@ -151,6 +151,8 @@ void CMainWnd::MakeRoomForNotice() {
             right_room.right = std::max(0, covered);
         }
     }
+    // The other counters' notices under the list give up the same column.
+    if (CControlUI* counters = m_pm.FindControl(L"main_counter_notices")) counters->SetPadding(right_room);
     const RECT was_right = body->GetPadding();
     const RECT was_left = stale->GetPadding();
     if (was_right.right == right_room.right && was_left.left == left_room.left) return;
