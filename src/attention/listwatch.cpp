@@ -2,7 +2,8 @@
 
 namespace {
 
-bool Waiting(const WatchedRow& row) { return row.refund_status == "1" || row.refund_status == "5"; }
+// A request asked again (5) waits for the vendor's staff, not for the shop.
+bool Waiting(const WatchedRow& row) { return row.refund_status == "1"; }
 
 }  // namespace
 
@@ -41,6 +42,6 @@ std::wstring RefundStateText(const std::string& refund_status) {
     if (refund_status == "2") return L"已同意退款";
     if (refund_status == "3") return L"已拒绝退款";
     if (refund_status == "4") return L"退款未通过";
-    if (refund_status == "5") return L"顾客再次申请";
+    if (refund_status == "5") return L"等待客服处理";
     return L"";
 }

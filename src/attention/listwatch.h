@@ -18,9 +18,9 @@ struct WatchedRow {
 // never comes back to it: the last look is all there is to remember.
 class ListWatch {
 public:
-    // Refund requests waiting for the shop (refund state 1, or 5 asked again)
-    // not waiting at the last look; at the first look every waiting one is
-    // news, since each still needs an answer. `answered`: those waiting at the
+    // Refund requests waiting for the shop (refund state 1) not waiting at
+    // the last look; at the first look every waiting one is news, since each
+    // still needs an answer. `answered`: those waiting at the
     // last look and no longer.
     std::vector<WatchedRow> LookAtRefunds(const std::vector<WatchedRow>& rows, std::vector<std::string>& answered);
     // Refund requests waiting for the shop at the last look.

@@ -24,20 +24,19 @@ std::vector<std::string> Ids(const std::vector<WatchedRow>& rows) {
 TEST(ListWatch, RefundRequestsWaitingForTheShopAreNewsOnce) {
     ListWatch watch;
     std::vector<std::string> answered;
-    // At sign-in every request still waiting needs an answer; answered ones do not.
-    EXPECT_EQ(Ids(watch.LookAtRefunds({Row("a", "1"), Row("b", "2"), Row("c", "5")}, answered)),
-              (std::vector<std::string>{"a", "c"}));
+    // At sign-in every request still waiting for the shop needs an answer;
+    // answered ones, and one asked again that the vendor's staff now hold, do not.
+    EXPECT_EQ(Ids(watch.LookAtRefunds({Row("a", "1"), Row("b", "2"), Row("c", "5"), Row("e", "1")}, answered)),
+              (std::vector<std::string>{"a", "e"}));
     EXPECT_EQ(watch.WaitingRefunds(), 2);
-    EXPECT_TRUE(Ids(watch.LookAtRefunds({Row("a", "1"), Row("b", "2"), Row("c", "5")}, answered)).empty());
+    EXPECT_TRUE(Ids(watch.LookAtRefunds({Row("a", "1"), Row("b", "2"), Row("e", "1")}, answered)).empty());
     EXPECT_TRUE(answered.empty());
 
-    // A new request; "a" answered (refused, still on the list), "c" gone from it.
+    // A new request; "a" answered (refused, still on the list), "e" gone from it.
     EXPECT_EQ(Ids(watch.LookAtRefunds({Row("d", "1"), Row("a", "3"), Row("b", "2")}, answered)),
               std::vector<std::string>{"d"});
-    EXPECT_EQ(answered, (std::vector<std::string>{"a", "c"}));
-
-    // Refused, then asked again: news again.
-    EXPECT_EQ(Ids(watch.LookAtRefunds({Row("d", "1"), Row("a", "5")}, answered)), std::vector<std::string>{"a"});
+    EXPECT_EQ(answered, (std::vector<std::string>{"a", "e"}));
+    EXPECT_EQ(watch.WaitingRefunds(), 1);
 }
 
 TEST(ListWatch, CancellationsAreNewsFromTheSecondLookOn) {
@@ -52,7 +51,7 @@ TEST(ListWatch, CancellationsAreNewsFromTheSecondLookOn) {
 
 TEST(ListWatch, RefundStateWords) {
     EXPECT_EQ(RefundStateText("1"), L"待商家处理");
-    EXPECT_EQ(RefundStateText("5"), L"顾客再次申请");
+    EXPECT_EQ(RefundStateText("5"), L"等待客服处理");
     EXPECT_EQ(RefundStateText("9"), L"");
 }
 
