@@ -215,9 +215,16 @@ void CWindowHost::SetRegion(HRGN hRgn) {
 }
 
 void CWindowHost::SetDisabledByModal(bool bDisabled) {
+    // Disabling hands Qt's focus to a text field of the window; the keys
+    // after the question belong where they were before it.
+    if (bDisabled && m_modalDisableCount == 0) m_bHostFocusedBeforeModal = hasFocus();
     m_modalDisableCount += bDisabled ? 1 : -1;
     if (m_modalDisableCount < 0) m_modalDisableCount = 0;
     setEnabled(m_modalDisableCount == 0 && !(m_dwStyle & WS_DISABLED));
+    if (!bDisabled && m_modalDisableCount == 0 && m_bHostFocusedBeforeModal) {
+        if (m_pManager) m_pManager->NoteNativeFocus(nullptr);
+        FocusHost();
+    }
     if (m_modalDisableCount > 0 && !m_modalShade) {
         m_modalShade = new QWidget(this);
         m_modalShade->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -134,6 +134,7 @@ private:
     UINT m_closeCode = 0;
     HRGN m_hRgn = nullptr;
     int m_modalDisableCount = 0;
+    bool m_bHostFocusedBeforeModal = false;
     // Dims the window, its native fields included, while a modal dialog it
     // owns is open, so that the eye goes to the dialog.
     QPointer<QWidget> m_modalShade;

@@ -168,11 +168,12 @@ bool PrinterAlert(const PrintTargetStatus& printer) {
     return !PrinterReady(printer) && !(printer.status == "unknown" && printer.reason.empty());
 }
 
-std::wstring PrinterStripText(const PrintTargetStatus& printer) {
-    std::wstring text = CDovatrekString::Utf8ToUnicode(printer.name) + L"：" +
-                        (PrinterReady(printer) ? L"就绪" : PrinterStatusText(printer.status));
+std::wstring PrinterStripText(const PrintTargetStatus& printer, int detail) {
+    std::wstring name = CDovatrekString::Utf8ToUnicode(printer.name);
+    if (detail >= 2) name = name.substr(0, name.find(L'('));
+    std::wstring text = name + L"：" + (PrinterReady(printer) ? L"就绪" : PrinterStatusText(printer.status));
     // The last print is news only while the printer still prints.
-    if (printer.last_printed_wall_ms > 0 && !PrinterAlert(printer)) {
+    if (detail < 1 && printer.last_printed_wall_ms > 0 && !PrinterAlert(printer)) {
         text += L" · 上次出纸 " + ClockText(printer.last_printed_wall_ms).substr(0, 5);
     }
     text += L" · 待打 " + std::to_wstring(printer.waiting);

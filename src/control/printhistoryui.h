@@ -13,7 +13,9 @@ std::wstring PrinterStatusText(const std::string& status);
 std::wstring ClockText(std::int64_t wall_ms);
 // One strip cell: "<name>：<status> · 上次出纸 12:03 · 待打 <n>" (the last
 // print only once one came out since start, and while the printer can print).
-std::wstring PrinterStripText(const PrintTargetStatus& printer);
+// Tighter forms for a strip short of room: `detail` 1 leaves the last print
+// to the tooltip, 2 also the address after a kitchen printer's name.
+std::wstring PrinterStripText(const PrintTargetStatus& printer, int detail = 0);
 // The cell's tooltip (rich text): the state and what to do about it, then
 // the last attempt's cause in plain words and, in grey, as the printer or
 // the system said it; the last print's time and its push-to-paper time.

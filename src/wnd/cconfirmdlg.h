@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/ui/uilib.h"
@@ -41,6 +42,10 @@ private:
     std::wstring m_cancelText;
     bool m_bEnterCancels = false;
 };
+
+// A window that stays above the workspace (the new-order pop-up): questions
+// stand clear of the screen rectangle it gives, empty when there is none.
+void SetQuestionsAvoid(std::function<RECT()> covered);
 
 // Asks `question` under `title` over `owner`; true when the cashier chose 确定.
 bool AskConfirm(HWND owner, const std::wstring& title, const std::wstring& question);

@@ -128,6 +128,12 @@ void CMainWnd::InitWindow() {
     }
     RefreshTabCounts();
     InitSettingStatus();
+    // The new-order pop-up stays above the workspace: questions stand clear of it.
+    SetQuestionsAvoid([this] {
+        RECT covered{0, 0, 0, 0};
+        if (m_pNotice && ::IsWindowVisible(*m_pNotice)) ::GetWindowRect(*m_pNotice, &covered);
+        return covered;
+    });
     MessagePushOptions options;
     WatchNewOrders(options);
     options.sound = MakeAlertSound();
@@ -152,6 +158,7 @@ LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
     m_pMessagePush = nullptr;
     StopCounters();
     CloseNewOrderNotice();
+    SetQuestionsAvoid(nullptr);
     m_nid.reset();
     return 0;
 }
@@ -276,13 +283,13 @@ LRESULT CMainWnd::OnKeyDown(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
         m_searchBox->Focus();
         return 0;
     }
-    if (m_searchBox && m_searchBox->HasFocus()) return OnSearchBoxKey(wParam, bHandled);
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
     if (ctrl && wParam >= '1' && wParam <= '4') {
         static const wchar_t* const kTabs[] = {L"main_waimai", L"main_setting", L"main_contact", L"main_history"};
         if (auto* option = m_pm.FindControl<COptionUI>(kTabs[wParam - '1'])) option->Selected(true);
         return 0;
     }
+    if (m_searchBox && m_searchBox->HasFocus()) return OnSearchBoxKey(wParam, bHandled);
     // The newest order on the pop-up, the way its 查看详情 opens it.
     if (wParam == 'N' && !ctrl && m_pNotice && m_pNotice->OpenNewest()) return 0;
     const int page = tab ? tab->GetCurSel() : -1;

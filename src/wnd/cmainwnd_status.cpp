@@ -47,6 +47,20 @@ constexpr int kTwoLines = 56;
 constexpr int kFirstLineTaken = 16 + 210 + 20 + 20 + 190 + 16;
 // What a state's words may grow by before one line is too short again.
 constexpr int kHysteresis = 120;
+// The second line's insets.
+constexpr int kSecondLineTaken = 16 + 16;
+// The tightest form of PrinterStripText.
+constexpr int kTightest = 2;
+
+// The end of the cells from `from` on that fit in `room` side by side (one at least).
+std::size_t CellsThatFit(const std::vector<StripCell>& strip, std::size_t from, int room, int padding) {
+    std::size_t end = from;
+    for (int used = 0; end < strip.size(); ++end) {
+        used += strip[end].width + (end > from ? padding : 0);
+        if (used > room && end > from) break;
+    }
+    return end;
+}
 
 // Cells [from, to) of the strip, as wide as their texts: left to share a
 // line with the spacer before the recall button, a narrow screen would clip them.
@@ -94,29 +108,35 @@ void CMainWnd::RefreshStatusStrip() {
     // The receipt printer leads, then the kitchen printers.
     std::stable_partition(printers.begin(), printers.end(),
                           [](const PrintTargetStatus& printer) { return printer.target == "shouyin"; });
-    std::vector<StripCell> strip;
-    for (const PrintTargetStatus& printer : printers) {
-        const std::wstring text = PrinterStripText(printer);
-        strip.push_back(StripCell{text, PrinterToolTip(printer), PrinterAlert(printer), TextWidth(text)});
-    }
     // Without its journal the client cannot resume or de-duplicate across
     // restarts: the cashier is told, last in the strip.
-    if (!m_pMessagePush->PrintJournalUsable()) {
-        const std::wstring text = L"打印记录不可用";
-        strip.push_back(StripCell{text, L"", true, TextWidth(text)});
-    }
-    // The printers go on the first line while they fit there. The second
-    // line, once there, stays until they fit with room to spare, so that it
-    // does not come and go as a state's words grow and shrink.
+    const bool journal_down = !m_pMessagePush->PrintJournalUsable();
+    // The printers go on the first line while they fit there, the rest on a
+    // second; where even two lines are short the cells say less (the rest
+    // is in their tooltips). The second line, once there, stays until all fit
+    // on one with room to spare, so that it does not come and go as a
+    // state's words grow and shrink.
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
+    const int width = client.right - client.left;
     const bool two = box->GetFixedHeight() == kTwoLines;
-    const int room = (client.right - client.left) - kFirstLineTaken - (two ? kHysteresis : 0);
     const int padding = cells->GetChildPadding();
+    std::vector<StripCell> strip;
     std::size_t first = 0;
-    for (int used = 0; first < strip.size(); ++first) {
-        used += strip[first].width + (first > 0 ? padding : 0);
-        if (used > room && first > 0) break;
+    for (int detail = 0; detail <= kTightest; ++detail) {
+        strip.clear();
+        for (const PrintTargetStatus& printer : printers) {
+            const std::wstring text = PrinterStripText(printer, detail);
+            strip.push_back(StripCell{text, PrinterToolTip(printer), PrinterAlert(printer), TextWidth(text)});
+        }
+        if (journal_down) {
+            const std::wstring text = L"打印记录不可用";
+            strip.push_back(StripCell{text, L"", true, TextWidth(text)});
+        }
+        first = CellsThatFit(strip, 0, width - kFirstLineTaken - (two ? kHysteresis : 0), padding);
+        if (first == strip.size() || CellsThatFit(strip, first, width - kSecondLineTaken, padding) == strip.size()) {
+            break;
+        }
     }
     FillStripLine(cells, strip, 0, first);
     FillStripLine(more, strip, first, strip.size());

@@ -128,9 +128,10 @@ TEST_F(StatusStripTest, KitchenPrinterStateFollowsTheEmulator) {
 // With four kitchen printers at 1024 pixels the strip takes a second line:
 // every printer's whole cell shows, none over another.
 TEST_F(StatusStripTest, EveryPrinterStaysReadableOnANarrowScreen) {
-    AddChufangPrinter("1716000002", "凉菜间", "127.0.0.7", "80", "0", "0", "", false);
-    AddChufangPrinter("1716000003", "面点间", "127.0.0.8", "80", "0", "0", "", false);
-    AddChufangPrinter("1716000004", "饮品吧台", "127.0.0.9", "58", "0", "0", "", false);
+    // Addresses with their ports make the longest names a strip meets.
+    AddChufangPrinter("1716000002", "凉菜间", "127.0.0.7:9100", "80", "0", "0", "", false);
+    AddChufangPrinter("1716000003", "面点间", "127.0.0.8:9100", "80", "0", "0", "", false);
+    AddChufangPrinter("1716000004", "饮品吧台", "127.0.0.9:9100", "58", "0", "0", "", false);
     ASSERT_NE(OpenMain(), nullptr);
     auto cells = [&] {
         std::vector<CControlUI*> all;
