@@ -52,6 +52,9 @@ struct MessagePushIntervals {
     std::chrono::milliseconds write_deadline{5000};    // one keep-alive or login write
     std::chrono::milliseconds read_error_pause{2000};  // between reads while the server cannot be reached
     std::chrono::milliseconds voice_spacing{8000};     // after each alert sound
+    // While pushes come beyond the flood bound, the new-order list is read
+    // at most this often to find the real orders among them.
+    std::chrono::milliseconds flood_recheck{5000};
     // The longest sleep before a confirmation retry that falls due later;
     // an idle worker sleeps until a job comes.
     std::chrono::milliseconds retry_recheck{1000};
@@ -237,6 +240,8 @@ private:
     std::atomic<bool> m_link_answered{false};
     // Set on each new connection; the print worker's fetchers recover.
     std::atomic<bool> m_recover{false};
+    // Pushes came beyond the flood bound: the print worker reads the list.
+    std::atomic<bool> m_flood_hints{false};
     // The last messages built; the keep-alive worker's alone.
     std::string m_keepalive_msg;
     std::string m_login_message;

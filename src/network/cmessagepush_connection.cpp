@@ -291,11 +291,20 @@ bool CMessagePush::HandlePushText(const std::string& text) {
         case PushMessage::Kind::kNewOrder:
             break;
     }
-    if (!m_spool->Knows(message.order_id) && !m_push_flood.Admit(SteadyMs())) {
-        if (m_push_flood.FirstDropOfFlood()) {
-            LOG_INFO("push flood: more unknown orders than the client takes in a minute, dropping new order "
-                     "messages until it calms down, first dropped order no:" << message.order_no);
-        }
+    const bool known = m_spool->Knows(message.order_id);
+    const bool taken = known || m_push_flood.Admit(SteadyMs());
+    std::size_t admitted = 0;
+    std::size_t hints = 0;
+    if (m_push_flood.Report(SteadyMs(), admitted, hints)) {
+        LOG_INFO("push flood: " << admitted + hints << " unknown orders pushed, " << admitted
+                                << " taken in, " << hints
+                                << " only checked against the new-order list");
+    }
+    if (!taken) {
+        // A frame beyond the bound may still be a real order: the list, which
+        // forged frames cannot reach, says which.
+        m_flood_hints = true;
+        WakeWaits();
         return true;
     }
     OnNewOrder(message.order_id, message.order_no, JournalSource::kPush);

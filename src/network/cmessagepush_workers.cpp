@@ -37,12 +37,29 @@ void CMessagePush::PrintWorker() {
     // Details are fetched a few orders at a time, so one slow answer does
     // not hold up the orders behind it; this thread recovers missed orders.
     std::thread fetchers([this] { m_spool->RunFetcher(); });
+    // A flood's hints are checked against the list at most this often.
+    auto next_check = std::chrono::steady_clock::now();
     while (m_running) {
         {
             std::unique_lock<std::mutex> lock(m_wait_mutex);
-            m_wait_cv.wait(lock, [this] { return !m_running || m_recover.load(); });
+            const auto due = [&] {
+                return !m_running || m_recover.load() ||
+                       (m_flood_hints.load() && std::chrono::steady_clock::now() >= next_check);
+            };
+            while (!due()) {
+                if (m_flood_hints) {
+                    m_wait_cv.wait_until(lock, next_check);
+                } else {
+                    m_wait_cv.wait(lock);
+                }
+            }
         }
-        if (m_running && m_recover.exchange(false)) RecoverMissedOrders();
+        if (!m_running) break;
+        const bool reconnected = m_recover.exchange(false);
+        const bool hinted = m_flood_hints.exchange(false);
+        if (!reconnected && !hinted) continue;
+        next_check = std::chrono::steady_clock::now() + m_intervals.flood_recheck;
+        RecoverMissedOrders();
     }
     fetchers.join();
     OnThreadExit();

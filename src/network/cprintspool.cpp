@@ -208,6 +208,11 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
     if (intake) intake_lock.lock();
     bool fresh = false;
     if (intake) {
+        {
+            // The vendor said it has no such order: named again, it costs nothing.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_refused.Has(order_id, m_clock->WallMs())) return false;
+        }
         fresh = !Knows(order_id);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_process->See(order_id);
@@ -749,7 +754,8 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
     lock.unlock();
 
     CWaimaiOrder order;
-    bool ok = m_fetcher->Fetch(id, order_no, m_options.account, order);
+    bool refused = false;
+    bool ok = m_fetcher->FetchDetails(id, order_no, m_options.account, order, refused);
     if (ok && (order.id != id || (!order_no.empty() && order.order_no != order_no))) {
         // An empty or foreign "data" would print a blank or wrong receipt.
         LOG_INFO("order detail answer is not the order asked for, order id:" << id << " order no:" << order_no);
@@ -763,7 +769,11 @@ bool CPrintSpool::FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake)
     if (it == m_orders.end() || it->second.seq != seq) return true;
     OrderSlot& slot = it->second;
     if (slot.follower) m_handoffs.push_back(HandOff{std::exchange(slot.follower, nullptr), ok, ok ? order : CWaimaiOrder()});
-    const bool given_up = !ok && m_clock->Now() - slot.first >= m_options.give_up;
+    if (refused) {
+        m_refused.Add(id, m_clock->WallMs());
+        LOG_INFO("order detail refused by the vendor, not asked for again today, order no:" << order_no);
+    }
+    const bool given_up = !ok && (refused || m_clock->Now() - slot.first >= m_options.give_up);
     if (slot.verdict && (ok || given_up)) DueVerdict(slot, ok, confirmed_here, order.order_status);
     // A verdict still owed: the failed fetch is tried again below.
     if (slot.jobs <= 0 && !slot.verdict) {

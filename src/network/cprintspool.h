@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "network/printengine_ports.h"
+#include "network/refusedorders.h"
 #include "order/cwaimaiorder.h"
 #include "tool/printjobstore.h"
 
@@ -331,6 +332,8 @@ private:
     std::vector<HandOff> m_handoffs;
     // Lanes between taking a job up and the last journal write about it.
     int m_in_flight = 0;
+    // Ids whose details the vendor refused; never fetched or taken in again today.
+    RefusedOrders m_refused;
     VerdictTaker m_verdict_taker;
     std::vector<Verdict> m_verdicts;
 };

@@ -134,6 +134,13 @@ public:
     // details could not be had that way.
     virtual bool Fetch(const std::string& order_id, const std::string& order_no, const std::string& account,
                        CWaimaiOrder& order) = 0;
+    // As Fetch; `refused` when the vendor answered, and said no (an error
+    // envelope, as for an order it does not have): no use asking again.
+    virtual bool FetchDetails(const std::string& order_id, const std::string& order_no, const std::string& account,
+                              CWaimaiOrder& order, bool& refused) {
+        refused = false;
+        return Fetch(order_id, order_no, account, order);
+    }
 };
 
 // What the print settings say now: the targets of a new order, and the

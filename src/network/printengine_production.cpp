@@ -5,6 +5,7 @@
 #include "network/cprintspool.h"
 #include "network/orderintake.h"
 #include "network/printengine_ports.h"
+#include "order/answerenvelope.h"
 #include "order/cwaimaiorder.h"
 #include "params.h"
 #include "tool/cposprinter.h"
@@ -100,13 +101,21 @@ class VendorFetcher : public OrderFetcher {
 public:
     bool Fetch(const std::string& order_id, const std::string& order_no, const std::string& account,
                CWaimaiOrder& order) override {
+        bool refused = false;
+        return FetchDetails(order_id, order_no, account, order, refused);
+    }
+    bool FetchDetails(const std::string& order_id, const std::string& order_no, const std::string& account,
+                      CWaimaiOrder& order, bool& refused) override {
+        refused = false;
         // The API client signs as whoever is signed in now: another shop's
         // order is never asked for under this one's name.
         if (!account.empty() && account != GetCurrentUsername()) {
             LOG_INFO("order detail not fetched: taken in by another account, order no:" << order_no);
             return false;
         }
-        return order.InitData(order_id, order_no);
+        const bool fetched = order.InitData(order_id, order_no);
+        refused = !fetched && LastAnswerRefused();
+        return fetched;
     }
 };
 

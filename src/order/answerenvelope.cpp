@@ -12,11 +12,13 @@ void LogAt(const AnswerCallSite& site, const std::string& text) {
 bool IsInteger(const rapidjson::Value& value) { return value.IsInt64() || value.IsUint64(); }
 
 thread_local std::string t_lastRefusal;
+thread_local bool t_lastRefused = false;
 
 }  // namespace
 
 bool ParseAnswer(const std::string& response, rapidjson::Document& doc, const AnswerCallSite& site) {
     t_lastRefusal.clear();
+    t_lastRefused = false;
     doc.Parse<rapidjson::kParseIterativeFlag>(response.data(), response.size());
     if (doc.HasParseError()) {
         LogAt(site, "parse response error!");
@@ -57,10 +59,13 @@ bool IsAccepted(const rapidjson::Document& doc, const AnswerCallSite& site) {
     // The vendor's text may quote a customer's number.
     LogAt(site, "response failed! message:" + MaskPersonalData(message));
     t_lastRefusal = message;
+    t_lastRefused = true;
     return false;
 }
 
 std::string LastRefusalMessage() { return t_lastRefusal; }
+
+bool LastAnswerRefused() { return t_lastRefused; }
 
 const rapidjson::Value* AnswerData(const rapidjson::Document& doc) {
     if (!doc.IsObject()) {

@@ -33,5 +33,9 @@ bool IsAccepted(const rapidjson::Document& doc, const AnswerCallSite& site);
 // answer, not JSON, or accepted). For telling the cashier what failed.
 std::string LastRefusalMessage();
 
+// The last answer this thread checked with IsAccepted carried a nonzero
+// "errcode": the server answered, and said no.
+bool LastAnswerRefused();
+
 // The answer's "data" object, or null when the root or "data" is no object.
 const rapidjson::Value* AnswerData(const rapidjson::Document& doc);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <thread>
 
 #include "dispatch_fixture.h"
@@ -81,6 +82,41 @@ TEST_F(HostilePushTest, APushAfterTheCashiersPrintIsConfirmedFromThatPrintsDetai
     m_sim.push().PushText(NewOrderText(order.Text("id"), order.Text("order_no")));
     ASSERT_TRUE(WaitUntil([&] { return !RequestedIds(kConfirmPath).empty(); }, kLoadedMachineWait)) << LogTail();
     EXPECT_EQ(RequestedIds(kConfirmPath), std::vector<std::string>{order.Text("id")});
+}
+
+// 550 forged frames, then a real order: beyond the flood bound its frame is
+// a hint, and the new-order list brings it in. Each forged id the vendor
+// refused is fetched once and never confirmed.
+TEST_F(HostilePushTest, AFloodOfForgedFramesDoesNotKeepARealOrderOffThePaper) {
+    SetFlags(false, true, true, false);
+    MessagePushIntervals intervals = FastIntervals();
+    intervals.flood_recheck = 300ms;
+    StartDispatcher(intervals);
+    ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
+    static int run = 0;
+    const std::string forged = "8" + std::to_string(++run);
+    for (int i = 0; i < 550; ++i) {
+        const std::string id = forged + std::to_string(1000 + i);
+        m_sim.push().PushText(NewOrderText(id, id));
+    }
+    ASSERT_TRUE(WaitForLog("push flood: ", 1, kLoadedMachineWait)) << LogTail();
+    const vendorsim::PushedOrder real = m_sim.PushNewOrder();
+    ASSERT_TRUE(m_usb->WaitForJobs(1, kLoadedMachineWait)) << LogTail();
+    ASSERT_TRUE(WaitUntil([&] { return !RequestedIds(kConfirmPath).empty(); }, kLoadedMachineWait));
+    EXPECT_EQ(RequestedIds(kConfirmPath), std::vector<std::string>{real.id});
+    ASSERT_TRUE(WaitForLog("not asked for again today", 200, kLoadedMachineWait)) << LogTail();
+    std::map<std::string, int> fetches;
+    for (const std::string& id : RequestedIds(kDetailPath)) ++fetches[id];
+    EXPECT_EQ(fetches[real.id], 1);
+    fetches.erase(real.id);
+    EXPECT_EQ(fetches.size(), 200u) << "the bound's worth of forged ids was taken in";
+    for (const auto& fetch : fetches) EXPECT_EQ(fetch.second, 1) << fetch.first;
+    // Named again, a refused id costs nothing.
+    const std::size_t asked = RequestedIds(kDetailPath).size();
+    m_sim.push().PushText(NewOrderText(fetches.begin()->first, fetches.begin()->first));
+    m_sim.push().PushText(NewOrderText(real.id, real.order_no));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(RequestedIds(kDetailPath).size(), asked);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ const char* const kShops[] = {"shop01", "shop02"};
 
 enum class Kind {
     kPush, kHandPrint, kCancel, kLinkDown, kLinkUp, kCrash, kPowerCut, kSignIn, kAbandon, kRetry,
-    kMood, kDelete, kDiskFull, kDiskFine, kWallJump, kHeal,
+    kMood, kDelete, kDiskFull, kDiskFine, kWallJump, kHeal, kForgedId,
 };
 
 struct Event {
@@ -149,6 +149,12 @@ void Day::Script() {
             m_forged.insert(order.id);
             At(placed + static_cast<std::int64_t>(m_forger() % (5 * kSecond)), Event{Kind::kPush, order.id});
         }
+    }
+    // And for ids the vendor never had, some named twice.
+    for (std::uint64_t i = m_forger() % 4; i > 0; --i) {
+        const std::string id = "8" + std::to_string(i);
+        At(static_cast<std::int64_t>(m_forger() % kDay), Event{Kind::kForgedId, id});
+        if (m_forger() % 2) At(static_cast<std::int64_t>(m_forger() % kDay), Event{Kind::kForgedId, id});
     }
     for (int i = Rand(4); i > 0; --i) {
         const std::int64_t when = Rand(kDay);
@@ -420,6 +426,12 @@ void Day::Apply(const Event& event) {
             if (event.arg < 0) m_wall_set_back -= event.arg;
             if (Trace()) *m_trace << "wall clock moved by " << event.arg / kMinute << " min\n";
             break;
+        case Kind::kForgedId:
+            if (Trace()) *m_trace << "forged push of unknown id " << event.order_id << "\n";
+            if (m_engine && m_link_up) {
+                m_engine->intake->TakeIn(NamedOrder{event.order_id, event.order_id}, JournalSource::kPush, true, true);
+            }
+            break;
         case Kind::kHeal:
             m_faults = false;
             m_store.full = false;
@@ -569,6 +581,25 @@ void Day::Judge() {
     }
     for (const PaperCopy& copy : m_interrupted) ++ambiguous[Key(copy.order_id, copy.target)];
 
+    if (m_vendor.unknown_confirms > 0) Fail("a forged id was confirmed");
+    // Once refused, an id is not asked for again by that sign-in (a start
+    // asks once more when a crash kept its confirmation), unless the cashier
+    // asks to print it again.
+    for (const auto& fetched : m_vendor.unknown_fetches) {
+        int retries = 0;
+        for (const auto& retry : m_retried) {
+            auto entry = m_store.Entries().find(retry.first);
+            if (entry != m_store.Entries().end() && entry->second.order_id == fetched.first) {
+                retries += static_cast<int>(retry.second.size());
+            }
+        }
+        if (fetched.second <= m_generations + retries) continue;
+        Fail("forged id " + fetched.first + " fetched " + std::to_string(fetched.second) + " times in " +
+             std::to_string(m_generations) + " sign-ins");
+    }
+    for (const PaperCopy& copy : m_printers.Paper()) {
+        if (m_vendor.Orders().count(copy.order_id) == 0) Fail("a forged id was printed: " + copy.order_id);
+    }
     for (const auto& entry : m_vendor.Orders()) {
         const SimVendor::Order& order = entry.second;
         ++m_verdict.orders;

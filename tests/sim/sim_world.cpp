@@ -361,8 +361,17 @@ bool SimVendor::Fetch(const std::string& order_id, const std::string& order_no, 
     return true;
 }
 
+bool SimVendor::FetchDetails(const std::string& order_id, const std::string& order_no, const std::string& account,
+                             CWaimaiOrder& order, bool& refused) {
+    // The vendor answers for an order it does not have: "订单不存在".
+    refused = m_orders.count(order_id) == 0;
+    if (refused) ++unknown_fetches[order_id];
+    return Fetch(order_id, order_no, account, order);
+}
+
 bool SimVendor::Confirm(const std::string& order_id, const std::string&) {
     auto it = m_orders.find(order_id);
+    if (it == m_orders.end()) ++unknown_confirms;
     if (it == m_orders.end() || Percent(m_rng) < confirm_failure_percent) return false;
     if (it->second.status == "未处理") it->second.status = "已确认";
     ++it->second.confirmations;

@@ -188,7 +188,12 @@ public:
 
     bool Fetch(const std::string& order_id, const std::string& order_no, const std::string& account,
                CWaimaiOrder& order) override;
+    bool FetchDetails(const std::string& order_id, const std::string& order_no, const std::string& account,
+                      CWaimaiOrder& order, bool& refused) override;
     bool Confirm(const std::string& order_id, const std::string& order_no) override;
+    // Asked about ids it never had.
+    std::map<std::string, int> unknown_fetches;
+    int unknown_confirms = 0;
 
     Order& Add(const std::string& account, std::int64_t placed_ms);
     std::map<std::string, Order>& Orders() { return m_orders; }

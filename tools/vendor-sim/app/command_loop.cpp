@@ -10,6 +10,7 @@ namespace {
 
 const char* const kHelp =
     "commands: push [N] | push-hostile | place [N] | repush ID | refund ID | cancel ID [customer|platform] | drop | refuse | accept | bad-frame | keepalive on|off | "
+    "status ID [TEXT] | forge ID | flood N | "
     "connections keep|close | place-day N | totals [YYYY-MM-DD] | "
     "reading on|off | fault PATH slow MS|500|nonjson|emptydata|clear | requests | help | quit";
 
@@ -30,6 +31,43 @@ void Repush(vendorsim::VendorSim& sim, const std::string& id, std::ostream& out)
     const std::string text = R"({"msg_type":1,"waimai_order_id":")" + id + R"(","waimai_order_no":")" +
                              order->Text("order_no") + R"("})";
     out << "pushed again id=" << id << " clients=" << sim.push().PushText(text) << '\n';
+}
+
+// Any status text on an order, an empty one too: what a client makes of states it does not know.
+void SetStatus(vendorsim::VendorSim& sim, std::istringstream& words, std::ostream& out) {
+    std::string id;
+    words >> id;
+    std::optional<vendorsim::Order> order = sim.book().Find(id);
+    if (!order) {
+        out << "no order " << id << '\n';
+        return;
+    }
+    std::string text;
+    std::getline(words >> std::ws, text);
+    order->text["order_status"] = text;
+    sim.book().Put(*order);
+    out << "status id=" << id << " text=" << text << '\n';
+}
+
+std::string NewOrderFrame(const std::string& id, const std::string& order_no) {
+    return R"({"msg_type":1,"waimai_order_id":")" + id + R"(","waimai_order_no":")" + order_no + R"("})";
+}
+
+// New-order frames an attacker on the path could inject: for any id, known or
+// not, or for many ids nobody placed.
+void Forge(vendorsim::VendorSim& sim, const std::string& id, std::ostream& out) {
+    const std::optional<vendorsim::Order> order = sim.book().Find(id);
+    const std::string order_no = order ? order->Text("order_no") : id;
+    out << "forged id=" << id << " clients=" << sim.push().PushText(NewOrderFrame(id, order_no)) << '\n';
+}
+
+void Flood(vendorsim::VendorSim& sim, int count, std::ostream& out) {
+    static long long next = 880000000;
+    for (int i = 0; i < count; ++i) {
+        const std::string id = std::to_string(next++);
+        sim.push().PushText(NewOrderFrame(id, id));
+    }
+    out << "flooded frames=" << count << '\n';
 }
 
 void SetFault(vendorsim::VendorSim& sim, std::istringstream& words, std::ostream& out) {
@@ -150,6 +188,16 @@ void RunCommandLoop(vendorsim::VendorSim& sim, std::istream& in, std::ostream& o
             std::string id;
             words >> id;
             Repush(sim, id, out);
+        } else if (command == "status") {
+            SetStatus(sim, words, out);
+        } else if (command == "forge") {
+            std::string id;
+            words >> id;
+            Forge(sim, id, out);
+        } else if (command == "flood") {
+            int count = 0;
+            words >> count;
+            Flood(sim, count, out);
         } else if (command == "keepalive" || command == "reading") {
             std::string value;
             words >> value;
