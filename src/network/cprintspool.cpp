@@ -69,7 +69,16 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
         Wrote(m_store->MarkReprint(entry.id, wall));
         Wrote(m_store->SetState(entry.id, JournalState::kWaiting, false, "interrupted", wall));
     }
-    const bool marked = interrupted || entry.reprint || m_process->WasMarked(entry.id);
+    bool gap;
+    {
+        // After a run that met a full disk, a job may have printed with its
+        // printed mark refused.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        gap = m_start_gap;
+    }
+    // Kept in the journal: the reserve made again ends what the gap tells.
+    if (gap && !interrupted && !entry.reprint) Wrote(m_store->MarkReprint(entry.id, wall));
+    const bool marked = interrupted || entry.reprint || m_process->WasMarked(entry.id) || gap;
     LOG_INFO("print job resumed, order no:" << entry.order_no << " printer:" << entry.target
                                             << (marked ? " (reprint)" : ""));
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -136,6 +145,10 @@ void CPrintSpool::OpenJournal() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_next_prune = now + kPruneEvery;
+        m_start_gap = m_store->ReserveGivenUp();
+    }
+    if (m_store->ReserveGivenUp()) {
+        LOG_INFO("print journal: the last run met a full disk; orders recovered now are printed marked");
     }
     for (const JournalEntry& entry : m_store->Unfinished()) {
         // Another sign-in's jobs wait for it; its orders are not ours to fetch.
@@ -158,7 +171,59 @@ bool CPrintSpool::JournalUsable() {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_open_awaited) return true;
     }
-    return m_store->Usable() && !m_process->journal_failing;
+    // A reserve given up means the disk is full, or was when the last run ended.
+    return m_store->Usable() && !m_process->journal_failing && !m_store->ReserveGivenUp();
+}
+
+void CPrintSpool::ListedOnce() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_start_gap = false;
+    }
+    KeepReserveWhenDone();
+}
+
+void CPrintSpool::KeepReserveWhenDone() {
+    if (!m_store->Usable() || !m_store->ReserveGivenUp()) return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_start_gap || !m_printed_off_journal.empty() || !m_held.empty() || !m_marks_refused.empty()) return;
+    }
+    if (m_store->KeepReserve()) ++m_process->journal_changes;
+}
+
+void CPrintSpool::JournalPrintedOffJournal() {
+    std::vector<JournalEntry> entries;
+    std::vector<std::string> orders;
+    std::vector<std::int64_t> marks;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        marks.swap(m_marks_refused);
+    }
+    for (auto it = marks.begin(); it != marks.end();) {
+        it = Wrote(m_store->SetState(*it, JournalState::kPrinted, false, "", m_clock->WallMs())) ? marks.erase(it)
+                                                                                                 : std::next(it);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_marks_refused.insert(m_marks_refused.end(), marks.begin(), marks.end());
+        for (const auto& order : m_printed_off_journal) {
+            if (m_held.count(order.first)) continue;
+            entries.insert(entries.end(), order.second.begin(), order.second.end());
+            orders.push_back(order.first);
+        }
+    }
+    if (entries.empty()) {
+        if (marks.empty()) KeepReserveWhenDone();
+        return;
+    }
+    if (!Wrote(!m_store->AddAll(entries, m_clock->WallMs()).empty())) return;
+    LOG_INFO("print journal took " << entries.size() << " job(s) printed while the disk refused them");
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const std::string& order : orders) m_printed_off_journal.erase(order);
+    }
+    KeepReserveWhenDone();
 }
 
 bool CPrintSpool::Idle() {
@@ -207,6 +272,9 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
     std::unique_lock<std::mutex> intake_lock(m_intake_mutex, std::defer_lock);
     if (intake) intake_lock.lock();
     bool fresh = false;
+    // An order an earlier run may have printed off the journal comes again
+    // from the new-order list: its copy says it may be a second one.
+    bool gap_mark = false;
     if (intake) {
         {
             // The vendor said it has no such order: named again, it costs nothing.
@@ -216,6 +284,7 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
         fresh = !Knows(order_id);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_process->See(order_id);
+        gap_mark = fresh && m_start_gap && source == JournalSource::kRecovered;
     }
     std::vector<JournalEntry> entries;
     for (const std::string& target : m_ports->Routes()) {
@@ -237,7 +306,11 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
         entry.target = target;
         entry.source = source;
         entry.account = m_options.account;
+        entry.reprint = gap_mark;
         entries.push_back(entry);
+    }
+    if (gap_mark && !entries.empty()) {
+        LOG_INFO("order recovered after a full disk may have printed before, printed marked, order no:" << order_no);
     }
     const bool confirm = intake && autoconfirm && fresh;
     const PendingConfirmation confirmation = Confirmation(order_id, order_no);
@@ -248,13 +321,17 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
     // list, so a lost entry could never be recovered from it. Without any
     // journal (the cashier has been told) it goes out at once.
     if (confirm_now) *confirm_now = confirm && (journaled || !m_store->Usable());
+    if (confirm && !journaled && m_store->Usable()) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held.insert(order_id);
+    }
     const TimePoint queued = m_clock->Now();
     bool verdict_now = false;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_stopping) return fresh;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            QueueOrderJob(ids[i], order_id, order_no, entries[i].target, false, queued, source);
+            QueueOrderJob(ids[i], order_id, order_no, entries[i].target, entries[i].reprint, queued, source);
         }
         // The confirmation waits for the details, fetched for it even when nothing prints.
         OrderSlot& slot = SlotFor(order_id, order_id, order_no);
@@ -406,13 +483,33 @@ bool CPrintSpool::JournalConfirmation(const std::string& order_id, const std::st
                 stand_ins.push_back(job.journal_id);
             }
         }
+        // And those that printed meanwhile, as printed: once the order is
+        // confirmed, nothing else would tell a restart it is done.
+        auto printed = m_printed_off_journal.find(order_id);
+        if (printed != m_printed_off_journal.end()) {
+            entries.insert(entries.end(), printed->second.begin(), printed->second.end());
+        }
     }
     const PendingConfirmation confirmation = Confirmation(order_id, order_no);
-    if (entries.empty()) return Wrote(m_store->AddConfirmation(confirmation));
+    const bool done = entries.empty() ? Wrote(m_store->AddConfirmation(confirmation))
+                                      : JournalWithConfirmation(entries, stand_ins, confirmation);
+    if (!done) return false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held.erase(order_id);
+        m_printed_off_journal.erase(order_id);
+    }
+    KeepReserveWhenDone();
+    return true;
+}
+
+bool CPrintSpool::JournalWithConfirmation(const std::vector<JournalEntry>& entries,
+                                          const std::vector<std::int64_t>& stand_ins,
+                                          const PendingConfirmation& confirmation) {
     const std::vector<std::int64_t> ids = m_store->AddAll(entries, m_clock->WallMs(), &confirmation);
     if (!Wrote(!ids.empty())) return false;
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (std::size_t i = 0; i < ids.size(); ++i) {
+    for (std::size_t i = 0; i < stand_ins.size(); ++i) {
         Lane& lane = m_lanes[entries[i].target];
         if (lane.active == stand_ins[i]) m_renumbered[stand_ins[i]] = ids[i];
         for (Job& job : lane.jobs) {
@@ -1023,6 +1120,24 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     if (printed) {
         if (journaled && !Wrote(m_store->SetState(job.journal_id, JournalState::kPrinted, false, "", wall))) {
             m_process->PrintedUnjournaled(job.journal_id);
+            std::lock_guard<std::mutex> refused_lock(m_mutex);
+            m_marks_refused.push_back(job.journal_id);
+        }
+        if (journaled) {
+            JournalPrintedOffJournal();
+        } else if (job.source != JournalSource::kReprint && job.order_key[0] != '#' && m_store->Usable()) {
+            JournalEntry entry;
+            entry.order_id = order.id.empty() ? job.order_key : order.id;
+            entry.order_no = job.order_no;
+            entry.target = target;
+            entry.state = JournalState::kPrinted;
+            entry.source = job.source;
+            entry.account = m_options.account;
+            {
+                std::lock_guard<std::mutex> printed_lock(m_mutex);
+                m_printed_off_journal[job.order_key].push_back(entry);
+            }
+            JournalPrintedOffJournal();
         }
     } else if (note) {
         Fail(Ending{job.journal_id, job.order_no, note}, target);

@@ -138,8 +138,14 @@ public:
     // for it so; Submit asks for it itself.
     void AwaitVerdict(const std::string& order_id, const std::string& order_no);
 
-    // Journals a confirmation its order's transaction could not hold; true
-    // once it is durable, or when there is no journal at all.
+    // The new-order list was taken in once since Open: orders an earlier run
+    // may have printed while a full disk kept them out of the journal are
+    // behind; until then such orders are printed marked.
+    void ListedOnce();
+
+    // Journals a confirmation its order's transaction could not hold, with
+    // the order's jobs the disk refused; true once it is durable, or when
+    // there is no journal at all.
     bool JournalConfirmation(const std::string& order_id, const std::string& order_no);
     // Pending automatic confirmations: forgotten (given up, or not to be
     // sent), about to go out, accepted (by hand too).
@@ -300,7 +306,16 @@ private:
                  std::vector<std::int64_t>& ids);
     // Notes whether a journal write went through; returns `ok`.
     bool Wrote(bool ok);
+    // Journals the printed marks the disk refused, and the jobs printed while
+    // it refused them of the orders whose confirmation is not held.
+    void JournalPrintedOffJournal();
+    // Makes the disk's reserve again once nothing waits for room.
+    void KeepReserveWhenDone();
     PendingConfirmation Confirmation(const std::string& order_id, const std::string& order_no);
+    // The order's jobs the disk refused (renumbered once journaled, where
+    // `stand_ins` names them) and its confirmation, in one transaction.
+    bool JournalWithConfirmation(const std::vector<JournalEntry>& entries, const std::vector<std::int64_t>& stand_ins,
+                                 const PendingConfirmation& confirmation);
     void Fail(const Ending& ending, const std::string& target);
     long long ElapsedMs(TimePoint since);
 
@@ -336,6 +351,16 @@ private:
     RefusedOrders m_refused;
     VerdictTaker m_verdict_taker;
     std::vector<Verdict> m_verdicts;
+    // Jobs that printed while the disk refused them, by order, to be
+    // journaled as printed once it takes them (alone, or with the order's
+    // held confirmation).
+    std::map<std::string, std::vector<JournalEntry>> m_printed_off_journal;
+    // Orders whose automatic confirmation the disk refused.
+    std::set<std::string> m_held;
+    // Journaled jobs whose printed mark the disk refused, written again with the next.
+    std::vector<std::int64_t> m_marks_refused;
+    // An earlier run gave the disk's reserve up, and ListedOnce has not come.
+    bool m_start_gap = false;
 };
 
 // Fills the seams left empty with the real clock, printers and vendor API,

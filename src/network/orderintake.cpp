@@ -107,11 +107,12 @@ int OrderIntake::TakeInListed(const std::vector<NamedOrder>& listed, bool ring, 
                               const std::function<bool()>& running) {
     int taken = 0;
     for (const NamedOrder& order : listed) {
-        if (!running()) break;
+        if (!running()) return taken;
         if (m_spool.Knows(order.order_id)) continue;
         LOG_INFO("missed order recovered, order no:" << order.order_no << " id:" << order.order_id);
         if (TakeIn(order, JournalSource::kRecovered, ring, autoconfirm)) ++taken;
     }
+    m_spool.ListedOnce();
     return taken;
 }
 

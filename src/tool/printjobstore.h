@@ -72,7 +72,8 @@ public:
     // do not count) for the order on the target / on any target.
     virtual bool Holds(const std::string& order_id, const std::string& target) = 0;
     virtual bool HoldsOrder(const std::string& order_id) = 0;
-    // New waiting entries, and the order's pending confirmation when given,
+    // New entries in their state (waiting unless set), and the order's
+    // pending confirmation when given,
     // all or none (one transaction); the entries' ids in order, or empty
     // when they could not be written.
     virtual std::vector<std::int64_t> AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,
@@ -91,6 +92,13 @@ public:
     virtual std::vector<JournalEntry> Recent(std::size_t limit) = 0;
     // Every entry of the order, oldest first.
     virtual std::vector<JournalEntry> OfOrder(const std::string& order_id) = 0;
+
+    // Room kept aside on the disk: the first write that finds the disk full
+    // gives it up, so that the writes after it still fit a while. Given up
+    // (by this run or an earlier one) until KeepReserve makes it again, which
+    // fails while the disk has no room for it.
+    virtual bool ReserveGivenUp() = 0;
+    virtual bool KeepReserve() = 0;
 
     virtual bool AddConfirmation(const PendingConfirmation& pending) = 0;
     // Forgets the order's confirmation: given up, or never to be sent.

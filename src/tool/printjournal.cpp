@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <vector>
 
 #include "loginit.h"
 #include "platform/os/paths.h"
@@ -38,6 +43,8 @@ const char* const kColumns =
 const char* const kIntake = "source <> 'reprint'";
 // Another connection (a settings save) may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 5000;
+// Room for the printed marks and confirmations of a few dozen orders.
+constexpr std::size_t kReserveBytes = 512 * 1024;
 
 const char* const kSourceNames[] = {"push", "reprint", "recovered", "resumed", "cancellation"};
 const char* const kStateNames[] = {"waiting", "printing", "printed", "failed"};
@@ -129,10 +136,46 @@ void CPrintJournal::CloseUnusable(const char* why) {
     m_usable = false;
 }
 
+std::string CPrintJournal::ReservePath() const {
+    const std::size_t slash = m_path.find_last_of('/');
+    return (slash == std::string::npos ? std::string() : m_path.substr(0, slash + 1)) + "journal.reserve";
+}
+
+bool CPrintJournal::ReserveGivenUp() { return m_reserve_given_up; }
+
+bool CPrintJournal::KeepReserve() {
+    const std::string path = ReservePath();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) >= kReserveBytes) {
+        m_reserve_given_up = false;
+        return true;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    bool kept = fd >= 0;
+    // Written, not merely sized: a sparse file would hold no room at all.
+    const std::vector<char> zeros(64 * 1024, 0);
+    for (std::size_t done = 0; kept && done < kReserveBytes; done += zeros.size()) {
+        kept = ::pwrite(fd, zeros.data(), zeros.size(), static_cast<off_t>(done)) ==
+               static_cast<ssize_t>(zeros.size());
+    }
+    kept = kept && ::fsync(fd) == 0;
+    // What part of it was written is handed back; the empty file still says
+    // the reserve is given up.
+    if (fd >= 0 && !kept && ::ftruncate(fd, 0) != 0) LOG_INFO("print journal reserve could not be emptied");
+    if (fd >= 0) ::close(fd);
+    if (kept && m_reserve_given_up) LOG_INFO("print journal reserve made again: the disk has room");
+    m_reserve_given_up = !kept;
+    return kept;
+}
+
 bool CPrintJournal::Open(std::int64_t now_ms, std::int64_t keep_ms) {
     std::lock_guard<std::mutex> lock(m_mutex);
     const std::size_t slash = m_path.find_last_of('/');
     if (slash != std::string::npos) qv::os::EnsureDirectory(m_path.substr(0, slash));
+    // Emptied, it tells of an earlier run that met a full disk.
+    struct stat st {};
+    const bool found = ::stat(ReservePath().c_str(), &st) == 0;
+    m_reserve_given_up = found && static_cast<std::size_t>(st.st_size) < kReserveBytes;
     if (sqlite3_open(m_path.c_str(), &m_db) != SQLITE_OK) {
         CloseUnusable("print journal can't open database: ");
         return false;
@@ -157,6 +200,9 @@ bool CPrintJournal::Open(std::int64_t now_ms, std::int64_t keep_ms) {
     for (const char* sql : kAddedColumns) Exec(sql);
     PruneLocked(now_ms, keep_ms);
     m_usable = true;
+    // A reserve an earlier run gave up stays so until the engine has looked
+    // at what that run may have left out of the journal.
+    if (!found) KeepReserve();
     return true;
 }
 
@@ -189,8 +235,16 @@ bool CPrintJournal::Exec(const char* sql) {
 }
 
 bool CPrintJournal::Change(const char* what, bool done) {
-    if (!done && m_db) LOG_INFO("print journal write failed (" << what << "): " << sqlite3_errmsg(m_db));
-    return done;
+    if (done || !m_db) return done;
+    LOG_INFO("print journal write failed (" << what << "): " << sqlite3_errmsg(m_db));
+    if (sqlite3_errcode(m_db) == SQLITE_FULL && !m_reserve_given_up) {
+        // Its room goes to the writes that follow: what printed, and the
+        // confirmations held for it.
+        m_reserve_given_up = true;
+        const bool emptied = ::truncate(ReservePath().c_str(), 0) == 0;
+        LOG_INFO("print journal: the disk is full" << (emptied ? ", its reserve given up" : ", no reserve to give up"));
+    }
+    return false;
 }
 
 bool CPrintJournal::Holds(const std::string& order_id, const std::string& target) {
@@ -219,10 +273,11 @@ std::vector<std::int64_t> CPrintJournal::AddAll(const std::vector<JournalEntry>&
     for (const JournalEntry& entry : entries) {
         Statement stmt(m_db,
                        "INSERT INTO pos_print_journal(order_id,order_no,target,state,source,attempts,created_ms,"
-                       "updated_ms,account,reprint) VALUES(?,?,?,'waiting',?,0,?,?,?,?);");
+                       "updated_ms,account,reprint) VALUES(?,?,?,?,?,0,?,?,?,?);");
         stmt.Bind(1, entry.order_id).Bind(2, entry.order_no).Bind(3, entry.target);
-        stmt.Bind(4, std::string(JournalSourceName(entry.source))).Bind(5, now_ms).Bind(6, now_ms);
-        stmt.Bind(7, entry.account).Bind(8, entry.reprint ? 1 : 0);
+        stmt.Bind(4, std::string(JournalStateName(entry.state)));
+        stmt.Bind(5, std::string(JournalSourceName(entry.source))).Bind(6, now_ms).Bind(7, now_ms);
+        stmt.Bind(8, entry.account).Bind(9, entry.reprint ? 1 : 0);
         if (!Change("add", stmt.Step() == SQLITE_DONE)) {
             Exec("ROLLBACK;");
             return {};

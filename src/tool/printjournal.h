@@ -49,6 +49,11 @@ public:
     // Entries created at or after `from_ms`, oldest first.
     std::vector<JournalEntry> Since(std::int64_t from_ms);
 
+    // db/journal.reserve beside the database, a few hundred KiB; emptied
+    // when given up, so that a later start knows.
+    bool ReserveGivenUp() override;
+    bool KeepReserve() override;
+
     bool AddConfirmation(const PendingConfirmation& pending) override;
     bool ConfirmationDone(const std::string& order_id) override;
     bool ConfirmationSent(const std::string& order_id) override;
@@ -63,6 +68,7 @@ private:
     void CloseUnusable(const char* why);
     void PruneLocked(std::int64_t now_ms, std::int64_t keep_ms);
     bool InsertConfirmation(const PendingConfirmation& pending);
+    std::string ReservePath() const;
 
     const std::string m_path;
     std::mutex m_mutex;
@@ -70,6 +76,7 @@ private:
     // Read without m_mutex: the status strip asks every second, and must not
     // wait for a start-up check or a synced write.
     std::atomic<bool> m_usable{false};
+    std::atomic<bool> m_reserve_given_up{false};
 };
 
 // Milliseconds since 1970 by the wall clock.

@@ -214,3 +214,31 @@ TEST_F(PrintJournalTest, AnUnusableDatabaseIsLoggedAndHoldsNothing) {
 }
 
 }  // namespace
+
+// The room kept aside for a full disk: made with the journal, and an emptied
+// one, found at a start, says an earlier run met a full disk until it is
+// made again. An entry goes in printed when the engine says so.
+TEST_F(PrintJournalTest, TheDisksReserveIsMadeAndAnEmptiedOneIsFoundGivenUp) {
+    const std::string reserve = log.base().File("db/journal.reserve");
+    {
+        CPrintJournal journal(DbPath());
+        ASSERT_TRUE(journal.Open(JournalNowMs(), 7 * kDayMs));
+        EXPECT_FALSE(journal.ReserveGivenUp());
+        EXPECT_GE(std::filesystem::file_size(reserve), 256u * 1024);
+        JournalEntry printed;
+        printed.order_id = "P1";
+        printed.order_no = "1";
+        printed.target = "shouyin";
+        printed.state = JournalState::kPrinted;
+        ASSERT_EQ(journal.AddAll({printed}, JournalNowMs()).size(), 1u);
+        EXPECT_EQ(journal.Recent(1).at(0).state, JournalState::kPrinted);
+        EXPECT_TRUE(journal.HoldsOrder("P1"));
+    }
+    std::filesystem::resize_file(reserve, 0);
+    CPrintJournal journal(DbPath());
+    ASSERT_TRUE(journal.Open(JournalNowMs(), 7 * kDayMs));
+    EXPECT_TRUE(journal.ReserveGivenUp()) << "left for the engine to look at first";
+    EXPECT_TRUE(journal.KeepReserve());
+    EXPECT_FALSE(journal.ReserveGivenUp());
+    EXPECT_GE(std::filesystem::file_size(reserve), 256u * 1024);
+}

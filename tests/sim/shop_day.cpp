@@ -309,6 +309,10 @@ void Day::Died(const SimCrash& crash) {
     ++m_verdict.crashes;
     m_last_crash_ms = m_clock.TrueMs();
     m_crash_times.insert(m_last_crash_ms);
+    for (const JournalEntry& entry : m_store.MarksRefused()) {
+        // On paper, and the journal never heard.
+        m_interrupted.push_back(PaperCopy{entry.order_id, entry.target, entry.id, false, false, m_clock.TrueMs()});
+    }
     for (const JournalEntry& entry : m_store.Crash(crash.power_cut)) {
         // Its printed mark is lost: the copy already out is not known.
         m_interrupted.push_back(PaperCopy{entry.order_id, entry.target, entry.id, false, false, m_clock.TrueMs()});
@@ -639,7 +643,7 @@ void Day::Judge() {
         for (const std::string& target : SimPrinters::All()) {
             const std::string key = Key(order.id, target);
             const int hand = m_hand_prints[key];
-            if (unmarked[key] > 1 + hand + forgotten[key]) Fail("unmarked copies: " + std::to_string(unmarked[key]) + " of " + key);
+            if (unmarked[key] > 1 + hand) Fail("unmarked copies: " + std::to_string(unmarked[key]) + " of " + key);
             if (complete[key] > 1 + hand + ambiguous[key] + forgotten[key]) {
                 Fail("copies: " + std::to_string(complete[key]) + " of " + key);
             }

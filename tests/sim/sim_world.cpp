@@ -54,8 +54,22 @@ bool SimStore::HoldsOrder(const std::string& order_id) {
     });
 }
 
+bool SimStore::KeepReserve() {
+    if (full) return false;
+    m_reserve_given_up = false;
+    return true;
+}
+
 bool SimStore::Write(bool lazy, std::int64_t id) {
-    if (!m_open || full) {
+    // A few dozen orders' marks fit in the reserve; a day's worth would not.
+    constexpr int kReserveRoom = 8;
+    if (m_open && full && !m_reserve_given_up) {
+        m_reserve_given_up = true;
+        m_room = kReserveRoom;
+        m_last_failed = true;
+        return false;
+    }
+    if (!m_open || (full && m_room-- <= 0)) {
         m_last_failed = m_open;
         return false;
     }
@@ -78,7 +92,6 @@ std::vector<std::int64_t> SimStore::AddAll(const std::vector<JournalEntry>& entr
     std::vector<std::int64_t> ids;
     for (JournalEntry entry : entries) {
         entry.id = m_next_id++;
-        entry.state = JournalState::kWaiting;
         entry.created_ms = entry.updated_ms = now_ms;
         m_entries[entry.id] = entry;
         m_created_true[entry.id] = true_now;
@@ -91,7 +104,18 @@ std::vector<std::int64_t> SimStore::AddAll(const std::vector<JournalEntry>& entr
 
 bool SimStore::SetState(std::int64_t id, JournalState state, bool attempt, const std::string& note,
                         std::int64_t now_ms) {
-    if (!Write(state == JournalState::kPrinted, id)) return false;
+    if (!Write(state == JournalState::kPrinted, id)) {
+        // The attempt that follows a mark the disk refused is no entry's,
+        // nor is one after an attempt that ended.
+        auto refused = m_entries.find(id);
+        if (refused != m_entries.end() &&
+            (state == JournalState::kPrinting || m_printing[refused->second.target] == id)) {
+            m_printing.erase(refused->second.target);
+        }
+        if (state == JournalState::kPrinted && refused != m_entries.end()) m_marks_refused.insert(id);
+        return false;
+    }
+    m_marks_refused.erase(id);
     auto it = m_entries.find(id);
     if (it != m_entries.end()) {
         it->second.state = state;

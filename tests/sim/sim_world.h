@@ -67,6 +67,9 @@ public:
     bool ConfirmationAccepted(const PendingConfirmation& confirmation) override;
     bool ConfirmedHere(const std::string& order_id) override;
     std::vector<PendingConfirmation> PendingConfirmations() override;
+    // While full, the reserve given up makes room for a few writes.
+    bool ReserveGivenUp() override { return m_reserve_given_up; }
+    bool KeepReserve() override;
 
     // The process died (a power cut also loses the unsynced writes: the
     // entries it set back are returned).
@@ -77,6 +80,15 @@ public:
     // When the entry was journaled, in real time.
     std::int64_t CreatedTrueMs(std::int64_t id) const;
     const std::map<std::int64_t, JournalEntry>& Entries() const { return m_entries; }
+    // Entries whose printed mark the full disk refused and no later write set.
+    std::vector<JournalEntry> MarksRefused() const {
+        std::vector<JournalEntry> refused;
+        for (std::int64_t id : m_marks_refused) {
+            auto it = m_entries.find(id);
+            if (it != m_entries.end() && it->second.state != JournalState::kPrinted) refused.push_back(it->second);
+        }
+        return refused;
+    }
 
 private:
     bool Write(bool lazy, std::int64_t id);
@@ -84,6 +96,8 @@ private:
 
     bool m_open = false;
     bool m_last_failed = false;
+    bool m_reserve_given_up = false;
+    int m_room = 0;  // writes that still fit on the full disk
     std::int64_t m_next_id = 1;
     std::map<std::int64_t, JournalEntry> m_entries;
     std::map<std::int64_t, std::int64_t> m_created_true;
@@ -93,6 +107,7 @@ private:
     // Entries as they were before unsynced writes, oldest first.
     std::vector<std::pair<std::int64_t, JournalEntry>> m_unsynced;
     std::map<std::string, std::int64_t> m_printing;
+    std::set<std::int64_t> m_marks_refused;
 };
 
 // One copy (or part of one) that came out of a printer.
