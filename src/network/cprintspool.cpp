@@ -187,8 +187,11 @@ void CPrintSpool::KeepReserveWhenDone() {
     if (!m_store->Usable() || !m_store->ReserveGivenUp()) return;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_start_gap || !m_printed_off_journal.empty() || !m_held.empty() || !m_marks_refused.empty()) return;
+        if (m_start_gap) return;
     }
+    bool waiting = false;
+    m_process->WithOffJournal([&](PrintProcessState::OffJournal& off) { waiting = !off.Empty(); });
+    if (waiting) return;
     if (m_store->KeepReserve()) ++m_process->journal_changes;
 }
 
@@ -196,33 +199,28 @@ void CPrintSpool::JournalPrintedOffJournal() {
     std::vector<JournalEntry> entries;
     std::vector<std::string> orders;
     std::vector<std::int64_t> marks;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        marks.swap(m_marks_refused);
-    }
+    m_process->WithOffJournal([&](PrintProcessState::OffJournal& off) { marks.swap(off.marks); });
     for (auto it = marks.begin(); it != marks.end();) {
         it = Wrote(m_store->SetState(*it, JournalState::kPrinted, false, "", m_clock->WallMs())) ? marks.erase(it)
                                                                                                  : std::next(it);
     }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_marks_refused.insert(m_marks_refused.end(), marks.begin(), marks.end());
-        for (const auto& order : m_printed_off_journal) {
-            if (m_held.count(order.first)) continue;
+    m_process->WithOffJournal([&](PrintProcessState::OffJournal& off) {
+        off.marks.insert(off.marks.end(), marks.begin(), marks.end());
+        for (const auto& order : off.printed) {
+            if (off.held.count(order.first)) continue;
             entries.insert(entries.end(), order.second.begin(), order.second.end());
             orders.push_back(order.first);
         }
-    }
+    });
     if (entries.empty()) {
         if (marks.empty()) KeepReserveWhenDone();
         return;
     }
     if (!Wrote(!m_store->AddAll(entries, m_clock->WallMs()).empty())) return;
     LOG_INFO("print journal took " << entries.size() << " job(s) printed while the disk refused them");
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const std::string& order : orders) m_printed_off_journal.erase(order);
-    }
+    m_process->WithOffJournal([&](PrintProcessState::OffJournal& off) {
+        for (const std::string& order : orders) off.printed.erase(order);
+    });
     KeepReserveWhenDone();
 }
 
@@ -322,8 +320,7 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
     // journal (the cashier has been told) it goes out at once.
     if (confirm_now) *confirm_now = confirm && (journaled || !m_store->Usable());
     if (confirm && !journaled && m_store->Usable()) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_held.insert(order_id);
+        m_process->WithOffJournal([&](PrintProcessState::OffJournal& off) { off.held.insert(order_id); });
     }
     const TimePoint queued = m_clock->Now();
     bool verdict_now = false;
@@ -485,20 +482,19 @@ bool CPrintSpool::JournalConfirmation(const std::string& order_id, const std::st
         }
         // And those that printed meanwhile, as printed: once the order is
         // confirmed, nothing else would tell a restart it is done.
-        auto printed = m_printed_off_journal.find(order_id);
-        if (printed != m_printed_off_journal.end()) {
-            entries.insert(entries.end(), printed->second.begin(), printed->second.end());
-        }
+        m_process->WithOffJournal([&](PrintProcessState::OffJournal& off) {
+            auto printed = off.printed.find(order_id);
+            if (printed != off.printed.end()) entries.insert(entries.end(), printed->second.begin(), printed->second.end());
+        });
     }
     const PendingConfirmation confirmation = Confirmation(order_id, order_no);
     const bool done = entries.empty() ? Wrote(m_store->AddConfirmation(confirmation))
                                       : JournalWithConfirmation(entries, stand_ins, confirmation);
     if (!done) return false;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_held.erase(order_id);
-        m_printed_off_journal.erase(order_id);
-    }
+    m_process->WithOffJournal([&](PrintProcessState::OffJournal& off) {
+        off.held.erase(order_id);
+        off.printed.erase(order_id);
+    });
     KeepReserveWhenDone();
     return true;
 }
@@ -1120,8 +1116,8 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     if (printed) {
         if (journaled && !Wrote(m_store->SetState(job.journal_id, JournalState::kPrinted, false, "", wall))) {
             m_process->PrintedUnjournaled(job.journal_id);
-            std::lock_guard<std::mutex> refused_lock(m_mutex);
-            m_marks_refused.push_back(job.journal_id);
+            m_process->WithOffJournal(
+                [&](PrintProcessState::OffJournal& off) { off.marks.push_back(job.journal_id); });
         }
         if (journaled) {
             JournalPrintedOffJournal();
@@ -1133,10 +1129,8 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
             entry.state = JournalState::kPrinted;
             entry.source = job.source;
             entry.account = m_options.account;
-            {
-                std::lock_guard<std::mutex> printed_lock(m_mutex);
-                m_printed_off_journal[job.order_key].push_back(entry);
-            }
+            m_process->WithOffJournal(
+                [&](PrintProcessState::OffJournal& off) { off.printed[job.order_key].push_back(entry); });
             JournalPrintedOffJournal();
         }
     } else if (note) {

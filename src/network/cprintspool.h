@@ -351,14 +351,6 @@ private:
     RefusedOrders m_refused;
     VerdictTaker m_verdict_taker;
     std::vector<Verdict> m_verdicts;
-    // Jobs that printed while the disk refused them, by order, to be
-    // journaled as printed once it takes them (alone, or with the order's
-    // held confirmation).
-    std::map<std::string, std::vector<JournalEntry>> m_printed_off_journal;
-    // Orders whose automatic confirmation the disk refused.
-    std::set<std::string> m_held;
-    // Journaled jobs whose printed mark the disk refused, written again with the next.
-    std::vector<std::int64_t> m_marks_refused;
     // An earlier run gave the disk's reserve up, and ListedOnce has not come.
     bool m_start_gap = false;
 };

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -112,6 +113,19 @@ public:
     void LeaveConfirmations(const std::string& account, std::vector<std::pair<std::string, std::string>> orders);
     std::vector<std::pair<std::string, std::string>> AdoptConfirmations(const std::string& account);
 
+    // What a full disk kept out of the journal, for whichever engine of the
+    // process finds room first: jobs that printed (by order), journaled
+    // jobs whose printed mark was refused, orders whose automatic
+    // confirmation was refused.
+    struct OffJournal {
+        std::map<std::string, std::vector<JournalEntry>> printed;
+        std::vector<std::int64_t> marks;
+        std::set<std::string> held;
+        bool Empty() const { return printed.empty() && marks.empty() && held.empty(); }
+    };
+    // Runs `change` under the state's lock; it must not call back.
+    void WithOffJournal(const std::function<void(OffJournal& off)>& change);
+
 private:
     std::mutex m_mutex;
     std::set<std::int64_t> m_attempts;
@@ -124,6 +138,7 @@ private:
     std::set<std::int64_t> m_marked;
     std::set<std::int64_t> m_abandoned;
     std::multimap<std::string, std::pair<std::string, std::string>> m_confirmations;  // by account
+    OffJournal m_off_journal;
 };
 
 // The vendor's order details.

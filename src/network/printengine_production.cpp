@@ -247,6 +247,11 @@ std::vector<std::pair<std::string, std::string>> PrintProcessState::AdoptConfirm
     return adopted;
 }
 
+void PrintProcessState::WithOffJournal(const std::function<void(OffJournal& off)>& change) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    change(m_off_journal);
+}
+
 std::vector<std::string> SettingsKitchenTargets() {
     std::vector<std::string> targets;
     for (const ChufangPrinter& printer : GetChufangPrinterList()) targets.push_back(kChufangTarget + printer.date);
