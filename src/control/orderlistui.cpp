@@ -206,6 +206,9 @@ void OrderListUI::Select(int index) {
     m_selectedId = chosen != nullptr ? chosen->GetOrderId() : std::string();
     m_selectedType = m_type;
     MarkSelected();
+    // Rows just filled, or a scroll the previous key asked for, are laid out
+    // only on the next paint; keys come faster than paints.
+    if (m_pManager != nullptr) m_pManager->EnsureLayout();
     CControlUI* row = GetItemAt(index);
     // Scrolled into view: above the top edge or below the bottom one.
     const RECT& list = GetPos();

@@ -64,6 +64,7 @@ TEST_F(OrderSelection, TheKeysFollowTheChosenOrderThroughRefreshes) {
         ChooseRow(8);
         ASSERT_EQ(List()->GetSelectedId(), ids[8]);
         const int top = ChosenTop();
+        ASSERT_LE(List()->GetItemAt(8)->GetPos().bottom, List()->GetPos().bottom) << "the chosen row is out of view";
 
         ASSERT_TRUE(c.change(ids));
         UiTest::Settle();
