@@ -38,7 +38,7 @@ DayOrders GatherDay(const std::string& day, const DaySources& sources) {
             const std::string status = OrderStatusOfList(listed.type);
             auto known = orders.find(listed.id);
             if (known != orders.end() && known->second.status == status) continue;
-            if (fetched >= sources.most_details) {
+            if (fetched >= sources.most_details || (sources.wanted && !sources.wanted())) {
                 if (known == orders.end()) ++result.missing;
                 continue;
             }

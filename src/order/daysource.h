@@ -19,6 +19,9 @@ struct DaySources {
     std::function<bool(const std::string& id, const std::string& order_no, CWaimaiOrder& order)> detail;
     // Called between two detail fetches, to keep to their rate.
     std::function<void()> pause;
+    // Asked before each detail fetch: false once nobody waits for the
+    // figures; the fetches left are then counted as missing.
+    std::function<bool()> wanted;
     // At most this many detail fetches for one summary.
     int most_details = 300;
 };

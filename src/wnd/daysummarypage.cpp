@@ -97,6 +97,8 @@ void DaySummaryPage::Load(const std::string& day) {
     Show();
     // What the book holds shows at once; the server's lists may take a minute.
     windowrequests::Start(Window(), [this, load, day] {
+        // Orders fetched a moment ago count as the book's, not as missing.
+        orderbook::Flush();
         auto book = orderbook::Reader();
         DaySources sources;
         sources.book = book.get();
@@ -106,13 +108,25 @@ void DaySummaryPage::Load(const std::string& day) {
         return windowrequests::Apply([this, load, orders, days, prints] {
             if (load != m_load) return;
             FillDays(days);
+            // The server's check came first and already holds more.
+            if (!m_checking) return;
             m_orders = orders.orders;
             m_summary = SummarizeDay(m_day, m_orders);
             m_summary.prints = prints;
             Show();
         });
     });
-    windowrequests::StartBackground(Window(), [this, load, day] {
+    m_latestLoad->store(load);
+    CheckServer();
+}
+
+void DaySummaryPage::CheckServer() {
+    if (m_serverBusy) return;
+    m_serverBusy = true;
+    const unsigned load = m_load;
+    const std::string day = m_day;
+    windowrequests::StartBackground(Window(), [this, load, day, latest = m_latestLoad] {
+        orderbook::Flush();
         auto book = orderbook::Reader();
         DaySources sources;
         sources.book = book.get();
@@ -121,10 +135,13 @@ void DaySummaryPage::Load(const std::string& day) {
             return order.InitData(id, order_no);
         };
         sources.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kDetailPauseMs)); };
+        sources.wanted = [load, latest] { return latest->load() == load; };
         DayOrders orders = GatherDay(day, sources);
         const std::optional<PrintFigures> prints = DayPrintFigures(day, WallClockMs());
         return windowrequests::Apply([this, load, orders, prints] {
-            if (load != m_load) return;
+            m_serverBusy = false;
+            // The cashier asked for another day or a fresh look meanwhile.
+            if (load != m_load) return CheckServer();
             m_checking = false;
             m_orders = orders.orders;
             m_missing = orders.missing;

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ public:
 
 private:
     void Load(const std::string& day);
+    // Checks the day against the server's lists in the background lane; one
+    // check at a time, the latest load's once the running one ends.
+    void CheckServer();
     void FillDays(const std::vector<std::string>& days);
     void Show();
     void ShowSource();
@@ -50,6 +55,9 @@ private:
     std::vector<DayOrder> m_orders;
     DaySummary m_summary;
     bool m_checking = false;
+    bool m_serverBusy = false;
+    // m_load as the background check sees it.
+    std::shared_ptr<std::atomic<unsigned>> m_latestLoad = std::make_shared<std::atomic<unsigned>>(0);
     bool m_serverComplete = false;
     int m_missing = 0;
 };

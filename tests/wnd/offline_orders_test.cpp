@@ -2,39 +2,24 @@
 // and prints from it, and the server's lists back by themselves.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <string>
-
 #include "order/cwaimaiorder.h"
 #include "order/orderbookday.h"
 #include "order/orderbookfeed.h"
 #include "wnd/main_wnd_fixture.h"
 #include "wnd/offlineorders.h"
+#include "wnd/platform_time_zone.h"
 
 namespace {
 
 class OfflineOrdersTest : public MainWndFixture {
 protected:
     OfflineOrdersTest() {
-        // The shop's day is the platform's (China Standard Time), as at a counter in China.
-        const char* zone = std::getenv("TZ");
-        m_zone = zone ? zone : "";
-        m_hadZone = zone != nullptr;
-        setenv("TZ", "CST-8", 1);
-        tzset();
         EXPECT_TRUE(orderbook::Start(log.base().File("db/pos.db"), WallClockMs));
         OfflineOrders::SetProbeInterval(200);
     }
     ~OfflineOrdersTest() override {
         OfflineOrders::SetProbeInterval(10000);
         orderbook::Stop();
-        if (m_hadZone) {
-            setenv("TZ", m_zone.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
     }
     void ServerDown() {
         vendorsim::Fault fault;
@@ -43,9 +28,7 @@ protected:
     }
     CControlUI* Button(int row, const wchar_t* name) { return Row(row)->FindSubControl(name); }
 
-private:
-    std::string m_zone;
-    bool m_hadZone = false;
+    PlatformTimeZone zone;
 };
 
 TEST_F(OfflineOrdersTest, TodaysOrdersComeFromTheBookUntilTheServerAnswersAgain) {
