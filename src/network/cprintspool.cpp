@@ -60,9 +60,24 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
                                                                     << " printer:" << m_ports->Name(entry.target));
         return;
     }
+    // A print queue's job the attempt left is asked about, by its id and
+    // its name: it may have completed, or never begun.
+    QueuedFate fate = QueuedFate::kMayHavePrinted;
+    if (entry.state == JournalState::kPrinting && entry.queue_job > 0) {
+        fate = m_ports->SettleQueuedJob(entry.target, entry.queue_job, entry.queue_name);
+    }
+    if (fate == QueuedFate::kCompleted) {
+        Wrote(m_store->SetState(entry.id, JournalState::kPrinted, false, "", wall));
+        LOG_INFO("print job found completed by the print queue, order no:" << entry.order_no
+                                                                           << " printer:" << entry.target);
+        return;
+    }
     // Whether paper came out of a write that was cut short is unknown:
     // printed again, and the copy says so.
-    const bool interrupted = entry.state == JournalState::kPrinting;
+    const bool interrupted = entry.state == JournalState::kPrinting && fate == QueuedFate::kMayHavePrinted;
+    if (entry.state == JournalState::kPrinting && !interrupted) {
+        Wrote(m_store->SetState(entry.id, JournalState::kWaiting, false, "interrupted", wall));
+    }
     const bool intake = entry.source != JournalSource::kReprint && entry.source != JournalSource::kCancellation;
     if (intake) Wrote(m_store->SetSource(entry.id, JournalSource::kResumed, wall));
     if (interrupted) {
@@ -1061,9 +1076,14 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     if (job.journal_id > 0) {
         Wrote(m_store->SetState(job.journal_id, JournalState::kPrinting, true, "", m_clock->WallMs()));
     }
+    // A start after a crash looks the queue's job up instead of printing blind.
+    const std::int64_t noted = job.journal_id;
+    const PrintPorts::QueuedHook queued = [this, noted](int queue_job, const std::string& name) {
+        if (noted > 0) Wrote(m_store->SetQueueJob(noted, queue_job, name, m_clock->WallMs()));
+    };
     const PrintOutcome outcome = job.source == JournalSource::kCancellation
                                      ? m_ports->PrintCancellation(target, order, job.reprint_mark)
-                                     : m_ports->Print(target, order, job.reprint_mark);
+                                     : m_ports->PrintNoting(target, order, job.reprint_mark, queued);
     const bool printed = outcome.kind == PrintOutcome::Kind::kPrinted;
 
     lock.lock();

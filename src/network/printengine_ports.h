@@ -36,6 +36,18 @@ public:
     virtual ~PrintPorts() = default;
     // One attempt at the order on the target; `reprint` heads each copy "补打".
     virtual PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) = 0;
+    // The same, telling `queued` the print queue's job (id and name) as soon
+    // as a print service took the copy, before it completes.
+    using QueuedHook = std::function<void(int job, const std::string& name)>;
+    virtual PrintOutcome PrintNoting(const std::string& target, CWaimaiOrder& order, bool reprint,
+                                     const QueuedHook&) {
+        return Print(target, order, reprint);
+    }
+    // Settles a print queue's job an earlier attempt left, looked up by its
+    // id and name: one still waiting or printing is taken back.
+    virtual QueuedFate SettleQueuedJob(const std::string&, int, const std::string&) {
+        return QueuedFate::kMayHavePrinted;
+    }
     // The order's cancellation ticket; where a printer has no layout of its
     // own for it, the attempt is made as any ticket's.
     virtual PrintOutcome PrintCancellation(const std::string& target, CWaimaiOrder& order, bool reprint) {

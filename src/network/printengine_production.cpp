@@ -55,7 +55,12 @@ public:
 class SystemPorts : public PrintPorts {
 public:
     PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) override {
+        return PrintNoting(target, order, reprint, nullptr);
+    }
+    PrintOutcome PrintNoting(const std::string& target, CWaimaiOrder& order, bool reprint,
+                             const QueuedHook& queued) override {
         CPosPrinter printer;
+        printer.SetOnQueued(queued);
         if (!IsKitchen(target)) return printer.PrintShouyinJob(order, reprint);
         ChufangPrinter kitchen;
         if (!FindKitchenPrinter(target, kitchen)) {
@@ -82,6 +87,12 @@ public:
         if (!IsKitchen(target)) return CPosPrinter().ShouyinReady(GetShouyinPrinterSetting());
         ChufangPrinter kitchen;
         return FindKitchenPrinter(target, kitchen) && CPosPrinter().ChufangReady(kitchen);
+    }
+    QueuedFate SettleQueuedJob(const std::string& target, int job, const std::string& name) override {
+        const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
+        // Only the receipt goes to a queue, the one the settings name.
+        if (IsKitchen(target) || where.kind != ShouyinPrinterSetting::Kind::kQueue) return QueuedFate::kMayHavePrinted;
+        return CPosPrinter::SettleQueueJob(where.queue, job, name);
     }
     bool Exists(const std::string& target) override {
         ChufangPrinter kitchen;

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,12 @@ public:
     // cancelled; its state is asked for after 1, 2, 5, 10, 20 and 50 ms, then
     // every `poll` (100 ms; no pause is longer). Process-wide.
     static void SetQueueJobTimeouts(std::chrono::milliseconds complete, std::chrono::milliseconds poll);
+    // Told each print queue job this printer's receipts become, as soon as
+    // the service took it: its id and its own name.
+    void SetOnQueued(std::function<void(int job, const std::string& name)> on_queued);
+    // Settles a job an earlier attempt left in `queue`, found by its id and
+    // name: one that waits or prints is cancelled.
+    static QueuedFate SettleQueueJob(const std::string& queue, int job, const std::string& name);
 
     // 1: USB port; 3: memory (previews, and receipts laid out before they go
     // to a network printer or a print queue); anything else: the socket.
@@ -175,6 +182,7 @@ private:
     qv::os::UsbPrinterPort m_port;
     std::string m_preview;  // what m_mode 3 writes
     std::string m_usb_error;  // why the first failed USB write failed
+    std::function<void(int job, const std::string& name)> m_on_queued;
     // The kitchen socket and its I/O context; the networking library stays
     // in cposprinter_socket.cpp.
     struct Link;

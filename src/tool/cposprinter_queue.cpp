@@ -47,6 +47,23 @@ void CPosPrinter::SetQueueJobTimeouts(std::chrono::milliseconds complete, std::c
     g_poll_ms = poll.count();
 }
 
+void CPosPrinter::SetOnQueued(std::function<void(int job, const std::string& name)> on_queued) {
+    m_on_queued = std::move(on_queued);
+}
+
+QueuedFate CPosPrinter::SettleQueueJob(const std::string& queue, int job, const std::string& name) {
+    const qv::os::PrintJobState state = qv::os::ReadPrintJob(job);
+    // Unknown, or the id now names another job: ours is gone.
+    if (!state.known || (!state.name.empty() && state.name != name)) return QueuedFate::kMayHavePrinted;
+    if (state.state == qv::os::kJobCompleted) return QueuedFate::kCompleted;
+    if (Finished(state.state)) return QueuedFate::kMayHavePrinted;
+    qv::os::CancelPrintJob(queue, job);
+    LOG_INFO("收银打印队列中上次的任务已撤回，队列：" << queue << "，任务：" << job);
+    // Begun by the time it was taken back, the service says when.
+    const bool begun = state.processing_at > 0 || qv::os::ReadPrintJob(job).processing_at > 0;
+    return begun ? QueuedFate::kMayHavePrinted : QueuedFate::kNeverBegun;
+}
+
 bool CPosPrinter::QueueStatus(const std::string& queue, PrintOutcome& outcome) {
     const qv::os::PrintQueueState state = qv::os::ReadPrintQueue(queue);
     outcome.status = DescribePrintQueue(state);
@@ -76,6 +93,7 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
         outcome.reason = error;
         return outcome;
     }
+    if (m_on_queued) m_on_queued(job, name);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_complete_ms.load());
     // Ends the job unprinted; `partial`: part of it may be on paper.
     const auto failed = [&outcome](const char* reason, bool partial) {

@@ -44,6 +44,10 @@ struct JournalEntry {
     std::string note;     // why the last attempt did not print, or why it failed
     std::string account;  // the sign-in that took the order in
     bool reprint = false;  // the next copy is headed "补打": part of one may be on paper
+    // The print queue's job of the attempt under way (0: none): the service
+    // may reuse an id after losing its jobs, so the job's name goes with it.
+    int queue_job = 0;
+    std::string queue_name;
 };
 
 // An automatic confirmation not yet accepted by the server.
@@ -83,6 +87,10 @@ public:
                           std::int64_t now_ms) = 0;
     virtual bool SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) = 0;
     virtual bool MarkReprint(std::int64_t id, std::int64_t now_ms) = 0;
+    // The print queue took the attempt's copy as this job; a new attempt
+    // (state "printing" set with `attempt`) forgets it. A power cut may lose
+    // it: the job is then reprinted marked, as any interrupted one.
+    virtual bool SetQueueJob(std::int64_t id, int job, const std::string& name, std::int64_t now_ms) = 0;
     // Notes kAbandonAsked on the entry while it is unfinished.
     virtual bool MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) = 0;
     virtual bool Get(std::int64_t id, JournalEntry& entry) = 0;

@@ -31,13 +31,16 @@ const char* const kCreateJournal =
 const char* const kAddedColumns[] = {
     "ALTER TABLE pos_print_journal ADD COLUMN account TEXT NOT NULL DEFAULT '';",
     "ALTER TABLE pos_print_journal ADD COLUMN reprint INTEGER NOT NULL DEFAULT 0;",
+    "ALTER TABLE pos_print_journal ADD COLUMN queue_job INTEGER NOT NULL DEFAULT 0;",
+    "ALTER TABLE pos_print_journal ADD COLUMN queue_name TEXT NOT NULL DEFAULT '';",
     // 0 waiting, 1 sent, 2 accepted.
     "ALTER TABLE pos_confirm_journal ADD COLUMN stage INTEGER NOT NULL DEFAULT 0;",
 };
 constexpr int kConfirmSent = 1;
 constexpr int kConfirmAccepted = 2;
 const char* const kColumns =
-    "SELECT id,order_id,order_no,target,state,source,attempts,created_ms,updated_ms,note,account,reprint "
+    "SELECT id,order_id,order_no,target,state,source,attempts,created_ms,updated_ms,note,account,reprint,"
+    "queue_job,queue_name "
     "FROM pos_print_journal ";
 // Hand prints never make an order known.
 const char* const kIntake = "source <> 'reprint'";
@@ -104,6 +107,8 @@ std::vector<JournalEntry> Rows(Statement& stmt) {
         entry.note = Text(row, 9);
         entry.account = Text(row, 10);
         entry.reprint = sqlite3_column_int(row, 11) != 0;
+        entry.queue_job = sqlite3_column_int(row, 12);
+        entry.queue_name = Text(row, 13);
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -317,9 +322,12 @@ bool CPrintJournal::SetState(std::int64_t id, JournalState state, bool attempt, 
     // commit; a power cut losing it only brings a marked copy.
     const bool lazy = state == JournalState::kPrinted;
     if (lazy) Exec("PRAGMA synchronous=NORMAL;");
+    // A new attempt's queue job is not yet known.
     Statement stmt(m_db,
-                   "UPDATE pos_print_journal SET state = ?, attempts = attempts + ?, note = ?, updated_ms = ? "
-                   "WHERE id = ?;");
+                   attempt ? "UPDATE pos_print_journal SET state = ?, attempts = attempts + ?, note = ?, updated_ms = ?, "
+                             "queue_job = 0, queue_name = '' WHERE id = ?;"
+                           : "UPDATE pos_print_journal SET state = ?, attempts = attempts + ?, note = ?, updated_ms = ? "
+                             "WHERE id = ?;");
     stmt.Bind(1, std::string(JournalStateName(state))).Bind(2, std::int64_t(attempt ? 1 : 0)).Bind(3, note);
     stmt.Bind(4, now_ms).Bind(5, id);
     const bool done = Change("state", stmt.Step() == SQLITE_DONE);
@@ -332,6 +340,18 @@ bool CPrintJournal::SetSource(std::int64_t id, JournalSource source, std::int64_
     Statement stmt(m_db, "UPDATE pos_print_journal SET source = ?, updated_ms = ? WHERE id = ?;");
     stmt.Bind(1, std::string(JournalSourceName(source))).Bind(2, now_ms).Bind(3, id);
     return Change("source", stmt.Step() == SQLITE_DONE);
+}
+
+bool CPrintJournal::SetQueueJob(std::int64_t id, int job, const std::string& name, std::int64_t now_ms) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Not waited for: the receipt is on its way, and without it the job is
+    // only reprinted marked.
+    Exec("PRAGMA synchronous=NORMAL;");
+    Statement stmt(m_db, "UPDATE pos_print_journal SET queue_job = ?, queue_name = ?, updated_ms = ? WHERE id = ?;");
+    stmt.Bind(1, std::int64_t(job)).Bind(2, name).Bind(3, now_ms).Bind(4, id);
+    const bool done = Change("queue job", stmt.Step() == SQLITE_DONE);
+    Exec("PRAGMA synchronous=FULL;");
+    return done;
 }
 
 bool CPrintJournal::MarkReprint(std::int64_t id, std::int64_t now_ms) {

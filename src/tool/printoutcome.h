@@ -16,3 +16,9 @@ struct PrintOutcome {
     std::string status;
     std::string reason;  // why it did not print
 };
+
+// What became of a print queue's job an attempt left behind, once settled:
+// it completed; it had not begun and was taken back; or it may have put
+// part of a copy on paper (begun and taken back, ended unprinted, or gone
+// from the service).
+enum class QueuedFate { kCompleted, kNeverBegun, kMayHavePrinted };

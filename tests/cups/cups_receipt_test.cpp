@@ -168,6 +168,50 @@ TEST_F(CupsReceipt, AJobTheServiceRestartsAfterACrashIsTakenBackForAMarkedReprin
     EXPECT_TRUE(QueueEmpty());
 }
 
+// A start after the client died looks up the job its attempt left, by id
+// and name: completed it stays printed; still waiting it is taken back whole;
+// printing it is taken back as possibly begun; a job of another name is
+// not ours, and is left alone.
+TEST_F(CupsReceipt, AJobALostAttemptLeftIsSettledByItsIdAndName) {
+    struct Case {
+        const char* name;
+        bool disabled;
+        Behaviour behaviour;
+        bool ours;
+        QueuedFate fate;
+        bool left_in_queue;
+    };
+    const Case cases[] = {
+        {"completed", false, Behaviour::Normal(), true, QueuedFate::kCompleted, false},
+        {"waiting", true, Behaviour::Normal(), true, QueuedFate::kNeverBegun, false},
+        {"printing", false, Behaviour::Jam(64), true, QueuedFate::kMayHavePrinted, false},
+        {"another job's name", true, Behaviour::Normal(), false, QueuedFate::kMayHavePrinted, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer->SetBehaviour(c.behaviour);
+        if (c.disabled) ASSERT_TRUE(server->Command("cupsdisable receipt"));
+        std::string error;
+        const std::string name = std::string("order 1 ") + c.name;
+        const int job = qv::os::SubmitRawJob("receipt", name, CPosPrinter().PreviewShouyin(DeliveryOrder()), error);
+        ASSERT_GT(job, 0) << error;
+        if (c.fate == QueuedFate::kCompleted) {
+            ASSERT_TRUE(printer->WaitForJobs(1, kWait));
+            for (int i = 0; i < 100 && !QueueEmpty(); ++i) std::this_thread::sleep_for(50ms);
+        }
+        if (c.behaviour.mode == Behaviour::Mode::kStopReadingAfter) {
+            ASSERT_TRUE(printer->WaitForJams(1, kWait));
+            // Seen printing by the service, which tells it in whole seconds.
+            std::this_thread::sleep_for(1100ms);
+        }
+        EXPECT_EQ(CPosPrinter::SettleQueueJob("receipt", job, c.ours ? name : "order 2"), c.fate);
+        EXPECT_EQ(!QueueEmpty(), c.left_in_queue);
+        server->Command("cancel -a receipt");
+        ASSERT_TRUE(server->Command("cupsenable receipt"));
+        for (int i = 0; i < 100 && !QueueEmpty(); ++i) std::this_thread::sleep_for(50ms);
+    }
+}
+
 TEST_F(CupsReceipt, AQueueThatIsGoneIsAbsentAndNothingIsSent) {
     ASSERT_TRUE(server->Command("lpadmin -x receipt"));
     const PrintOutcome outcome = Print();

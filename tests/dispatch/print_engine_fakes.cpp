@@ -37,6 +37,38 @@ PrintOutcome FakePorts::PrintCancellation(const std::string& target, CWaimaiOrde
     return Attempted(Attempt{target, order.id, reprint, true});
 }
 
+PrintOutcome FakePorts::PrintNoting(const std::string& target, CWaimaiOrder& order, bool reprint,
+                                    const QueuedHook& queued) {
+    int job = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_next_queue_job > 0) job = m_next_queue_job++;
+    }
+    if (job > 0) queued(job, "job " + std::to_string(job));
+    return Print(target, order, reprint);
+}
+
+QueuedFate FakePorts::SettleQueuedJob(const std::string&, int job, const std::string& name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_settled.emplace_back(job, name);
+    return m_fate;
+}
+
+void FakePorts::QueueJobsFrom(int first) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_next_queue_job = first;
+}
+
+void FakePorts::SetQueuedFate(QueuedFate fate) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fate = fate;
+}
+
+std::vector<std::pair<int, std::string>> FakePorts::Settled() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_settled;
+}
+
 PrintOutcome FakePorts::Attempted(Attempt attempt) {
     std::unique_lock<std::mutex> lock(m_mutex);
     const std::string target = attempt.target;

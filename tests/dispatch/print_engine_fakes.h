@@ -38,6 +38,12 @@ public:
 
     PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) override;
     PrintOutcome PrintCancellation(const std::string& target, CWaimaiOrder& order, bool reprint) override;
+    // As a print queue: each attempt is told as job `QueueJobs` hands out
+    // (none while it is 0), named "job <n>".
+    PrintOutcome PrintNoting(const std::string& target, CWaimaiOrder& order, bool reprint,
+                             const QueuedHook& queued) override;
+    // Answers `SetQueuedFate`'s fate and notes what it was asked.
+    QueuedFate SettleQueuedJob(const std::string& target, int job, const std::string& name) override;
     bool Exists(const std::string& target) override;
     // Ready when the behaviour would print; no attempt is recorded.
     bool Ready(const std::string& target) override;
@@ -56,6 +62,10 @@ public:
     // Attempts that came out as printed.
     std::vector<Attempt> Printed();
 
+    void QueueJobsFrom(int first);
+    void SetQueuedFate(QueuedFate fate);
+    std::vector<std::pair<int, std::string>> Settled();
+
     static PrintOutcome Prints(const std::string&);
     static PrintOutcome Offline(const std::string&);
     static PrintOutcome CutShort(const std::string&);
@@ -73,6 +83,9 @@ private:
     bool m_hold = false;
     std::vector<Attempt> m_attempts;
     std::vector<Attempt> m_printed;
+    int m_next_queue_job = 0;
+    QueuedFate m_fate = QueuedFate::kMayHavePrinted;
+    std::vector<std::pair<int, std::string>> m_settled;
 };
 
 // The vendor's order details: every order exists unless told otherwise.

@@ -262,6 +262,62 @@ TEST_F(PrintEngineTest, AStartResumesOnlyThisAccountsJobsYoungerThanTheGiveUpCou
     EXPECT_EQ(ports->Printed().size(), 3u);
 }
 
+// A receipt handed to a print queue is journaled with the queue's job as
+// soon as the service took it. A start that finds the attempt cut short asks
+// the service about that job by id and name: completed, it is printed and
+// not printed again; never begun, it prints as it was; otherwise it prints
+// again marked. A cut attempt without a queue job prints marked, unasked.
+TEST_F(PrintEngineTest, AStartAsksThePrintQueueAboutTheJobAnAttemptLeft) {
+    {
+        StartEngine("shop01");
+        ports->QueueJobsFrom(41);
+        ASSERT_TRUE(spool->Submit("handed", "1", JournalSource::kPush));
+        EXPECT_TRUE(Ends("handed", JournalState::kPrinted, ""));
+        EXPECT_EQ(Entry("handed").queue_job, 41);
+        EXPECT_EQ(Entry("handed").queue_name, "job 41");
+        StopEngine();
+    }
+    struct Case {
+        const char* name;
+        int queue_job;
+        QueuedFate fate;
+        std::size_t prints;
+        bool reprint;
+    };
+    const Case cases[] = {
+        {"completed", 12, QueuedFate::kCompleted, 0, false},
+        {"never begun", 12, QueuedFate::kNeverBegun, 1, false},
+        {"may have printed", 12, QueuedFate::kMayHavePrinted, 1, true},
+        {"no queue job", 0, QueuedFate::kCompleted, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = std::string("Q") + c.name;
+        const std::int64_t now = clock->WallMs();
+        {
+            CPrintJournal earlier(DbPath());
+            ASSERT_TRUE(earlier.Open(now, 7 * 24 * 60 * kMinuteMs));
+            const std::int64_t cut = earlier.Add(id, "1", "shouyin", JournalSource::kPush, now - kMinuteMs, "shop01");
+            earlier.SetState(cut, JournalState::kPrinting, true, "", now - kMinuteMs);
+            if (c.queue_job > 0) earlier.SetQueueJob(cut, c.queue_job, "job 12", now - kMinuteMs);
+        }
+        ports = std::make_shared<FakePorts>();
+        ports->SetQueuedFate(c.fate);
+        StartEngine("shop01");
+        EXPECT_TRUE(Ends(id, JournalState::kPrinted, ""));
+        PrintedAfterDrain();
+        std::vector<bool> reprints;
+        for (const FakePorts::Attempt& attempt : ports->Printed()) {
+            if (attempt.order_id == id) reprints.push_back(attempt.reprint);
+        }
+        EXPECT_EQ(reprints, std::vector<bool>(c.prints, c.reprint));
+        const auto asked = c.queue_job > 0 ? std::vector<std::pair<int, std::string>>{{12, "job 12"}}
+                                           : std::vector<std::pair<int, std::string>>{};
+        EXPECT_EQ(ports->Settled(), asked);
+        StopEngine();
+    }
+}
+
 // Signing out and straight back in: the new sign-in's start finds the job
 // the old lane is still printing and leaves it to that lane's attempt.
 TEST_F(PrintEngineTest, ASecondSignInNeverPrintsAJobTheFirstOnesLaneIsStillPrinting) {

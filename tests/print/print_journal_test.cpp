@@ -77,6 +77,40 @@ TEST_F(PrintJournalTest, RecordsEachJobsStateAttemptsAndSourceAndAnswersWhatItHo
     EXPECT_EQ(open[0].source, JournalSource::kRecovered);
 }
 
+// A journal written before entries kept their print queue job takes the
+// columns on; the job stays with the entry through the attempt's end and is
+// forgotten when the next attempt begins.
+TEST_F(PrintJournalTest, AnAttemptsPrintQueueJobIsKeptUntilTheNextAttemptAlsoInAnOlderJournal) {
+    std::filesystem::create_directories(std::filesystem::path(DbPath()).parent_path());
+    {
+        RawDb old(DbPath());
+        ASSERT_TRUE(old.Exec(
+            "CREATE TABLE pos_print_journal(id INTEGER PRIMARY KEY AUTOINCREMENT,order_id TEXT NOT NULL,"
+            "order_no TEXT NOT NULL,target TEXT NOT NULL,state TEXT NOT NULL,source TEXT NOT NULL,"
+            "attempts INTEGER NOT NULL DEFAULT 0,created_ms INTEGER NOT NULL,updated_ms INTEGER NOT NULL,"
+            "note TEXT NOT NULL DEFAULT '');"
+            "INSERT INTO pos_print_journal(order_id,order_no,target,state,source,created_ms,updated_ms) "
+            "VALUES('8','N8','shouyin','printing','push',900,900);"));
+    }
+    CPrintJournal journal(DbPath());
+    ASSERT_TRUE(journal.Open(1000, 7 * kDayMs));
+    const std::vector<JournalEntry> before = journal.Unfinished();
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_EQ(before[0].queue_job, 0);
+    const std::int64_t id = before[0].id;
+
+    ASSERT_TRUE(journal.SetQueueJob(id, 17, "order N8 #1-1", 1001));
+    ASSERT_TRUE(journal.SetState(id, JournalState::kWaiting, false, "job aborted", 1002));
+    JournalEntry entry;
+    ASSERT_TRUE(journal.Get(id, entry));
+    EXPECT_EQ(entry.queue_job, 17);
+    EXPECT_EQ(entry.queue_name, "order N8 #1-1");
+    ASSERT_TRUE(journal.SetState(id, JournalState::kPrinting, true, "", 1003));
+    ASSERT_TRUE(journal.Get(id, entry));
+    EXPECT_EQ(entry.queue_job, 0);
+    EXPECT_EQ(entry.queue_name, "");
+}
+
 TEST_F(PrintJournalTest, OnlyFinishedEntriesOlderThanTheKeepTimeArePruned) {
     const std::int64_t now = 100 * kDayMs;
     auto finished = [](CPrintJournal& journal, const char* id, JournalState state, std::int64_t at) {

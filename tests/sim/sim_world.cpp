@@ -122,6 +122,10 @@ bool SimStore::SetState(std::int64_t id, JournalState state, bool attempt, const
         it->second.attempts += attempt ? 1 : 0;
         it->second.note = note;
         it->second.updated_ms = now_ms;
+        if (attempt) {
+            it->second.queue_job = 0;
+            it->second.queue_name.clear();
+        }
         if (state == JournalState::kPrinting) {
             m_printing[it->second.target] = id;
         } else if (m_printing[it->second.target] == id) {
@@ -149,6 +153,18 @@ bool SimStore::MarkReprint(std::int64_t id, std::int64_t now_ms) {
         m_entries[id].updated_ms = now_ms;
     }
     Written("reprint");
+    return true;
+}
+
+bool SimStore::SetQueueJob(std::int64_t id, int job, const std::string& name, std::int64_t now_ms) {
+    if (!Write(true, id)) return false;
+    auto it = m_entries.find(id);
+    if (it != m_entries.end()) {
+        it->second.queue_job = job;
+        it->second.queue_name = name;
+        it->second.updated_ms = now_ms;
+    }
+    Written("queue job");
     return true;
 }
 

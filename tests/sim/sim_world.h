@@ -56,6 +56,7 @@ public:
                   std::int64_t now_ms) override;
     bool SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) override;
     bool MarkReprint(std::int64_t id, std::int64_t now_ms) override;
+    bool SetQueueJob(std::int64_t id, int job, const std::string& name, std::int64_t now_ms) override;
     bool MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) override;
     bool Get(std::int64_t id, JournalEntry& entry) override;
     std::vector<JournalEntry> Unfinished() override;
