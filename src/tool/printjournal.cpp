@@ -323,11 +323,11 @@ bool CPrintJournal::SetState(std::int64_t id, JournalState state, bool attempt, 
     const bool lazy = state == JournalState::kPrinted;
     if (lazy) Exec("PRAGMA synchronous=NORMAL;");
     // A new attempt's queue job is not yet known.
-    Statement stmt(m_db,
-                   attempt ? "UPDATE pos_print_journal SET state = ?, attempts = attempts + ?, note = ?, updated_ms = ?, "
-                             "queue_job = 0, queue_name = '' WHERE id = ?;"
-                           : "UPDATE pos_print_journal SET state = ?, attempts = attempts + ?, note = ?, updated_ms = ? "
-                             "WHERE id = ?;");
+    const char* const sql = attempt ? "UPDATE pos_print_journal SET state = ?, attempts = attempts + ?, note = ?, "
+                                      "updated_ms = ?, queue_job = 0, queue_name = '' WHERE id = ?;"
+                                    : "UPDATE pos_print_journal SET state = ?, attempts = attempts + ?, note = ?, "
+                                      "updated_ms = ? WHERE id = ?;";
+    Statement stmt(m_db, sql);
     stmt.Bind(1, std::string(JournalStateName(state))).Bind(2, std::int64_t(attempt ? 1 : 0)).Bind(3, note);
     stmt.Bind(4, now_ms).Bind(5, id);
     const bool done = Change("state", stmt.Step() == SQLITE_DONE);
