@@ -98,8 +98,8 @@ void CPrintSpool::Resume(const JournalEntry& entry, std::int64_t wall, TimePoint
                                             << (marked ? " (reprint)" : ""));
     std::lock_guard<std::mutex> lock(m_mutex);
     if (intake) {
-        m_process->See(entry.order_id);
-        m_process->Take(entry.order_id, entry.target);
+        m_process->See(entry.order_id, now, m_options.keep);
+        m_process->Take(entry.order_id, entry.target, now, m_options.keep);
     }
     QueueOrderJob(entry.id, entry.order_id, entry.order_no, entry.target, marked, now - age, entry.source);
     if (intake) m_orders[entry.order_id].hint = true;
@@ -296,7 +296,7 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
         }
         fresh = !Knows(order_id);
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_process->See(order_id);
+        m_process->See(order_id, m_clock->Now(), m_options.keep);
         gap_mark = fresh && m_start_gap && source == JournalSource::kRecovered;
     }
     std::vector<JournalEntry> entries;
@@ -305,7 +305,7 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
             bool held;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                held = !m_process->Take(order_id, target);
+                held = !m_process->Take(order_id, target, m_clock->Now(), m_options.keep);
             }
             if (held || m_store->Holds(order_id, target)) {
                 LOG_INFO("order already printed or queued, not printed again, order no:"
@@ -431,7 +431,7 @@ std::vector<std::string> CPrintSpool::SubmitCancellation(const std::string& orde
         }
         for (const std::string& target : tickets ? printed : std::set<std::string>()) {
             // Once per kitchen, also where the journal could not hold the first.
-            if (cancelled.count(target) || !m_process->Take(order_id, kCancellationSlot + target)) continue;
+            if (cancelled.count(target) || !m_process->Take(order_id, kCancellationSlot + target, m_clock->Now(), m_options.keep)) continue;
             if (!m_ports->Exists(target)) continue;
             JournalEntry entry;
             entry.order_id = order_id;

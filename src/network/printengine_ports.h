@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -84,11 +85,14 @@ public:
     // another holds it.
     bool ClaimPrinter(const std::string& target);
     void ReleasePrinter(const std::string& target);
-    // True when the order was not yet taken in by this process.
-    bool See(const std::string& order_id);
+    // True when the order was not yet taken in by this process. What was
+    // taken in longer than `keep` before `now` is forgotten: the journal
+    // keeps it that long and knows it.
+    bool See(const std::string& order_id, std::chrono::steady_clock::time_point now, std::chrono::milliseconds keep);
     bool Seen(const std::string& order_id);
     // True when the order was not yet taken in for the target.
-    bool Take(const std::string& order_id, const std::string& target);
+    bool Take(const std::string& order_id, const std::string& target, std::chrono::steady_clock::time_point now,
+              std::chrono::milliseconds keep);
 
     // The last journal write of any engine failed (a full disk): the cashier is told.
     std::atomic<bool> journal_failing{false};
@@ -143,8 +147,15 @@ private:
     std::set<std::int64_t> m_attempts;
     std::int64_t m_next_unjournaled = -1;
     std::set<std::string> m_printers;
-    std::set<std::string> m_seen;
-    std::set<std::string> m_taken;  // order id + "\n" + target
+    // Keys taken in, and when; oldest first.
+    struct Remembered {
+        std::set<std::string> keys;
+        std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> by_age;
+        // True when `key` was not remembered yet.
+        bool Add(const std::string& key, std::chrono::steady_clock::time_point now, std::chrono::milliseconds keep);
+    };
+    Remembered m_seen;
+    Remembered m_taken;  // order id + "\n" + target
     std::vector<Orphan> m_orphans;
     std::set<std::int64_t> m_printed;
     std::set<std::int64_t> m_marked;

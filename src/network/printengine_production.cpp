@@ -175,19 +175,32 @@ void PrintProcessState::ReleasePrinter(const std::string& target) {
     m_printers.erase(target);
 }
 
-bool PrintProcessState::See(const std::string& order_id) {
+bool PrintProcessState::Remembered::Add(const std::string& key, std::chrono::steady_clock::time_point now,
+                                        std::chrono::milliseconds keep) {
+    while (!by_age.empty() && now - by_age.front().first > keep) {
+        keys.erase(by_age.front().second);
+        by_age.pop_front();
+    }
+    if (!keys.insert(key).second) return false;
+    by_age.emplace_back(now, key);
+    return true;
+}
+
+bool PrintProcessState::See(const std::string& order_id, std::chrono::steady_clock::time_point now,
+                            std::chrono::milliseconds keep) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_seen.insert(order_id).second;
+    return m_seen.Add(order_id, now, keep);
 }
 
 bool PrintProcessState::Seen(const std::string& order_id) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_seen.count(order_id) != 0;
+    return m_seen.keys.count(order_id) != 0;
 }
 
-bool PrintProcessState::Take(const std::string& order_id, const std::string& target) {
+bool PrintProcessState::Take(const std::string& order_id, const std::string& target,
+                             std::chrono::steady_clock::time_point now, std::chrono::milliseconds keep) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_taken.insert(order_id + "\n" + target).second;
+    return m_taken.Add(order_id + "\n" + target, now, keep);
 }
 
 void PrintProcessState::PrintedUnjournaled(std::int64_t id) {

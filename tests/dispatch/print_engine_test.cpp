@@ -550,6 +550,26 @@ TEST_F(PrintEngineTest, APrinterThatRefusedOrDidNotAnswerIsLookedAtSoonerInItsFi
     }
 }
 
+// The process remembers the orders it took in only as long as the journal
+// keeps them: an older one is known from the journal, and a client left
+// running for weeks does not grow. Stepped by hand.
+TEST_F(PrintEngineTest, OrdersTakenInAreRememberedInMemoryOnlyForTheJournalsKeepTime) {
+    MakeEngine();
+    spool->Open();
+    ASSERT_TRUE(spool->Submit("OLD", "1", JournalSource::kPush));
+    StepUntilQuiet();
+    ASSERT_EQ(ports->Printed().size(), 1u);
+    clock->Advance(7 * 24h + 1min);
+    ASSERT_TRUE(spool->Submit("NEW", "2", JournalSource::kPush));
+    EXPECT_FALSE(process->Seen("OLD")) << "kept past the journal's keep time";
+    EXPECT_TRUE(process->Seen("NEW"));
+    EXPECT_TRUE(spool->Knows("OLD"));
+    EXPECT_FALSE(spool->Submit("OLD", "1", JournalSource::kRecovered)) << "taken in again";
+    StepUntilQuiet();
+    ASSERT_EQ(ports->Printed().size(), 2u);
+    EXPECT_EQ(ports->Printed().back().order_id, "NEW");
+}
+
 TEST_F(PrintEngineTest, JobsThatCannotPrintEndTogetherWithTheirOwnReason) {
     struct Case {
         const char* name;
