@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,7 +22,11 @@ constexpr char kActivate[] = "activate\n";
 // is just starting (it listens within moments) or exiting (the lock goes).
 constexpr auto kLockRetryDelay = std::chrono::milliseconds(50);
 // An ask is written right after connecting; one that says nothing is dropped.
-constexpr int kAskReadTimeoutMs = 200;
+constexpr auto kAskTimeout = std::chrono::milliseconds(200);
+// A look accepts this many at most, and this many are heard at once: a
+// process holding connections open cannot keep the caller (the UI thread) busy.
+constexpr int kAcceptsPerLook = 16;
+constexpr std::size_t kMostPeers = 32;
 
 bool SocketAddress(const std::string& path, sockaddr_un& address) {
     address = sockaddr_un{};
@@ -40,6 +43,8 @@ std::string ErrnoText(const char* what) { return std::string(what) + ": " + std:
 SingleInstance::~SingleInstance() { Release(); }
 
 void SingleInstance::StopListening() {
+    for (const Peer& peer : m_peers) ::close(peer.fd);
+    m_peers.clear();
     if (m_listen_fd < 0) return;
     ::close(m_listen_fd);
     m_listen_fd = -1;
@@ -142,24 +147,56 @@ bool SingleInstance::AskToActivate(const std::string& socket_path) {
     return true;
 }
 
-bool SingleInstance::TakeActivations() {
+SingleInstance::Ask SingleInstance::JudgeAsk(const std::string& heard) {
+    const std::string word(kActivate, sizeof kActivate - 1);
+    if (heard == word) return Ask::kActivate;
+    return heard.size() < word.size() && word.compare(0, heard.size(), heard) == 0 ? Ask::kIncomplete : Ask::kOther;
+}
+
+bool SingleInstance::TakeActivations() { return TakeActivations(std::chrono::steady_clock::now()); }
+
+bool SingleInstance::TakeActivations(std::chrono::steady_clock::time_point now) {
     if (m_listen_fd < 0) return false;
-    bool activate = false;
-    for (;;) {
-        const int fd = ::accept4(m_listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+    for (int accepted = 0; accepted < kAcceptsPerLook;) {
+        const int fd = ::accept4(m_listen_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR) continue;
             break;  // none waiting
         }
-        pollfd ready{fd, POLLIN, 0};
-        char text[2 * sizeof kActivate] = {};
-        if (::poll(&ready, 1, kAskReadTimeoutMs) > 0) {
-            const ssize_t n = ::recv(fd, text, sizeof text - 1, MSG_DONTWAIT);
-            if (n == static_cast<ssize_t>(sizeof kActivate - 1) && std::strcmp(text, kActivate) == 0) {
-                activate = true;
-            }
+        ++accepted;
+        // Full: the longest silent goes, so a new ask is always heard.
+        if (m_peers.size() >= kMostPeers) {
+            ::close(m_peers.front().fd);
+            m_peers.erase(m_peers.begin());
         }
-        ::close(fd);
+        m_peers.push_back(Peer{fd, now, std::string()});
+    }
+    bool activate = false;
+    for (auto peer = m_peers.begin(); peer != m_peers.end();) {
+        // What has arrived, up to the word's length: an ask is judged by that.
+        bool done = false;
+        for (;;) {
+            char text[2 * sizeof kActivate];
+            const ssize_t n = ::recv(peer->fd, text, sizeof text, MSG_DONTWAIT);
+            if (n <= 0) {
+                done = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+                if (n < 0 && errno == EINTR) continue;
+                break;
+            }
+            peer->heard.append(text, static_cast<std::size_t>(n));
+            const Ask ask = JudgeAsk(peer->heard);
+            activate = activate || ask == Ask::kActivate;
+            if (ask == Ask::kIncomplete) continue;
+            done = true;
+            break;
+        }
+        // Silent or slow: dropped, as a start that said nothing.
+        if (done || now - peer->since >= kAskTimeout) {
+            ::close(peer->fd);
+            peer = m_peers.erase(peer);
+        } else {
+            ++peer;
+        }
     }
     return activate;
 }

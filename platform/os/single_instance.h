@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace qv::os {
 
@@ -33,9 +34,18 @@ public:
     // The socket a later start connects to (first copy only, else -1); it is
     // readable when one has asked.
     int ListenFd() const { return m_listen_fd; }
-    // Takes the asks waiting on the socket without blocking the caller for
-    // long; true when at least one said "activate".
+    // Takes the asks waiting on the socket without ever waiting: accepts a
+    // few connections a call, reads what each has sent so far, and drops one
+    // that has not said its word within a moment of its connect (`now` is
+    // the steady clock). True when one said "activate".
     bool TakeActivations();
+    bool TakeActivations(std::chrono::steady_clock::time_point now);
+    // Connections still to be heard: the caller looks again shortly.
+    bool Waiting() const { return !m_peers.empty(); }
+
+    // What a connection has said so far.
+    enum class Ask { kIncomplete, kActivate, kOther };
+    static Ask JudgeAsk(const std::string& heard);
 
     // No later start is brought forward from here on: the socket is closed
     // and removed, so a start waits for the lock instead.
@@ -48,7 +58,14 @@ private:
     // One try; false when nobody listens on the socket.
     bool AskToActivate(const std::string& socket_path);
 
+    struct Peer {
+        int fd;
+        std::chrono::steady_clock::time_point since;
+        std::string heard;
+    };
+
     int m_lock_fd = -1;
+    std::vector<Peer> m_peers;
     int m_listen_fd = -1;
     std::string m_socket_path;
     std::string m_error;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include "platform/ui/uiapp_qt.h"
 
@@ -10,6 +11,7 @@ namespace qv::os {
 namespace {
 
 QPointer<QSocketNotifier> g_notifier;
+constexpr int kLookAgainMs = 20;
 
 }  // namespace
 
@@ -18,10 +20,16 @@ bool WatchActivations(SingleInstance& instance, std::function<void()> activate) 
     // Owned by the application: it stops watching when the application goes.
     auto* notifier =
         new QSocketNotifier(instance.ListenFd(), QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [&instance, activate = std::move(activate)] {
-                         if (instance.TakeActivations()) activate();
-                     });
+    // A connection that has not spoken yet is looked at again shortly, never waited for.
+    auto* again = new QTimer(notifier);
+    again->setSingleShot(true);
+    again->setInterval(kLookAgainMs);
+    auto look = [&instance, again, activate = std::move(activate)] {
+        if (instance.TakeActivations()) activate();
+        if (instance.Waiting()) again->start();
+    };
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, look);
+    QObject::connect(again, &QTimer::timeout, notifier, look);
     g_notifier = notifier;
     return true;
 }

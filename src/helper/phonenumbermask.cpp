@@ -55,13 +55,13 @@ bool IsWordByte(char c) {
 
 bool IsMobile(std::string_view digits) { return digits.size() == 11 && digits[0] == '1' && digits[1] >= '3'; }
 
-// A mobile number, with or without the country code, or a landline number
-// with its area code (0 and 2 or 3 digits, then 7 or 8).
-bool IsPhone(std::string_view digits) {
+// A mobile number, with or without the country code, or, unless `in_word`,
+// a landline number with its area code (0 and 2 or 3 digits, then 7 or 8).
+bool IsPhone(std::string_view digits, bool in_word) {
     if (IsMobile(digits)) return true;
     if (digits.size() == 13 && digits.substr(0, 2) == "86" && IsMobile(digits.substr(2))) return true;
     if (digits.size() == 15 && digits.substr(0, 4) == "0086" && IsMobile(digits.substr(4))) return true;
-    return digits.size() >= 10 && digits.size() <= 12 && digits[0] == '0' && digits[1] != '0';
+    return !in_word && digits.size() >= 10 && digits.size() <= 12 && digits[0] == '0' && digits[1] != '0';
 }
 
 // The groups of one run of digits and separators from `pos`; `end` after it.
@@ -90,7 +90,7 @@ std::vector<Group> ReadRun(std::string_view text, std::size_t pos, std::size_t& 
 
 // Marks the digits to hide: of each phone number found among the groups,
 // all but the first 3 and the last 4.
-void FindPhones(const std::vector<Group>& groups, std::vector<const Digit*>& hidden) {
+void FindPhones(const std::vector<Group>& groups, bool in_word, std::vector<const Digit*>& hidden) {
     std::size_t first = 0;
     while (first < groups.size()) {
         // The longest number that starts at this group; none has more than 15 digits.
@@ -99,7 +99,7 @@ void FindPhones(const std::vector<Group>& groups, std::vector<const Digit*>& hid
         for (std::size_t last = first; last < groups.size(); ++last) {
             for (const Digit& digit : groups[last]) digits.push_back(digit.value);
             if (digits.size() > 15) break;
-            if (IsPhone(digits)) found = last + 1;
+            if (IsPhone(digits, in_word)) found = last + 1;
         }
         if (found == 0) {
             ++first;
@@ -133,15 +133,14 @@ void MaskPhoneNumbers(std::string& text) {
             ++pos;
             continue;
         }
-        // Part of a word ("machinecode=0123456789abcdef") is no number.
+        // Digits inside a word ("machinecode=0123456789abcdef") are taken
+        // for a mobile number only: a landline's shape is too common there.
         const std::size_t first = groups.front().front().pos;
         const std::size_t after = groups.back().back().pos + groups.back().back().size;
-        if ((first > 0 && IsWordByte(text[first - 1])) || (after < text.size() && IsWordByte(text[after]))) {
-            pos = end;
-            continue;
-        }
+        const bool in_word =
+            (first > 0 && IsWordByte(text[first - 1])) || (after < text.size() && IsWordByte(text[after]));
         std::vector<const Digit*> hidden;
-        FindPhones(groups, hidden);
+        FindPhones(groups, in_word, hidden);
         for (const Digit* d : hidden) {
             masked.append(text, copied, d->pos - copied);
             masked.push_back('*');

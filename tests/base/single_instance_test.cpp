@@ -11,6 +11,7 @@
 #include <cstring>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "platform/os/single_instance.h"
 #include "support/temp_base_dir.h"
@@ -133,6 +134,65 @@ TEST(SingleInstance, NoDataDirectoryRunsUnguarded) {
     qv::os::SingleInstance instance;
     EXPECT_EQ(instance.Acquire(""), Role::kUnavailable);
     EXPECT_EQ(instance.Acquire(file + "/quorvin-pos"), Role::kUnavailable);
+}
+
+}  // namespace
+
+namespace {
+
+// A local process that holds connections open and says nothing: a look
+// never waits on them, the silent ones are dropped once their moment is
+// over, and a real ask among them still gets through.
+TEST(SingleInstance, SilentConnectionsNeitherHoldTheCallerNorHideARealAsk) {
+    TempBaseDir base;
+    const std::string dir = base.File("userdata/quorvin-pos");
+    qv::os::SingleInstance first;
+    ASSERT_EQ(first.Acquire(dir), Role::kFirst);
+    auto now = std::chrono::steady_clock::time_point(std::chrono::hours(1));
+    std::vector<int> silent;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, (dir + "/instance.sock").c_str(), sizeof address.sun_path - 1);
+    while (silent.size() < 50) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            silent.push_back(fd);
+            continue;
+        }
+        close(fd);
+        // The backlog is full: the running copy takes some in.
+        ASSERT_FALSE(first.TakeActivations(now));
+    }
+    ASSERT_TRUE(Say(dir + "/instance.sock", "activate\n"));
+    bool asked = false;
+    for (int look = 0; look < 20 && !asked; ++look) {
+        asked = first.TakeActivations(now);
+        now += std::chrono::milliseconds(100);
+    }
+    EXPECT_TRUE(asked);
+    for (int look = 0; look < 20 && first.Waiting(); ++look) {
+        first.TakeActivations(now);
+        now += std::chrono::milliseconds(100);
+    }
+    EXPECT_FALSE(first.Waiting()) << "every silent connection is dropped";
+    for (int fd : silent) {
+        char byte;
+        EXPECT_EQ(recv(fd, &byte, 1, MSG_DONTWAIT), 0) << "closed by the running copy";
+        close(fd);
+    }
+}
+
+TEST(SingleInstance, AnAskIsJudgedOnWhatHasArrivedSoFar) {
+    using Ask = qv::os::SingleInstance::Ask;
+    const struct {
+        const char* heard;
+        Ask ask;
+    } cases[] = {
+        {"", Ask::kIncomplete},         {"acti", Ask::kIncomplete}, {"activate", Ask::kIncomplete},
+        {"activate\n", Ask::kActivate}, {"activate\nx", Ask::kOther}, {"activatE", Ask::kOther},
+        {"quit\n", Ask::kOther},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qv::os::SingleInstance::JudgeAsk(c.heard), c.ask) << c.heard;
 }
 
 }  // namespace
