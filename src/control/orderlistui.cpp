@@ -246,9 +246,6 @@ void OrderListUI::ShowStaleBar(const std::wstring& text) {
     CControlUI* bar = m_pManager->FindControl(L"waimai_order_list_stale");
     if (bar == nullptr) return;
     if (CControlUI* label = m_pManager->FindControl(L"waimai_order_list_stale_text")) label->SetText(text);
-    if (CControlUI* local = m_pManager->FindControl(L"waimai_order_list_stale_local")) {
-        local->SetVisible(!text.empty() && !m_search);
-    }
     bar->SetVisible(!text.empty());
 }
 

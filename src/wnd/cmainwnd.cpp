@@ -459,7 +459,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         return;
     }
     if (m_daySummary->OnClick(name)) return;
-    if (name == L"waimai_order_list_local" || name == L"waimai_order_list_stale_local") {
+    if (name == L"waimai_order_list_local") {
         ++m_view;
         m_offline->Show();
         return;

@@ -44,9 +44,9 @@ TEST_F(OfflineOrdersTest, TodaysOrdersComeFromTheBookUntilTheServerAnswersAgain)
     ASSERT_EQ(RowIds(), ids);
 
     ServerDown();
-    ASSERT_TRUE(Click(L"waimai_order_list_refresh"));
-    ASSERT_TRUE(Visible(L"waimai_order_list_stale_local"));
-    ASSERT_TRUE(Click(L"waimai_order_list_stale_local"));
+    ASSERT_TRUE(Click(L"waimai_confirmed_switch"));
+    ASSERT_TRUE(Visible(L"waimai_order_list_local"));
+    ASSERT_TRUE(Click(L"waimai_order_list_local"));
     ASSERT_TRUE(UiTest::WaitFor([&] { return RowIds() == std::vector<std::string>{ids[0], ids[1]}; }, 5000));
     EXPECT_TRUE(List()->IsSearching());
     EXPECT_TRUE(Button(0, L"waimai_order_list_mark")->IsVisible());
@@ -54,7 +54,7 @@ TEST_F(OfflineOrdersTest, TodaysOrdersComeFromTheBookUntilTheServerAnswersAgain)
     EXPECT_FALSE(Button(0, L"waimai_order_list_confirme")->IsEnabled());
     EXPECT_EQ(Button(0, L"waimai_order_list_confirme")->GetToolTip(), L"服务器不可用");
     EXPECT_TRUE(Button(0, L"waimai_order_list_print")->IsEnabled());
-    EXPECT_FALSE(Visible(L"waimai_order_list_stale_local"));
+    EXPECT_FALSE(Visible(L"waimai_order_list_local"));
 
     // The details open from the book, their actions waiting for the server.
     ASSERT_TRUE(ClickRow(0, L"waimai_order_list_info"));
@@ -67,9 +67,11 @@ TEST_F(OfflineOrdersTest, TodaysOrdersComeFromTheBookUntilTheServerAnswersAgain)
     ASSERT_TRUE(UiTest::WaitFor([&] { return SwitchPage() == 0 && RowIds().size() == 2; }, 5000));
 
     sim.faults().ClearAll();
-    ASSERT_TRUE(UiTest::WaitFor([&] { return !List()->IsSearching() && RowIds() == ids; }, 10000));
-    EXPECT_FALSE(Button(0, L"waimai_order_list_mark")->IsVisible());
-    EXPECT_TRUE(Button(0, L"waimai_order_list_confirme")->IsEnabled());
+    // The list the tab shows, fetched again: the shop has no confirmed orders.
+    ASSERT_TRUE(UiTest::WaitFor([&] { return !List()->IsSearching() && !List()->IsBusy(); }, 10000));
+    EXPECT_EQ(List()->GetType(), 2);
+    EXPECT_EQ(M().FindControl(L"waimai_order_list_state_text")->GetText(), L"暂无订单");
+    EXPECT_FALSE(Visible(L"waimai_order_list_local"));
 }
 
 }  // namespace
