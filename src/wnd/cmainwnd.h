@@ -151,6 +151,7 @@ protected:
     void WatchLists();
     void KeepWatchedRow(const WatchedRow& row);
     void OnRefundRequest(const WatchedRow& row);
+    void OnRefundAnswered(const std::string& id);
     void OnOrderCancelled(const WatchedRow& row, bool first_look);
     bool OnWatchedEvent(const std::string& key, const std::string& action);
     // Printers that cannot print with tickets waiting (cmainwnd_printerfaults.cpp),

@@ -37,7 +37,11 @@ void CMainWnd::RingForWaitingOrders() {
     m_pMessagePush->AddVoiceTask(std::string());
 }
 
-void CMainWnd::AlertHandled(const std::string& id) { m_alerts.Handled(id); }
+void CMainWnd::AlertHandled(const std::string& id) {
+    m_alerts.Handled(id);
+    // Answered in the list or on its page: its refund card has nothing left to ask.
+    if (m_pNotice) m_pNotice->RemoveEvent("refund:" + id);
+}
 
 void CMainWnd::OnAlertPlayed(bool ok) {
     if (!ok) qv::os::RingDisplayBell();

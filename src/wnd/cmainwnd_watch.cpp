@@ -104,9 +104,7 @@ void CMainWnd::WatchLists() {
                 ShowTabCount(kRefundList, refunds.count);
                 std::vector<std::string> answered;
                 for (const WatchedRow& row : m_listWatch.LookAtRefunds(refunds.rows, answered)) OnRefundRequest(row);
-                for (const std::string& id : answered) {
-                    if (m_pNotice) m_pNotice->RemoveEvent(kRefundKey + id);
-                }
+                for (const std::string& id : answered) OnRefundAnswered(id);
                 m_refundsWaiting = m_listWatch.WaitingRefunds();
             }
             if (cancelled.ok) {
@@ -142,6 +140,15 @@ void CMainWnd::OnRefundRequest(const WatchedRow& row) {
         m_pNotice->ShowEvent(card);
     }
     if (m_notes) m_notes->Show(kRefundKey + row.id, {caption + L" 申请退款", RowFacts(row), true, {{"view", L"查看"}}});
+}
+
+void CMainWnd::OnRefundAnswered(const std::string& id) {
+    if (m_pNotice) m_pNotice->RemoveEvent(kRefundKey + id);
+    const auto row = m_watchedRows.find(id);
+    if (!m_notes || row == m_watchedRows.end()) return;
+    // The note that asked is replaced, not left asking.
+    m_notes->Show(kRefundKey + id,
+                  {OrderCaption(row->second.restaurant_number, row->second.order_no) + L" 退款申请已处理", L"", false, {}});
 }
 
 void CMainWnd::OnOrderCancelled(const WatchedRow& row, bool first_look) {
