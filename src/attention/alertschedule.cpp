@@ -22,12 +22,16 @@ void AlertSchedule::ConfirmationGivenUp(const std::string& id, Clock::time_point
 void AlertSchedule::Handled(const std::string& id) { m_orders.erase(id); }
 
 bool AlertSchedule::TakeRing(Clock::time_point now, std::chrono::seconds repeat) {
-    const bool due = std::any_of(m_orders.begin(), m_orders.end(),
-                                 [now](const auto& order) { return order.second.next_ring <= now; });
-    if (!due) return false;
+    Clock::time_point due = Clock::time_point::max();
+    for (const auto& entry : m_orders) due = std::min(due, entry.second.next_ring);
+    if (due > now) return false;
+    // Counted from when the ring was due, not from the tick that found it:
+    // a ring every 20 s stays at 20, 40, 60 s.
+    Clock::time_point next = due + repeat;
+    while (next <= now) next += repeat;
     for (auto& [id, order] : m_orders) {
         // One still within its grace keeps it: the confirmation may yet come.
-        if (order.grace_until <= now) order.next_ring = now + repeat;
+        if (order.grace_until <= now) order.next_ring = next;
     }
     return true;
 }
@@ -40,5 +44,11 @@ std::vector<std::string> AlertSchedule::Waiting(Clock::time_point now) const {
     std::sort(waiting.begin(), waiting.end());
     std::vector<std::string> ids;
     for (auto& [arrival, id] : waiting) ids.push_back(std::move(id));
+    return ids;
+}
+
+std::set<std::string> AlertSchedule::Followed() const {
+    std::set<std::string> ids;
+    for (const auto& entry : m_orders) ids.insert(entry.first);
     return ids;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     // Orders that wait for a person at `now`, oldest first.
     std::vector<std::string> Waiting(Clock::time_point now) const;
     bool Knows(const std::string& id) const { return m_orders.count(id) != 0; }
+    // Every order it follows, waiting or still within its grace.
+    std::set<std::string> Followed() const;
 
 private:
     struct Order {

@@ -11,6 +11,8 @@ struct WatchedRow {
     std::string customer_name;
     std::string price;
     std::string refund_status;
+    // When it was placed, as the vendor writes it.
+    std::string placed;
 };
 
 // What is new on the first pages of the refund and cancelled lists since the

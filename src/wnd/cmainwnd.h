@@ -150,6 +150,8 @@ protected:
     void StartListWatch();
     void WatchLists();
     void KeepWatchedRow(const WatchedRow& row);
+    // Orders waiting on the new-order list ring and count; ones gone from it were handled elsewhere.
+    void OnNewListLooked(const std::vector<WatchedRow>& rows, int count);
     void OnRefundRequest(const WatchedRow& row);
     void OnRefundAnswered(const std::string& id);
     void OnOrderCancelled(const WatchedRow& row, bool first_look);
@@ -290,8 +292,11 @@ private:
     std::deque<std::string> m_notedOrderIds;
     PrinterFaultWatch m_printerFaults;
     ListWatch m_listWatch;
-    // A look at the lists is under way.
+    // A look at the lists is under way; the lists were looked at once; the
+    // push link's change time then.
     bool m_watching = false;
+    bool m_watchedOnce = false;
+    std::int64_t m_watchedLinkSince = 0;
     // The rows of the refund and cancellation cards, for their buttons, oldest first.
     std::map<std::string, WatchedRow> m_watchedRows;
     std::deque<std::string> m_watchedRowIds;

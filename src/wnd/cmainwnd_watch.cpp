@@ -4,8 +4,12 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 
+#include "attention/alertsettings.h"
 #include "attention/listwatch.h"
+#include "attention/newlistwatch.h"
 #include "helper/cdovatrekstring.h"
 #include "loginit.h"
 #include "network/cmessagepush.h"
@@ -26,6 +30,7 @@
 namespace {
 
 std::chrono::milliseconds g_watchInterval{30000};
+constexpr int kNewList = 1;
 constexpr int kCancelledList = 6;
 constexpr int kRefundList = 7;
 constexpr char kRefundKey[] = "refund:";
@@ -67,12 +72,21 @@ FirstPage FetchFirstPage(int type) {
         fields.Text("customer_name", row.customer_name);
         fields.Text("price", row.price);
         fields.Text("refund_status", row.refund_status);
+        fields.Text("init_date", row.placed);
         if (!row.id.empty()) page.rows.push_back(row);
     }
     return page;
 }
 
 std::wstring U(const std::string& text) { return CDovatrekString::Utf8ToUnicode(text); }
+
+// As far back as the missed-order recovery looks.
+long RecoverMinutes() {
+    const std::string text = GetParam("setting_waimai_recover_minutes");
+    char* end = nullptr;
+    const long minutes = std::strtol(text.c_str(), &end, 10);
+    return text.empty() || *end != '\0' || minutes <= 0 ? 120 : minutes;
+}
 
 std::wstring RowFacts(const WatchedRow& row) {
     std::wstring facts;
@@ -95,11 +109,21 @@ void CMainWnd::StartListWatch() {
 void CMainWnd::WatchLists() {
     if (m_watching || !m_pMessagePush) return;
     m_watching = true;
-    windowrequests::StartBackground(m_hWnd, [this] {
+    // The new-order list too when an order may wait unseen: at sign-in (one
+    // this copy took in before a restart), after the push link was down, or
+    // while one rings (it may have been taken at another counter).
+    const PushLinkStatus link = m_pMessagePush->GetPushLinkStatus();
+    const bool new_list = !m_watchedOnce || !link.connected || link.since_ms != m_watchedLinkSince ||
+                          !m_alerts.Followed().empty();
+    m_watchedOnce = true;
+    m_watchedLinkSince = link.since_ms;
+    windowrequests::StartBackground(m_hWnd, [this, new_list] {
         const FirstPage refunds = FetchFirstPage(kRefundList);
         const FirstPage cancelled = FetchFirstPage(kCancelledList);
-        return [this, refunds, cancelled] {
+        const FirstPage fresh = new_list ? FetchFirstPage(kNewList) : FirstPage();
+        return [this, refunds, cancelled, fresh] {
             m_watching = false;
+            if (fresh.ok) OnNewListLooked(fresh.rows, fresh.count);
             if (refunds.ok) {
                 ShowTabCount(kRefundList, refunds.count);
                 std::vector<std::string> answered;
@@ -115,6 +139,15 @@ void CMainWnd::WatchLists() {
             }
         };
     });
+}
+
+void CMainWnd::OnNewListLooked(const std::vector<WatchedRow>& rows, int count) {
+    const NewListLook look = LookAtNewList(rows, count, m_alerts.Followed(), std::time(nullptr), RecoverMinutes());
+    const bool autoconfirm = GetParam("setting_is_new_waimai_autoconfirm") == "1";
+    for (const std::string& id : look.waiting) {
+        if (!m_alerts.Knows(id)) m_alerts.Arrived(id, autoconfirm, AlertSchedule::Clock::now(), AlertRepeat());
+    }
+    for (const std::string& id : look.gone) AlertHandled(id);
 }
 
 void CMainWnd::KeepWatchedRow(const WatchedRow& row) {

@@ -85,3 +85,20 @@ TEST(AlertSchedule, OnlyOrdersLeftToAPersonWait) {
 }
 
 }  // namespace
+
+namespace {
+
+// Looked at a little late each time (a tick every 1.3 s), the rings keep to
+// the 20 s beat instead of drifting by the lateness.
+TEST(AlertSchedule, RingsKeepTheirBeatWhenLookedAtLate) {
+    AlertSchedule schedule;
+    const AlertSchedule::Clock::time_point start{};
+    schedule.Arrived("A", false, start, std::chrono::seconds(20));
+    std::vector<long> rings;
+    for (long ms = 0; ms <= 101000; ms += 1300) {
+        if (schedule.TakeRing(start + std::chrono::milliseconds(ms), std::chrono::seconds(20))) rings.push_back(ms / 1000);
+    }
+    EXPECT_EQ(rings, (std::vector<long>{20, 40, 61, 80, 100}));
+}
+
+}  // namespace
