@@ -1,6 +1,7 @@
 #include "platform/ui/uicontainer.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/ui/uiattr.h"
 #include "platform/ui/uimanager.h"
@@ -401,7 +402,6 @@ void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     const int cxAvail = content.right - content.left;
     const int cyAvail = content.bottom - content.top;
 
-    int nAdjustable = 0;
     int cxFixed = 0;
     int nVisible = 0;
     for (CControlUI* item : m_items) {
@@ -410,28 +410,49 @@ void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
         RECT pad = item->GetPadding();
         SIZE sz = item->EstimateSize(SIZE{cxAvail, cyAvail});
         cxFixed += pad.left + pad.right;
-        if (sz.cx == 0) {
-            ++nAdjustable;
-        } else {
+        if (sz.cx != 0) {
             cxFixed += std::clamp<int>(sz.cx, item->GetMinWidth(), std::max(item->GetMinWidth(), item->GetMaxWidth()));
         }
     }
     if (nVisible > 1) cxFixed += (nVisible - 1) * m_iChildPadding;
-    const int cxExpand = nAdjustable > 0 ? std::max(0, (cxAvail - cxFixed) / nAdjustable) : 0;
+
+    // The adjustable children share what is left; one held back by its
+    // maximum width leaves the rest of its share to the others.
+    std::vector<CControlUI*> open;
+    for (CControlUI* item : m_items) {
+        if (!item->IsFloat() && item->IsVisible() && item->EstimateSize(SIZE{cxAvail, cyAvail}).cx == 0) {
+            open.push_back(item);
+        }
+    }
+    std::map<CControlUI*, int> shares;
+    int remaining = std::max(0, cxAvail - cxFixed);
+    for (bool capped = true; capped && !open.empty();) {
+        capped = false;
+        const int share = remaining / static_cast<int>(open.size());
+        for (auto it = open.begin(); it != open.end(); ++it) {
+            const int most = std::max((*it)->GetMinWidth(), (*it)->GetMaxWidth());
+            if (most < share) {
+                shares[*it] = most;
+                remaining -= most;
+                open.erase(it);
+                capped = true;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        const int share = remaining / static_cast<int>(open.size() - i);
+        shares[open[i]] = share;
+        remaining -= share;
+    }
 
     int x = content.left;
-    int remaining = std::max(0, cxAvail - cxFixed);
-    int adjustableLeft = nAdjustable;
     for (CControlUI* item : m_items) {
         if (item->IsFloat() || !item->IsVisible()) continue;
         RECT pad = item->GetPadding();
         SIZE sz = item->EstimateSize(SIZE{cxAvail, cyAvail});
         int cx = sz.cx;
-        if (cx == 0) {
-            cx = adjustableLeft == 1 ? remaining : cxExpand;
-            --adjustableLeft;
-            remaining -= cx;
-        }
+        if (cx == 0) cx = shares[item];
         cx = std::clamp<int>(cx, item->GetMinWidth(), std::max(item->GetMinWidth(), item->GetMaxWidth()));
         int cy = sz.cy == 0 ? cyAvail - pad.top - pad.bottom : sz.cy;
         cy = std::clamp<int>(cy, item->GetMinHeight(), std::max(item->GetMinHeight(), item->GetMaxHeight()));

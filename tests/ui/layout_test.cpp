@@ -65,6 +65,29 @@ TEST(LayoutTest, HorizontalLayoutCentresAcrossAndFloatsByPos) {
     EXPECT_EQ(pm.FindControl(POINT{500, 20}), nullptr);
 }
 
+// A shared width held back by its maximum goes to the others, not to a gap:
+// a long address keeps the room a capped delivery time does not need.
+TEST(LayoutTest, HorizontalLayoutGivesWhatAMaximumHoldsBackToTheOthers) {
+    struct Case {
+        int width;
+        RECT a, b;
+    };
+    const Case cases[] = {
+        {610, {0, 0, 400, 20}, {410, 0, 610, 20}},  // b stops at its maximum
+        {210, {0, 0, 100, 20}, {110, 0, 210, 20}},  // narrow: halves, both below it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        CPaintManagerUI pm;
+        Build(pm, LR"(<HorizontalLayout childpadding="10">
+            <Label name="a"/>
+            <Label name="b" maxwidth="200"/>
+          </HorizontalLayout>)",
+              RECT{0, 0, c.width, 20});
+        ExpectPlacements(pm, {{L"a", c.a}, {L"b", c.b}});
+    }
+}
+
 TEST(LayoutTest, HiddenAncestorsHideDescendantsWhatEverTheyAreTold) {
     CPaintManagerUI pm;
     Build(pm, LR"(<TabLayout name="tabs">
