@@ -24,12 +24,14 @@ report() {
   printf '%s\n' "${timings[@]}"
 }
 package_pid=""
+whole_pid=""
 finish() {
-  # A failed build must not leave the package check installing behind it.
-  if [ -n "$package_pid" ]; then
-    pkill -TERM -P "$package_pid" 2>/dev/null || true
-    wait "$package_pid" 2>/dev/null || true
-  fi
+  # A failed build must not leave the package check installing behind it,
+  # nor the whole-program runs.
+  for pid in $package_pid $whole_pid; do
+    pkill -TERM -P "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   report
 }
 trap finish EXIT
@@ -91,10 +93,32 @@ phase build-asan build_tree build-asan -DCMAKE_BUILD_TYPE=Check -DQV_SANITIZE=ad
 package_status
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 phase test-asan run_suite build-asan
+
+# Each test program once more, whole and shuffled, in the tree that holds
+# them all: a test that passes only in a process of its own fails here. Its
+# programs mostly wait, so it runs beside the next build.
+(
+  start=$SECONDS
+  status=0
+  bash scripts/run-whole.sh build-asan >logs/whole.log 2>&1 || status=$?
+  echo $((SECONDS - start)) >logs/whole.seconds
+  exit $status
+) &
+whole_pid=$!
 unset ASAN_OPTIONS
+whole_status() {
+  local status=0
+  wait "$whole_pid" || status=$?
+  whole_pid=""
+  echo "== whole programs (beside build-tsan)"
+  cat logs/whole.log
+  timings+=("$(printf '%-12s %4d s' whole "$(cat logs/whole.seconds)")")
+  return $status
+}
 
 phase build-tsan build_tree build-tsan -DCMAKE_BUILD_TYPE=Check -DQV_SANITIZE=thread -DQV_WITH_UI=OFF \
   -DQV_WITH_BENCH=OFF -DQV_THREADED_TESTS_ONLY=ON
+whole_status
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 phase test-tsan run_suite build-tsan
 
