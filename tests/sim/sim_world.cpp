@@ -377,6 +377,44 @@ PrintOutcome SimPrinters::Print(const std::string& target, CWaimaiOrder& order, 
     return outcome;
 }
 
+PrintOutcome SimPrinters::PrintNoting(const std::string& target, CWaimaiOrder& order, bool reprint,
+                                      const QueuedHook& queued) {
+    if (target != kShouyinTarget) return Print(target, order, reprint);
+    const int job = static_cast<int>(m_queued.size()) + 1;
+    m_queued[job].copy = PaperCopy{order.id, target, m_store.Printing(target), false, reprint, m_clock.TrueMs()};
+    queued(job, "job " + std::to_string(job));
+    const std::size_t paper_before = m_paper.size();
+    try {
+        const PrintOutcome outcome = Print(target, order, reprint);
+        m_queued[job].ended = true;
+        m_queued[job].printed = outcome.kind == PrintOutcome::Kind::kPrinted;
+        return outcome;
+    } catch (const SimCrash&) {
+        m_queued[job].printed = m_paper.size() > paper_before && m_paper.back().complete;
+        throw;
+    }
+}
+
+QueuedFate SimPrinters::SettleQueuedJob(const std::string&, int job, const std::string& name) {
+    auto it = m_queued.find(job);
+    if (it == m_queued.end() || name != "job " + std::to_string(job)) return QueuedFate::kMayHavePrinted;
+    QueuedJob& queued = it->second;
+    if (queued.printed) return QueuedFate::kCompleted;
+    if (queued.ended) return QueuedFate::kMayHavePrinted;
+    queued.ended = true;
+    switch (m_queue_luck() % 3) {
+        case 0:
+            queued.copy.complete = queued.printed = true;
+            m_paper.push_back(queued.copy);
+            return QueuedFate::kCompleted;
+        case 1:
+            return QueuedFate::kNeverBegun;
+        default:
+            m_paper.push_back(queued.copy);
+            return QueuedFate::kMayHavePrinted;
+    }
+}
+
 SimVendor::Order& SimVendor::Add(const std::string& account, std::int64_t placed_ms) {
     Order order;
     order.id = "9" + std::to_string(100000 + m_next);

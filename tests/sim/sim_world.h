@@ -139,6 +139,14 @@ public:
     std::function<void(const std::string& target, const std::string& order_id, bool paper)> during_attempt;
 
     PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) override;
+    // The receipt printer sits behind a print queue: each attempt is told as
+    // a job of its own before it prints. A job the client died holding is
+    // settled at the next start: printed by then, still waiting (taken back
+    // whole) or begun (taken back, part of a copy out), as the service's
+    // own luck has it.
+    PrintOutcome PrintNoting(const std::string& target, CWaimaiOrder& order, bool reprint,
+                             const QueuedHook& queued) override;
+    QueuedFate SettleQueuedJob(const std::string& target, int job, const std::string& name) override;
     bool Exists(const std::string& target) override { return m_deleted.count(target) == 0; }
     bool Ready(const std::string& target) override;
     std::string Name(const std::string& target) override { return target; }
@@ -170,6 +178,14 @@ private:
     std::set<std::string> m_deleted;
     std::vector<PaperCopy> m_paper;
     std::vector<PaperCopy> m_interrupted;
+    struct QueuedJob {
+        PaperCopy copy;
+        bool ended = false;    // the attempt returned
+        bool printed = false;  // the copy is out whole
+    };
+    std::map<int, QueuedJob> m_queued;
+    // Apart from the day's own draws, so that a seed plays as it did.
+    std::mt19937_64 m_queue_luck{41};
     // The lane's pause as the engine's rule makes it: 5 s doubling to 60 s
     // per failure since the last print; after a failure during the job no
     // look at the printer may cut it short.
