@@ -160,10 +160,13 @@ void CPrintSpool::OpenJournal() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_next_prune = now + kPruneEvery;
-        m_start_gap = m_store->ReserveGivenUp();
+        m_start_gap = m_store->ReserveGivenUp() || m_options.journal_lost;
     }
     if (m_store->ReserveGivenUp()) {
         LOG_INFO("print journal: the last run met a full disk; orders recovered now are printed marked");
+    }
+    if (m_options.journal_lost) {
+        LOG_INFO("print journal: lost with the damaged database; orders recovered now are printed marked");
     }
     for (const JournalEntry& entry : m_store->Unfinished()) {
         // Another sign-in's jobs wait for it; its orders are not ours to fetch.

@@ -47,6 +47,9 @@ struct PrintSpoolOptions {
     std::shared_ptr<OrderFetcher> fetcher;
     std::shared_ptr<PrintJobStore> store;
     std::shared_ptr<PrintProcessState> process;
+    // The journal was lost with a damaged database this start: what the new-order
+    // list brings back may have printed before, and is printed marked.
+    bool journal_lost = false;
 };
 
 // One print target as the UI shows it.

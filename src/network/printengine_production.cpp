@@ -9,6 +9,7 @@
 #include "order/cwaimaiorder.h"
 #include "params.h"
 #include "tool/cposprinter.h"
+#include "tool/csqlite3_repair.h"
 #include "tool/printjournal.h"
 
 namespace {
@@ -319,4 +320,6 @@ void WireSystemPrintEngine(PrintSpoolOptions& options, const std::string& journa
     if (!options.fetcher) options.fetcher = VendorOrderFetcher();
     if (!options.store) options.store = std::make_shared<CPrintJournal>(journal_path);
     if (!options.process) options.process = ProcessPrintState();
+    // The first sign-in after a repair; any later one has its list behind it.
+    options.journal_lost = options.journal_lost || TakeJournalLoss();
 }

@@ -20,6 +20,7 @@ enum class Health { kMissing, kSound, kDamaged, kUnavailable };
 
 std::mutex g_repair_mutex;
 DatabaseRepair g_last_repair;
+bool g_journal_lost = false;
 
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
@@ -159,7 +160,13 @@ DatabaseRepair RepairDamagedDatabase() {
     }
     std::lock_guard<std::mutex> lock(g_repair_mutex);
     g_last_repair = repair;
+    g_journal_lost = g_journal_lost || repair.kind != DatabaseRepair::Kind::kNone;
     return repair;
+}
+
+bool TakeJournalLoss() {
+    std::lock_guard<std::mutex> lock(g_repair_mutex);
+    return std::exchange(g_journal_lost, false);
 }
 
 DatabaseRepair TakeDatabaseRepair() {

@@ -22,6 +22,10 @@ struct DatabaseRepair {
 // read is not damaged: it is logged and left where it is.
 DatabaseRepair RepairDamagedDatabase();
 
+// True once after a start that moved a damaged pos.db aside: the print
+// journal it held is gone, for the first print engine to know.
+bool TakeJournalLoss();
+
 // The start's repair, handed once to the window that tells the cashier.
 DatabaseRepair TakeDatabaseRepair();
 // The sentence the cashier reads; empty when nothing was repaired.

@@ -33,6 +33,7 @@ protected:
         SetLoadRetry(3, std::chrono::milliseconds(500));
         SetChufangPrinterList({});
         TakeDatabaseRepair();
+        TakeJournalLoss();
     }
 
     std::string DbPath() const { return log.base().File("db/pos.db"); }
@@ -125,6 +126,8 @@ TEST_F(DatabaseRepairTest, ADamagedDatabaseIsKeptAsideAndTheSetUpComesBack) {
         EXPECT_EQ(GetUserPassword("shop01"), "123456");
         const DatabaseRepair repair = TakeDatabaseRepair();
         EXPECT_EQ(repair.kind, DatabaseRepair::Kind::kRestored);
+        EXPECT_TRUE(TakeJournalLoss()) << "the first print engine marks what the list brings back";
+        EXPECT_FALSE(TakeJournalLoss());
         const std::string text = DatabaseRepairText(repair);
         EXPECT_EQ(text.rfind("数据库已损坏，已从备份恢复设置（", 0), 0u) << text;
         EXPECT_NE(text.find("）；损坏的文件已保存为 " + kept[0].string()), std::string::npos) << text;

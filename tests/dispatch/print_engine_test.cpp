@@ -77,6 +77,7 @@ protected:
         options.fetcher = fetcher;
         options.store = journal = std::make_shared<CPrintJournal>(DbPath());
         options.process = process;
+        options.journal_lost = journal_lost;
         spool = std::make_unique<CPrintSpool>(options);
     }
     // Each worker keeps the engine it was started for: a test may hand
@@ -183,6 +184,8 @@ protected:
     }
 
     LogCapture log;
+    // The start found the database damaged and its journal gone.
+    bool journal_lost = false;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakePorts> ports = std::make_shared<FakePorts>();
     std::shared_ptr<FakeFetcher> fetcher = std::make_shared<FakeFetcher>();
@@ -685,6 +688,24 @@ TEST_F(PrintEngineTest, PendingConfirmationsOfThisAccountAreResumedWhateverTheir
     spool->ConfirmationDone("K2");
     EXPECT_TRUE(spool->PendingConfirmations().empty());
     EXPECT_EQ(journal->PendingConfirmations().size(), 1u) << "the other account's stays";
+}
+
+// The journal went with a damaged database: what the first new-order list
+// brings back may have printed before, and its copy says so; a push, and
+// what later lists bring, do not.
+TEST_F(PrintEngineTest, AfterTheJournalWasLostTheFirstListsOrdersPrintMarked) {
+    journal_lost = true;
+    StartEngine();
+    spool->Submit("L1", "NL1", JournalSource::kRecovered);
+    ASSERT_TRUE(Ends("L1", JournalState::kPrinted, ""));
+    spool->Submit("L2", "NL2", JournalSource::kPush);
+    ASSERT_TRUE(Ends("L2", JournalState::kPrinted, ""));
+    spool->ListedOnce();
+    spool->Submit("L3", "NL3", JournalSource::kRecovered);
+    ASSERT_TRUE(Ends("L3", JournalState::kPrinted, ""));
+    std::map<std::string, bool> marked;
+    for (const auto& attempt : ports->Printed()) marked[attempt.order_id] = attempt.reprint;
+    EXPECT_EQ(marked, (std::map<std::string, bool>{{"L1", true}, {"L2", false}, {"L3", false}}));
 }
 
 // A push names an order; only the vendor's details say it is still waiting
