@@ -1,5 +1,6 @@
 #include "control/printhistoryui.h"
 
+#include <cstring>
 #include <ctime>
 #include <cwchar>
 #include <string>
@@ -34,6 +35,10 @@ std::wstring StateText(const JournalEntry& entry) {
         case JournalState::kPrinting: return L"打印中";
         case JournalState::kPrinted: return L"已打印";
         case JournalState::kFailed:
+            // The state the vendor gave is what tells: it leads where the column is narrow.
+            if (entry.note.rfind(kFailStatusNotForPrint, 0) == 0) {
+                return L"不打印：" + CDovatrekString::Utf8ToUnicode(entry.note.substr(std::strlen(kFailStatusNotForPrint)));
+            }
             return IsFailureReason(entry.note) ? CDovatrekString::Utf8ToUnicode(entry.note) : L"未打印";
     }
     return L"";
