@@ -96,6 +96,9 @@ protected:
 
     void TearDown() override {
         CPaintManagerUI::Term();
+        // A login window closed unsigned-in posts the program's quit; the
+        // next test's question or dialog would take it and end at once.
+        uiapp::ConsumeQuit();
         // The main window's dispatcher and requests must be gone before
         // logging and the sim are.
         EXPECT_TRUE(StopAllMessagePush(std::chrono::seconds(5)));
