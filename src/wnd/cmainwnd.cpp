@@ -290,6 +290,11 @@ LRESULT CMainWnd::OnKeyDown(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
         return 0;
     }
     if (m_searchBox && m_searchBox->HasFocus()) return OnSearchBoxKey(wParam, bHandled);
+    // Letters typed into a field are the field's.
+    if (dynamic_cast<CEditUI*>(m_pm.GetFocus())) {
+        bHandled = false;
+        return 0;
+    }
     // The newest order on the pop-up, the way its 查看详情 opens it.
     if (wParam == 'N' && !ctrl && m_pNotice && m_pNotice->OpenNewest()) return 0;
     const int page = tab ? tab->GetCurSel() : -1;
@@ -575,6 +580,9 @@ void CMainWnd::SelectSwitchPage(int page) {
     if (tab && tab->GetCurSel() != page) {
         ++m_view;
         tab->SelectItem(page);
+        // A field on the page left behind would keep the keys meant for this one.
+        CControlUI* focus = m_pm.GetFocus();
+        if (focus && !focus->IsVisible()) m_pm.SetFocus(nullptr);
     }
 }
 

@@ -106,6 +106,14 @@ TEST_F(WorkspaceKeys, NOpensTheNewestNewOrder) {
     ASSERT_NE(OpenMain(), nullptr);
     ASSERT_TRUE(UiTest::WaitFor([&] { return windowrequests::Idle() && SwitchPage() == 0; }, 5000));
     UiTest::WaitFor([] { return false; }, 300);
+    // Typed into a field on the settings page, N is a letter of it.
+    Press(Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(UiTest::Click(M(), L"setting_system_switch"));
+    ASSERT_TRUE(UiTest::TypeText(M(), L"setting_support_phone", L"N"));
+    UiTest::Settle();
+    EXPECT_EQ(SwitchPage(), 2);
+    Press(Qt::Key_1, Qt::ControlModifier);
+
     Press(Qt::Key_N);
     ASSERT_TRUE(UiTest::WaitFor([&] { return SwitchPage() == 1; }, 5000));
     EXPECT_EQ(InfoPage()->GetOrder().id, ids.front());
