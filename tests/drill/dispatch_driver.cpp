@@ -2,7 +2,9 @@
 // SIGKILL: the crash drills restart it against the same base directory.
 // Usage: dispatch-driver BASE_DIR KITCHEN_IP KITCHEN_PORT
 // The vendor, push server and USB device come from the environment
-// (QV_OLD_BASE_URL, QV_PUSH_HOST, QV_USB_SYSFS_ROOT, ...).
+// (QV_OLD_BASE_URL, QV_PUSH_HOST, QV_USB_SYSFS_ROOT, ...), and whether
+// orders are confirmed automatically (QV_DRILL_AUTOCONFIRM) and a failing
+// printer paused as in a shop (QV_DRILL_PRINT_PAUSES).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +57,9 @@ int main(int argc, char** argv) {
     CQuorvinHttpClient::SetAccount(user ? user : "", password ? password : "");
     SetCurrentUser(user ? user : "", password ? password : "");
     SetParam("setting_is_new_waimai_voice", "0", false);
-    SetParam("setting_is_new_waimai_autoconfirm", "0", false);
+    // QV_DRILL_AUTOCONFIRM=1: orders are confirmed as the shop's default has it.
+    const char* autoconfirm = std::getenv("QV_DRILL_AUTOCONFIRM");
+    SetParam("setting_is_new_waimai_autoconfirm", autoconfirm && std::string(autoconfirm) == "1" ? "1" : "0", false);
     SetParam("setting_is_new_waimai_printer", "1", false);
     SetParam("setting_is_new_waimai_chufang_printer", "1", false);
     AddChufangPrinter("1700000000", "热菜", argv[2], "80", "0", "0", "", false);
@@ -64,6 +68,12 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnTerm);
     MessagePushOptions options;
     options.intervals = DrillIntervals();
+    // QV_DRILL_PRINT_PAUSES=1: a failing printer is paused as in a shop.
+    const char* shop_pauses = std::getenv("QV_DRILL_PRINT_PAUSES");
+    if (shop_pauses && std::string(shop_pauses) == "1") {
+        options.intervals.retry_first = MessagePushIntervals().retry_first;
+        options.intervals.retry_max = MessagePushIntervals().retry_max;
+    }
     auto* push = new CMessagePush(std::move(options));
     push->Start();
     std::printf("started\n");
