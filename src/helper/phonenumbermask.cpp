@@ -114,6 +114,22 @@ void FindPhones(const std::vector<Group>& groups, bool in_word, std::vector<cons
     }
 }
 
+// A run of exactly 11 ASCII digits of the form 1[3-9]xxxxxxxxx, whatever
+// stands beside it (a full-width digit too): masked even where the written
+// number as a whole has no phone's shape.
+void MaskBareMobileRuns(std::string& text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (text[pos] < '0' || text[pos] > '9') {
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+        if (IsMobile(std::string_view(text).substr(start, pos - start))) text.replace(start + 3, 4, 4, '*');
+    }
+}
+
 }  // namespace
 
 void MaskPhoneNumbers(std::string& text) {
@@ -148,7 +164,9 @@ void MaskPhoneNumbers(std::string& text) {
         }
         pos = end;
     }
-    if (copied == 0) return;
-    masked.append(text, copied, std::string::npos);
-    text = std::move(masked);
+    if (copied > 0) {
+        masked.append(text, copied, std::string::npos);
+        text = std::move(masked);
+    }
+    MaskBareMobileRuns(text);
 }

@@ -65,6 +65,7 @@ TEST(PersonalDataMask, MasksMobileNumbersInFreeText) {
         {"ten digits", R"({"memo":"1381234555"})", R"({"memo":"1381234555"})"},
         {"twelve digits", R"({"memo":"138123455556"})", R"({"memo":"138123455556"})"},
         {"not a mobile prefix", R"({"memo":"12812345555"})", R"({"memo":"12812345555"})"},
+        {"full-width digits after it", R"({"memo":"13812345555２4"})", R"({"memo":"138****5555２4"})"},
     };
     ExpectMasked(std::begin(cases), std::end(cases));
 }
