@@ -17,9 +17,6 @@ constexpr std::chrono::milliseconds kLongestNap{1000};
 constexpr std::chrono::hours kPruneEvery{24};
 constexpr std::chrono::milliseconds kPrinterBusyPoll{100};
 
-bool IsKitchen(const std::string& target) {
-    return target.compare(0, sizeof(kChufangTarget) - 1, kChufangTarget) == 0;
-}
 
 // The slot key of an order's cancellation tickets, and the process's mark
 // that a kitchen was given one.
@@ -316,14 +313,7 @@ bool CPrintSpool::Submit(const std::string& order_id, const std::string& order_n
                 continue;
             }
         }
-        JournalEntry entry;
-        entry.order_id = order_id;
-        entry.order_no = order_no;
-        entry.target = target;
-        entry.source = source;
-        entry.account = m_options.account;
-        entry.reprint = gap_mark;
-        entries.push_back(entry);
+        entries.push_back(NewEntry(order_id, order_no, target, source, gap_mark));
     }
     if (gap_mark && !entries.empty()) {
         LOG_INFO("order recovered after a full disk may have printed before, printed marked, order no:" << order_no);
@@ -381,13 +371,7 @@ void CPrintSpool::SubmitFilled(const CWaimaiOrder& order, const std::vector<std:
     WaitOpen();
     std::vector<JournalEntry> entries;
     for (const std::string& target : targets) {
-        JournalEntry entry;
-        entry.order_id = order.id;
-        entry.order_no = order.order_no;
-        entry.target = target;
-        entry.source = JournalSource::kReprint;
-        entry.account = m_options.account;
-        entries.push_back(entry);
+        entries.push_back(NewEntry(order.id, order.order_no, target, JournalSource::kReprint));
     }
     if (entries.empty()) return;
     std::vector<std::int64_t> ids;
@@ -436,13 +420,7 @@ std::vector<std::string> CPrintSpool::SubmitCancellation(const std::string& orde
             // Once per kitchen, also where the journal could not hold the first.
             if (cancelled.count(target) || !m_process->Take(order_id, kCancellationSlot + target, m_clock->Now(), m_options.keep)) continue;
             if (!m_ports->Exists(target)) continue;
-            JournalEntry entry;
-            entry.order_id = order_id;
-            entry.order_no = order_no;
-            entry.target = target;
-            entry.source = JournalSource::kCancellation;
-            entry.account = m_options.account;
-            entries.push_back(entry);
+            entries.push_back(NewEntry(order_id, order_no, target, JournalSource::kCancellation));
         }
     }
     m_cv.notify_all();
@@ -462,6 +440,18 @@ std::vector<std::string> CPrintSpool::SubmitCancellation(const std::string& orde
     m_cv.notify_all();
     LOG_INFO("order cancelled, cancellation ticket for " << targets.size() << " kitchen(s), order no:" << order_no);
     return targets;
+}
+
+JournalEntry CPrintSpool::NewEntry(const std::string& order_id, const std::string& order_no,
+                                   const std::string& target, JournalSource source, bool reprint) const {
+    JournalEntry entry;
+    entry.order_id = order_id;
+    entry.order_no = order_no;
+    entry.target = target;
+    entry.source = source;
+    entry.account = m_options.account;
+    entry.reprint = reprint;
+    return entry;
 }
 
 PendingConfirmation CPrintSpool::Confirmation(const std::string& order_id, const std::string& order_no) {
@@ -486,15 +476,8 @@ bool CPrintSpool::JournalConfirmation(const std::string& order_id, const std::st
         for (const auto& lane : m_lanes) {
             for (const Job& job : lane.second.jobs) {
                 if (job.journal_id >= 0 || job.order_key != order_id) continue;
-                JournalEntry entry;
-                entry.order_id = order_id;
-                entry.order_no = order_no;
-                entry.target = job.target;
-                entry.source = job.source;
-                entry.account = m_options.account;
                 // An attempt may already have left paper: the next copy says so.
-                entry.reprint = job.reprint_mark;
-                entries.push_back(entry);
+                entries.push_back(NewEntry(order_id, order_no, job.target, job.source, job.reprint_mark));
                 stand_ins.push_back(job.journal_id);
             }
         }
@@ -701,8 +684,7 @@ std::chrono::milliseconds CPrintSpool::ProbeInterval(const Lane& lane, TimePoint
 }
 
 std::chrono::milliseconds CPrintSpool::NextPause(std::chrono::milliseconds pause) const {
-    if (pause.count() <= 0) return m_options.retry_first;
-    return std::min(pause * 2, m_options.retry_max);
+    return NextBackOff(pause, m_options.retry_first, m_options.retry_max);
 }
 
 void CPrintSpool::WaitUntil(std::unique_lock<std::mutex>& lock, TimePoint when, bool capped) {
@@ -742,14 +724,9 @@ void CPrintSpool::AdoptOrphans() {
             const PrintProcessState::Orphan& orphan = orphans[i];
             const bool by_hand = orphan.source == JournalSource::kReprint;
             if (!by_hand && !m_store->HoldsOrder(orphan.order_id)) continue;
-            JournalEntry entry;
-            entry.order_id = orphan.order_id;
-            entry.order_no = orphan.order_no;
-            entry.target = orphan.target;
-            entry.source = by_hand || orphan.source == JournalSource::kCancellation ? orphan.source : JournalSource::kResumed;
-            entry.account = m_options.account;
-            entry.reprint = orphan.reprint_mark;
-            entries.push_back(entry);
+            const JournalSource source =
+                by_hand || orphan.source == JournalSource::kCancellation ? orphan.source : JournalSource::kResumed;
+            entries.push_back(NewEntry(orphan.order_id, orphan.order_no, orphan.target, source, orphan.reprint_mark));
             at.push_back(i);
         }
         const std::vector<std::int64_t> written =
@@ -1145,13 +1122,9 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
         if (journaled) {
             JournalPrintedOffJournal();
         } else if (job.source != JournalSource::kReprint && job.order_key[0] != '#' && m_store->Usable()) {
-            JournalEntry entry;
-            entry.order_id = order.id.empty() ? job.order_key : order.id;
-            entry.order_no = job.order_no;
-            entry.target = target;
+            JournalEntry entry =
+                NewEntry(order.id.empty() ? job.order_key : order.id, job.order_no, target, job.source);
             entry.state = JournalState::kPrinted;
-            entry.source = job.source;
-            entry.account = m_options.account;
             m_process->WithOffJournal(
                 [&](PrintProcessState::OffJournal& off) { off.printed[job.order_key].push_back(entry); });
             JournalPrintedOffJournal();

@@ -315,6 +315,9 @@ private:
     // Makes the disk's reserve again once nothing waits for room.
     void KeepReserveWhenDone();
     PendingConfirmation Confirmation(const std::string& order_id, const std::string& order_no);
+    // A waiting entry for the order on the target, taken in by this sign-in.
+    JournalEntry NewEntry(const std::string& order_id, const std::string& order_no, const std::string& target,
+                          JournalSource source, bool reprint = false) const;
     // The order's jobs the disk refused (renumbered once journaled, where
     // `stand_ins` names them) and its confirmation, in one transaction.
     bool JournalWithConfirmation(const std::vector<JournalEntry>& entries, const std::vector<std::int64_t>& stand_ins,

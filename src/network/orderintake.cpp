@@ -163,7 +163,7 @@ void OrderIntake::Send(Pending job) {
         Sent(nullptr);
         return;
     }
-    job.pause = job.pause.count() == 0 ? m_options.retry_first : std::min(job.pause * 2, m_options.retry_max);
+    job.pause = NextBackOff(job.pause, m_options.retry_first, m_options.retry_max);
     job.next_try = now + job.pause;
     LOG_INFO("auto confirm failed, retry in " << job.pause.count() << " ms, order no:" << job.order.order_no
                                               << " id:" << job.order.order_id);

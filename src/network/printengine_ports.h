@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -20,6 +21,16 @@ class CWaimaiOrder;
 // The receipt printer's target name; a kitchen printer's is kChufangTarget + its date.
 inline constexpr const char kShouyinTarget[] = "shouyin";
 inline constexpr const char kChufangTarget[] = "chufang:";
+
+inline bool IsKitchen(const std::string& target) {
+    return target.compare(0, sizeof(kChufangTarget) - 1, kChufangTarget) == 0;
+}
+
+// The pause after one more failure: `first`, then doubling up to `longest`.
+inline std::chrono::milliseconds NextBackOff(std::chrono::milliseconds pause, std::chrono::milliseconds first,
+                                             std::chrono::milliseconds longest) {
+    return pause.count() <= 0 ? first : std::min(pause * 2, longest);
+}
 
 // The print engine's time: a monotonic clock for pauses and give-up times,
 // and the wall clock for what is journaled and shown.

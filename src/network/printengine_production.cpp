@@ -16,9 +16,6 @@ namespace {
 
 constexpr char kShouyinName[] = "收银打印机";
 
-bool IsKitchen(const std::string& target) {
-    return target.compare(0, sizeof(kChufangTarget) - 1, kChufangTarget) == 0;
-}
 
 bool FindKitchenPrinter(const std::string& target, ChufangPrinter& found) {
     const std::string date = target.substr(sizeof(kChufangTarget) - 1);
