@@ -5,6 +5,7 @@
 #include <string>
 
 #include "helper/cdovatrekstring.h"
+#include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uilib.h"
 #include "support/ui/uitestseam.h"
 #include "wnd/cconfirmdlg.h"
@@ -15,6 +16,8 @@ class ConfirmDialogKeys : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(CPaintManagerUI::IsAvailable());
+        // A quit an earlier test of the process left would end the question at once.
+        uiapp::ConsumeQuit();
         CPaintManagerUI::SetResourcePath(CDovatrekString::Utf8ToUnicode(QV_SOURCE_DIR "/skin"));
     }
     void TearDown() override { CPaintManagerUI::Term(); }
