@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "params.h"
 #include "tool/chufangdishes.h"
 #include "tool/cposprinter.h"
 #include "tool/cposprinter_captions.h"
@@ -34,10 +35,16 @@ void CPosPrinter::PrintChufangCancellation(const ChufangPrinter& printer, const 
               kLarge, kCentre, 1);
     PrintLine(kDoNotCook, kNormal, kCentre, 1);
     PrintLine(Rule(paper), kNormal, kLeft, 1);
+    // In the letters the kitchen's tickets use ("厨房单大字").
+    const bool tall = GetParam("setting_chufang_big_text") != "0";
     for (const CWaimaiOrderItem* dish : ChufangDishes(order, printer)) {
         for (const std::string& line : WrapText(PrintedText(dish->food_name) + " x" + PrintedText(dish->quantity),
                                                 Rule(paper).size())) {
-            PrintLine(line, kNormal, kLeft, 1);
+            if (tall) {
+                PrintTallLine(line, 1);
+            } else {
+                PrintLine(line, kNormal, kLeft, 1);
+            }
         }
     }
     PrintLine(Rule(paper), kNormal, kLeft, 1);

@@ -23,7 +23,10 @@ protected:
         CPosPrinter::SetChufangPort(kitchen->Port());
         CPosPrinter::SetChufangTimeouts(2s, 2s);
     }
-    void TearDown() override { kitchen->Stop(); }
+    void TearDown() override {
+        kitchen->Stop();
+        SetParam("setting_chufang_big_text", "1", false);
+    }
 
     std::string Printed(const ChufangPrinter& printer, bool reprint) {
         CWaimaiOrder order = KitchenOrder();
@@ -51,10 +54,12 @@ protected:
 // One ticket whatever the printer's one-dish setting, with the dishes that
 // kitchen cooks; a copy after a doubtful write says so.
 TEST_F(CancellationTicket, NamesTheOrderAndTheDishesOfThatKitchen) {
+    SetParam("setting_chufang_big_text", "0", false);
     EXPECT_TRUE(MatchesGolden("cancellation_all_dishes_80", Printed(Kitchen("80", "0", ""), false)));
 }
 
-TEST_F(CancellationTicket, OnlyTheKitchensDishesAndAMarkOnADoubtfulCopy) {
+TEST_F(CancellationTicket, OnlyTheKitchensDishesInTallLettersAndAMarkOnADoubtfulCopy) {
+    SetParam("setting_chufang_big_text", "1", false);
     EXPECT_TRUE(MatchesGolden("cancellation_categories_3_7_58", Printed(Kitchen("58", "1", "3,7"), true)));
 }
 
