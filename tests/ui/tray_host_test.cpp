@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -135,13 +136,25 @@ TEST_F(TrayHostInside, IconClicksReachTheWindowAndTheMenuAnswersAtTheCursor) {
     ASSERT_TRUE(UiTest::WaitFor([&] { return tray.GetIconRect(&icon) && (icon.left > 0 || icon.top > 0); }, 10000))
         << "the icon was not embedded";
 
-
-    ClickAt(icon, 1);
-    ASSERT_TRUE(UiTest::WaitFor([&] { return !wnd->trayClicks.empty(); }, 5000));
+    // The tray host moves the icon into its panel before it maps it there: a
+    // click meanwhile goes to the panel. Clicks go, further apart than a
+    // double click, until one at the icon's place reaches it.
+    ASSERT_TRUE(UiTest::WaitFor(
+        [&] {
+            if (!tray.GetIconRect(&icon)) return false;
+            ClickAt(icon, 1);
+            return UiTest::WaitFor([&] { return !wnd->trayClicks.empty(); }, 1000);
+        },
+        10000));
     EXPECT_EQ(wnd->trayClicks.front(), static_cast<LPARAM>(WM_LBUTTONDOWN));
+    const auto rightClick = [&] {
+        return std::find(wnd->trayClicks.begin(), wnd->trayClicks.end(), static_cast<LPARAM>(WM_RBUTTONDOWN));
+    };
     ClickAt(icon, 3);
-    ASSERT_TRUE(UiTest::WaitFor([&] { return wnd->trayClicks.size() >= 2; }, 5000));
-    EXPECT_EQ(wnd->trayClicks.back(), static_cast<LPARAM>(WM_RBUTTONDOWN));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return rightClick() != wnd->trayClicks.end(); }, 5000));
+    for (auto it = wnd->trayClicks.begin(); it != rightClick(); ++it) {
+        EXPECT_EQ(*it, static_cast<LPARAM>(WM_LBUTTONDOWN)) << "only left clicks before the right one";
+    }
 
     HMENU menu = CreatePopupMenu();
     AppendMenu(menu, MF_STRING, kExitCommand, L"退出");
