@@ -518,7 +518,9 @@ bool CPrintSpool::JournalWithConfirmation(const std::vector<JournalEntry>& entri
 
 void CPrintSpool::ConfirmationDone(const std::string& order_id) { Wrote(m_store->ConfirmationDone(order_id)); }
 
-void CPrintSpool::ConfirmationSent(const std::string& order_id) { Wrote(m_store->ConfirmationSent(order_id)); }
+bool CPrintSpool::ConfirmationSent(const std::string& order_id) {
+    return !m_store->Usable() || Wrote(m_store->ConfirmationSent(order_id));
+}
 
 void CPrintSpool::ConfirmationAccepted(const std::string& order_id, const std::string& order_no) {
     Wrote(m_store->ConfirmationAccepted(Confirmation(order_id, order_no)));

@@ -153,7 +153,8 @@ public:
     // Pending automatic confirmations: forgotten (given up, or not to be
     // sent), about to go out, accepted (by hand too).
     void ConfirmationDone(const std::string& order_id);
-    void ConfirmationSent(const std::string& order_id);
+    // True once the journal holds it, or when there is no journal at all.
+    bool ConfirmationSent(const std::string& order_id);
     void ConfirmationAccepted(const std::string& order_id, const std::string& order_no);
     // This account's confirmations left pending by an earlier run.
     std::vector<PendingConfirmation> PendingConfirmations();

@@ -147,9 +147,13 @@ bool OrderIntake::ConfirmStep(TimePoint& wake) {
 void OrderIntake::Send(Pending job) {
     job.journaled = job.journaled || m_spool.JournalConfirmation(job.order.order_id, job.order.order_no);
     // Noted first: once the vendor has it, the order reads as taken, and a
-    // start after a crash must know that this client took it.
-    if (job.journaled) m_spool.ConfirmationSent(job.order.order_id);
-    if (job.journaled && m_options.sender->Confirm(job.order.order_id, job.order.order_no)) {
+    // start after a crash must know that this client took it. A note the
+    // disk refused holds the confirmation back.
+    const bool noted = job.journaled && m_spool.ConfirmationSent(job.order.order_id);
+    if (job.journaled && !noted) {
+        LOG_INFO("auto confirm held until the print journal can be written, order no:" << job.order.order_no);
+    }
+    if (noted && m_options.sender->Confirm(job.order.order_id, job.order.order_no)) {
         m_spool.ConfirmationAccepted(job.order.order_id, job.order.order_no);
         if (m_options.on_confirmation_ended) m_options.on_confirmation_ended(job.order.order_id, true);
         Sent(nullptr);

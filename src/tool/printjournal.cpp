@@ -428,13 +428,12 @@ bool CPrintJournal::ConfirmationDone(const std::string& order_id) {
 
 bool CPrintJournal::ConfirmationSent(const std::string& order_id) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    // As the printed mark: a power cut losing it only leaves the order to its details.
-    Exec("PRAGMA synchronous=NORMAL;");
+    // Synced before the confirmation goes out: once the vendor has it the
+    // order reads confirmed, and a start after a power cut must still know
+    // this client confirmed it, or its unprinted jobs would be dropped.
     Statement stmt(m_db, "UPDATE pos_confirm_journal SET stage = ? WHERE order_id = ? AND stage < ?;");
     stmt.Bind(1, std::int64_t(kConfirmSent)).Bind(2, order_id).Bind(3, std::int64_t(kConfirmSent));
-    const bool done = Change("confirmation sent", stmt.Step() == SQLITE_DONE);
-    Exec("PRAGMA synchronous=FULL;");
-    return done;
+    return Change("confirmation sent", stmt.Step() == SQLITE_DONE);
 }
 
 bool CPrintJournal::ConfirmationAccepted(const PendingConfirmation& confirmation) {

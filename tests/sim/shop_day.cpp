@@ -658,6 +658,12 @@ void Day::Judge() {
             if (open) Fail("still unprinted at closing: " + key);
             // Without a journal the strip says so all day, in place of the history.
             const bool cancelled = order.status == "已取消";
+            // Here an order reads confirmed only once this client confirmed it.
+            const bool taken_here = order.confirmations > 0 && !cancelled;
+            if (complete[key] == 0 && taken_here && !m_printers.Deleted(target) &&
+                states.find(kFailStatusNotForPrint) != std::string::npos) {
+                Fail("confirmed by this client, never printed: #" + order.order_no + " on " + target + ", journal:" + states);
+            }
             if (m_printers.Deleted(target) || complete[key] > 0 || shown || m_store.unreadable || cancelled) continue;
             Fail("never printed and not shown failed: #" + order.order_no + " on " + target + ", journal:" + states);
         }

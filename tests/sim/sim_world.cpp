@@ -227,6 +227,7 @@ bool SimStore::ConfirmationDone(const std::string& order_id) {
 }
 
 bool SimStore::ConfirmationSent(const std::string& order_id) {
+    // Synced, as the journal writes it.
     if (!Write(false, 0)) return false;
     if (m_confirmations.count(order_id)) m_confirm_stage[order_id] = std::max(m_confirm_stage[order_id], 1);
     Written("confirmation sent");
