@@ -281,8 +281,9 @@ TEST_F(PrintJournalDrill, ConfirmationsACrashLeftPendingAreSentAtTheNextStart) {
     vendorsim::Order taken = m_sim.book().CreateNewOrder();
     taken.text["order_status"] = "已确认";
     m_sim.book().Put(taken);
-    const vendorsim::Order another = m_sim.book().CreateNewOrder();
-    const std::string other = another.Text("id");
+    // Another shop's order, left by that shop's sign-in on this computer, is
+    // never in this shop's lists: one there would be this shop's to confirm.
+    const std::string other = "9" + waiting;
     {
         CPrintJournal journal(m_log.base().File("db/pos.db"));
         ASSERT_TRUE(journal.Open(JournalNowMs(), 3600000));
@@ -291,7 +292,7 @@ TEST_F(PrintJournalDrill, ConfirmationsACrashLeftPendingAreSentAtTheNextStart) {
                 PendingConfirmation{order->Text("id"), order->Text("order_no"), GetCurrentUsername(), JournalNowMs()}));
         }
         ASSERT_TRUE(journal.AddConfirmation(
-            PendingConfirmation{other, another.Text("order_no"), "another-shop", JournalNowMs()}));
+            PendingConfirmation{other, "9" + open.Text("order_no"), "another-shop", JournalNowMs()}));
     }
     SetFlags(false, true, false, false);
     StartDispatcher();
