@@ -16,6 +16,8 @@ namespace {
 constexpr std::chrono::milliseconds kLongestNap{1000};
 constexpr std::chrono::hours kPruneEvery{24};
 constexpr std::chrono::milliseconds kPrinterBusyPoll{100};
+// Jobs of one run at most: their printed marks wait for its end.
+constexpr std::size_t kLongestRun = 8;
 
 
 // The slot key of an order's cancellation tickets, and the process's mark
@@ -243,7 +245,7 @@ bool CPrintSpool::Idle() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_open_awaited || m_in_flight > 0 || !m_handoffs.empty() || !m_verdicts.empty()) return false;
     for (const auto& lane : m_lanes) {
-        if (!lane.second.jobs.empty() || lane.second.active) return false;
+        if (!lane.second.jobs.empty() || !lane.second.active.empty()) return false;
     }
     return std::none_of(m_orders.begin(), m_orders.end(),
                         [](const auto& slot) { return slot.second.state == OrderSlot::State::kFetching; });
@@ -508,7 +510,7 @@ bool CPrintSpool::JournalWithConfirmation(const std::vector<JournalEntry>& entri
     std::lock_guard<std::mutex> lock(m_mutex);
     for (std::size_t i = 0; i < stand_ins.size(); ++i) {
         Lane& lane = m_lanes[entries[i].target];
-        if (lane.active == stand_ins[i]) m_renumbered[stand_ins[i]] = ids[i];
+        if (lane.active.count(stand_ins[i])) m_renumbered[stand_ins[i]] = ids[i];
         for (Job& job : lane.jobs) {
             if (job.journal_id == stand_ins[i]) job.journal_id = ids[i];
         }
@@ -756,7 +758,7 @@ void CPrintSpool::Stop(bool drop_jobs) {
             for (const auto& lane : m_lanes) {
                 for (const Job& job : lane.second.jobs) {
                     // The one under way is left by its lane if it does not print.
-                    if (job.abandon || job.journal_id == lane.second.active || job.order_key[0] == '#') continue;
+                    if (job.abandon || lane.second.active.count(job.journal_id) || job.order_key[0] == '#') continue;
                     if (journal && job.journal_id > 0) continue;
                     orphans.push_back({m_options.account, m_orders[job.order_key].order_id, job.order_no, job.target,
                                        job.reprint_mark, job.source});
@@ -1046,26 +1048,83 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
         wake = std::min(wake, m_clock->Now() + kPrinterBusyPoll);
         return false;
     }
-    Job job = *job_it;
-    auto slot = m_orders.find(job.order_key);
-    CWaimaiOrder order = slot != m_orders.end() ? slot->second.order : CWaimaiOrder();
-    lane.active = job.journal_id;
-    lane.abandon_active = false;
+    // A printer that holds several jobs is handed the next receipts while
+    // one completes; a run never passes a job that is not ready to print.
+    std::vector<Job> run{*job_it};
+    if (job_it->source != JournalSource::kCancellation && m_ports->Depth(target) > 1) {
+        for (auto it = std::next(job_it); it != lane.jobs.end() && run.size() < kLongestRun; ++it) {
+            auto slot = m_orders.find(it->order_key);
+            const bool ready = slot == m_orders.end() || slot->second.state == OrderSlot::State::kReady;
+            if (!ready || it->abandon || it->source == JournalSource::kCancellation) break;
+            run.push_back(*it);
+        }
+    }
+    std::vector<CWaimaiOrder> orders;
+    for (const Job& job : run) {
+        auto slot = m_orders.find(job.order_key);
+        orders.push_back(slot != m_orders.end() ? slot->second.order : CWaimaiOrder());
+        m_process->Claim(job.journal_id);
+        lane.active[job.journal_id] = false;
+    }
     ++m_in_flight;
-    m_process->Claim(job.journal_id);
     lock.unlock();
 
-    if (job.journal_id > 0) {
-        Wrote(m_store->SetState(job.journal_id, JournalState::kPrinting, true, "", m_clock->WallMs()));
-    }
     // A start after a crash looks the queue's job up instead of printing blind.
-    const std::int64_t noted = job.journal_id;
-    const PrintPorts::QueuedHook queued = [this, noted](int queue_job, const std::string& name) {
-        if (noted > 0) Wrote(m_store->SetQueueJob(noted, queue_job, name, m_clock->WallMs()));
+    const auto queued = [this, &run](std::size_t i, int queue_job, const std::string& name) {
+        if (run[i].journal_id > 0) Wrote(m_store->SetQueueJob(run[i].journal_id, queue_job, name, m_clock->WallMs()));
     };
-    const PrintOutcome outcome = job.source == JournalSource::kCancellation
-                                     ? m_ports->PrintCancellation(target, order, job.reprint_mark)
-                                     : m_ports->PrintNoting(target, order, job.reprint_mark, queued);
+    if (run.size() == 1) {
+        Job& job = run.front();
+        if (job.journal_id > 0) {
+            Wrote(m_store->SetState(job.journal_id, JournalState::kPrinting, true, "", m_clock->WallMs()));
+        }
+        const PrintOutcome outcome =
+            job.source == JournalSource::kCancellation
+                ? m_ports->PrintCancellation(target, orders.front(), job.reprint_mark)
+                : m_ports->PrintNoting(target, orders.front(), job.reprint_mark,
+                                       [&queued](int queue_job, const std::string& name) { queued(0, queue_job, name); });
+        EndAttempt(target, job, orders.front(), outcome, false, lock);
+    } else {
+        std::vector<PrintPorts::RunItem> items;
+        for (std::size_t i = 0; i < run.size(); ++i) items.push_back({&orders[i], run[i].reprint_mark});
+        // A lane whose engine stops hands nothing more over.
+        const auto handing = [this, &run](std::size_t i) {
+            {
+                std::lock_guard<std::mutex> stopping(m_mutex);
+                if (m_stopping) return false;
+            }
+            if (run[i].journal_id > 0) {
+                Wrote(m_store->SetState(run[i].journal_id, JournalState::kPrinting, true, "", m_clock->WallMs()));
+            }
+            return true;
+        };
+        std::vector<PrintOutcome> outcomes = m_ports->PrintRun(target, items, handing, queued);
+        PrintOutcome kept;
+        kept.kind = PrintOutcome::Kind::kNotReady;
+        kept.reason = "not handed over";
+        outcomes.resize(run.size(), kept);
+        const PrintOutcome* failure = nullptr;
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            // What was taken back behind an unprinted job earns the lane no
+            // pause of its own, and waits for the same reason.
+            PrintOutcome outcome = outcomes[i];
+            if (failure) {
+                outcome.status = failure->status;
+                outcome.reason = failure->reason;
+            }
+            EndAttempt(target, run[i], orders[i], outcome, failure != nullptr, lock);
+            if (!failure && outcome.kind != PrintOutcome::Kind::kPrinted) failure = &outcomes[i];
+        }
+    }
+    m_process->ReleasePrinter(target);
+    lock.lock();
+    --m_in_flight;
+    HandOverDue(lock);
+    return true;
+}
+
+void CPrintSpool::EndAttempt(const std::string& target, Job job, const CWaimaiOrder& order,
+                             const PrintOutcome& outcome, bool behind, std::unique_lock<std::mutex>& lock) {
     const bool printed = outcome.kind == PrintOutcome::Kind::kPrinted;
 
     lock.lock();
@@ -1076,13 +1135,14 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
         m_renumbered.erase(renumbered);
     }
     Lane& after = m_lanes[target];
-    const bool abandoned = after.abandon_active;
-    after.active = 0;
-    after.abandon_active = false;
-    after.status = outcome.status;
-    after.reason = outcome.reason;
     auto current = std::find_if(after.jobs.begin(), after.jobs.end(),
                                 [&](const Job& j) { return j.journal_id == job.journal_id; });
+    const bool abandoned = after.active[claimed];
+    after.active.erase(claimed);
+    if (!behind) {
+        after.status = outcome.status;
+        after.reason = outcome.reason;
+    }
     const bool deleted = !printed && !m_ports->Exists(target);
     const bool expired = !printed && m_clock->Now() - job.queued >= m_options.give_up;
     const char* note = abandoned ? kFailAbandoned : deleted ? kFailPrinterDeleted : expired ? kFailGaveUp : nullptr;
@@ -1093,12 +1153,12 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
     } else if (!ends && current != after.jobs.end() && outcome.partial) {
         current->reprint_mark = true;
     }
-    if (printed) {
+    if (printed && !behind) {
         after.pause = std::chrono::milliseconds(0);
         after.next_try = TimePoint();
         after.last_ms = ElapsedMs(job.queued);
         after.last_wall_ms = m_clock->WallMs();
-    } else {
+    } else if (!printed && !behind) {
         if (after.pause.count() == 0) after.failing_since = m_clock->Now();
         after.pause = NextPause(after.pause);
         after.next_try = m_clock->Now() + after.pause;
@@ -1155,12 +1215,8 @@ bool CPrintSpool::LaneOnce(const std::string& target, std::unique_lock<std::mute
         }
     }
     m_process->End(claimed);
-    m_process->ReleasePrinter(target);
-    lock.lock();
-    --m_in_flight;
-    HandOverDue(lock);
-    return true;
 }
+
 
 std::vector<PrintTargetStatus> CPrintSpool::Snapshot() {
     // Every printer the shop has, whether or not it had a job yet.
@@ -1171,7 +1227,7 @@ std::vector<PrintTargetStatus> CPrintSpool::Snapshot() {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const auto& entry : m_lanes) {
             // A deleted printer's lane stays listed while it still holds jobs.
-            if (!entry.second.jobs.empty() || entry.second.active) targets.insert(entry.first);
+            if (!entry.second.jobs.empty() || !entry.second.active.empty()) targets.insert(entry.first);
         }
         for (const std::string& target : targets) {
             PrintTargetStatus status;
@@ -1210,7 +1266,7 @@ bool CPrintSpool::Retry(std::int64_t journal_id) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Lane& lane = m_lanes[entry.target];
-        queued = lane.active == journal_id ||
+        queued = lane.active.count(journal_id) ||
                  std::any_of(lane.jobs.begin(), lane.jobs.end(),
                              [&](const Job& job) { return job.journal_id == journal_id; });
         if (queued) {
@@ -1243,8 +1299,9 @@ bool CPrintSpool::Abandon(std::int64_t journal_id) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Lane& lane = m_lanes[entry.target];
-        if (lane.active == journal_id) {
-            lane.abandon_active = true;
+        auto active = lane.active.find(journal_id);
+        if (active != lane.active.end()) {
+            active->second = true;
             lane_owns = true;
         }
         for (Job& job : lane.jobs) {

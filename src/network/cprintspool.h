@@ -253,8 +253,8 @@ private:
         bool unanswered = false;
         TimePoint failing_since;  // the first failure since the last print
         TimePoint next_probe;
-        std::int64_t active = 0;     // the job being attempted, 0 when none
-        bool abandon_active = false;  // give it up when the attempt ends
+        // The jobs being attempted, and whether each is given up when the attempt ends.
+        std::map<std::int64_t, bool> active;
     };
     // A journal write decided under m_mutex and made after it is released.
     struct Ending {
@@ -270,6 +270,11 @@ private:
     // Under m_mutex, which they release while they fetch or print.
     bool FetchOnce(std::unique_lock<std::mutex>& lock, TimePoint& wake);
     bool LaneOnce(const std::string& target, std::unique_lock<std::mutex>& lock, TimePoint& wake);
+    // The lane's state and the journal after an attempt at `job`; entered
+    // and left with `lock` released. `behind`: taken back behind a job of
+    // the same run that did not print, so the lane's pause is not its own.
+    void EndAttempt(const std::string& target, Job job, const CWaimaiOrder& order, const PrintOutcome& outcome,
+                    bool behind, std::unique_lock<std::mutex>& lock);
     // Queues an unfinished journal entry, or gives it up when too old.
     void Resume(const JournalEntry& entry, std::int64_t wall, TimePoint now);
     // Resumes the entries another sign-in's lane was attempting at Open,

@@ -55,6 +55,33 @@ public:
                                      const QueuedHook&) {
         return Print(target, order, reprint);
     }
+    // How many jobs the target's printer holds at once: a print queue is
+    // handed the next receipt while one completes.
+    virtual std::size_t Depth(const std::string&) { return 1; }
+    // Attempts at the orders in turn, as PrintNoting's, each handed over
+    // while the ones before it complete (at most Depth at a time):
+    // `handing(i)` comes before item i goes out, which it keeps back, and
+    // every one after it, by returning false; `queued(i, job, name)` once
+    // a print service took it. Outcomes in order; items past the last one
+    // were not handed over; every item after the first one unprinted was
+    // taken back, part of it on paper where `partial` says so.
+    struct RunItem {
+        CWaimaiOrder* order;
+        bool reprint;
+    };
+    using HandingHook = std::function<bool(std::size_t item)>;
+    using RunQueuedHook = std::function<void(std::size_t item, int job, const std::string& name)>;
+    virtual std::vector<PrintOutcome> PrintRun(const std::string& target, const std::vector<RunItem>& items,
+                                               const HandingHook& handing, const RunQueuedHook& queued) {
+        std::vector<PrintOutcome> outcomes;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!handing(i)) break;
+            outcomes.push_back(PrintNoting(target, *items[i].order, items[i].reprint,
+                                           [&queued, i](int job, const std::string& name) { queued(i, job, name); }));
+            if (outcomes.back().kind != PrintOutcome::Kind::kPrinted) break;
+        }
+        return outcomes;
+    }
     // Settles a print queue's job an earlier attempt left, looked up by its
     // id and name: one still waiting or printing is taken back.
     virtual QueuedFate SettleQueuedJob(const std::string&, int, const std::string&) {

@@ -86,6 +86,24 @@ public:
         ChufangPrinter kitchen;
         return FindKitchenPrinter(target, kitchen) && CPosPrinter().ChufangReady(kitchen);
     }
+    std::size_t Depth(const std::string& target) override {
+        return !IsKitchen(target) && GetShouyinPrinterSetting().kind == ShouyinPrinterSetting::Kind::kQueue ? 2 : 1;
+    }
+    std::vector<PrintOutcome> PrintRun(const std::string& target, const std::vector<RunItem>& items,
+                                       const HandingHook& handing, const RunQueuedHook& queued) override {
+        const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
+        // The settings may have moved off the queue since the run was made.
+        if (IsKitchen(target) || where.kind != ShouyinPrinterSetting::Kind::kQueue) {
+            return PrintPorts::PrintRun(target, items, handing, queued);
+        }
+        std::vector<CWaimaiOrder*> orders;
+        std::vector<bool> reprints;
+        for (const RunItem& item : items) {
+            orders.push_back(item.order);
+            reprints.push_back(item.reprint);
+        }
+        return CPosPrinter().PrintShouyinRun(where.queue, orders, reprints, handing, queued);
+    }
     QueuedFate SettleQueuedJob(const std::string& target, int job, const std::string& name) override {
         const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
         // Only the receipt goes to a queue, the one the settings name.

@@ -80,6 +80,14 @@ public:
     // printer, with the same status checks as a receipt.
     PrintOutcome SendShouyin(const ShouyinPrinterSetting& where, const std::string& bytes,
                              const std::string& title);
+    // Receipts in turn on the print queue the settings name, as
+    // PrintNoting's run (printengine_ports.h): the next is handed to the
+    // service while the one before it completes.
+    std::vector<PrintOutcome> PrintShouyinRun(const std::string& queue, const std::vector<CWaimaiOrder*>& orders,
+                                              const std::vector<bool>& reprints,
+                                              const std::function<bool(std::size_t item)>& handing,
+                                              const std::function<void(std::size_t item, int job,
+                                                                       const std::string& name)>& queued);
     // What memory mode (m_mode 3) has collected, taken out.
     std::string TakeMemory();
 
@@ -144,6 +152,17 @@ private:
     // Hands the bytes to the queue and follows the job until the print
     // system says it completed; a queue that cannot print now gets nothing.
     PrintOutcome SendToQueue(const std::string& queue, const std::string& bytes, const std::string& title);
+    struct QueueJob;
+    // Submits the bytes when the queue would print now; false with the
+    // outcome filled otherwise.
+    bool HandToQueue(const std::string& queue, const std::string& bytes, const std::string& title, QueueJob& job,
+                     PrintOutcome& outcome);
+    // One look at the job: true while it goes on, else `outcome` is its end.
+    bool FollowQueueJob(const std::string& queue, QueueJob& job, PrintOutcome& outcome);
+    // A look at a job that waits behind the one followed: when it began.
+    static void WatchQueueJob(QueueJob& job);
+    // Cancels a job that has not ended; its outcome as far as it got.
+    static PrintOutcome TakeBackQueueJob(const std::string& queue, QueueJob& job);
     // The queue's state in the outcome; true when it would print now.
     static bool QueueStatus(const std::string& queue, PrintOutcome& outcome);
     // Everything one kitchen printer gets for the order, from ESC @ to the last cut.

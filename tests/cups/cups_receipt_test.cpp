@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/cups_server.h"
 #include "escposview/kitchen_printer.h"
@@ -212,6 +215,92 @@ TEST_F(CupsReceipt, AJobALostAttemptLeftIsSettledByItsIdAndName) {
     }
 }
 
+// Receipts handed over while the one before completes: `run` orders, each
+// told before it goes out and once the service took it.
+struct ReceiptRun {
+    explicit ReceiptRun(int count) {
+        for (int i = 0; i < count; ++i) {
+            orders.push_back(DeliveryOrder());
+            orders.back().order_no = "2027010400" + std::to_string(i);
+        }
+        for (CWaimaiOrder& order : orders) pointers.push_back(&order);
+    }
+    std::vector<PrintOutcome> Print() {
+        return CPosPrinter().PrintShouyinRun(
+            "receipt", pointers, std::vector<bool>(orders.size(), false),
+            [this](std::size_t item) {
+                handed.push_back(item);
+                return true;
+            },
+            [this](std::size_t item, int job, const std::string&) { jobs.emplace_back(item, job); });
+    }
+    std::vector<CWaimaiOrder> orders;
+    std::vector<CWaimaiOrder*> pointers;
+    std::vector<std::size_t> handed;
+    std::vector<std::pair<std::size_t, int>> jobs;
+};
+
+TEST_F(CupsReceipt, ReceiptsHandedOverWhileTheOneBeforeCompletesComeOutOnceEachInOrder) {
+    ReceiptRun run(5);
+    const std::vector<PrintOutcome> outcomes = run.Print();
+    ASSERT_EQ(outcomes.size(), 5u);
+    for (const PrintOutcome& outcome : outcomes) EXPECT_EQ(outcome.kind, PrintOutcome::Kind::kPrinted) << outcome.reason;
+    EXPECT_EQ(run.handed, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    ASSERT_EQ(run.jobs.size(), 5u);
+    ASSERT_TRUE(printer->WaitForJobs(5, kWait));
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(run.jobs[i].first, i);
+        EXPECT_EQ(printer->Jobs()[i].bytes, CPosPrinter().PreviewShouyin(run.orders[i])) << i;
+    }
+    EXPECT_EQ(printer->JobCount(), 5u);
+    EXPECT_TRUE(QueueEmpty());
+}
+
+// A receipt that does not complete would let the next come out before it:
+// the one waiting behind it is taken back (begun, as far as anyone knows,
+// once the service moved on to it), and nothing more goes out.
+TEST_F(CupsReceipt, AJobThatNeverCompletesTakesBackTheOneWaitingBehindIt) {
+    printer->SetBehaviour(Behaviour::Jam(64));
+    CPosPrinter::SetQueueJobTimeouts(3s, 100ms);
+    ReceiptRun run(4);
+    const std::vector<PrintOutcome> outcomes = run.Print();
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].kind, PrintOutcome::Kind::kFailed);
+    EXPECT_TRUE(outcomes[0].partial);
+    EXPECT_NE(outcomes[1].kind, PrintOutcome::Kind::kPrinted);
+    EXPECT_EQ(outcomes[1].reason, "taken back behind an unprinted receipt");
+    EXPECT_EQ(run.handed, (std::vector<std::size_t>{0, 1}));
+    EXPECT_TRUE(QueueEmpty());
+    EXPECT_EQ(log.Count("收银打印任务已撤回，排在未打印的小票之后，队列：receipt"), 1);
+}
+
+// The service dies while one receipt prints and the next waits, and comes
+// back with both: it would print the first again unmarked, and the second
+// only after it. Both are taken back; neither counts as printed.
+TEST_F(CupsReceipt, AServiceRestartedDuringARunTakesBackThePrintingAndTheWaitingJob) {
+    printer->SetBehaviour(Behaviour::Jam(64));
+    CPosPrinter::SetQueueJobTimeouts(20s, 100ms);
+    ReceiptRun run(3);
+    auto outcomes = std::async(std::launch::async, [&] {
+        cupsSetServer(std::getenv("CUPS_SERVER"));
+        return run.Print();
+    });
+    ASSERT_TRUE(printer->WaitForJams(1, kWait));
+    // The service tells when it began printing in whole seconds: the crash
+    // comes in a later one.
+    std::this_thread::sleep_for(1100ms);
+    server->Restart(false);
+    ASSERT_TRUE(server->Running()) << server->Failure();
+
+    ASSERT_EQ(outcomes.wait_for(kWait), std::future_status::ready);
+    const std::vector<PrintOutcome> ended = outcomes.get();
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[0].reason, "print service restarted during the job");
+    EXPECT_TRUE(ended[0].partial);
+    EXPECT_NE(ended[1].kind, PrintOutcome::Kind::kPrinted);
+    EXPECT_TRUE(QueueEmpty());
+}
+
 TEST_F(CupsReceipt, AQueueThatIsGoneIsAbsentAndNothingIsSent) {
     ASSERT_TRUE(server->Command("lpadmin -x receipt"));
     const PrintOutcome outcome = Print();
@@ -224,9 +313,11 @@ TEST_F(CupsReceipt, AQueueThatIsGoneIsAbsentAndNothingIsSent) {
 // The vendor's details, at once.
 class SampleFetcher : public OrderFetcher {
 public:
-    bool Fetch(const std::string& order_id, const std::string&, const std::string&, CWaimaiOrder& order) override {
+    bool Fetch(const std::string& order_id, const std::string& order_no, const std::string&,
+               CWaimaiOrder& order) override {
         order = DeliveryOrder();
         order.id = order_id;
+        order.order_no = order_no;
         order.order_status = "未处理";
         return true;
     }
@@ -282,6 +373,59 @@ TEST_F(CupsReceipt, TheEngineHoldsTheJobInItsJournalWhileTheQueueIsPaused) {
     fetcher.join();
     EXPECT_EQ(printer->JobCount(), 1u);
     EXPECT_EQ(printer->Jobs()[0].bytes, CPosPrinter().PreviewShouyin(DeliveryOrder()));
+}
+
+// Through the print engine: orders waiting at a paused queue go out in a
+// run once it runs, each printed once, in push order, and journaled printed.
+TEST_F(CupsReceipt, TheEngineHandsTheQueueItsWaitingReceiptsInPushOrderOnceItRuns) {
+    SetParam("setting_is_new_waimai_printer", "1", false);
+    SetParam("setting_is_new_waimai_chufang_printer", "0", false);
+    ASSERT_TRUE(server->Command("cupsdisable receipt"));
+    PrintSpoolOptions options;
+    options.account = "shop01";
+    options.retry_first = 200ms;
+    options.probe_every = 100ms;
+    options.fetcher = std::make_shared<SampleFetcher>();
+    options.process = std::make_shared<PrintProcessState>();
+    std::filesystem::create_directories(log.base().File("db"));
+    WireSystemPrintEngine(options, log.base().File("db/journal.db"));
+    CPrintSpool spool(options);
+    spool.Open();
+    std::thread lane([&] {
+        cupsSetServer(std::getenv("CUPS_SERVER"));
+        spool.RunShouyinLane();
+    });
+    std::thread fetcher([&] { spool.RunFetcher(); });
+    const std::vector<std::string> ids{"9100001", "9100002", "9100003", "9100004"};
+    for (const std::string& id : ids) spool.Submit(id, "no" + id, JournalSource::kPush);
+    auto all_waiting = [&] {
+        const std::vector<JournalEntry> history = spool.History(10);
+        return history.size() == ids.size() && std::all_of(history.begin(), history.end(), [](const JournalEntry& e) {
+                   return e.state == JournalState::kWaiting && e.note == "paused";
+               });
+    };
+    for (int i = 0; i < 200 && !all_waiting(); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(all_waiting());
+
+    ASSERT_TRUE(server->Command("cupsenable receipt"));
+    EXPECT_TRUE(printer->WaitForJobs(ids.size(), kWait));
+    auto all_printed = [&] {
+        const std::vector<JournalEntry> history = spool.History(10);
+        return std::all_of(history.begin(), history.end(),
+                           [](const JournalEntry& e) { return e.state == JournalState::kPrinted; });
+    };
+    for (int i = 0; i < 200 && !all_printed(); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(all_printed());
+    spool.Stop(true);
+    lane.join();
+    fetcher.join();
+    ASSERT_EQ(printer->JobCount(), ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        CWaimaiOrder order = DeliveryOrder();
+        order.id = ids[i];
+        order.order_no = "no" + ids[i];
+        EXPECT_EQ(printer->Jobs()[i].bytes, CPosPrinter().PreviewShouyin(order)) << i;
+    }
 }
 
 }  // namespace

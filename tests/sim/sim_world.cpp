@@ -1,6 +1,7 @@
 #include "sim/sim_world.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "order/cwaimaiorder.h"
 
@@ -310,13 +311,17 @@ bool SimPrinters::Ready(const std::string& target) {
 }
 
 PrintOutcome SimPrinters::Print(const std::string& target, CWaimaiOrder& order, bool reprint) {
-    const int epoch = m_lanes_epoch;
-    if (m_clock.TrueMs() < m_lanes[target].held_until) {
+    return Attempt(target, order, reprint, m_store.Printing(target), m_clock.TrueMs(), m_lanes_epoch, true);
+}
+
+PrintOutcome SimPrinters::Attempt(const std::string& target, CWaimaiOrder& order, bool reprint,
+                                  std::int64_t journal_id, std::int64_t handed_ms, int epoch, bool first) {
+    if (first && m_clock.TrueMs() < m_lanes[target].held_until) {
         m_early.push_back(order.id + " on " + target + ", " +
                           std::to_string(m_lanes[target].held_until - m_clock.TrueMs()) +
                           " ms before its pause was over");
     }
-    PaperCopy copy{order.id, target, m_store.Printing(target), false, reprint, m_clock.TrueMs()};
+    PaperCopy copy{order.id, target, journal_id, false, reprint, handed_ms};
     // Counted as under way until it returns: a crash inside leaves it so.
     m_interrupted.push_back(copy);
     if (during_attempt) during_attempt(target, order.id, false);
@@ -381,12 +386,23 @@ PrintOutcome SimPrinters::Print(const std::string& target, CWaimaiOrder& order, 
 PrintOutcome SimPrinters::PrintNoting(const std::string& target, CWaimaiOrder& order, bool reprint,
                                       const QueuedHook& queued) {
     if (target != kShouyinTarget) return Print(target, order, reprint);
+    const int job = HandToQueue(order, reprint);
+    queued(job, QueueName(job));
+    return PrintQueued(job, order, reprint, m_lanes_epoch, true);
+}
+
+int SimPrinters::HandToQueue(const CWaimaiOrder& order, bool reprint) {
     const int job = static_cast<int>(m_queued.size()) + 1;
-    m_queued[job].copy = PaperCopy{order.id, target, m_store.Printing(target), false, reprint, m_clock.TrueMs()};
-    queued(job, "job " + std::to_string(job));
+    m_queued[job].copy =
+        PaperCopy{order.id, kShouyinTarget, m_store.Printing(kShouyinTarget), false, reprint, m_clock.TrueMs()};
+    return job;
+}
+
+PrintOutcome SimPrinters::PrintQueued(int job, CWaimaiOrder& order, bool reprint, int epoch, bool first) {
     const std::size_t paper_before = m_paper.size();
     try {
-        const PrintOutcome outcome = Print(target, order, reprint);
+        const PaperCopy& handed = m_queued[job].copy;
+        const PrintOutcome outcome = Attempt(kShouyinTarget, order, reprint, handed.journal_id, handed.started_ms, epoch, first);
         m_queued[job].ended = true;
         m_queued[job].printed = outcome.kind == PrintOutcome::Kind::kPrinted;
         return outcome;
@@ -396,9 +412,57 @@ PrintOutcome SimPrinters::PrintNoting(const std::string& target, CWaimaiOrder& o
     }
 }
 
+std::vector<PrintOutcome> SimPrinters::PrintRun(const std::string& target, const std::vector<RunItem>& items,
+                                                const HandingHook& handing, const RunQueuedHook& queued) {
+    if (target != kShouyinTarget) return PrintPorts::PrintRun(target, items, handing, queued);
+    std::vector<PrintOutcome> outcomes;
+    std::deque<std::pair<std::size_t, int>> held;
+    std::size_t next = 0;
+    // The run is one attempt of its lane, whatever sign-in comes meanwhile.
+    const int epoch = m_lanes_epoch;
+    bool handing_over = true;
+    const auto hand = [&] {
+        if (!handing(next)) {
+            handing_over = false;
+            return;
+        }
+        const int job = HandToQueue(*items[next].order, items[next].reprint);
+        queued(next, job, QueueName(job));
+        held.emplace_back(next++, job);
+    };
+    while (handing_over && next < items.size() && held.size() < 2) hand();
+    while (!held.empty()) {
+        const auto [item, job] = held.front();
+        held.pop_front();
+        outcomes.push_back(PrintQueued(job, *items[item].order, items[item].reprint, epoch, item == 0));
+        const PrintOutcome& last = outcomes.back();
+        if (last.kind != PrintOutcome::Kind::kPrinted) {
+            // Taken back behind it: a queue that cannot print began nothing;
+            // after a failed job the next may have begun as it was cancelled.
+            for (const auto& behind : held) {
+                QueuedJob& waiting = m_queued[behind.second];
+                waiting.ended = true;
+                PrintOutcome back;
+                back.kind = PrintOutcome::Kind::kNotReady;
+                back.status = last.status;
+                back.reason = "taken back";
+                if (last.kind != PrintOutcome::Kind::kNotReady && m_queue_luck() % 2 == 0) {
+                    back.kind = PrintOutcome::Kind::kFailed;
+                    back.partial = true;
+                    m_paper.push_back(waiting.copy);
+                }
+                outcomes.push_back(back);
+            }
+            break;
+        }
+        if (handing_over && next < items.size()) hand();
+    }
+    return outcomes;
+}
+
 QueuedFate SimPrinters::SettleQueuedJob(const std::string&, int job, const std::string& name) {
     auto it = m_queued.find(job);
-    if (it == m_queued.end() || name != "job " + std::to_string(job)) return QueuedFate::kMayHavePrinted;
+    if (it == m_queued.end() || name != QueueName(job)) return QueuedFate::kMayHavePrinted;
     QueuedJob& queued = it->second;
     if (queued.printed) return QueuedFate::kCompleted;
     if (queued.ended) return QueuedFate::kMayHavePrinted;

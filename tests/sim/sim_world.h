@@ -147,6 +147,10 @@ public:
     PrintOutcome PrintNoting(const std::string& target, CWaimaiOrder& order, bool reprint,
                              const QueuedHook& queued) override;
     QueuedFate SettleQueuedJob(const std::string& target, int job, const std::string& name) override;
+    // Two receipts at the queue at a time: the next waits there while one prints.
+    std::size_t Depth(const std::string& target) override { return target == kShouyinTarget ? 2 : 1; }
+    std::vector<PrintOutcome> PrintRun(const std::string& target, const std::vector<RunItem>& items,
+                                       const HandingHook& handing, const RunQueuedHook& queued) override;
     bool Exists(const std::string& target) override { return m_deleted.count(target) == 0; }
     bool Ready(const std::string& target) override;
     std::string Name(const std::string& target) override { return target; }
@@ -184,6 +188,14 @@ private:
         bool printed = false;  // the copy is out whole
     };
     std::map<int, QueuedJob> m_queued;
+    static std::string QueueName(int job) { return "job " + std::to_string(job); }
+    // The copy's attempt, for the lanes of `epoch`; `first` of its lane's
+    // attempt, which may not come before the lane's pause is over.
+    PrintOutcome Attempt(const std::string& target, CWaimaiOrder& order, bool reprint, std::int64_t journal_id,
+                         std::int64_t handed_ms, int epoch, bool first);
+    // The receipt handed to the queue, as the entry the lane attempts now.
+    int HandToQueue(const CWaimaiOrder& order, bool reprint);
+    PrintOutcome PrintQueued(int job, CWaimaiOrder& order, bool reprint, int epoch, bool first);
     // Apart from the day's own draws, so that a seed plays as it did.
     std::mt19937_64 m_queue_luck{41};
     // The lane's pause as the engine's rule makes it: 5 s doubling to 60 s
