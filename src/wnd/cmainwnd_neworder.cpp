@@ -4,6 +4,7 @@
 #include "control/orderlistui.h"
 #include "loginit.h"
 #include "network/cmessagepush.h"
+#include "order/answerenvelope.h"
 #include "order/cwaimaiorder.h"
 #include "params.h"
 #include "wnd/cmainwnd.h"
@@ -82,9 +83,16 @@ void CMainWnd::OnNewOrders() {
 void CMainWnd::FetchNewOrderCard(const std::string& id, const std::string& order_no, unsigned arrival) {
     // A card without details still names the order and opens it.
     // Behind the cashier's clicks: a rush of new orders never delays them.
-    windowrequests::StartBackground(m_hWnd, [this, id, order_no, arrival] {
+    windowrequests::StartBackground(m_hWnd, [this, id, order_no, arrival]() -> std::function<void()> {
         CWaimaiOrder order;
-        if (!order.InitData(id, order_no)) LOG_INFO("new order pop-up without details, order no:" << order_no);
+        if (!order.InitData(id, order_no)) {
+            if (LastAnswerRefused()) {
+                // The vendor knows no such order: a forged push asks nobody anything.
+                LOG_INFO("new order pop-up dropped, the vendor does not know the order, order no:" << order_no);
+                return [this, id] { AlertHandled(id); };
+            }
+            LOG_INFO("new order pop-up without details, order no:" << order_no);
+        }
         order.id = id;
         order.order_no = order_no;
         return [this, order, arrival] { AddNewOrderCard(order, arrival); };

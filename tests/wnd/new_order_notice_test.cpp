@@ -13,6 +13,7 @@
 #include "main_wnd_fixture.h"
 #include "platform/ui/uibutton.h"
 #include "platform/os/sound.h"
+#include "wnd/windowrequests.h"
 
 using namespace std::chrono_literals;
 
@@ -100,6 +101,27 @@ TEST_F(NewOrderNotice, PushedOrdersStackInOnePopupWhileTheWindowIsInTheTray) {
     // Dismissing the last card closes the pop-up.
     ASSERT_TRUE(ClickCard(0, L"new_order_notice_dismiss"));
     EXPECT_TRUE(UiTest::WaitFor([&] { return Popup() == nullptr; }));
+}
+
+// A push naming an order the vendor does not know (a forged frame) puts no
+// card up: nothing asks the cashier about it.
+TEST_F(NewOrderNotice, AnOrderTheVendorDoesNotKnowGetsNoCard) {
+    OnlyNewOrders(0);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(sim.push().WaitForClients(1, 5s));
+    const std::string forged = "990001";
+    sim.push().PushText(R"({"msg_type":1,"waimai_order_id":")" + forged + R"(","waimai_order_no":")" + forged + R"("})");
+    const auto asked = [&] {
+        std::size_t n = 0;
+        for (const auto& request : sim.requests().To("/waimaiorder/getorderdetail")) n += request.fields.at("id") == forged;
+        return n;
+    };
+    ASSERT_TRUE(UiTest::WaitFor([&] { return asked() >= 1 && windowrequests::Idle(); }, 5000));
+    const vendorsim::PushedOrder real = sim.PushNewOrder();
+    ASSERT_TRUE(WaitForCards(1));
+    ASSERT_TRUE(UiTest::WaitFor([] { return windowrequests::Idle(); }, 5000));
+    UiTest::Settle();
+    EXPECT_EQ(CardIds(), std::vector<std::string>{real.id});
 }
 
 // With printing and the pop-up on, each order's details are asked for once:
