@@ -1310,6 +1310,9 @@ bool CPrintSpool::Abandon(std::int64_t journal_id) {
             lane_owns = true;
         }
     }
+    // Another sign-in's lane is attempting it: should the attempt end
+    // unprinted, this one's take-over must not print it.
+    lane_owns = lane_owns || m_process->Holds(journal_id);
     LOG_INFO("print abandon asked, order no:" << entry.order_no << " printer:" << m_ports->Name(entry.target));
     if (lane_owns) {
         // Kept for a later sign-in, and for the next start should the client

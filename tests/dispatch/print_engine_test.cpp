@@ -322,16 +322,19 @@ TEST_F(PrintEngineTest, AStartAsksThePrintQueueAboutTheJobAnAttemptLeft) {
 }
 
 // Signing out and straight back in: the new sign-in's start finds the job
-// the old lane is still printing and leaves it to that lane's attempt.
+// the old lane is still printing and leaves it to that lane's attempt. One
+// the cashier gives up meanwhile is not taken over once that attempt fails.
 TEST_F(PrintEngineTest, ASecondSignInNeverPrintsAJobTheFirstOnesLaneIsStillPrinting) {
     struct Case {
         const char* name;
         FakePorts::Behaviour first_attempt;
+        bool abandoned;
         std::size_t second_prints;
     };
     const Case cases[] = {
-        {"the old lane printed it", &FakePorts::Prints, 0},
-        {"the old lane could not", &FakePorts::Offline, 1},
+        {"the old lane printed it", &FakePorts::Prints, false, 0},
+        {"the old lane could not", &FakePorts::Offline, false, 1},
+        {"given up while the old lane could not", &FakePorts::Offline, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,13 +358,18 @@ TEST_F(PrintEngineTest, ASecondSignInNeverPrintsAJobTheFirstOnesLaneIsStillPrint
         spool->Submit(next, "2", JournalSource::kPush);
         StepUntilQuiet();
         EXPECT_TRUE(ports->Attempts().empty());
+        if (c.abandoned) EXPECT_TRUE(spool->Abandon(Entry(id).id));
         first_ports->Release();
         for (std::thread& worker : first_workers) worker.join();
         RunWorkers();
-        EXPECT_TRUE(Ends(id, JournalState::kPrinted, ""));
+        if (c.abandoned) {
+            EXPECT_TRUE(Ends(id, JournalState::kFailed, kFailAbandoned));
+        } else {
+            EXPECT_TRUE(Ends(id, JournalState::kPrinted, ""));
+        }
         EXPECT_TRUE(Ends(next, JournalState::kPrinted, ""));
         const std::size_t second_printed = PrintedAfterDrain().size();
-        EXPECT_EQ(first_ports->Printed().size() + second_printed, 2u);
+        EXPECT_EQ(first_ports->Printed().size() + second_printed, c.abandoned ? 1u : 2u);
         EXPECT_EQ(second_printed, c.second_prints + 1);
         StopEngine();
     }
