@@ -7,6 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "vendorsim/vendor_sim.h"
@@ -34,6 +38,34 @@ CURLcode Post(const std::string& url, const std::string& ca_file, std::string& b
     return result;
 }
 
+// The addresses this process listens on at `port`, read from the kernel's
+// socket table: a connect would also reach another test's server that
+// happens to have the same port on another loopback address.
+std::set<std::string> OwnListeners(std::uint16_t port) {
+    std::set<std::string> inodes;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+        if (!error && target.rfind("socket:[", 0) == 0) inodes.insert(target.substr(8, target.size() - 9));
+    }
+    std::set<std::string> addresses;
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        const std::size_t colon = local.find(':');
+        if (state != "0A" || colon == std::string::npos || !inodes.count(inode)) continue;
+        if (std::stoul(local.substr(colon + 1), nullptr, 16) != port) continue;
+        in_addr address{};
+        address.s_addr = static_cast<in_addr_t>(std::stoul(local.substr(0, colon), nullptr, 16));
+        addresses.insert(inet_ntoa(address));
+    }
+    return addresses;
+}
+
 bool Connects(const char* address, std::uint16_t port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in peer{};
@@ -58,8 +90,9 @@ TEST(Listen, BothServersListenOnTheAddressGivenAndItsCertificateNamesIt) {
     EXPECT_EQ(body.rfind("{\"errcode\":", 0), 0u) << body;
     EXPECT_TRUE(Connects(kAddress, sim.push_port()));
 
-    EXPECT_FALSE(Connects("127.0.0.1", sim.https_port())) << "listens on the address given only";
-    EXPECT_FALSE(Connects("127.0.0.1", sim.push_port()));
+    const std::set<std::string> only{kAddress};
+    EXPECT_EQ(OwnListeners(sim.https_port()), only) << "listens on the address given only";
+    EXPECT_EQ(OwnListeners(sim.push_port()), only);
 }
 
 TEST(Listen, AnAddressThatIsNotIPv4IsRefusedAtStart) {
