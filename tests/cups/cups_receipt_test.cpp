@@ -193,7 +193,9 @@ TEST_F(CupsReceipt, AJobALostAttemptLeftIsSettledByItsIdAndName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         printer->SetBehaviour(c.behaviour);
-        if (c.disabled) ASSERT_TRUE(server->Command("cupsdisable receipt"));
+        if (c.disabled) {
+            ASSERT_TRUE(server->Command("cupsdisable receipt"));
+        }
         std::string error;
         const std::string name = std::string("order 1 ") + c.name;
         const int job = qv::os::SubmitRawJob("receipt", name, CPosPrinter().PreviewShouyin(DeliveryOrder()), error);
@@ -325,26 +327,51 @@ public:
 
 // Through the print engine and its journal: the strip and the history say
 // the queue is paused while the job waits, and it prints once the queue runs.
+// The print engine with its journal, routing new orders to the receipt
+// queue alone, its lane and fetcher running; the queue starts paused.
+class PausedQueueEngine {
+public:
+    PausedQueueEngine(CupsServer& server, const std::string& db) {
+        SetParam("setting_is_new_waimai_printer", "1", false);
+        SetParam("setting_is_new_waimai_chufang_printer", "0", false);
+        paused = server.Command("cupsdisable receipt");
+        PrintSpoolOptions options;
+        options.account = "shop01";
+        options.retry_first = 200ms;
+        options.probe_every = 100ms;
+        options.fetcher = std::make_shared<SampleFetcher>();
+        options.process = std::make_shared<PrintProcessState>();
+        std::filesystem::create_directories(std::filesystem::path(db).parent_path());
+        WireSystemPrintEngine(options, db);
+        spool = std::make_unique<CPrintSpool>(options);
+        spool->Open();
+        // The receipt lane talks to the print system: it gets this thread's server.
+        lane = std::thread([this] {
+            cupsSetServer(std::getenv("CUPS_SERVER"));
+            spool->RunShouyinLane();
+        });
+        fetcher = std::thread([this] { spool->RunFetcher(); });
+    }
+    ~PausedQueueEngine() { Stop(); }
+    void Stop() {
+        if (!lane.joinable()) return;
+        spool->Stop(true);
+        lane.join();
+        fetcher.join();
+    }
+
+    bool paused = false;
+    std::unique_ptr<CPrintSpool> spool;
+
+private:
+    std::thread lane;
+    std::thread fetcher;
+};
+
 TEST_F(CupsReceipt, TheEngineHoldsTheJobInItsJournalWhileTheQueueIsPaused) {
-    SetParam("setting_is_new_waimai_printer", "1", false);
-    SetParam("setting_is_new_waimai_chufang_printer", "0", false);
-    ASSERT_TRUE(server->Command("cupsdisable receipt"));
-    PrintSpoolOptions options;
-    options.account = "shop01";
-    options.retry_first = 200ms;
-    options.probe_every = 100ms;
-    options.fetcher = std::make_shared<SampleFetcher>();
-    options.process = std::make_shared<PrintProcessState>();
-    std::filesystem::create_directories(log.base().File("db"));
-    WireSystemPrintEngine(options, log.base().File("db/journal.db"));
-    CPrintSpool spool(options);
-    spool.Open();
-    // The receipt lane talks to the print system: it gets this thread's server.
-    std::thread lane([&] {
-        cupsSetServer(std::getenv("CUPS_SERVER"));
-        spool.RunShouyinLane();
-    });
-    std::thread fetcher([&] { spool.RunFetcher(); });
+    PausedQueueEngine engine(*server, log.base().File("db/journal.db"));
+    ASSERT_TRUE(engine.paused);
+    CPrintSpool& spool = *engine.spool;
     spool.Submit("9100001", DeliveryOrder().order_no, JournalSource::kPush);
 
     auto receipt = [&] {
@@ -368,9 +395,7 @@ TEST_F(CupsReceipt, TheEngineHoldsTheJobInItsJournalWhileTheQueueIsPaused) {
     EXPECT_TRUE(printer->WaitForJobs(1, kWait));
     EXPECT_TRUE(eventually([&] { return spool.History(10)[0].state == JournalState::kPrinted; }));
     EXPECT_EQ(receipt().waiting, 0u);
-    spool.Stop(true);
-    lane.join();
-    fetcher.join();
+    engine.Stop();
     EXPECT_EQ(printer->JobCount(), 1u);
     EXPECT_EQ(printer->Jobs()[0].bytes, CPosPrinter().PreviewShouyin(DeliveryOrder()));
 }
@@ -378,24 +403,9 @@ TEST_F(CupsReceipt, TheEngineHoldsTheJobInItsJournalWhileTheQueueIsPaused) {
 // Through the print engine: orders waiting at a paused queue go out in a
 // run once it runs, each printed once, in push order, and journaled printed.
 TEST_F(CupsReceipt, TheEngineHandsTheQueueItsWaitingReceiptsInPushOrderOnceItRuns) {
-    SetParam("setting_is_new_waimai_printer", "1", false);
-    SetParam("setting_is_new_waimai_chufang_printer", "0", false);
-    ASSERT_TRUE(server->Command("cupsdisable receipt"));
-    PrintSpoolOptions options;
-    options.account = "shop01";
-    options.retry_first = 200ms;
-    options.probe_every = 100ms;
-    options.fetcher = std::make_shared<SampleFetcher>();
-    options.process = std::make_shared<PrintProcessState>();
-    std::filesystem::create_directories(log.base().File("db"));
-    WireSystemPrintEngine(options, log.base().File("db/journal.db"));
-    CPrintSpool spool(options);
-    spool.Open();
-    std::thread lane([&] {
-        cupsSetServer(std::getenv("CUPS_SERVER"));
-        spool.RunShouyinLane();
-    });
-    std::thread fetcher([&] { spool.RunFetcher(); });
+    PausedQueueEngine engine(*server, log.base().File("db/journal.db"));
+    ASSERT_TRUE(engine.paused);
+    CPrintSpool& spool = *engine.spool;
     const std::vector<std::string> ids{"9100001", "9100002", "9100003", "9100004"};
     for (const std::string& id : ids) spool.Submit(id, "no" + id, JournalSource::kPush);
     auto all_waiting = [&] {
@@ -416,9 +426,7 @@ TEST_F(CupsReceipt, TheEngineHandsTheQueueItsWaitingReceiptsInPushOrderOnceItRun
     };
     for (int i = 0; i < 200 && !all_printed(); ++i) std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(all_printed());
-    spool.Stop(true);
-    lane.join();
-    fetcher.join();
+    engine.Stop();
     ASSERT_EQ(printer->JobCount(), ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
         CWaimaiOrder order = DeliveryOrder();
