@@ -11,6 +11,7 @@
 
 #include "loginit.h"
 #include "platform/os/paths.h"
+#include "tool/sqlitestatement.h"
 
 namespace {
 
@@ -60,55 +61,24 @@ E FromName(const char* const (&names)[N], const std::string& name, E fallback) {
     return fallback;
 }
 
-std::string Text(sqlite3_stmt* stmt, int column) {
-    const unsigned char* text = sqlite3_column_text(stmt, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-// A prepared statement finalized on every path.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db && sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) m_stmt = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool ok() const { return m_stmt != nullptr; }
-    Statement& Bind(int index, const std::string& value) {
-        if (m_stmt) sqlite3_bind_text(m_stmt, index, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& Bind(int index, std::int64_t value) {
-        if (m_stmt) sqlite3_bind_int64(m_stmt, index, value);
-        return *this;
-    }
-    int Step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
-    sqlite3_stmt* get() { return m_stmt; }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
-
-std::vector<JournalEntry> Rows(Statement& stmt) {
+std::vector<JournalEntry> Rows(SqliteStatement& stmt) {
     std::vector<JournalEntry> entries;
     while (stmt.Step() == SQLITE_ROW) {
-        sqlite3_stmt* row = stmt.get();
         JournalEntry entry;
-        entry.id = sqlite3_column_int64(row, 0);
-        entry.order_id = Text(row, 1);
-        entry.order_no = Text(row, 2);
-        entry.target = Text(row, 3);
-        entry.state = FromName(kStateNames, Text(row, 4), JournalState::kWaiting);
-        entry.source = FromName(kSourceNames, Text(row, 5), JournalSource::kPush);
-        entry.attempts = sqlite3_column_int(row, 6);
-        entry.created_ms = sqlite3_column_int64(row, 7);
-        entry.updated_ms = sqlite3_column_int64(row, 8);
-        entry.note = Text(row, 9);
-        entry.account = Text(row, 10);
-        entry.reprint = sqlite3_column_int(row, 11) != 0;
-        entry.queue_job = sqlite3_column_int(row, 12);
-        entry.queue_name = Text(row, 13);
+        entry.id = stmt.Int(0);
+        entry.order_id = stmt.Text(1);
+        entry.order_no = stmt.Text(2);
+        entry.target = stmt.Text(3);
+        entry.state = FromName(kStateNames, stmt.Text(4), JournalState::kWaiting);
+        entry.source = FromName(kSourceNames, stmt.Text(5), JournalSource::kPush);
+        entry.attempts = static_cast<int>(stmt.Int(6));
+        entry.created_ms = stmt.Int(7);
+        entry.updated_ms = stmt.Int(8);
+        entry.note = stmt.Text(9);
+        entry.account = stmt.Text(10);
+        entry.reprint = stmt.Int(11) != 0;
+        entry.queue_job = static_cast<int>(stmt.Int(12));
+        entry.queue_name = stmt.Text(13);
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -188,8 +158,8 @@ bool CPrintJournal::Open(std::int64_t now_ms, std::int64_t keep_ms) {
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     // A file it cannot read is somebody's data: nothing is written to it.
     {
-        Statement check(m_db, "PRAGMA quick_check;");
-        if (check.Step() != SQLITE_ROW || Text(check.get(), 0) != "ok") {
+        SqliteStatement check(m_db, "PRAGMA quick_check;");
+        if (check.Step() != SQLITE_ROW || check.Text(0) != "ok") {
             CloseUnusable("print journal can't read database: ");
             return false;
         }
@@ -221,13 +191,13 @@ void CPrintJournal::PruneLocked(std::int64_t now_ms, std::int64_t keep_ms) {
     // the journal: only finished entries age out, and by the newest entry's
     // time when the clock is ahead of it, so that a clock set a week ahead
     // does not erase the memory of what was printed.
-    Statement prune(m_db,
+    SqliteStatement prune(m_db,
                     "DELETE FROM pos_print_journal WHERE state IN ('printed','failed') AND created_ms < "
                     "MIN(?, (SELECT COALESCE(MAX(created_ms), ?) FROM pos_print_journal)) - ?;");
     prune.Bind(1, now_ms).Bind(2, now_ms).Bind(3, keep_ms);
     if (prune.Step() != SQLITE_DONE) LOG_INFO("print journal prune failed: " << sqlite3_errmsg(m_db));
     // An accepted confirmation vouches for its order's jobs: it goes with the last of them.
-    Statement accepted(m_db,
+    SqliteStatement accepted(m_db,
                        "DELETE FROM pos_confirm_journal WHERE stage = 2 AND order_id NOT IN "
                        "(SELECT order_id FROM pos_print_journal);");
     if (accepted.Step() != SQLITE_DONE) LOG_INFO("print journal prune failed: " << sqlite3_errmsg(m_db));
@@ -256,7 +226,7 @@ bool CPrintJournal::Holds(const std::string& order_id, const std::string& target
     std::lock_guard<std::mutex> lock(m_mutex);
     const std::string sql =
         std::string("SELECT 1 FROM pos_print_journal WHERE order_id = ? AND target = ? AND ") + kIntake + " LIMIT 1;";
-    Statement stmt(m_db, sql.c_str());
+    SqliteStatement stmt(m_db, sql.c_str());
     stmt.Bind(1, order_id).Bind(2, target);
     return stmt.Step() == SQLITE_ROW;
 }
@@ -264,7 +234,7 @@ bool CPrintJournal::Holds(const std::string& order_id, const std::string& target
 bool CPrintJournal::HoldsOrder(const std::string& order_id) {
     std::lock_guard<std::mutex> lock(m_mutex);
     const std::string sql = std::string("SELECT 1 FROM pos_print_journal WHERE order_id = ? AND ") + kIntake + " LIMIT 1;";
-    Statement stmt(m_db, sql.c_str());
+    SqliteStatement stmt(m_db, sql.c_str());
     stmt.Bind(1, order_id);
     return stmt.Step() == SQLITE_ROW;
 }
@@ -276,7 +246,7 @@ std::vector<std::int64_t> CPrintJournal::AddAll(const std::vector<JournalEntry>&
     if (!m_db || (entries.empty() && !confirmation)) return ids;
     if (!Change("begin", Exec("BEGIN IMMEDIATE;"))) return ids;
     for (const JournalEntry& entry : entries) {
-        Statement stmt(m_db,
+        SqliteStatement stmt(m_db,
                        "INSERT INTO pos_print_journal(order_id,order_no,target,state,source,attempts,created_ms,"
                        "updated_ms,account,reprint) VALUES(?,?,?,?,?,0,?,?,?,?);");
         stmt.Bind(1, entry.order_id).Bind(2, entry.order_no).Bind(3, entry.target);
@@ -327,7 +297,7 @@ bool CPrintJournal::SetState(std::int64_t id, JournalState state, bool attempt, 
                                       "updated_ms = ?, queue_job = 0, queue_name = '' WHERE id = ?;"
                                     : "UPDATE pos_print_journal SET state = ?, attempts = attempts + ?, note = ?, "
                                       "updated_ms = ? WHERE id = ?;";
-    Statement stmt(m_db, sql);
+    SqliteStatement stmt(m_db, sql);
     stmt.Bind(1, std::string(JournalStateName(state))).Bind(2, std::int64_t(attempt ? 1 : 0)).Bind(3, note);
     stmt.Bind(4, now_ms).Bind(5, id);
     const bool done = Change("state", stmt.Step() == SQLITE_DONE);
@@ -337,7 +307,7 @@ bool CPrintJournal::SetState(std::int64_t id, JournalState state, bool attempt, 
 
 bool CPrintJournal::SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db, "UPDATE pos_print_journal SET source = ?, updated_ms = ? WHERE id = ?;");
+    SqliteStatement stmt(m_db, "UPDATE pos_print_journal SET source = ?, updated_ms = ? WHERE id = ?;");
     stmt.Bind(1, std::string(JournalSourceName(source))).Bind(2, now_ms).Bind(3, id);
     return Change("source", stmt.Step() == SQLITE_DONE);
 }
@@ -347,7 +317,7 @@ bool CPrintJournal::SetQueueJob(std::int64_t id, int job, const std::string& nam
     // Not waited for: the receipt is on its way, and without it the job is
     // only reprinted marked.
     Exec("PRAGMA synchronous=NORMAL;");
-    Statement stmt(m_db, "UPDATE pos_print_journal SET queue_job = ?, queue_name = ?, updated_ms = ? WHERE id = ?;");
+    SqliteStatement stmt(m_db, "UPDATE pos_print_journal SET queue_job = ?, queue_name = ?, updated_ms = ? WHERE id = ?;");
     stmt.Bind(1, std::int64_t(job)).Bind(2, name).Bind(3, now_ms).Bind(4, id);
     const bool done = Change("queue job", stmt.Step() == SQLITE_DONE);
     Exec("PRAGMA synchronous=FULL;");
@@ -356,14 +326,14 @@ bool CPrintJournal::SetQueueJob(std::int64_t id, int job, const std::string& nam
 
 bool CPrintJournal::MarkReprint(std::int64_t id, std::int64_t now_ms) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db, "UPDATE pos_print_journal SET reprint = 1, updated_ms = ? WHERE id = ?;");
+    SqliteStatement stmt(m_db, "UPDATE pos_print_journal SET reprint = 1, updated_ms = ? WHERE id = ?;");
     stmt.Bind(1, now_ms).Bind(2, id);
     return Change("reprint mark", stmt.Step() == SQLITE_DONE);
 }
 
 bool CPrintJournal::MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db,
+    SqliteStatement stmt(m_db,
                    "UPDATE pos_print_journal SET note = ?, updated_ms = ? "
                    "WHERE id = ? AND state IN ('waiting','printing');");
     stmt.Bind(1, std::string(kAbandonAsked)).Bind(2, now_ms).Bind(3, id);
@@ -372,7 +342,7 @@ bool CPrintJournal::MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) {
 
 bool CPrintJournal::Get(std::int64_t id, JournalEntry& entry) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db, (std::string(kColumns) + "WHERE id = ?;").c_str());
+    SqliteStatement stmt(m_db, (std::string(kColumns) + "WHERE id = ?;").c_str());
     stmt.Bind(1, id);
     std::vector<JournalEntry> found = Rows(stmt);
     if (found.empty()) return false;
@@ -382,27 +352,27 @@ bool CPrintJournal::Get(std::int64_t id, JournalEntry& entry) {
 
 std::vector<JournalEntry> CPrintJournal::Unfinished() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db, (std::string(kColumns) + "WHERE state IN ('waiting','printing') ORDER BY id;").c_str());
+    SqliteStatement stmt(m_db, (std::string(kColumns) + "WHERE state IN ('waiting','printing') ORDER BY id;").c_str());
     return Rows(stmt);
 }
 
 std::vector<JournalEntry> CPrintJournal::Recent(std::size_t limit) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db, (std::string(kColumns) + "ORDER BY id DESC LIMIT ?;").c_str());
+    SqliteStatement stmt(m_db, (std::string(kColumns) + "ORDER BY id DESC LIMIT ?;").c_str());
     stmt.Bind(1, static_cast<std::int64_t>(limit));
     return Rows(stmt);
 }
 
 std::vector<JournalEntry> CPrintJournal::OfOrder(const std::string& order_id) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db, (std::string(kColumns) + "WHERE order_id = ? ORDER BY id;").c_str());
+    SqliteStatement stmt(m_db, (std::string(kColumns) + "WHERE order_id = ? ORDER BY id;").c_str());
     stmt.Bind(1, order_id);
     return Rows(stmt);
 }
 
 std::vector<JournalEntry> CPrintJournal::Since(std::int64_t from_ms) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db, (std::string(kColumns) + "WHERE created_ms >= ? ORDER BY id;").c_str());
+    SqliteStatement stmt(m_db, (std::string(kColumns) + "WHERE created_ms >= ? ORDER BY id;").c_str());
     stmt.Bind(1, from_ms);
     return Rows(stmt);
 }
@@ -413,7 +383,7 @@ bool CPrintJournal::AddConfirmation(const PendingConfirmation& pending) {
 }
 
 bool CPrintJournal::InsertConfirmation(const PendingConfirmation& pending) {
-    Statement stmt(m_db,
+    SqliteStatement stmt(m_db,
                    "INSERT OR IGNORE INTO pos_confirm_journal(order_id,order_no,account,created_ms) VALUES(?,?,?,?);");
     stmt.Bind(1, pending.order_id).Bind(2, pending.order_no).Bind(3, pending.account).Bind(4, pending.created_ms);
     return Change("confirmation", stmt.Step() == SQLITE_DONE);
@@ -421,7 +391,7 @@ bool CPrintJournal::InsertConfirmation(const PendingConfirmation& pending) {
 
 bool CPrintJournal::ConfirmationDone(const std::string& order_id) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db, "DELETE FROM pos_confirm_journal WHERE order_id = ?;");
+    SqliteStatement stmt(m_db, "DELETE FROM pos_confirm_journal WHERE order_id = ?;");
     stmt.Bind(1, order_id);
     return Change("confirmation done", stmt.Step() == SQLITE_DONE);
 }
@@ -431,14 +401,14 @@ bool CPrintJournal::ConfirmationSent(const std::string& order_id) {
     // Synced before the confirmation goes out: once the vendor has it the
     // order reads confirmed, and a start after a power cut must still know
     // this client confirmed it, or its unprinted jobs would be dropped.
-    Statement stmt(m_db, "UPDATE pos_confirm_journal SET stage = ? WHERE order_id = ? AND stage < ?;");
+    SqliteStatement stmt(m_db, "UPDATE pos_confirm_journal SET stage = ? WHERE order_id = ? AND stage < ?;");
     stmt.Bind(1, std::int64_t(kConfirmSent)).Bind(2, order_id).Bind(3, std::int64_t(kConfirmSent));
     return Change("confirmation sent", stmt.Step() == SQLITE_DONE);
 }
 
 bool CPrintJournal::ConfirmationAccepted(const PendingConfirmation& confirmation) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db,
+    SqliteStatement stmt(m_db,
                    "INSERT INTO pos_confirm_journal(order_id,order_no,account,created_ms,stage) VALUES(?,?,?,?,?) "
                    "ON CONFLICT(order_id) DO UPDATE SET stage = excluded.stage;");
     stmt.Bind(1, confirmation.order_id).Bind(2, confirmation.order_no).Bind(3, confirmation.account);
@@ -448,7 +418,7 @@ bool CPrintJournal::ConfirmationAccepted(const PendingConfirmation& confirmation
 
 bool CPrintJournal::ConfirmedHere(const std::string& order_id) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Statement stmt(m_db, "SELECT 1 FROM pos_confirm_journal WHERE order_id = ? AND stage >= ?;");
+    SqliteStatement stmt(m_db, "SELECT 1 FROM pos_confirm_journal WHERE order_id = ? AND stage >= ?;");
     stmt.Bind(1, order_id).Bind(2, std::int64_t(kConfirmSent));
     return stmt.Step() == SQLITE_ROW;
 }
@@ -456,15 +426,15 @@ bool CPrintJournal::ConfirmedHere(const std::string& order_id) {
 std::vector<PendingConfirmation> CPrintJournal::PendingConfirmations() {
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<PendingConfirmation> pending;
-    Statement stmt(m_db,
+    SqliteStatement stmt(m_db,
                    "SELECT order_id,order_no,account,created_ms FROM pos_confirm_journal WHERE stage < 2 "
                    "ORDER BY created_ms;");
     while (stmt.Step() == SQLITE_ROW) {
         PendingConfirmation one;
-        one.order_id = Text(stmt.get(), 0);
-        one.order_no = Text(stmt.get(), 1);
-        one.account = Text(stmt.get(), 2);
-        one.created_ms = sqlite3_column_int64(stmt.get(), 3);
+        one.order_id = stmt.Text(0);
+        one.order_no = stmt.Text(1);
+        one.account = stmt.Text(2);
+        one.created_ms = stmt.Int(3);
         pending.push_back(std::move(one));
     }
     return pending;
