@@ -140,112 +140,98 @@ void OrderBook::Clear() {
     m_orders.clear();
 }
 
-ActionResult OrderBook::Confirm(const std::string& id) {
+ActionResult OrderBook::Act(const std::string& id, const std::function<ActionResult(Order&)>& act) {
     std::lock_guard<std::mutex> lock(m_mutex);
     Order* order = FindIn(m_orders, id);
-    if (order == nullptr) {
-        return {false, kUnknownOrder};
-    }
-    if (order->state != OrderState::kOpen) {
-        return {false, kWrongState};
-    }
-    MoveTo(*order, OrderState::kConfirmed);
-    return {true, ""};
+    if (order == nullptr) return {false, kUnknownOrder};
+    return act(*order);
+}
+
+ActionResult OrderBook::Confirm(const std::string& id) {
+    return Act(id, [&](Order& order) -> ActionResult {
+        if (order.state != OrderState::kOpen) {
+            return {false, kWrongState};
+        }
+        MoveTo(order, OrderState::kConfirmed);
+        return {true, ""};
+    });
 }
 
 ActionResult OrderBook::Succeed(const std::string& id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Order* order = FindIn(m_orders, id);
-    if (order == nullptr) {
-        return {false, kUnknownOrder};
-    }
-    if (!OneOf(order->state, {OrderState::kConfirmed, OrderState::kDelivery})) {
-        return {false, kWrongState};
-    }
-    MoveTo(*order, OrderState::kSucceeded);
-    return {true, ""};
+    return Act(id, [&](Order& order) -> ActionResult {
+        if (!OneOf(order.state, {OrderState::kConfirmed, OrderState::kDelivery})) {
+            return {false, kWrongState};
+        }
+        MoveTo(order, OrderState::kSucceeded);
+        return {true, ""};
+    });
 }
 
 ActionResult OrderBook::Fail(const std::string& id, const std::string& failed_reason) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Order* order = FindIn(m_orders, id);
-    if (order == nullptr) {
-        return {false, kUnknownOrder};
-    }
-    if (!OneOf(order->state, {OrderState::kOpen, OrderState::kConfirmed, OrderState::kDelivery})) {
-        return {false, kWrongState};
-    }
-    MoveTo(*order, OrderState::kFailed);
-    order->text["failed_reason"] = failed_reason;
-    return {true, ""};
+    return Act(id, [&](Order& order) -> ActionResult {
+        if (!OneOf(order.state, {OrderState::kOpen, OrderState::kConfirmed, OrderState::kDelivery})) {
+            return {false, kWrongState};
+        }
+        MoveTo(order, OrderState::kFailed);
+        order.text["failed_reason"] = failed_reason;
+        return {true, ""};
+    });
 }
 
 ActionResult OrderBook::AgreeRefund(const std::string& id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Order* order = FindIn(m_orders, id);
-    if (order == nullptr) {
-        return {false, kUnknownOrder};
-    }
-    const std::string refund_status = order->Text("refund_status");
-    if (order->state != OrderState::kRefund || (refund_status != "1" && refund_status != "5")) {
-        return {false, kWrongState};
-    }
-    MoveTo(*order, OrderState::kFailed);
-    order->text["refund_status"] = "2";
-    order->text["need_to_refund"] = "0";
-    return {true, ""};
+    return Act(id, [&](Order& order) -> ActionResult {
+        const std::string refund_status = order.Text("refund_status");
+        if (order.state != OrderState::kRefund || (refund_status != "1" && refund_status != "5")) {
+            return {false, kWrongState};
+        }
+        MoveTo(order, OrderState::kFailed);
+        order.text["refund_status"] = "2";
+        order.text["need_to_refund"] = "0";
+        return {true, ""};
+    });
 }
 
 ActionResult OrderBook::DisagreeRefund(const std::string& id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Order* order = FindIn(m_orders, id);
-    if (order == nullptr) {
-        return {false, kUnknownOrder};
-    }
-    // A repeated request ("5") is up to the vendor's staff, not the shop.
-    if (order->state != OrderState::kRefund || order->Text("refund_status") != "1") {
-        return {false, kWrongState};
-    }
-    order->text["refund_status"] = "3";
-    order->text["need_to_refund"] = "0";
-    return {true, ""};
+    return Act(id, [&](Order& order) -> ActionResult {
+        // A repeated request ("5") is up to the vendor's staff, not the shop.
+        if (order.state != OrderState::kRefund || order.Text("refund_status") != "1") {
+            return {false, kWrongState};
+        }
+        order.text["refund_status"] = "3";
+        order.text["need_to_refund"] = "0";
+        return {true, ""};
+    });
 }
 
 ActionResult OrderBook::RequestRefund(const std::string& id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Order* order = FindIn(m_orders, id);
-    if (order == nullptr) {
-        return {false, kUnknownOrder};
-    }
-    if (!OneOf(order->state, {OrderState::kConfirmed, OrderState::kDelivery, OrderState::kSucceeded})) {
-        return {false, kWrongState};
-    }
-    MoveTo(*order, OrderState::kRefund);
-    char now[20];
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    std::strftime(now, sizeof(now), "%Y-%m-%d %H:%M:%S", &local);
-    order->text["is_refund"] = "1";
-    order->text["refund_status"] = "1";
-    order->text["need_to_refund"] = "1";
-    order->text["refund_time"] = now;
-    order->text["refund_reason"] = "顾客申请退款";
-    return {true, ""};
+    return Act(id, [&](Order& order) -> ActionResult {
+        if (!OneOf(order.state, {OrderState::kConfirmed, OrderState::kDelivery, OrderState::kSucceeded})) {
+            return {false, kWrongState};
+        }
+        MoveTo(order, OrderState::kRefund);
+        char now[20];
+        const std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        std::strftime(now, sizeof(now), "%Y-%m-%d %H:%M:%S", &local);
+        order.text["is_refund"] = "1";
+        order.text["refund_status"] = "1";
+        order.text["need_to_refund"] = "1";
+        order.text["refund_time"] = now;
+        order.text["refund_reason"] = "顾客申请退款";
+        return {true, ""};
+    });
 }
 
 ActionResult OrderBook::Cancel(const std::string& id, CancelledBy by) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Order* order = FindIn(m_orders, id);
-    if (order == nullptr) {
-        return {false, kUnknownOrder};
-    }
-    if (!OneOf(order->state, {OrderState::kOpen, OrderState::kConfirmed, OrderState::kDelivery})) {
-        return {false, kWrongState};
-    }
-    MoveTo(*order, OrderState::kCancelled);
-    order->text["cancel_reason"] = by == CancelledBy::kCustomer ? "顾客取消订单" : "平台取消订单";
-    return {true, ""};
+    return Act(id, [&](Order& order) -> ActionResult {
+        if (!OneOf(order.state, {OrderState::kOpen, OrderState::kConfirmed, OrderState::kDelivery})) {
+            return {false, kWrongState};
+        }
+        MoveTo(order, OrderState::kCancelled);
+        order.text["cancel_reason"] = by == CancelledBy::kCustomer ? "顾客取消订单" : "平台取消订单";
+        return {true, ""};
+    });
 }
 
 }  // namespace vendorsim

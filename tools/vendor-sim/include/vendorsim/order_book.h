@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ public:
     ActionResult Cancel(const std::string& id, CancelledBy by);
 
 private:
+    // Runs `act` on the order `id` under the lock; an unknown id is refused.
+    ActionResult Act(const std::string& id, const std::function<ActionResult(Order&)>& act);
+
     mutable std::mutex m_mutex;
     std::vector<GoodsType> m_goods_types;
     std::vector<Order> m_orders;  // oldest first
