@@ -13,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "wnd/work/requestpool.h"
+#include "ui/async/requestpool.h"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "loginit.h"
-#include "network/cmessagepush_registry.h"
+#include "base/loginit.h"
+#include "push/cmessagepush_registry.h"
 #include "support/ui/uitestseam.h"
-#include "tool/printjournal.h"
+#include "print/journal/printjournal.h"
 #include "ui_bench_support.h"
-#include "wnd/cmainwnd.h"
+#include "ui/windows/cmainwnd.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <unordered_set>
 
 #include "helper/cdovatrekstring.h"
-#include "network/cmessagepush_registry.h"
+#include "push/cmessagepush_registry.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/windowhost_qt.h"
 #include "ui_bench_support.h"
-#include "wnd/cmainwnd.h"
+#include "ui/windows/cmainwnd.h"
 
 using uibench::Clock;
 using uibench::Ms;

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "order/orderbook.h"
-#include "order/orderbookday.h"
+#include "print/journal/orderbook.h"
+#include "api/orderbookday.h"
 
 namespace {
 

@@ -20,16 +20,16 @@
 
 #include "escposview/fifo_printer.h"
 #include "escposview/kitchen_printer.h"
-#include "loginit.h"
-#include "network/cmessagepush_registry.h"
-#include "network/cquorvinhttpclient_transport.h"
-#include "order/cwaimaiorder.h"
-#include "params.h"
+#include "base/loginit.h"
+#include "push/cmessagepush_registry.h"
+#include "api/cquorvinhttpclient_transport.h"
+#include "api/cwaimaiorder.h"
+#include "base/params.h"
 #include "support/bench_figures.h"
 #include "support/bench_world.h"
 #include "support/burst_orders.h"
 #include "support/list_poller.h"
-#include "tool/cposprinter.h"
+#include "print/layout/cposprinter.h"
 #include "vendorsim/vendor_sim.h"
 
 namespace {

@@ -11,12 +11,12 @@
 
 #include "escposview/fifo_printer.h"
 #include "escposview/kitchen_printer.h"
-#include "loginit.h"
-#include "order/cwaimaiorder.h"
-#include "params.h"
+#include "base/loginit.h"
+#include "api/cwaimaiorder.h"
+#include "base/params.h"
 #include "platform/os/paths.h"
 #include "platform/os/usb_printer.h"
-#include "tool/cposprinter.h"
+#include "print/layout/cposprinter.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <thread>
 
-#include "appconfig.h"
-#include "loginit.h"
-#include "network/cmessagepush.h"
-#include "network/cmessagepush_registry.h"
-#include "network/cquorvinhttpclient.h"
-#include "params.h"
+#include "base/appconfig.h"
+#include "base/loginit.h"
+#include "push/cmessagepush.h"
+#include "push/cmessagepush_registry.h"
+#include "api/cquorvinhttpclient.h"
+#include "base/params.h"
 #include "platform/os/paths.h"
 #include "support/bench_world.h"
 #include "vendorsim/vendor_sim.h"

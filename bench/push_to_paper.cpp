@@ -18,14 +18,14 @@
 
 #include "escposview/fifo_printer.h"
 #include "escposview/kitchen_printer.h"
-#include "loginit.h"
-#include "network/cmessagepush_registry.h"
-#include "order/cwaimaiorder.h"
-#include "params.h"
+#include "base/loginit.h"
+#include "push/cmessagepush_registry.h"
+#include "api/cwaimaiorder.h"
+#include "base/params.h"
 #include "support/bench_figures.h"
 #include "support/bench_world.h"
 #include "support/burst_orders.h"
-#include "tool/cposprinter.h"
+#include "print/layout/cposprinter.h"
 #include "vendorsim/vendor_sim.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "network/cmessagepush_registry.h"
+#include "push/cmessagepush_registry.h"
 #include "support/log_capture.h"
 #include "support/ui/uitestseam.h"
 #include "ui_bench_support.h"
-#include "wnd/cmainwnd.h"
+#include "ui/windows/cmainwnd.h"
 
 namespace {
 

@@ -26,16 +26,16 @@
 #include <string>
 #include <thread>
 
-#include "appconfig.h"
+#include "base/appconfig.h"
 #include "escposview/fifo_printer.h"
 #include "escposview/kitchen_printer.h"
-#include "loginit.h"
-#include "network/cmessagepush.h"
-#include "network/cquorvinhttpclient.h"
-#include "params.h"
+#include "base/loginit.h"
+#include "push/cmessagepush.h"
+#include "api/cquorvinhttpclient.h"
+#include "base/params.h"
 #include "platform/os/paths.h"
 #include "platform/os/usb_printer.h"
-#include "tool/cposprinter.h"
+#include "print/layout/cposprinter.h"
 #include "support/bench_world.h"
 #include "vendorsim/vendor_sim.h"
 

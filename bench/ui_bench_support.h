@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "appconfig.h"
+#include "base/appconfig.h"
 #include "helper/cdovatrekstring.h"
-#include "loginit.h"
-#include "network/cquorvinhttpclient.h"
-#include "params.h"
+#include "base/loginit.h"
+#include "api/cquorvinhttpclient.h"
+#include "base/params.h"
 #include "platform/os/paths.h"
 #include "platform/ui/uilib.h"
 #include "vendorsim/vendor_sim.h"
-#include "wnd/windowrequests.h"
+#include "ui/windows/windowrequests.h"
 
 namespace uibench {
 

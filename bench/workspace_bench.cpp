@@ -4,13 +4,13 @@
 // on a row's detail button until the detail page is painted. Prints the
 // median and the 99th percentile of each over RUNS clicks (default 50).
 // Run it on a display (bench/workspace.sh starts Xvfb).
-#include "control/orderlistui.h"
+#include "ui/controls/orderlistui.h"
 #include "helper/cdovatrekstring.h"
-#include "network/cmessagepush_registry.h"
+#include "push/cmessagepush_registry.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/windowhost_qt.h"
 #include "ui_bench_support.h"
-#include "wnd/cmainwnd.h"
+#include "ui/windows/cmainwnd.h"
 
 using uibench::Clock;
 using uibench::Ms;

@@ -1,5 +1,5 @@
 # The client's fixed configuration. Environment variables read at start can
-# point a running client elsewhere (see src/appconfig.cpp); TLS verification is
+# point a running client elsewhere (see src/base/appconfig.cpp); TLS verification is
 # never switched off.
 set(QV_OLD_BASE_URL "https://api.quorvin.example/pos" CACHE STRING "Base URL of the order API")
 set(QV_NEW_BASE_URL "https://passport.quorvin.example/pos" CACHE STRING "Base URL of the login API")

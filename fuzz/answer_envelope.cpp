@@ -4,7 +4,7 @@
 #include <rapidjson/document.h>
 
 #include "fuzz_support.h"
-#include "order/answerenvelope.h"
+#include "api/answerenvelope.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QuietLogging();

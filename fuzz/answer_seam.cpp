@@ -1,6 +1,6 @@
 #include "answer_seam.h"
 
-#include "network/cquorvinhttpclient_transport.h"
+#include "api/cquorvinhttpclient_transport.h"
 
 namespace {
 std::string g_answer;

@@ -4,8 +4,8 @@
 
 #include "answer_seam.h"
 #include "fuzz_support.h"
-#include "network/cquorvinhttpclient.h"
-#include "tool/chufangprinter.h"
+#include "api/cquorvinhttpclient.h"
+#include "print/settings/chufangprinter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QuietLogging();

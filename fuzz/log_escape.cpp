@@ -4,7 +4,7 @@
 
 #include "fuzz_support.h"
 #include "helper/utf8codec.h"
-#include "logtext.h"
+#include "base/logtext.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "network/cquorvinhttpclient_log.h"
+#include "api/cquorvinhttpclient_log.h"
 
 namespace {
 

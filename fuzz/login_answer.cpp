@@ -2,7 +2,7 @@
 // login API sends back.
 #include "answer_seam.h"
 #include "fuzz_support.h"
-#include "network/cquorvinhttpclient.h"
+#include "api/cquorvinhttpclient.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QuietLogging();

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "network/cmessagepush_frame.h"
-#include "network/neworderlistpage.h"
+#include "push/cmessagepush_frame.h"
+#include "push/neworderlistpage.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QuietLogging();

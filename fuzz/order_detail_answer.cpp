@@ -1,7 +1,7 @@
 // The order detail answer ("/waimaiorder/getorderdetail") read into an order.
 #include "fuzz_support.h"
-#include "order/cwaimaiorder.h"
-#include "order/orderdetailanswer.h"
+#include "api/cwaimaiorder.h"
+#include "api/orderdetailanswer.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QuietLogging();

@@ -3,9 +3,9 @@
 #include <rapidjson/document.h>
 
 #include "fuzz_support.h"
-#include "order/answerenvelope.h"
-#include "order/jsonfieldreader.h"
-#include "order/orderlistquery.h"
+#include "api/answerenvelope.h"
+#include "api/jsonfieldreader.h"
+#include "api/orderlistquery.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QuietLogging();

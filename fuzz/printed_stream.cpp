@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "order/cwaimaiorder.h"
-#include "params.h"
-#include "tool/chufangprinter.h"
-#include "tool/cposprinter.h"
+#include "api/cwaimaiorder.h"
+#include "base/params.h"
+#include "print/settings/chufangprinter.h"
+#include "print/layout/cposprinter.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // gate every printed text passes.
 #include "fuzz_support.h"
 #include "helper/cdovatrekstring.h"
-#include "tool/cposprinter_columns.h"
+#include "print/layout/cposprinter_columns.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes = FuzzText(data, size);

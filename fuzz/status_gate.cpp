@@ -5,11 +5,11 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "network/cmessagepush_frame.h"
-#include "network/cprintspool.h"
-#include "order/cwaimaiorder.h"
-#include "order/orderdetailanswer.h"
-#include "tool/printjournal.h"
+#include "push/cmessagepush_frame.h"
+#include "print/engine/cprintspool.h"
+#include "api/cwaimaiorder.h"
+#include "api/orderdetailanswer.h"
+#include "print/journal/printjournal.h"
 
 namespace {
 

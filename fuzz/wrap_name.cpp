@@ -1,8 +1,8 @@
 // The item columns of the receipt on arbitrary GBK bytes, on both papers: the
 // dish name wrapped into its column and the price, quantity and amount texts.
 #include "fuzz_support.h"
-#include "tool/cposprinter.h"
-#include "tool/cposprinter_columns.h"
+#include "print/layout/cposprinter.h"
+#include "print/layout/cposprinter_columns.h"
 
 namespace {
 

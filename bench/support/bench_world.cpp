@@ -10,10 +10,10 @@
 #include <memory>
 #include <thread>
 
-#include "appconfig.h"
-#include "network/cmessagepush.h"
-#include "network/cquorvinhttpclient.h"
-#include "params.h"
+#include "base/appconfig.h"
+#include "push/cmessagepush.h"
+#include "api/cquorvinhttpclient.h"
+#include "base/params.h"
 #include "platform/os/paths.h"
 #include "platform/os/usb_printer.h"
 

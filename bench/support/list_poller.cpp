@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "network/cquorvinhttpclient.h"
-#include "order/answerenvelope.h"
-#include "order/jsonfieldreader.h"
-#include "order/orderlistquery.h"
+#include "api/cquorvinhttpclient.h"
+#include "api/answerenvelope.h"
+#include "api/jsonfieldreader.h"
+#include "api/orderlistquery.h"
 #include "support/burst_orders.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "params.h"
+#include "base/params.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "loginit.h"
+#include "base/loginit.h"
 
 namespace {
 

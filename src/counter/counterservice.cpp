@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "buildid.h"
-#include "loginit.h"
+#include "base/loginit.h"
 
 CounterService::CounterService(const OpenDiscovery& open, Clock clock, std::string pc, std::string version,
                                std::chrono::milliseconds take_over_after)

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "loginit.h"
+#include "base/loginit.h"
 #include "platform/os/app_dirs.h"
-#include "params.h"
+#include "base/params.h"
 #include "platform/os/paths.h"
 #include "support/temp_base_dir.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/sqlite_fixture.h"
-#include "chufangprinterdate.h"
-#include "params.h"
+#include "print/settings/chufangprinterdate.h"
+#include "base/params.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <random>
 
 #include "base/sqlite_fixture.h"
-#include "params.h"
+#include "base/params.h"
 #include "support/log_capture.h"
-#include "tool/csqlite3.h"
-#include "tool/csqlite3_backup.h"
-#include "tool/csqlite3_repair.h"
+#include "db/csqlite3.h"
+#include "db/csqlite3_backup.h"
+#include "db/csqlite3_repair.h"
 
 namespace fs = std::filesystem;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "loginit.h"
-#include "logtext.h"
+#include "base/loginit.h"
+#include "base/logtext.h"
 #include "platform/os/paths.h"
 #include "support/log_capture.h"
 #include "support/temp_base_dir.h"
@@ -26,8 +26,8 @@ TEST(Logging, LinesCarryTimeLevelMessageAndProjectRelativeSource) {
     EXPECT_FALSE(std::filesystem::exists(log.base().File("log/pos_error.log"))) << "a file nothing writes to";
 
     // As a compiler cache that rewrites paths relative to the build folder names it.
-    PlatformLogLine("../../src/network/cprintspool.cpp", 7, "relative");
-    EXPECT_NE(log.Text().find("relative [src/network/cprintspool.cpp:7]"), std::string::npos) << log.Text();
+    PlatformLogLine("../../src/print/engine/cprintspool.cpp", 7, "relative");
+    EXPECT_NE(log.Text().find("relative [src/print/engine/cprintspool.cpp:7]"), std::string::npos) << log.Text();
 }
 
 // The log's disk use is bounded by its limits: files roll at the size and

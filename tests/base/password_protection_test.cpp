@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "base/sqlite_fixture.h"
-#include "params.h"
+#include "base/params.h"
 #include "platform/os/paths.h"
 #include "platform/os/secret.h"
 #include "support/log_capture.h"

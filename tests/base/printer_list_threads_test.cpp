@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "params.h"
+#include "base/params.h"
 #include "support/temp_base_dir.h"
 
 // The kitchen print worker copies the printer list while the UI thread edits it.

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "base/sqlite_fixture.h"
-#include "params.h"
+#include "base/params.h"
 #include "support/log_capture.h"
-#include "tool/csqlite3.h"
+#include "db/csqlite3.h"
 
 namespace {
 

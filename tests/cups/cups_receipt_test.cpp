@@ -16,14 +16,14 @@
 
 #include "support/cups_server.h"
 #include "escposview/kitchen_printer.h"
-#include "network/cprintspool.h"
-#include "params.h"
+#include "print/engine/cprintspool.h"
+#include "base/params.h"
 #include "platform/os/cups_queue.h"
 #include "print/sample_orders.h"
 #include "support/log_capture.h"
-#include "tool/cposprinter.h"
-#include "tool/shouyinsetting.h"
-#include "tool/testpage.h"
+#include "print/layout/cposprinter.h"
+#include "print/settings/shouyinsetting.h"
+#include "print/layout/testpage.h"
 
 namespace {
 

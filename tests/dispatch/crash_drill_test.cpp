@@ -14,8 +14,8 @@
 #include "dispatch_fixture.h"
 #include "escposview/decoder.h"
 #include "escposview/text_format.h"
-#include "network/cprintspool.h"
-#include "tool/printjournal.h"
+#include "print/engine/cprintspool.h"
+#include "print/journal/printjournal.h"
 
 namespace {
 

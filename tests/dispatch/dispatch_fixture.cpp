@@ -6,11 +6,11 @@
 #include <sstream>
 #include <thread>
 
-#include "appconfig.h"
-#include "network/cquorvinhttpclient.h"
-#include "params.h"
+#include "base/appconfig.h"
+#include "api/cquorvinhttpclient.h"
+#include "base/params.h"
 #include "platform/os/usb_printer.h"
-#include "tool/cposprinter.h"
+#include "print/layout/cposprinter.h"
 #include "vendorsim/push_server.h"
 
 MessagePushIntervals FastIntervals() {

@@ -10,7 +10,7 @@
 
 #include "escposview/fifo_printer.h"
 #include "escposview/kitchen_printer.h"
-#include "network/cmessagepush.h"
+#include "push/cmessagepush.h"
 #include "recording_sound.h"
 #include "support/log_capture.h"
 #include "vendorsim/vendor_sim.h"

@@ -9,7 +9,7 @@
 #include "dispatch_fixture.h"
 #include "escposview/decoder.h"
 #include "escposview/text_format.h"
-#include "network/cmessagepush_registry.h"
+#include "push/cmessagepush_registry.h"
 #include "vendorsim/fault_plan.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dispatch_fixture.h"
-#include "loginit.h"
-#include "tool/printjournal.h"
+#include "base/loginit.h"
+#include "print/journal/printjournal.h"
 #include "vendorsim/fault_plan.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "network/printengine_ports.h"
-#include "order/cwaimaiorder.h"
+#include "print/engine/printengine_ports.h"
+#include "api/cwaimaiorder.h"
 
 // Time that moves only when told.
 class FakeClock : public EngineClock {

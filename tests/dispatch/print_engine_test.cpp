@@ -15,12 +15,12 @@
 
 #include <unistd.h>
 
-#include "network/cprintspool.h"
-#include "network/orderstatusgate.h"
-#include "params.h"
+#include "print/engine/cprintspool.h"
+#include "print/engine/orderstatusgate.h"
+#include "base/params.h"
 #include "print_engine_fakes.h"
 #include "support/log_capture.h"
-#include "tool/printjournal.h"
+#include "print/journal/printjournal.h"
 
 using namespace std::chrono_literals;
 

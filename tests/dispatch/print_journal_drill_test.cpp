@@ -12,9 +12,9 @@
 #include "dispatch_fixture.h"
 #include "escposview/decoder.h"
 #include "escposview/text_format.h"
-#include "network/cprintspool.h"
-#include "params.h"
-#include "tool/printjournal.h"
+#include "print/engine/cprintspool.h"
+#include "base/params.h"
+#include "print/journal/printjournal.h"
 
 namespace {
 

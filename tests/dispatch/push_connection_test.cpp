@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dispatch_fixture.h"
-#include "params.h"
+#include "base/params.h"
 
 namespace {
 

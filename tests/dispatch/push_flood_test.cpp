@@ -1,8 +1,8 @@
 // What a flood of forged new-order frames can make the client take in.
 #include <gtest/gtest.h>
 
-#include "network/pushflood.h"
-#include "network/refusedorders.h"
+#include "push/pushflood.h"
+#include "print/engine/refusedorders.h"
 
 namespace {
 

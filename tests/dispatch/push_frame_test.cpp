@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "network/cmessagepush_frame.h"
+#include "push/cmessagepush_frame.h"
 
 namespace {
 

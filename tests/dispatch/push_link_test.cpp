@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "appconfig.h"
+#include "base/appconfig.h"
 #include "dispatch_fixture.h"
 #include "vendorsim/fault_plan.h"
 

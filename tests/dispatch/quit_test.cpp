@@ -6,10 +6,10 @@
 #include <string>
 
 #include "dispatch_fixture.h"
-#include "network/cmessagepush_registry.h"
-#include "network/cquorvinhttpclient_transport.h"
-#include "shutdown.h"
-#include "tool/printjournal.h"
+#include "push/cmessagepush_registry.h"
+#include "api/cquorvinhttpclient_transport.h"
+#include "base/shutdown.h"
+#include "print/journal/printjournal.h"
 #include "vendorsim/fault_plan.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "appconfig.h"
-#include "network/cquorvinhttpclient.h"
-#include "network/cquorvinhttpclient_transport.h"
+#include "base/appconfig.h"
+#include "api/cquorvinhttpclient.h"
+#include "api/cquorvinhttpclient_transport.h"
 #include "support/log_capture.h"
 
 // Points the client at the given base URL (both APIs) and CA file, and puts

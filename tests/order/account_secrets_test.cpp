@@ -8,7 +8,7 @@
 #include <set>
 
 #include "helper/cdovatrekstring.h"
-#include "order/cwaimaiorder.h"
+#include "api/cwaimaiorder.h"
 #include "order_sim_fixture.h"
 
 namespace {

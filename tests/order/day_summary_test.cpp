@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "order/daycsv.h"
-#include "order/daysource.h"
-#include "order/daysummary.h"
-#include "order/orderbook.h"
+#include "print/journal/daycsv.h"
+#include "print/journal/daysource.h"
+#include "print/journal/daysummary.h"
+#include "print/journal/orderbook.h"
 #include "order/order_sim_fixture.h"
 #include "support/temp_base_dir.h"
 #include "vendorsim/day_totals.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "order/cwaimaiorder.h"
+#include "api/cwaimaiorder.h"
 #include "order/order_sim_fixture.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "order/cwaimaiorder.h"
-#include "order/orderbook.h"
-#include "order/orderbookday.h"
-#include "order/orderbookfeed.h"
-#include "order/orderbookwriter.h"
-#include "order/orderdetailanswer.h"
+#include "api/cwaimaiorder.h"
+#include "print/journal/orderbook.h"
+#include "api/orderbookday.h"
+#include "print/journal/orderbookfeed.h"
+#include "print/journal/orderbookwriter.h"
+#include "api/orderdetailanswer.h"
 #include "order/order_sim_fixture.h"
 #include "support/temp_base_dir.h"
 

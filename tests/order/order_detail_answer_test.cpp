@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "order/cwaimaiorder.h"
-#include "order/orderdetailanswer.h"
+#include "api/cwaimaiorder.h"
+#include "api/orderdetailanswer.h"
 #include "order/order_members.h"
 #include "support/log_capture.h"
 #include "support/temp_base_dir.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "order/cwaimaiorder.h"
-#include "order/orderdetailanswer.h"
+#include "api/cwaimaiorder.h"
+#include "api/orderdetailanswer.h"
 #include "support/log_capture.h"
 #include "support/temp_base_dir.h"
 

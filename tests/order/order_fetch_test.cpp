@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "order/cwaimaiorder.h"
+#include "api/cwaimaiorder.h"
 #include "order/order_members.h"
 #include "order/order_sim_fixture.h"
 #include "support/temp_base_dir.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "order/orderlistquery.h"
+#include "api/orderlistquery.h"
 
 namespace {
 

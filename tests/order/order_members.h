@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "order/cwaimaiorder.h"
+#include "api/cwaimaiorder.h"
 
 using TextMember = std::pair<const char*, std::string CWaimaiOrder::*>;
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "appconfig.h"
-#include "network/cquorvinhttpclient.h"
+#include "base/appconfig.h"
+#include "api/cquorvinhttpclient.h"
 #include "support/log_capture.h"
 #include "vendorsim/vendor_sim.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "order/foundorders.h"
-#include "order/todaylists.h"
+#include "print/journal/foundorders.h"
+#include "api/todaylists.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "escposview/kitchen_printer.h"
 #include "golden.h"
-#include "params.h"
+#include "base/params.h"
 #include "sample_orders.h"
 #include "support/log_capture.h"
-#include "tool/cposprinter.h"
+#include "print/layout/cposprinter.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <ctime>
 
 #include "golden.h"
-#include "order/daysummary.h"
-#include "tool/cposprinter.h"
-#include "tool/daysummaryslip.h"
-#include "tool/printfigures.h"
+#include "print/journal/daysummary.h"
+#include "print/layout/cposprinter.h"
+#include "print/layout/daysummaryslip.h"
+#include "print/journal/printfigures.h"
 
 namespace {
 

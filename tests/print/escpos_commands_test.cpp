@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "tool/cposprinter.h"
+#include "print/layout/cposprinter.h"
 #include "usb_fixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "appconfig.h"
-#include "network/cquorvinhttpclient.h"
+#include "base/appconfig.h"
+#include "api/cquorvinhttpclient.h"
 #include "support/log_capture.h"
-#include "tool/chufangprinter.h"
+#include "print/settings/chufangprinter.h"
 #include "vendorsim/vendor_sim.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "helper/cdovatrekstring.h"
-#include "tool/cposprinter.h"
-#include "tool/cposprinter_columns.h"
+#include "print/layout/cposprinter.h"
+#include "print/layout/cposprinter_columns.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "escposview/decoder.h"
 #include "escposview/kitchen_printer.h"
-#include "params.h"
+#include "base/params.h"
 #include "sample_orders.h"
 #include "support/log_capture.h"
-#include "tool/cposprinter.h"
-#include "tool/shouyinsetting.h"
+#include "print/layout/cposprinter.h"
+#include "print/settings/shouyinsetting.h"
 #include "usb_fixture.h"
 
 namespace {

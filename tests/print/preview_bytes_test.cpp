@@ -8,10 +8,10 @@
 #include "escposview/decoder.h"
 #include "escposview/kitchen_printer.h"
 #include "escposview/text_format.h"
-#include "params.h"
+#include "base/params.h"
 #include "sample_orders.h"
-#include "tool/chufangprinter.h"
-#include "tool/cposprinter.h"
+#include "print/settings/chufangprinter.h"
+#include "print/layout/cposprinter.h"
 #include "usb_fixture.h"
 
 namespace {

@@ -6,16 +6,16 @@
 #include <chrono>
 #include <string>
 
-#include "appconfig.h"
+#include "base/appconfig.h"
 #include "escposview/decoder.h"
 #include "escposview/fifo_printer.h"
 #include "escposview/kitchen_printer.h"
 #include "golden.h"
-#include "network/cquorvinhttpclient.h"
-#include "order/cwaimaiorder.h"
-#include "params.h"
+#include "api/cquorvinhttpclient.h"
+#include "api/cwaimaiorder.h"
+#include "base/params.h"
 #include "support/log_capture.h"
-#include "tool/cposprinter.h"
+#include "print/layout/cposprinter.h"
 #include "usb_fixture.h"
 #include "vendorsim/vendor_sim.h"
 

@@ -10,8 +10,8 @@
 
 #include "base/sqlite_fixture.h"
 #include "support/log_capture.h"
-#include "tool/csqlite3.h"
-#include "tool/printjournal.h"
+#include "db/csqlite3.h"
+#include "print/journal/printjournal.h"
 
 namespace {
 

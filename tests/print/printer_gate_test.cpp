@@ -6,11 +6,11 @@
 #include <string>
 
 #include "escposview/decoder.h"
-#include "params.h"
+#include "base/params.h"
 #include "sample_orders.h"
-#include "tool/chufangprinter.h"
-#include "tool/cposprinter.h"
-#include "tool/cposprinter_columns.h"
+#include "print/settings/chufangprinter.h"
+#include "print/layout/cposprinter.h"
+#include "print/layout/cposprinter_columns.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/queuestatus.h"
+#include "print/devices/queuestatus.h"
 
 namespace {
 

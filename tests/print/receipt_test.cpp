@@ -12,10 +12,10 @@
 
 #include "escposview/decoder.h"
 #include "golden.h"
-#include "params.h"
+#include "base/params.h"
 #include "sample_orders.h"
 #include "support/log_capture.h"
-#include "tool/cposprinter.h"
+#include "print/layout/cposprinter.h"
 #include "usb_fixture.h"
 
 namespace {

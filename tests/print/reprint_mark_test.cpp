@@ -6,9 +6,9 @@
 
 #include "escposview/decoder.h"
 #include "escposview/text_format.h"
-#include "params.h"
+#include "base/params.h"
 #include "sample_orders.h"
-#include "tool/cposprinter.h"
+#include "print/layout/cposprinter.h"
 #include "usb_fixture.h"
 
 namespace {

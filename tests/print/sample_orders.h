@@ -1,5 +1,5 @@
 #pragma once
-#include "order/cwaimaiorder.h"
+#include "api/cwaimaiorder.h"
 
 // Orders as the detail answer fills them, for the receipt and ticket tests.
 

@@ -11,8 +11,8 @@
 #include "escposview/kitchen_printer.h"
 #include "golden.h"
 #include "support/log_capture.h"
-#include "tool/cposprinter.h"
-#include "tool/testpage.h"
+#include "print/layout/cposprinter.h"
+#include "print/layout/testpage.h"
 #include "usb_fixture.h"
 
 namespace {

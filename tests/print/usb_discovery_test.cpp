@@ -9,7 +9,7 @@
 
 #include "platform/os/usb_printer.h"
 #include "support/log_capture.h"
-#include "tool/cposprinter.h"
+#include "print/layout/cposprinter.h"
 #include "usb_fixture.h"
 
 namespace {

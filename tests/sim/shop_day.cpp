@@ -5,8 +5,8 @@
 #include <memory>
 #include <set>
 
-#include "network/cprintspool.h"
-#include "network/orderintake.h"
+#include "print/engine/cprintspool.h"
+#include "print/engine/orderintake.h"
 #include "sim/sim_world.h"
 
 namespace {

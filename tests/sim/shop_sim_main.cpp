@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "loginit.h"
+#include "base/loginit.h"
 #include "sim/shop_day.h"
 
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "order/cwaimaiorder.h"
+#include "api/cwaimaiorder.h"
 
 namespace {
 

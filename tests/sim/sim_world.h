@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "network/orderintake.h"
-#include "network/printengine_ports.h"
-#include "tool/printjobstore.h"
+#include "print/engine/orderintake.h"
+#include "print/engine/printengine_ports.h"
+#include "print/journal/printjobstore.h"
 
 // The client process dies here: memory is dropped, the disk kept.
 struct SimCrash {

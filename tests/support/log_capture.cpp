@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "loginit.h"
+#include "base/loginit.h"
 #include "platform/os/log_hook.h"
 
 LogCapture::LogCapture() : m_log(new CLogInit) {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "params.h"
+#include "base/params.h"
 #include "platform/os/paths.h"
 
 TempBaseDir::TempBaseDir() {

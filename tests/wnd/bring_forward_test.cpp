@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/uilib.h"
-#include "wnd/singleinstance.h"
+#include "app/singleinstance.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "escposview/kitchen_printer.h"
 #include "main_wnd_fixture.h"
-#include "tool/cposprinter.h"
+#include "print/layout/cposprinter.h"
 
 using namespace std::chrono_literals;
 

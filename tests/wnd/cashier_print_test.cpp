@@ -8,8 +8,8 @@
 #include <string>
 
 #include "escposview/kitchen_printer.h"
-#include "params.h"
-#include "tool/cposprinter.h"
+#include "base/params.h"
+#include "print/layout/cposprinter.h"
 #include "wnd/main_wnd_fixture.h"
 
 namespace {

@@ -9,17 +9,17 @@
 
 #include <stdlib.h>
 
-#include "appconfig.h"
+#include "base/appconfig.h"
 #include "base/sqlite_fixture.h"
 #include "helper/cdovatrekstring.h"
-#include "params.h"
+#include "base/params.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uilib.h"
 #include "support/ui/uitestseam.h"
 #include "support/log_capture.h"
-#include "tool/chufangprinter.h"
-#include "wnd/cchufangsettingwnd.h"
-#include "wnd/windowrequests.h"
+#include "print/settings/chufangprinter.h"
+#include "ui/windows/cchufangsettingwnd.h"
+#include "ui/windows/windowrequests.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uilib.h"
 #include "support/ui/uitestseam.h"
-#include "wnd/cconfirmdlg.h"
+#include "ui/windows/cconfirmdlg.h"
 
 namespace {
 

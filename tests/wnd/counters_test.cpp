@@ -4,10 +4,10 @@
 #include <string>
 
 #include "counter/counterservice.h"
-#include "params.h"
+#include "base/params.h"
 #include "platform/ui/uitimer.h"
 #include "support/fake_discovery.h"
-#include "wnd/cmainwnd_timers.h"
+#include "ui/windows/cmainwnd_timers.h"
 #include "wnd/main_wnd_fixture.h"
 
 namespace {

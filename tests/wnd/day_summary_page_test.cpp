@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "order/orderbookday.h"
-#include "order/orderbookfeed.h"
+#include "api/orderbookday.h"
+#include "print/journal/orderbookfeed.h"
 #include "vendorsim/day_totals.h"
 #include "wnd/main_wnd_fixture.h"
 #include "wnd/platform_time_zone.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "helper/cdovatrekstring.h"
-#include "wnd/diagnostics.h"
+#include "ui/windows/diagnostics.h"
 
 namespace {
 

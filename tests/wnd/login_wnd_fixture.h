@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "appconfig.h"
+#include "base/appconfig.h"
 #include "helper/cdovatrekstring.h"
-#include "network/cmessagepush_registry.h"
-#include "network/cquorvinhttpclient.h"
-#include "network/printengine_ports.h"
-#include "params.h"
+#include "push/cmessagepush_registry.h"
+#include "api/cquorvinhttpclient.h"
+#include "print/engine/printengine_ports.h"
+#include "base/params.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uilib.h"
 #include "support/ui/uitestseam.h"
 #include "support/log_capture.h"
 #include "vendorsim/vendor_sim.h"
-#include "wnd/windowrequests.h"
-#include "wnd/cloginwnd.h"
-#include "wnd/windowrequests.h"
+#include "ui/windows/windowrequests.h"
+#include "ui/windows/cloginwnd.h"
+#include "ui/windows/windowrequests.h"
 
 inline constexpr const char kShop[] = "shop01";
 // Distinctive enough that finding it in a file means it was written readably.

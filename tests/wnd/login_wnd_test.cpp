@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 
-#include "wnd/cmainwnd.h"
+#include "ui/windows/cmainwnd.h"
 #include "wnd/login_wnd_fixture.h"
 
 namespace {

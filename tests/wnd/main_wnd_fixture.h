@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "control/orderlistui.h"
-#include "control/waimaiorderinfoui.h"
-#include "control/waimaiorderitemui.h"
-#include "wnd/cmainwnd.h"
+#include "ui/controls/orderlistui.h"
+#include "ui/controls/waimaiorderinfoui.h"
+#include "ui/controls/waimaiorderitemui.h"
+#include "ui/windows/cmainwnd.h"
 #include "wnd/login_wnd_fixture.h"
 
 // A signed-in cashier's main window against the vendor simulator, driven by

@@ -8,7 +8,7 @@
 #include "helper/cdovatrekstring.h"
 #include "platform/ui/uilib.h"
 #include "support/ui/uitestseam.h"
-#include "wnd/cnewordernoticewnd.h"
+#include "ui/windows/cnewordernoticewnd.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "wnd/noticecardstate.h"
+#include "ui/windows/noticecardstate.h"
 
 namespace {
 

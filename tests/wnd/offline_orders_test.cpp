@@ -2,11 +2,11 @@
 // and prints from it, and the server's lists back by themselves.
 #include <gtest/gtest.h>
 
-#include "order/cwaimaiorder.h"
-#include "order/orderbookday.h"
-#include "order/orderbookfeed.h"
+#include "api/cwaimaiorder.h"
+#include "api/orderbookday.h"
+#include "print/journal/orderbookfeed.h"
 #include "wnd/main_wnd_fixture.h"
-#include "wnd/offlineorders.h"
+#include "ui/windows/offlineorders.h"
 #include "wnd/platform_time_zone.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "control/dialogbuildercallbackex.h"
-#include "control/waimaiorderinfoui.h"
+#include "ui/controls/dialogbuildercallbackex.h"
+#include "ui/controls/waimaiorderinfoui.h"
 #include "helper/cdovatrekstring.h"
-#include "order/cwaimaiorder.h"
+#include "api/cwaimaiorder.h"
 #include "platform/ui/uilib.h"
 
 namespace {

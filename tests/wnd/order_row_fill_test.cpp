@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "control/dialogbuildercallbackex.h"
-#include "control/waimaiorderitemui.h"
+#include "ui/controls/dialogbuildercallbackex.h"
+#include "ui/controls/waimaiorderitemui.h"
 #include "helper/cdovatrekstring.h"
 #include "platform/ui/uilib.h"
 

@@ -1,9 +1,9 @@
 // The search box above the order lists, driven as a cashier would.
 #include <gtest/gtest.h>
 
-#include "order/orderbook.h"
-#include "order/orderbookday.h"
-#include "order/orderbookfeed.h"
+#include "print/journal/orderbook.h"
+#include "api/orderbookday.h"
+#include "print/journal/orderbookfeed.h"
 #include "platform/ui/uiedit.h"
 #include "wnd/main_wnd_fixture.h"
 

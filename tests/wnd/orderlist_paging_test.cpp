@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "control/orderlistui.h"
-#include "control/waimaiorderitemui.h"
+#include "ui/controls/orderlistui.h"
+#include "ui/controls/waimaiorderitemui.h"
 #include "helper/cdovatrekstring.h"
 #include "order/order_sim_fixture.h"
 #include "platform/ui/uibutton.h"

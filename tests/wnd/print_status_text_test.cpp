@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/printhistoryui.h"
+#include "ui/controls/printhistoryui.h"
 
 namespace {
 

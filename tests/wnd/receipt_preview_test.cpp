@@ -11,12 +11,12 @@
 #include "escposview/kitchen_printer.h"
 #include "escposview/text_format.h"
 #include "helper/cdovatrekstring.h"
-#include "params.h"
+#include "base/params.h"
 #include "platform/ui/uilib.h"
 #include "support/log_capture.h"
 #include "support/ui/uitestseam.h"
-#include "tool/cposprinter.h"
-#include "wnd/creceiptpreviewwnd.h"
+#include "print/layout/cposprinter.h"
+#include "ui/windows/creceiptpreviewwnd.h"
 
 namespace {
 

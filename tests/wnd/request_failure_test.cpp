@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "wnd/requestfailure.h"
+#include "ui/windows/requestfailure.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "base/sqlite_fixture.h"
 #include "escposview/kitchen_printer.h"
 #include "platform/os/usb_printer.h"
-#include "tool/cposprinter.h"
-#include "tool/shouyinsetting.h"
-#include "wnd/autostart.h"
-#include "wnd/cmainwnd.h"
+#include "print/layout/cposprinter.h"
+#include "print/settings/shouyinsetting.h"
+#include "app/autostart.h"
+#include "ui/windows/cmainwnd.h"
 #include "wnd/login_wnd_fixture.h"
-#include "wnd/testprintjobs.h"
+#include "ui/windows/testprintjobs.h"
 
 namespace {
 

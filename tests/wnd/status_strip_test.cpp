@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "escposview/kitchen_printer.h"
-#include "params.h"
-#include "tool/cposprinter.h"
-#include "tool/printjournal.h"
+#include "base/params.h"
+#include "print/layout/cposprinter.h"
+#include "print/journal/printjournal.h"
 #include "platform/ui/uitimer.h"
-#include "wnd/cmainwnd_timers.h"
+#include "ui/windows/cmainwnd_timers.h"
 #include "wnd/main_wnd_fixture.h"
 
 namespace {

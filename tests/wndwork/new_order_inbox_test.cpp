@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "wnd/work/neworderinbox.h"
+#include "ui/async/neworderinbox.h"
 
 namespace {
 

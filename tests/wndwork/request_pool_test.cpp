@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "ui_thread_stand_in.h"
-#include "wnd/work/requestpool.h"
+#include "ui/async/requestpool.h"
 
 namespace {
 

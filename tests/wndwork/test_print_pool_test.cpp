@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ui_thread_stand_in.h"
-#include "wnd/work/testprintpool.h"
+#include "ui/async/testprintpool.h"
 
 namespace {
 

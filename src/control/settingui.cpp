@@ -1,3 +1,0 @@
-#include "control/settingui.h"
-
-void CSettingUI::DoEvent(TEventUI& event) { CVerticalLayoutUI::DoEvent(event); }

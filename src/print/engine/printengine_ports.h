@@ -1,0 +1,234 @@
+#pragma once
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "print/journal/printjobstore.h"
+#include "print/layout/printoutcome.h"
+
+class CWaimaiOrder;
+
+// The receipt printer's target name; a kitchen printer's is kChufangTarget + its date.
+inline constexpr const char kShouyinTarget[] = "shouyin";
+inline constexpr const char kChufangTarget[] = "chufang:";
+
+inline bool IsKitchen(const std::string& target) {
+    return target.compare(0, sizeof(kChufangTarget) - 1, kChufangTarget) == 0;
+}
+
+// The pause after one more failure: `first`, then doubling up to `longest`.
+inline std::chrono::milliseconds NextBackOff(std::chrono::milliseconds pause, std::chrono::milliseconds first,
+                                             std::chrono::milliseconds longest) {
+    return pause.count() <= 0 ? first : std::min(pause * 2, longest);
+}
+
+// The print engine's time: a monotonic clock for pauses and give-up times,
+// and the wall clock for what is journaled and shown.
+class EngineClock {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    virtual ~EngineClock() = default;
+    virtual TimePoint Now() = 0;
+    virtual std::int64_t WallMs() = 0;
+};
+
+// The printers as the engine sees them: one target name per printer.
+class PrintPorts {
+public:
+    virtual ~PrintPorts() = default;
+    // One attempt at the order on the target; `reprint` heads each copy "补打".
+    virtual PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) = 0;
+    // The same, telling `queued` the print queue's job (id and name) as soon
+    // as a print service took the copy, before it completes.
+    using QueuedHook = std::function<void(int job, const std::string& name)>;
+    virtual PrintOutcome PrintNoting(const std::string& target, CWaimaiOrder& order, bool reprint,
+                                     const QueuedHook&) {
+        return Print(target, order, reprint);
+    }
+    // How many jobs the target's printer holds at once: a print queue is
+    // handed the next receipt while one completes.
+    virtual std::size_t Depth(const std::string&) { return 1; }
+    // Attempts at the orders in turn, as PrintNoting's, each handed over
+    // while the ones before it complete (at most Depth at a time):
+    // `handing(i)` comes before item i goes out, which it keeps back, and
+    // every one after it, by returning false; `queued(i, job, name)` once
+    // a print service took it. Outcomes in order; items past the last one
+    // were not handed over; every item after the first one unprinted was
+    // taken back, part of it on paper where `partial` says so.
+    struct RunItem {
+        CWaimaiOrder* order;
+        bool reprint;
+    };
+    using HandingHook = std::function<bool(std::size_t item)>;
+    using RunQueuedHook = std::function<void(std::size_t item, int job, const std::string& name)>;
+    virtual std::vector<PrintOutcome> PrintRun(const std::string& target, const std::vector<RunItem>& items,
+                                               const HandingHook& handing, const RunQueuedHook& queued) {
+        std::vector<PrintOutcome> outcomes;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!handing(i)) break;
+            outcomes.push_back(PrintNoting(target, *items[i].order, items[i].reprint,
+                                           [&queued, i](int job, const std::string& name) { queued(i, job, name); }));
+            if (outcomes.back().kind != PrintOutcome::Kind::kPrinted) break;
+        }
+        return outcomes;
+    }
+    // Settles a print queue's job an earlier attempt left, looked up by its
+    // id and name: one still waiting or printing is taken back.
+    virtual QueuedFate SettleQueuedJob(const std::string&, int, const std::string&) {
+        return QueuedFate::kMayHavePrinted;
+    }
+    // The order's cancellation ticket; where a printer has no layout of its
+    // own for it, the attempt is made as any ticket's.
+    virtual PrintOutcome PrintCancellation(const std::string& target, CWaimaiOrder& order, bool reprint) {
+        return Print(target, order, reprint);
+    }
+    // False once the target's printer has been deleted.
+    virtual bool Exists(const std::string& target) = 0;
+    // Whether the printer would take a job now, looked at without printing;
+    // false when it cannot be looked at cheaply.
+    virtual bool Ready(const std::string& target) = 0;
+    // The printer's name as the cashier knows it.
+    virtual std::string Name(const std::string& target) = 0;
+    // The targets a new order goes to, as the print settings say now.
+    virtual std::vector<std::string> Routes() = 0;
+    // Every kitchen printer the shop has now.
+    virtual std::vector<std::string> KitchenTargets() = 0;
+};
+
+// What every print engine of one process shares, so that a second sign-in
+// never doubles the first one's work: the journal ids some lane is attempting
+// right now (not resumed meanwhile), and the orders taken in (remembered
+// even when the journal cannot be written or opened).
+class PrintProcessState {
+public:
+    void Claim(std::int64_t id);
+    void End(std::int64_t id);
+    bool Holds(std::int64_t id);
+    // The id of a job no journal holds: negative, and unique in the process,
+    // so that one sign-in's attempt is never taken for another's.
+    std::int64_t NextUnjournaledId();
+    // Some lane of the process is attempting a job.
+    bool Attempting();
+    // One lane of the process at a time writes to a printer: false while
+    // another holds it.
+    bool ClaimPrinter(const std::string& target);
+    void ReleasePrinter(const std::string& target);
+    // True when the order was not yet taken in by this process. What was
+    // taken in longer than `keep` before `now` is forgotten: the journal
+    // keeps it that long and knows it.
+    bool See(const std::string& order_id, std::chrono::steady_clock::time_point now, std::chrono::milliseconds keep);
+    bool Seen(const std::string& order_id);
+    // True when the order was not yet taken in for the target.
+    bool Take(const std::string& order_id, const std::string& target, std::chrono::steady_clock::time_point now,
+              std::chrono::milliseconds keep);
+
+    // The last journal write of any engine failed (a full disk): the cashier is told.
+    std::atomic<bool> journal_failing{false};
+    // Bumped after each journal write of any engine, so that a reader that
+    // looked at it before reading the journal sees the write or a new count.
+    std::atomic<std::uint64_t> journal_changes{0};
+
+    // Journal entries printed whose printed mark the disk refused: a later
+    // sign-in of this process does not print them again.
+    void PrintedUnjournaled(std::int64_t id);
+    bool WasPrinted(std::int64_t id);
+    // Journal entries whose attempt may have left paper and whose reprint
+    // mark the disk refused: a later sign-in of this process marks the next copy.
+    void MarkedUnjournaled(std::int64_t id);
+    bool WasMarked(std::int64_t id);
+    // Journal entries the cashier gave up (and did not ask for again),
+    // whether or not the journal took the note.
+    void AbandonAsked(std::int64_t id, bool asked);
+    bool WasAbandoned(std::int64_t id);
+
+    // A job a sign-in left unprinted while no journal could hold it.
+    struct Orphan {
+        std::string account;
+        std::string order_id;
+        std::string order_no;
+        std::string target;
+        bool reprint_mark = false;
+        JournalSource source = JournalSource::kPush;
+    };
+    void Leave(std::vector<Orphan> orphans);
+    // The account's orphans, handed over once.
+    std::vector<Orphan> Adopt(const std::string& account);
+    // Confirmations likewise left unsent, as order id and number.
+    void LeaveConfirmations(const std::string& account, std::vector<std::pair<std::string, std::string>> orders);
+    std::vector<std::pair<std::string, std::string>> AdoptConfirmations(const std::string& account);
+
+    // What a full disk kept out of the journal, for whichever engine of the
+    // process finds room first: jobs that printed (by order), journaled
+    // jobs whose printed mark was refused, orders whose automatic
+    // confirmation was refused.
+    struct OffJournal {
+        std::map<std::string, std::vector<JournalEntry>> printed;
+        std::vector<std::int64_t> marks;
+        std::set<std::string> held;
+        bool Empty() const { return printed.empty() && marks.empty() && held.empty(); }
+    };
+    // Runs `change` under the state's lock; it must not call back.
+    void WithOffJournal(const std::function<void(OffJournal& off)>& change);
+
+private:
+    std::mutex m_mutex;
+    std::set<std::int64_t> m_attempts;
+    std::int64_t m_next_unjournaled = -1;
+    std::set<std::string> m_printers;
+    // Keys taken in, and when; oldest first.
+    struct Remembered {
+        std::set<std::string> keys;
+        std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> by_age;
+        // True when `key` was not remembered yet.
+        bool Add(const std::string& key, std::chrono::steady_clock::time_point now, std::chrono::milliseconds keep);
+    };
+    Remembered m_seen;
+    Remembered m_taken;  // order id + "\n" + target
+    std::vector<Orphan> m_orphans;
+    std::set<std::int64_t> m_printed;
+    std::set<std::int64_t> m_marked;
+    std::set<std::int64_t> m_abandoned;
+    std::multimap<std::string, std::pair<std::string, std::string>> m_confirmations;  // by account
+    OffJournal m_off_journal;
+};
+
+// The vendor's order details.
+class OrderFetcher {
+public:
+    virtual ~OrderFetcher() = default;
+    // Fills `order` with the details, asked for as `account`; false when the
+    // details could not be had that way.
+    virtual bool Fetch(const std::string& order_id, const std::string& order_no, const std::string& account,
+                       CWaimaiOrder& order) = 0;
+    // As Fetch; `refused` when the vendor answered, and said no (an error
+    // envelope, as for an order it does not have): no use asking again.
+    virtual bool FetchDetails(const std::string& order_id, const std::string& order_no, const std::string& account,
+                              CWaimaiOrder& order, bool& refused) {
+        refused = false;
+        return Fetch(order_id, order_no, account, order);
+    }
+};
+
+// What the print settings say now: the targets of a new order, and the
+// shop's kitchen printers.
+std::vector<std::string> SettingsRoutes();
+std::vector<std::string> SettingsKitchenTargets();
+
+// The real clock, printers and vendor API, and the process's attempts.
+std::shared_ptr<PrintProcessState> ProcessPrintState();
+// The process's state begun afresh, as at a start, for the engines made from
+// now on (a process that plays several runs of the client: the tests).
+void RenewProcessPrintState();
+std::shared_ptr<EngineClock> SystemEngineClock();
+std::shared_ptr<PrintPorts> SystemPrintPorts();
+std::shared_ptr<OrderFetcher> VendorOrderFetcher();

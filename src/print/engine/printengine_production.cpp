@@ -1,0 +1,340 @@
+// The print engine's real clock, printers and vendor API, wired in one place.
+#include <ctime>
+
+#include "base/loginit.h"
+#include "print/engine/cprintspool.h"
+#include "print/engine/orderintake.h"
+#include "print/engine/printengine_ports.h"
+#include "api/answerenvelope.h"
+#include "api/cwaimaiorder.h"
+#include "base/params.h"
+#include "print/layout/cposprinter.h"
+#include "db/csqlite3_repair.h"
+#include "print/journal/printjournal.h"
+
+namespace {
+
+constexpr char kShouyinName[] = "收银打印机";
+
+
+bool FindKitchenPrinter(const std::string& target, ChufangPrinter& found) {
+    const std::string date = target.substr(sizeof(kChufangTarget) - 1);
+    for (const ChufangPrinter& printer : GetChufangPrinterList()) {
+        if (printer.date == date) {
+            found = printer;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsOn(const char* setting) { return GetParam(setting) == "1"; }
+
+// "HH:MM" of the wall clock, the time a cancellation ticket names.
+std::string ClockNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[8];
+    std::strftime(text, sizeof(text), "%H:%M", &local);
+    return text;
+}
+
+class SystemClock : public EngineClock {
+public:
+    TimePoint Now() override { return std::chrono::steady_clock::now(); }
+    std::int64_t WallMs() override {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+};
+
+class SystemPorts : public PrintPorts {
+public:
+    PrintOutcome Print(const std::string& target, CWaimaiOrder& order, bool reprint) override {
+        return PrintNoting(target, order, reprint, nullptr);
+    }
+    PrintOutcome PrintNoting(const std::string& target, CWaimaiOrder& order, bool reprint,
+                             const QueuedHook& queued) override {
+        CPosPrinter printer;
+        printer.SetOnQueued(queued);
+        if (!IsKitchen(target)) return printer.PrintShouyinJob(order, reprint);
+        ChufangPrinter kitchen;
+        if (!FindKitchenPrinter(target, kitchen)) {
+            PrintOutcome outcome;
+            outcome.status = "removed";
+            outcome.reason = kFailPrinterDeleted;
+            return outcome;
+        }
+        return printer.PrintChufangJob(kitchen, order, reprint);
+    }
+    PrintOutcome PrintCancellation(const std::string& target, CWaimaiOrder& order, bool reprint) override {
+        ChufangPrinter kitchen;
+        if (!IsKitchen(target) || !FindKitchenPrinter(target, kitchen)) {
+            PrintOutcome outcome;
+            outcome.status = "removed";
+            outcome.reason = kFailPrinterDeleted;
+            return outcome;
+        }
+        return CPosPrinter().PrintChufangCancellationJob(kitchen, order, reprint, ClockNow());
+    }
+    bool Ready(const std::string& target) override {
+        // Opening the USB receipt printer's port logs each port found: it is
+        // looked at only by printing. A network or queue one is asked.
+        if (!IsKitchen(target)) return CPosPrinter().ShouyinReady(GetShouyinPrinterSetting());
+        ChufangPrinter kitchen;
+        return FindKitchenPrinter(target, kitchen) && CPosPrinter().ChufangReady(kitchen);
+    }
+    std::size_t Depth(const std::string& target) override {
+        return !IsKitchen(target) && GetShouyinPrinterSetting().kind == ShouyinPrinterSetting::Kind::kQueue ? 2 : 1;
+    }
+    std::vector<PrintOutcome> PrintRun(const std::string& target, const std::vector<RunItem>& items,
+                                       const HandingHook& handing, const RunQueuedHook& queued) override {
+        const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
+        // The settings may have moved off the queue since the run was made.
+        if (IsKitchen(target) || where.kind != ShouyinPrinterSetting::Kind::kQueue) {
+            return PrintPorts::PrintRun(target, items, handing, queued);
+        }
+        std::vector<CWaimaiOrder*> orders;
+        std::vector<bool> reprints;
+        for (const RunItem& item : items) {
+            orders.push_back(item.order);
+            reprints.push_back(item.reprint);
+        }
+        return CPosPrinter().PrintShouyinRun(where.queue, orders, reprints, handing, queued);
+    }
+    QueuedFate SettleQueuedJob(const std::string& target, int job, const std::string& name) override {
+        const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
+        // Only the receipt goes to a queue, the one the settings name.
+        if (IsKitchen(target) || where.kind != ShouyinPrinterSetting::Kind::kQueue) return QueuedFate::kMayHavePrinted;
+        return CPosPrinter::SettleQueueJob(where.queue, job, name);
+    }
+    bool Exists(const std::string& target) override {
+        ChufangPrinter kitchen;
+        return !IsKitchen(target) || FindKitchenPrinter(target, kitchen);
+    }
+    std::string Name(const std::string& target) override {
+        if (!IsKitchen(target)) return kShouyinName;
+        ChufangPrinter kitchen;
+        if (FindKitchenPrinter(target, kitchen)) return kitchen.name + "(" + kitchen.ip + ")";
+        return "厨房打印机（已删除）";
+    }
+    std::vector<std::string> Routes() override { return SettingsRoutes(); }
+    std::vector<std::string> KitchenTargets() override { return SettingsKitchenTargets(); }
+};
+
+class VendorFetcher : public OrderFetcher {
+public:
+    bool Fetch(const std::string& order_id, const std::string& order_no, const std::string& account,
+               CWaimaiOrder& order) override {
+        bool refused = false;
+        return FetchDetails(order_id, order_no, account, order, refused);
+    }
+    bool FetchDetails(const std::string& order_id, const std::string& order_no, const std::string& account,
+                      CWaimaiOrder& order, bool& refused) override {
+        refused = false;
+        // The API client signs as whoever is signed in now: another shop's
+        // order is never asked for under this one's name.
+        if (!account.empty() && account != GetCurrentUsername()) {
+            LOG_INFO("order detail not fetched: taken in by another account, order no:" << order_no);
+            return false;
+        }
+        const bool fetched = order.InitData(order_id, order_no);
+        refused = !fetched && LastAnswerRefused();
+        return fetched;
+    }
+};
+
+class VendorConfirmations : public ConfirmationSender {
+public:
+    bool Confirm(const std::string& order_id, const std::string&) override {
+        CWaimaiOrder order;
+        return order.ConfirmeOrder(order_id);
+    }
+};
+
+}  // namespace
+
+void PrintProcessState::Claim(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_attempts.insert(id);
+}
+
+void PrintProcessState::End(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_attempts.erase(id);
+}
+
+bool PrintProcessState::Holds(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_attempts.count(id) != 0;
+}
+
+std::int64_t PrintProcessState::NextUnjournaledId() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_next_unjournaled--;
+}
+
+bool PrintProcessState::Attempting() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_attempts.empty();
+}
+
+bool PrintProcessState::ClaimPrinter(const std::string& target) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_printers.insert(target).second;
+}
+
+void PrintProcessState::ReleasePrinter(const std::string& target) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_printers.erase(target);
+}
+
+bool PrintProcessState::Remembered::Add(const std::string& key, std::chrono::steady_clock::time_point now,
+                                        std::chrono::milliseconds keep) {
+    while (!by_age.empty() && now - by_age.front().first > keep) {
+        keys.erase(by_age.front().second);
+        by_age.pop_front();
+    }
+    if (!keys.insert(key).second) return false;
+    by_age.emplace_back(now, key);
+    return true;
+}
+
+bool PrintProcessState::See(const std::string& order_id, std::chrono::steady_clock::time_point now,
+                            std::chrono::milliseconds keep) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_seen.Add(order_id, now, keep);
+}
+
+bool PrintProcessState::Seen(const std::string& order_id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_seen.keys.count(order_id) != 0;
+}
+
+bool PrintProcessState::Take(const std::string& order_id, const std::string& target,
+                             std::chrono::steady_clock::time_point now, std::chrono::milliseconds keep) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_taken.Add(order_id + "\n" + target, now, keep);
+}
+
+void PrintProcessState::PrintedUnjournaled(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_printed.insert(id);
+}
+
+bool PrintProcessState::WasPrinted(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_printed.count(id) != 0;
+}
+
+void PrintProcessState::MarkedUnjournaled(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_marked.insert(id);
+}
+
+bool PrintProcessState::WasMarked(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_marked.count(id) != 0;
+}
+
+void PrintProcessState::AbandonAsked(std::int64_t id, bool asked) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (asked) {
+        m_abandoned.insert(id);
+    } else {
+        m_abandoned.erase(id);
+    }
+}
+
+bool PrintProcessState::WasAbandoned(std::int64_t id) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_abandoned.count(id) != 0;
+}
+
+void PrintProcessState::Leave(std::vector<Orphan> orphans) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Orphan& orphan : orphans) m_orphans.push_back(std::move(orphan));
+}
+
+std::vector<PrintProcessState::Orphan> PrintProcessState::Adopt(const std::string& account) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<Orphan> adopted;
+    for (auto it = m_orphans.begin(); it != m_orphans.end();) {
+        if (it->account != account) {
+            ++it;
+            continue;
+        }
+        adopted.push_back(std::move(*it));
+        it = m_orphans.erase(it);
+    }
+    return adopted;
+}
+
+void PrintProcessState::LeaveConfirmations(const std::string& account,
+                                           std::vector<std::pair<std::string, std::string>> orders) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& order : orders) m_confirmations.emplace(account, std::move(order));
+}
+
+std::vector<std::pair<std::string, std::string>> PrintProcessState::AdoptConfirmations(const std::string& account) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::pair<std::string, std::string>> adopted;
+    const auto range = m_confirmations.equal_range(account);
+    for (auto it = range.first; it != range.second; ++it) adopted.push_back(it->second);
+    m_confirmations.erase(range.first, range.second);
+    return adopted;
+}
+
+void PrintProcessState::WithOffJournal(const std::function<void(OffJournal& off)>& change) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    change(m_off_journal);
+}
+
+std::vector<std::string> SettingsKitchenTargets() {
+    std::vector<std::string> targets;
+    for (const ChufangPrinter& printer : GetChufangPrinterList()) targets.push_back(kChufangTarget + printer.date);
+    return targets;
+}
+
+std::vector<std::string> SettingsRoutes() {
+    std::vector<std::string> targets;
+    if (IsOn("setting_is_new_waimai_printer")) targets.push_back(kShouyinTarget);
+    if (IsOn("setting_is_new_waimai_chufang_printer")) {
+        for (const std::string& kitchen : SettingsKitchenTargets()) targets.push_back(kitchen);
+    }
+    return targets;
+}
+
+namespace {
+
+std::mutex g_process_state_mutex;
+std::shared_ptr<PrintProcessState> g_process_state = std::make_shared<PrintProcessState>();
+
+}  // namespace
+
+std::shared_ptr<PrintProcessState> ProcessPrintState() {
+    std::lock_guard<std::mutex> lock(g_process_state_mutex);
+    return g_process_state;
+}
+
+void RenewProcessPrintState() {
+    std::lock_guard<std::mutex> lock(g_process_state_mutex);
+    g_process_state = std::make_shared<PrintProcessState>();
+}
+
+std::shared_ptr<EngineClock> SystemEngineClock() { return std::make_shared<SystemClock>(); }
+std::shared_ptr<PrintPorts> SystemPrintPorts() { return std::make_shared<SystemPorts>(); }
+std::shared_ptr<OrderFetcher> VendorOrderFetcher() { return std::make_shared<VendorFetcher>(); }
+std::shared_ptr<ConfirmationSender> VendorConfirmationSender() { return std::make_shared<VendorConfirmations>(); }
+
+void WireSystemPrintEngine(PrintSpoolOptions& options, const std::string& journal_path) {
+    if (!options.clock) options.clock = SystemEngineClock();
+    if (!options.ports) options.ports = SystemPrintPorts();
+    if (!options.fetcher) options.fetcher = VendorOrderFetcher();
+    if (!options.store) options.store = std::make_shared<CPrintJournal>(journal_path);
+    if (!options.process) options.process = ProcessPrintState();
+    // The first sign-in after a repair; any later one has its list behind it.
+    options.journal_lost = options.journal_lost || TakeJournalLoss();
+}

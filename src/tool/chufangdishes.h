@@ -1,9 +1,0 @@
-#pragma once
-#include <vector>
-
-#include "order/cwaimaiorder.h"
-#include "tool/chufangprinter.h"
-
-// The dishes of the order a kitchen printer is configured for, in order-item
-// order: all of them, or those of its chosen categories.
-std::vector<const CWaimaiOrderItem*> ChufangDishes(const CWaimaiOrder& order, const ChufangPrinter& printer);

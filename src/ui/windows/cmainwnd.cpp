@@ -1,0 +1,593 @@
+#include "ui/windows/cmainwnd.h"
+
+#include "ui/controls/dialogbuildercallbackex.h"
+#include "ui/controls/orderlistui.h"
+#include "ui/controls/waimaiorderinfoui.h"
+#include "ui/controls/waimaiorderitemui.h"
+#include "helper/cdovatrekstring.h"
+#include "base/loginit.h"
+#include "push/cmessagepush.h"
+#include "api/answerenvelope.h"
+#include "api/cwaimaiorder.h"
+#include "base/params.h"
+#include "platform/os/desktop_notify_qt.h"
+#include "platform/os/tray_qt.h"
+#include "platform/ui/uitimer.h"
+#include "ui/windows/cconfirmdlg.h"
+#include "ui/windows/cloginwnd.h"
+#include "ui/windows/cmainwnd_timers.h"
+#include "ui/windows/cnewordernoticewnd.h"
+#include "ui/windows/creceiptpreviewwnd.h"
+#include "ui/windows/daysummarypage.h"
+#include "ui/windows/offlineorders.h"
+#include "ui/windows/ordersearchbox.h"
+#include "ui/windows/testprintjobs.h"
+#include "ui/windows/windowrequests.h"
+
+namespace {
+
+constexpr wchar_t kTitle[] = L"Quorvin收银软件";
+constexpr UINT kIconResource = 101;
+}  // namespace
+
+CMainWnd::CMainWnd() = default;
+
+CMainWnd::~CMainWnd() = default;
+
+const wchar_t* CMainWnd::GetWindowClassName() const { return L"UIMainFrame"; }
+
+UINT CMainWnd::GetClassStyle() const { return CS_DBLCLKS; }
+
+void CMainWnd::OnFinalMessage(HWND) { delete this; }
+
+LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    bool bHandled = true;
+    LRESULT lRes = 0;
+    switch (uMsg) {
+        case WM_KEYDOWN: lRes = OnKeyDown(uMsg, wParam, lParam, bHandled); break;
+        case WM_CREATE: lRes = OnCreate(uMsg, wParam, lParam, bHandled); break;
+        case WM_CLOSE: lRes = OnClose(uMsg, wParam, lParam, bHandled); break;
+        case WM_DESTROY: lRes = OnDestroy(uMsg, wParam, lParam, bHandled); break;
+        case WM_SIZE: lRes = OnSize(uMsg, wParam, lParam, bHandled); break;
+        case WM_GETMINMAXINFO: lRes = OnGetMinMaxInfo(uMsg, wParam, lParam, bHandled); break;
+        case WM_NCACTIVATE: lRes = OnNcActivate(uMsg, wParam, lParam, bHandled); break;
+        case WM_NCCALCSIZE: lRes = OnNcCalcSize(uMsg, wParam, lParam, bHandled); break;
+        case WM_NCPAINT: lRes = OnNcPaint(uMsg, wParam, lParam, bHandled); break;
+        case WM_NCHITTEST: lRes = OnNcHitTest(uMsg, wParam, lParam, bHandled); break;
+        case WM_SYSCOMMAND: lRes = OnSysCommand(uMsg, wParam, lParam, bHandled); break;
+        case WM_TRAYICON: lRes = OnTrayIcon(uMsg, wParam, lParam, bHandled); break;
+        case WM_TESTPRINT_DONE: OnTestPrintDone(static_cast<unsigned>(wParam)); break;
+        case WM_TIMER:
+            if (wParam == kNoticeTimer) {
+                HideNotice();
+            } else if (wParam == kListRefreshTimer) {
+                OnListRefreshTimer();
+            } else if (wParam == kWatchTimer) {
+                WatchLists();
+            } else if (wParam == kSearchTimer) {
+                if (m_searchBox) m_searchBox->OnTimer();
+            } else if (wParam == kOfflineProbeTimer) {
+                if (m_offline) m_offline->OnTimer();
+
+            } else {
+                RefreshStatusStrip();
+                RingForWaitingOrders();
+                WatchPrinterFaults();
+                RefreshCounters();
+                KeepNoticeInFront();
+                if (m_nid && m_nid->IsVisible()) ShowTrayIcon();
+            }
+            break;
+        case WM_NEW_ORDER: OnNewOrders(); break;
+        case WM_ALERT_PLAYED: OnAlertPlayed(wParam == 1); break;
+        case WM_REQUEST_DONE:
+            windowrequests::Finish(wParam);
+            ShowBusy();
+            break;
+        default: bHandled = false; break;
+    }
+    if (bHandled) return lRes;
+    if (m_pm.MessageHandler(uMsg, wParam, lParam, lRes)) return lRes;
+    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+}
+
+LRESULT CMainWnd::OnCreate(UINT, WPARAM, LPARAM, bool&) {
+    LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
+    style = (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    ::SetWindowLong(m_hWnd, GWL_STYLE, style);
+    m_pm.Init(m_hWnd);
+    CDialogBuilderCallbackEx callback;
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(L"main.xml", &callback, &m_pm);
+    if (root) {
+        m_pm.AttachDialog(root);
+        m_pm.AddNotifier(this);
+    } else {
+        LOG_INFO("the main window can't load main.xml ("
+                 << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << ")");
+    }
+    InitWindow();
+    return 0;
+}
+
+void CMainWnd::InitWindow() {
+    m_pCloseBtn = m_pm.FindControl<CButtonUI>(L"closebtn");
+    m_pMaxBtn = m_pm.FindControl<CButtonUI>(L"maxbtn");
+    m_pRestoreBtn = m_pm.FindControl<CButtonUI>(L"restorebtn");
+    m_pMinBtn = m_pm.FindControl<CButtonUI>(L"minbtn");
+    if (OrderListUI* list = OrderList()) {
+        list->SetOnShown([this](int type, int total) { ShowTabCount(type, total); });
+    }
+    m_searchBox = std::make_unique<OrderSearchBox>(m_pm, [this] { return OrderList(); });
+    m_offline = std::make_unique<OfflineOrders>(m_pm, [this] { return OrderList(); });
+    m_daySummary = std::make_unique<DaySummaryPage>(m_pm);
+    m_daySummary->Attach();
+    auto* waimai = m_pm.FindControl<COptionUI>(L"main_waimai");
+    if (waimai && waimai->IsSelected()) {
+        if (OrderListUI* list = OrderList()) list->Refresh();
+    }
+    RefreshTabCounts();
+    InitSettingStatus();
+    // The new-order pop-up stays above the workspace: questions stand clear of it.
+    SetQuestionsAvoid([this] {
+        RECT covered{0, 0, 0, 0};
+        if (m_pNotice && ::IsWindowVisible(*m_pNotice)) ::GetWindowRect(*m_pNotice, &covered);
+        return covered;
+    });
+    MessagePushOptions options;
+    WatchNewOrders(options);
+    options.sound = MakeAlertSound();
+    StartDesktopNotes();
+    m_pMessagePush = new CMessagePush(std::move(options));
+    m_pMessagePush->Start();
+    StartCounters();
+    StartStatusTimer();
+    StartListWatch();
+    ShowDatabaseRepairNotice();
+}
+
+LRESULT CMainWnd::OnClose(UINT, WPARAM, LPARAM, bool& bHandled) {
+    bHandled = false;
+    return 0;
+}
+
+LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
+    bHandled = false;
+    // The dispatcher frees itself once its workers have left.
+    if (m_pMessagePush) m_pMessagePush->Stop();
+    m_pMessagePush = nullptr;
+    StopCounters();
+    CloseNewOrderNotice();
+    SetQuestionsAvoid(nullptr);
+    m_nid.reset();
+    return 0;
+}
+
+LRESULT CMainWnd::OnSize(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
+    bHandled = false;
+    // However the state changed (caption button, keyboard, window manager),
+    // the caption shows the button that undoes it.
+    if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED) SwapCaptionButtons(wParam == SIZE_MAXIMIZED);
+    MakeRoomForNotice();
+    const SIZE corner = m_pm.GetRoundCorner();
+    if (!::IsIconic(m_hWnd) && (corner.cx != 0 || corner.cy != 0)) {
+        RECT rc;
+        ::GetWindowRect(m_hWnd, &rc);
+        HRGN region = ::CreateRoundRectRgn(0, 0, rc.right - rc.left + 1, rc.bottom - rc.top + 1, corner.cx, corner.cy);
+        ::SetWindowRgn(m_hWnd, region, true);
+    }
+    return 0;
+}
+
+LRESULT CMainWnd::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool& bHandled) {
+    bHandled = false;
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    if (!info) return 0;
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetMonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) return 0;
+    CDuiRect work(monitor.rcWork);
+    work.Offset(-monitor.rcMonitor.left, -monitor.rcMonitor.top);
+    if (work.right > screenWidth) work.right = screenWidth;
+    if (work.bottom > screenHeight) work.bottom = screenHeight;
+    info->ptMaxPosition.x = work.left;
+    info->ptMaxPosition.y = work.top;
+    info->ptMaxSize.x = work.right;
+    info->ptMaxSize.y = work.bottom;
+    return 0;
+}
+
+LRESULT CMainWnd::OnNcActivate(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
+    if (::IsIconic(m_hWnd)) bHandled = false;
+    // The workspace came to the front: the new-order pop-up goes above it again.
+    if (wParam != 0) KeepNoticeInFront();
+    return wParam == 0 ? 1 : 0;
+}
+
+LRESULT CMainWnd::OnNcCalcSize(UINT, WPARAM, LPARAM, bool&) { return 0; }
+
+LRESULT CMainWnd::OnNcPaint(UINT, WPARAM, LPARAM, bool&) { return 0; }
+
+LRESULT CMainWnd::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool&) { return FrameHitTest(m_hWnd, m_pm, lParam); }
+
+LRESULT CMainWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, bool&) {
+    if ((wParam & 0xFFF0) == SC_CLOSE) {
+        AskQuit();
+        return 0;
+    }
+    const bool bZoomed = ::IsZoomed(m_hWnd);
+    const LRESULT lRes = CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+    if (::IsWindow(m_hWnd) && bZoomed != ::IsZoomed(m_hWnd)) SwapCaptionButtons(!bZoomed);
+    return lRes;
+}
+
+void CMainWnd::SwapCaptionButtons(bool bZoomed) {
+    if (CControlUI* max = m_pm.FindControl(L"maxbtn")) max->SetVisible(!bZoomed);
+    if (CControlUI* restore = m_pm.FindControl(L"restorebtn")) restore->SetVisible(bZoomed);
+}
+
+void CMainWnd::MinimizeToTray() {
+    // Without a notification area the icon could never bring the window
+    // back: it is minimised instead of hidden.
+    if (!qv::os::TrayIcon::IsAvailable()) {
+        ::ShowWindow(m_hWnd, SW_MINIMIZE);
+        return;
+    }
+    if (!m_nid) {
+        m_nid = std::make_unique<qv::os::TrayIcon>();
+        m_nid->SetNotifyWindow(m_hWnd, WM_TRAYICON);
+    }
+    if (!ShowTrayIcon()) {
+        ::ShowWindow(m_hWnd, SW_MINIMIZE);
+        return;
+    }
+    ::ShowWindow(m_hWnd, SW_HIDE);
+    if (!m_bTrayTold) {
+        m_bTrayTold = true;
+        m_nid->ShowMessage(kTitle, L"程序仍在托盘运行，新订单照常接收和打印");
+    }
+}
+
+void CMainWnd::ShowFromTray() {
+    if (m_nid) m_nid->Hide();
+    ::ShowWindow(m_hWnd, SW_SHOW);
+    SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+}
+
+LRESULT CMainWnd::OnTrayIcon(UINT, WPARAM, LPARAM lParam, bool&) {
+    if (static_cast<UINT>(lParam) == WM_LBUTTONDOWN) {
+        ShowFromTray();
+    } else if (static_cast<UINT>(lParam) == WM_RBUTTONDOWN) {
+        POINT pt{0, 0};
+        ::GetCursorPos(&pt);
+        ::SetForegroundWindow(m_hWnd);
+        HMENU menu = ::CreatePopupMenu();
+        ::AppendMenu(menu, MF_STRING, IDM_TRAY_SHOW, L"显示主窗口");
+        ::AppendMenu(menu, MF_SEPARATOR, 0, L"");
+        ::AppendMenu(menu, MF_STRING, IDM_TRAY_EXIT, L"退出");
+        const int cmd = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, m_hWnd, nullptr);
+        ::DestroyMenu(menu);
+        if (cmd == static_cast<int>(IDM_TRAY_SHOW)) ShowFromTray();
+        if (cmd == static_cast<int>(IDM_TRAY_EXIT) && AskQuit() && m_nid) m_nid->Hide();
+    }
+    return 0;
+}
+
+LRESULT CMainWnd::OnKeyDown(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
+    auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
+    if (wParam == 'F' && ::GetKeyState(VK_CONTROL) < 0 && m_searchBox) {
+        if (auto* waimai = m_pm.FindControl<COptionUI>(L"main_waimai")) waimai->Selected(true);
+        SelectSwitchPage(0);
+        m_searchBox->Focus();
+        return 0;
+    }
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    if (ctrl && wParam >= '1' && wParam <= '4') {
+        static const wchar_t* const kTabs[] = {L"main_waimai", L"main_setting", L"main_contact", L"main_history"};
+        if (auto* option = m_pm.FindControl<COptionUI>(kTabs[wParam - '1'])) option->Selected(true);
+        return 0;
+    }
+    if (m_searchBox && m_searchBox->HasFocus()) return OnSearchBoxKey(wParam, bHandled);
+    // Letters typed into a field are the field's.
+    if (dynamic_cast<CEditUI*>(m_pm.GetFocus())) {
+        bHandled = false;
+        return 0;
+    }
+    // The newest order on the pop-up, the way its 查看详情 opens it.
+    if (wParam == 'N' && !ctrl && m_pNotice && m_pNotice->OpenNewest()) return 0;
+    const int page = tab ? tab->GetCurSel() : -1;
+    if (page == 0 && !ctrl && wParam >= '1' && wParam <= '7') {
+        static const wchar_t* const kLists[] = {L"waimai_open_switch",    L"waimai_confirmed_switch",
+                                                L"waimai_delivery_switch", L"waimai_success_switch",
+                                                L"waimai_fail_switch",     L"waimai_cancel_switch",
+                                                L"waimai_refund_switch"};
+        if (auto* option = m_pm.FindControl<COptionUI>(kLists[wParam - '1'])) option->Selected(true);
+        return 0;
+    }
+    if (page == 0 && OnListKey(wParam)) return 0;
+    const wchar_t* button = nullptr;
+    if (page == 0 && wParam == VK_PRIOR) button = L"waimai_order_list_last";
+    if (page == 0 && wParam == VK_NEXT) button = L"waimai_order_list_next";
+    if (page == 1 && wParam == VK_ESCAPE) button = L"waimai_order_info_page_return";
+    if (m_daySummary->IsShown() && wParam == VK_ESCAPE) button = L"day_summary_return";
+    if (page == 1 && wParam == 'P') button = L"waimai_order_info_page_print";
+    if (page == 1 && wParam == 'C') button = L"waimai_order_info_page_confirme";
+    CControlUI* control = button ? m_pm.FindControl(button) : nullptr;
+    // A disabled paging button means there is no page that way.
+    if (!control || !control->IsEnabled() || !control->IsVisible()) {
+        bHandled = false;
+        return 0;
+    }
+    m_pm.SendNotify(control, L"click");
+    return 0;
+}
+
+LRESULT CMainWnd::OnSearchBoxKey(WPARAM key, bool& bHandled) {
+    if (key == VK_ESCAPE) {
+        ++m_view;
+        m_searchBox->Clear(true);
+        m_pm.SetFocus(nullptr);
+        return 0;
+    }
+    // Down or Enter hands the keyboard to the rows found: Enter, P and C then work on them.
+    OrderListUI* list = OrderList();
+    if ((key == VK_DOWN || key == VK_RETURN) && list && list->IsVisible() && list->GetCount() > 0) {
+        m_pm.SetFocus(nullptr);
+        list->Select(0);
+        return 0;
+    }
+    // Digits and letters are the search's, not the list keys.
+    bHandled = false;
+    return 0;
+}
+
+bool CMainWnd::OnListKey(WPARAM key) {
+    OrderListUI* list = OrderList();
+    if (!list || !list->IsVisible() || list->GetCount() == 0) return false;
+    if (key == VK_UP || key == VK_DOWN) {
+        const int selected = list->GetSelected();
+        list->Select(selected < 0 ? 0 : selected + (key == VK_UP ? -1 : 1));
+        return true;
+    }
+    const wchar_t* button = nullptr;
+    if (key == VK_RETURN) button = L"waimai_order_list_info";
+    if (key == 'P') button = L"waimai_order_list_print";
+    if (key == 'C') button = L"waimai_order_list_confirme";
+    if (!button || list->GetSelected() < 0) return false;
+    auto* row = dynamic_cast<CContainerUI*>(list->GetItemAt(list->GetSelected()));
+    CControlUI* control = row ? row->FindSubControl(button) : nullptr;
+    if (control && control->IsVisible() && control->IsEnabled()) m_pm.SendNotify(control, L"click");
+    return true;
+}
+
+bool CMainWnd::AskQuit() {
+    std::size_t waiting = 0;
+    if (m_pMessagePush) {
+        for (const PrintTargetStatus& printer : m_pMessagePush->GetPrinterStatus()) waiting += printer.waiting;
+    }
+    // The journal resumes them at the next start, but only within the give-up time.
+    if (waiting > 0 &&
+        !AskConfirm(m_hWnd, L"退出程序",
+                    L"还有 " + std::to_wstring(waiting) + L" 张未打印，确定退出？\n它们会在下次启动时接着打印（限 30 分钟内启动）。")) {
+        LOG_INFO("quit cancelled, tickets waiting:" << waiting);
+        return false;
+    }
+    Quit();
+    return true;
+}
+
+void CMainWnd::Quit() { ::PostQuitMessage(0); }
+
+void CMainWnd::Logout() {
+    SetParam("setting_is_auto_login", "0", true);
+    auto* login = new CLoginWnd();
+    if (!login->Create(nullptr, L"Quorvin收银软件登录", UI_WNDSTYLE_DIALOG, 0, 0, 0, 0, 0)) {
+        // With neither window left nothing could end the program.
+        LOG_INFO("the login window can't be created; the program ends");
+        delete login;
+        Quit();
+        return;
+    }
+    login->SetIcon(kIconResource);
+    login->CenterWindow();
+    ::ShowWindow(*login, SW_SHOWNORMAL);
+    Close(1);
+}
+
+void CMainWnd::Notify(TNotifyUI& msg) {
+    if (msg.sType == L"windowinit") {
+        LOG_INFO("main window shown");
+        // The keys belong to the list until the cashier asks for the search box.
+        m_pm.SetFocus(nullptr);
+        return;
+    }
+    if (!msg.pSender) return;
+    if (msg.sType == L"click") {
+        OnClick(msg);
+    } else if (msg.sType == L"selectchanged") {
+        OnSelectChanged(msg);
+    } else if (msg.sType == L"itemselect") {
+        OnItemSelect(msg);
+    } else if (msg.sType == L"textchanged" && msg.pSender->GetName() == L"waimai_order_search" && m_searchBox) {
+        m_offline->Leave(false);
+        m_searchBox->OnTextChanged();
+    }
+    ShowBusy();
+}
+
+void CMainWnd::OnClick(TNotifyUI& msg) {
+    CControlUI* sender = msg.pSender;
+    if (sender == m_pCloseBtn) {
+        if (GetParam("setting_is_close_min") == "1") {
+            MinimizeToTray();
+        } else {
+            AskQuit();
+        }
+        return;
+    }
+    if (sender == m_pMinBtn) {
+        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        return;
+    }
+    if (sender == m_pMaxBtn) {
+        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        return;
+    }
+    if (sender == m_pRestoreBtn) {
+        SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        return;
+    }
+    if (IsSlip(sender)) {
+        LOG_INFO("click on " << CDovatrekString::UnicodeToUtf8(sender->GetName())
+                             << " right after the page changed under it: ignored");
+        return;
+    }
+    const std::wstring name = sender->GetName();
+    if (name == L"quitbtn") {
+        AskQuit();
+        return;
+    }
+    if (name == L"main_status_recall") {
+        RecallDroppedCards();
+        return;
+    }
+    if (name == L"setting_day_summary") {
+        auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
+        ++m_view;
+        m_daySummary->Open(tab ? tab->GetCurSel() : 0);
+        return;
+    }
+    if (name == L"day_summary_return") {
+        SelectSwitchPage(m_daySummary->Back());
+        return;
+    }
+    if (m_daySummary->OnClick(name)) return;
+    if (name == L"waimai_order_list_local") {
+        ++m_view;
+        m_offline->Show();
+        return;
+    }
+    if (m_offline->Active() && (name == L"waimai_order_list_last" || name == L"waimai_order_list_next")) {
+        ++m_view;
+        if (name == L"waimai_order_list_last") {
+            m_offline->LastPage();
+        } else {
+            m_offline->NextPage();
+        }
+        return;
+    }
+    if (name == L"waimai_order_search_clear") {
+        ++m_view;
+        if (m_searchBox) m_searchBox->Clear(true);
+        return;
+    }
+    if (name.rfind(L"print_history_", 0) == 0) return OnPrintHistoryClick(msg);
+    if (name == L"waimai_order_list_print" || name == L"waimai_order_list_confirme" ||
+        name == L"waimai_order_list_success" || name == L"waimai_order_list_fail" ||
+        name == L"waimai_order_list_agree" || name == L"waimai_order_list_disagree" ||
+        name == L"waimai_order_list_info") {
+        OnOrderListAction(msg);
+    } else if (name == L"waimai_order_list_last" || name == L"waimai_order_list_next" ||
+               name == L"waimai_order_list_refresh" || name == L"waimai_order_list_retry" ||
+               name == L"waimai_order_list_stale_retry") {
+        ++m_view;
+        OrderListUI* list = OrderList();
+        if (!list) return;
+        if (name == L"waimai_order_list_last") {
+            list->LastPage();
+        } else if (name == L"waimai_order_list_next") {
+            list->NextPage();
+        } else {
+            list->Refresh();
+        }
+    } else if (name == L"main_notice_close") {
+        HideNotice();
+    } else if (OnCounterClick(name, msg.pSender)) {
+    } else if (name == L"waimai_order_info_page_return") {
+        SelectSwitchPage(0);
+        if (OrderListUI* list = OrderList()) list->Refresh();
+    } else if (name == L"waimai_order_info_page_print") {
+        if (CWaimaiOrderInfoUI* page = OrderInfoPage()) {
+            const CWaimaiOrder& order = page->GetOrder();
+            PrintOrder(order.id, order.order_no, order.restaurant_number, sender);
+        }
+    } else if (name == L"waimai_order_info_page_preview") {
+        if (CWaimaiOrderInfoUI* page = OrderInfoPage()) ShowReceiptPreview(m_hWnd, page->GetOrder());
+    } else if (name == L"waimai_order_info_page_confirme" || name == L"waimai_order_info_page_success" ||
+               name == L"waimai_order_info_page_fail" || name == L"waimai_order_info_page_agree" ||
+               name == L"waimai_order_info_page_disagree") {
+        OnOrderInfoAction(name);
+    } else if (name == L"setting_logout") {
+        if (AskConfirm(m_hWnd, L"退出登录", L"确定退出登录？退出后将不再接收新订单。")) Logout();
+    } else if (name.rfind(L"setting_", 0) == 0) {
+        OnSettingClick(msg);
+    }
+}
+
+void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
+    const std::wstring name = msg.pSender->GetName();
+    static const wchar_t* const kLists[] = {L"waimai_open_switch",    L"waimai_confirmed_switch",
+                                            L"waimai_delivery_switch", L"waimai_success_switch",
+                                            L"waimai_fail_switch",     L"waimai_cancel_switch",
+                                            L"waimai_refund_switch"};
+    static const wchar_t* const kSettingPages[] = {L"setting_waimai_order_switch", L"setting_printer_switch",
+                                                   L"setting_chufang_printer_switch", L"setting_system_switch",
+                                                   L"setting_system_update"};
+    if (name == L"main_waimai") {
+        SelectSwitchPage(0);
+        return;
+    }
+    if (name == L"main_setting") {
+        SelectSwitchPage(2);
+        if (auto* tab = m_pm.FindControl<CTabLayoutUI>(L"setting_switch")) OnSettingPageShown(tab->GetCurSel());
+        return;
+    }
+    if (name == L"main_contact") {
+        SelectSwitchPage(3);
+        return;
+    }
+    if (name == L"main_history") {
+        SelectSwitchPage(4);
+        m_historyRows = kHistoryRows;
+        RefreshPrintHistory(true);
+        return;
+    }
+    for (int i = 0; i < 7; ++i) {
+        if (name != kLists[i]) continue;
+        ++m_view;
+        if (m_searchBox) m_searchBox->Clear(false);
+        m_offline->Leave(false);
+        if (OrderListUI* list = OrderList()) {
+            list->SetPage(1);
+            list->SetType(i + 1);
+            list->Refresh();
+        }
+        return;
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (name != kSettingPages[i]) continue;
+        auto* tab = m_pm.FindControl<CTabLayoutUI>(L"setting_switch");
+        if (tab) tab->SelectItem(i);
+        OnSettingPageShown(i);
+        return;
+    }
+}
+
+void CMainWnd::SelectSwitchPage(int page) {
+    auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
+    if (tab && tab->GetCurSel() != page) {
+        ++m_view;
+        tab->SelectItem(page);
+        // A field on the page left behind would keep the keys meant for this one.
+        CControlUI* focus = m_pm.GetFocus();
+        if (focus && !focus->IsVisible()) m_pm.SetFocus(nullptr);
+    }
+}
+
+OrderListUI* CMainWnd::OrderList() const { return m_pm.FindControl<OrderListUI>(L"orderlist"); }
+
+CWaimaiOrderInfoUI* CMainWnd::OrderInfoPage() const {
+    return m_pm.FindControl<CWaimaiOrderInfoUI>(L"waimaiorder_info_page");
+}

@@ -1,0 +1,336 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "attention/alertschedule.h"
+#include "attention/listwatch.h"
+#include "attention/printerfaultwatch.h"
+#include "attention/trayattention.h"
+#include "counter/counterboard.h"
+#include "ui/windows/countertexts.h"
+#include "api/cwaimaiorder.h"
+#include "platform/ui/uilib.h"
+#include "ui/windows/handprint.h"
+
+class AlertSound;
+class CMessagePush;
+struct MessagePushOptions;
+class CNewOrderNoticeWnd;
+class NewOrderInbox;
+class CWaimaiOrderInfoUI;
+class CWaimaiOrderItemUI;
+class OrderListUI;
+class OrderSearchBox;
+class DaySummaryPage;
+class OfflineOrders;
+
+namespace qv::os {
+class DesktopNotifier;
+class SoundPlayer;
+class TrayIcon;
+}
+
+// Commands of the tray menu: "退出" and "显示主窗口".
+constexpr UINT IDM_TRAY_EXIT = 10002;
+constexpr UINT IDM_TRAY_SHOW = 10003;
+// Posted by the dispatcher's workers when orders wait in the new-order inbox.
+constexpr UINT WM_NEW_ORDER = WM_USER + 0x152;
+// Posted by the alert's player after each ring; wParam 1 when it played.
+constexpr UINT WM_ALERT_PLAYED = WM_USER + 0x154;
+
+// The cashier's workspace after sign-in, built from "main.xml" and shown
+// maximised: caption buttons, the takeout, settings and contact tabs, the
+// order list and detail pages, and the tray. It runs the dispatcher of this
+// sign-in from InitWindow until it is destroyed.
+class CMainWnd : public CWindowWnd, public INotifyUI {
+public:
+    CMainWnd();
+    ~CMainWnd() override;
+
+    // How long after a layout change a click on an order's button does
+    // nothing (500 ms); tests that click as fast as a program can shorten it.
+    static void SetSlipWindow(std::chrono::milliseconds window);
+    // The sound device the alert plays on; null: the desktop's (tests record
+    // or fail plays with their own).
+    static void SetAlertDevice(std::shared_ptr<qv::os::SoundPlayer> device);
+    // How often the refund and cancelled lists are looked at (30 s); zero
+    // looks never (tests that count requests or cards).
+    static void SetListWatchInterval(std::chrono::milliseconds interval);
+
+    void Notify(TNotifyUI& msg) override;
+    void InitWindow();
+    // Fills the settings page from the settings store; the kitchen printer
+    // rows follow once the category fetch is answered.
+    void InitSettingStatus();
+
+protected:
+    const wchar_t* GetWindowClassName() const override;
+    UINT GetClassStyle() const override;
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnFinalMessage(HWND hWnd) override;
+
+    LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnNcActivate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnNcCalcSize(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnNcPaint(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    LRESULT OnTrayIcon(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    // Keys of the order pages: 1 to 7 choose a list, Page Up / Page Down page
+    // through it, the row keys below, Escape goes back from the detail page.
+    // Other keys go on to the focused control.
+    LRESULT OnKeyDown(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    // Up / Down choose a row, Enter opens it, P prints it, C confirms it.
+    bool OnListKey(WPARAM key);
+    // Keys while the search box has the keyboard: Escape ends the search,
+    // Down or Enter goes to the rows found, the rest are typed.
+    LRESULT OnSearchBoxKey(WPARAM key, bool& bHandled);
+
+    void OnClick(TNotifyUI& msg);
+    void OnSelectChanged(TNotifyUI& msg);
+    // "itemselect" of the settings page's combo boxes.
+    void OnItemSelect(TNotifyUI& msg);
+    void ShowChufangPrinterRows();
+    // Fetches the goods categories unless a fetch is under way, then names
+    // them in the printer rows; the printers themselves stay as stored.
+    void FetchChufangCategories();
+    void RefreshChufangCategoryNames();
+    // A settings sub-page (index in "setting_switch") came into view.
+    void OnSettingPageShown(int page);
+    // Every click on a control named "setting_..." except "setting_logout".
+    void OnSettingClick(TNotifyUI& msg);
+    // The receipt printer's kind, address and queue (cmainwnd_setting_shouyin.cpp).
+    void InitShouyinPrinterSetting();
+    void ShowShouyinKind(int kind);
+    // False when the sender is none of the receipt printer's controls.
+    bool OnShouyinPrinterClick(const std::wstring& name);
+    // The support line shown on the contact page (cmainwnd_setting_support.cpp).
+    void InitSupportPhoneSetting();
+    bool OnSupportPhoneClick(const std::wstring& name);
+    bool OnShouyinPrinterSelect(CComboUI* combo);
+    // Asks the print system for its queues off the UI thread, then fills the box.
+    void RefreshPrintQueues();
+    void FillPrintQueues(const std::vector<std::string>& queues, const std::string& error);
+    // WM_TESTPRINT_DONE: a settings page test page ended (wParam: its ticket).
+    void OnTestPrintDone(unsigned ticket);
+    // WM_NEW_ORDER (cmainwnd_neworder.cpp): takes the waiting orders into the
+    // pop-up and refreshes the new-order list where the cashier sees page 1.
+    void OnNewOrders();
+    // The dispatcher's options: new orders go to the inbox and wake this window.
+    void WatchNewOrders(MessagePushOptions& options);
+    // A card whose details the print path did not fetch: fetched here.
+    void FetchNewOrderCard(const std::string& id, const std::string& order_no, unsigned arrival);
+    void AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival);
+    // The pop-up, opened when it is not shown; null when it cannot be created.
+    CNewOrderNoticeWnd* NoticeWindow();
+    // A button of an event card (a printer's, a refund's, a cancellation's).
+    void OnNoticeEvent(const std::string& key, const std::string& action);
+    // The desktop's notifications (cmainwnd_desktopnotes.cpp); `waiting`:
+    // nobody is accepting the order yet.
+    void StartDesktopNotes();
+    void NoteNewOrder(const CWaimaiOrder& order, bool waiting);
+    void NoteOrderAccepted(const std::string& id);
+    void NotePrinter(const std::string& target, const std::wstring& text, bool recovered);
+    void OnDesktopNoteAction(const std::string& key, const std::string& action);
+    // The refund and cancelled lists' watch (cmainwnd_watch.cpp); false when
+    // the key is none of its cards'.
+    void StartListWatch();
+    void WatchLists();
+    void KeepWatchedRow(const WatchedRow& row);
+    // Orders waiting on the new-order list ring and count; ones gone from it were handled elsewhere.
+    void OnNewListLooked(const std::vector<WatchedRow>& rows, int count);
+    void OnRefundRequest(const WatchedRow& row);
+    void OnRefundAnswered(const std::string& id);
+    void OnOrderCancelled(const WatchedRow& row, bool first_look);
+    bool OnWatchedEvent(const std::string& key, const std::string& action);
+    // Printers that cannot print with tickets waiting (cmainwnd_printerfaults.cpp),
+    // looked at on each status tick.
+    void WatchPrinterFaults();
+    void OpenOrderFromNotice(const std::string& id, const std::string& order_no);
+    void CloseNewOrderNotice();
+    // The rows and the pager give up the column where the pop-up stands, and
+    // the out-of-date mark starts after its badge.
+    void MakeRoomForNotice();
+    // Raises the pop-up above the workspace, on activation and on each
+    // status tick (a click into the workspace may have lifted it over).
+    void KeepNoticeInFront();
+    // The cards' state lines (cmainwnd_noticecards.cpp), on each status tick.
+    void RefreshNoticeCards();
+    // The dispatcher's automatic confirmation of a new order ended.
+    void OnConfirmationEnded(const std::string& id, bool accepted);
+    // "接单" on a card (cmainwnd_noticeaccept.cpp): the list's 确认, sent from the card.
+    void AcceptFromNotice(const CWaimaiOrder& order);
+    // The alert (cmainwnd_alert.cpp): the player the dispatcher rings with,
+    // the rings again for orders nobody accepted, and a sound that fails.
+    std::shared_ptr<qv::os::SoundPlayer> MakeAlertSound();
+    void RingForWaitingOrders();
+    void OnAlertPlayed(bool ok);
+    // A person acted on the order: it rings no more.
+    void AlertHandled(const std::string& id);
+    // "提醒音量", "未接单重复提醒" and "试听" (cmainwnd_setting_alert.cpp).
+    void InitAlertSetting();
+    bool OnAlertSettingSelect(CComboUI* combo);
+    void TryAlertSound();
+    // Dropped cards wait behind "main_status_recall" until recalled.
+    void KeepDroppedCard(const CWaimaiOrder& order, unsigned arrival);
+    void RecallDroppedCards();
+    void ShowRecall();
+
+    // Status strip and print history page (cmainwnd_status.cpp).
+    void StartStatusTimer();
+    void RefreshStatusStrip();
+    // Fills the history list when the journal changed, or always on `force`.
+    void RefreshPrintHistory(bool force);
+    void OnPrintHistoryClick(TNotifyUI& msg);
+
+    // The contact and version pages (cmainwnd_support.cpp).
+    void ShowSupportPages();
+    void CopyDiagnostics();
+    // The shop's other counters (cmainwnd_counters.cpp): announced from
+    // sign-in to the window's end, looked at on each status tick.
+    void StartCounters();
+    void StopCounters();
+    void RefreshCounters();
+    void ShowCounterClashes(const std::vector<CounterClash>& clashes);
+    void ShowCounterList(const std::vector<OtherCounter>& counters);
+    void AskCounterTakeOver(const CounterTakeOver& take_over);
+    // False when the sender is none of the counter notices' buttons.
+    bool OnCounterClick(const std::wstring& name, CControlUI* sender);
+    void SwitchOffForCounter(CounterRole role, const CounterNotice& notice);
+    void MinimizeToTray();
+    // The icon's count, attention look and tip (cmainwnd_tray.cpp): the push
+    // link, the tickets waiting, and what waits for a person.
+    TrayLook TrayLookNow();
+    // Shows the icon as TrayLookNow says; false without a notification area.
+    bool ShowTrayIcon();
+    void ShowFromTray();
+    // The cashier's ways out: with tickets still waiting for a printer it
+    // asks once first. False when the cashier chose to stay.
+    bool AskQuit();
+    void Quit();
+    void Logout();
+
+private:
+    // Row actions; the row is the clicked button's parent's parent.
+    void OnOrderListAction(TNotifyUI& msg);
+    void OpenOrderInfo(const std::string& id, const std::string& order_no);
+    // The print buttons (cmainwnd_print.cpp): the cashier chooses the
+    // printers in a menu at `button`; what is already on paper there is
+    // printed again marked as the cashier's reprint.
+    void PrintOrder(const std::string& id, const std::string& order_no, const std::string& restaurant_number,
+                    CControlUI* button);
+    HandPrintChoice AskPrintChoice(CControlUI* button);
+    void SendHandPrint(CWaimaiOrder order, HandPrintChoice choice);
+    // Detail page actions; the order is fetched again after a success.
+    void OnOrderInfoAction(const std::wstring& name);
+    // The notice bar under the tabs (cmainwnd_notice.cpp): a failure stays
+    // until dismissed or superseded, a success goes after a few seconds.
+    // A success goes by itself after a moment, unless `bStay`.
+    void ShowNotice(const std::wstring& text, bool bSuccess = false, bool bStay = false);
+    // What the start repaired in the database, until the cashier closes it.
+    void ShowDatabaseRepairNotice();
+    void HideNotice();
+    // Fetches the order list the cashier sees again after `delay_ms`, once
+    // the server has taken in what just happened; a later call moves it.
+    void ScheduleListRefresh(UINT delay_ms);
+    void OnListRefreshTimer();
+    // A click on an order's button right after the buttons under the
+    // pointer moved (rows removed, buttons swapped) is taken as a slip.
+    bool IsSlip(CControlUI* sender) const;
+    // The counts on the new-order and refund tabs (cmainwnd_tabcounts.cpp):
+    // fetched on a worker, or taken from a list answer as it is shown.
+    void RefreshTabCounts();
+    void ShowTabCount(int type, int count);
+    void SelectSwitchPage(int page);
+    void SwapCaptionButtons(bool bZoomed);
+    // Runs a request on a worker (cmainwnd_requests.cpp); what it hands back
+    // is applied on this window's thread.
+    void StartRequest(std::function<std::function<void()>()> request);
+    // "main_busy" shows while any request of this window is unanswered.
+    void ShowBusy();
+
+    OrderListUI* OrderList() const;
+    CWaimaiOrderInfoUI* OrderInfoPage() const;
+
+    CPaintManagerUI m_pm;
+    CButtonUI* m_pCloseBtn = nullptr;
+    CButtonUI* m_pMaxBtn = nullptr;
+    CButtonUI* m_pRestoreBtn = nullptr;
+    CButtonUI* m_pMinBtn = nullptr;
+    // The notification-area icon while the window is hidden in the tray.
+    std::unique_ptr<qv::os::TrayIcon> m_nid;
+    CMessagePush* m_pMessagePush = nullptr;
+    // Shared with the dispatcher's workers, which outlive this window.
+    std::shared_ptr<NewOrderInbox> m_newOrders;
+    CNewOrderNoticeWnd* m_pNotice = nullptr;
+    // The cards dropped last, oldest first, with their arrival.
+    std::vector<std::pair<CWaimaiOrder, unsigned>> m_droppedCards;
+    // Orders whose automatic confirmation the dispatcher gave up, newest last.
+    std::deque<std::string> m_confirmGivenUp;
+    // Orders whose automatic confirmation the vendor took, newest last: a card
+    // added after the news (its details still on their way then) learns it too.
+    std::deque<std::string> m_confirmAccepted;
+    // When orders nobody accepted ring again.
+    AlertSchedule m_alerts;
+    std::shared_ptr<AlertSound> m_alertSound;
+    std::unique_ptr<qv::os::DesktopNotifier> m_notes;
+    // The orders notified last, for the notes' actions, oldest first.
+    std::map<std::string, CWaimaiOrder> m_notedOrders;
+    std::deque<std::string> m_notedOrderIds;
+    PrinterFaultWatch m_printerFaults;
+    ListWatch m_listWatch;
+    // A look at the lists is under way; the lists were looked at once; the
+    // push link's change time then.
+    bool m_watching = false;
+    bool m_watchedOnce = false;
+    std::int64_t m_watchedLinkSince = 0;
+    // The rows of the refund and cancellation cards, for their buttons, oldest first.
+    std::map<std::string, WatchedRow> m_watchedRows;
+    std::deque<std::string> m_watchedRowIds;
+    // Printers' cards the cashier closed, until their fault is over, and
+    // those on the pop-up now.
+    std::set<std::string> m_printerCardsClosed;
+    std::set<std::string> m_printerCardsShown;
+    // Refund requests waiting for the shop at the watch's last look; -1 before it.
+    int m_refundsWaiting = -1;
+    // Why the alert cannot be played; empty while it plays.
+    std::wstring m_soundFailure;
+    // Orders whose card's "接单" is still unanswered.
+    std::set<std::string> m_accepting;
+    // Counts the cashier's moves (another list, page or tab): an answer
+    // asked for before the last move is dropped.
+    unsigned m_view = 0;
+    // A goods category fetch of the settings page is under way.
+    bool m_fetchingCategories = false;
+    // The last failures the notice bar showed, with their time, for support.
+    std::deque<std::wstring> m_recentErrors;
+    // The counter notices shown, and those closed with × while their clash lasts.
+    std::vector<CounterNotice> m_counterNotices;
+    std::set<std::wstring> m_counterDismissed;
+    std::wstring m_counterListShown;
+    bool m_bAskingTakeOver = false;
+    // The first hide to the tray says the program still runs there.
+    bool m_bTrayTold = false;
+    // The journal's change count the history list shows, and how many of
+    // the newest entries it shows ("print_history_more" adds a page).
+    static constexpr std::size_t kHistoryRows = 50;
+    std::uint64_t m_historyChanges = 0;
+    std::size_t m_historyRows = kHistoryRows;
+    std::unique_ptr<OrderSearchBox> m_searchBox;
+    HandPrintRepeatGuard m_handPrints;
+    std::unique_ptr<DaySummaryPage> m_daySummary;
+    std::unique_ptr<OfflineOrders> m_offline;
+};

@@ -1,0 +1,60 @@
+// The new-order alert: an order nobody has accepted rings again until a
+// person acts on it, and a sound that cannot be played is said on screen
+// while the display's bell stands in for it.
+#include "attention/alertsettings.h"
+#include "attention/alertsound.h"
+#include "base/loginit.h"
+#include "push/cmessagepush.h"
+#include "base/params.h"
+#include "platform/os/bell_qt.h"
+#include "ui/windows/cmainwnd.h"
+#include "ui/windows/cnewordernoticewnd.h"
+
+namespace {
+
+std::shared_ptr<qv::os::SoundPlayer>& AlertDevice() {
+    static std::shared_ptr<qv::os::SoundPlayer> device;
+    return device;
+}
+
+}  // namespace
+
+void CMainWnd::SetAlertDevice(std::shared_ptr<qv::os::SoundPlayer> device) { AlertDevice() = std::move(device); }
+
+std::shared_ptr<qv::os::SoundPlayer> CMainWnd::MakeAlertSound() {
+    HWND hWnd = m_hWnd;
+    m_alertSound = std::make_shared<AlertSound>(AlertDevice() ? AlertDevice() : qv::os::DesktopSoundPlayer(),
+                                                [] { return AlertVolume(); },
+                                                [hWnd](bool ok) { ::PostMessage(hWnd, WM_ALERT_PLAYED, ok ? 1 : 0, 0); });
+    return m_alertSound;
+}
+
+void CMainWnd::RingForWaitingOrders() {
+    if (!m_pMessagePush || !m_alerts.TakeRing(AlertSchedule::Clock::now(), AlertRepeat())) return;
+    if (GetParam("setting_is_new_waimai_voice") != "1") return;
+    LOG_INFO("new order alert again: " << m_alerts.Waiting(AlertSchedule::Clock::now()).size()
+                                       << " order(s) wait to be accepted");
+    m_pMessagePush->AddVoiceTask(std::string());
+}
+
+void CMainWnd::AlertHandled(const std::string& id) {
+    m_alerts.Handled(id);
+    // Answered in the list or on its page: its refund card has nothing left to ask.
+    if (m_pNotice) m_pNotice->RemoveEvent("refund:" + id);
+}
+
+void CMainWnd::OnAlertPlayed(bool ok) {
+    if (!ok) qv::os::RingDisplayBell();
+    const std::wstring failure = ok || !m_alertSound ? std::wstring() : m_alertSound->LastFailure();
+    if (failure == m_soundFailure) return;
+    m_soundFailure = failure;
+    if (!failure.empty()) LOG_INFO("the new order sound can't be played; the display's bell rings instead");
+    if (auto* cell = m_pm.FindControl<CLabelUI>(L"main_status_sound")) {
+        const std::wstring text = L"提示音不可用：" + failure;
+        cell->SetText(text);
+        // Wide enough for its words: the spacer after it takes the rest.
+        cell->SetFixedWidth(static_cast<int>(text.size()) * 12 + 4);
+        cell->SetVisible(!failure.empty());
+    }
+    if (m_pNotice) m_pNotice->SetSoundFailed(!failure.empty());
+}

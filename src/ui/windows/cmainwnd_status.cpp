@@ -1,0 +1,189 @@
+#include <algorithm>
+
+#include "ui/controls/printhistoryui.h"
+#include "helper/cdovatrekstring.h"
+#include "push/cmessagepush.h"
+#include "platform/ui/uitimer.h"
+#include "ui/windows/cconfirmdlg.h"
+#include "ui/windows/cmainwnd.h"
+#include "ui/windows/cmainwnd_timers.h"
+#include "ui/windows/cnewordernoticewnd.h"
+
+namespace {
+
+// The strip reads the dispatcher's snapshot on the UI thread; workers never
+// touch the window.
+constexpr UINT kStatusIntervalMs = 1000;
+constexpr int kHistoryPage = 4;
+
+constexpr DWORD kTextColor = 0xFF606266;
+constexpr DWORD kAlertColor = 0xFFE5484D;
+
+// Roughly what the strip's small font needs, so a cell neither clips nor
+// leaves a gap.
+int TextWidth(const std::wstring& text) {
+    int width = 4;
+    for (wchar_t c : text) width += c >= 0x2E80 ? 12 : 7;
+    return width;
+}
+
+void SetStripCell(CLabelUI* cell, const std::wstring& text, bool alert) {
+    cell->SetText(text);
+    cell->SetTextColor(alert ? kAlertColor : kTextColor);
+    cell->SetFixedWidth(TextWidth(text));
+}
+
+struct StripCell {
+    std::wstring text;
+    std::wstring tip;
+    bool alert = false;
+    int width = 0;
+};
+
+constexpr int kOneLine = 30;
+constexpr int kTwoLines = 56;
+// The push link's cell, the recall button (kept free whether shown or not),
+// the insets and the gaps between them.
+constexpr int kFirstLineTaken = 16 + 210 + 20 + 20 + 190 + 16;
+// What a state's words may grow by before one line is too short again.
+constexpr int kHysteresis = 120;
+// The second line's insets.
+constexpr int kSecondLineTaken = 16 + 16;
+// The tightest form of PrinterStripText.
+constexpr int kTightest = 2;
+
+// The end of the cells from `from` on that fit in `room` side by side (one at least).
+std::size_t CellsThatFit(const std::vector<StripCell>& strip, std::size_t from, int room, int padding) {
+    std::size_t end = from;
+    for (int used = 0; end < strip.size(); ++end) {
+        used += strip[end].width + (end > from ? padding : 0);
+        if (used > room && end > from) break;
+    }
+    return end;
+}
+
+// Cells [from, to) of the strip, as wide as their texts: left to share a
+// line with the spacer before the recall button, a narrow screen would clip them.
+void FillStripLine(CContainerUI* line, const std::vector<StripCell>& strip, std::size_t from, std::size_t to) {
+    const int count = static_cast<int>(to - from);
+    while (line->GetCount() > count) line->RemoveAt(line->GetCount() - 1);
+    while (line->GetCount() < count) {
+        auto* cell = new CLabelUI;
+        cell->SetName(L"main_status_printer");
+        cell->SetFont(4);
+        cell->SetFixedHeight(line->GetName() == L"main_status_more" ? 22 : 30);
+        line->Add(cell);
+    }
+    int width = line->GetChildPadding() * std::max(0, count - 1);
+    for (int i = 0; i < count; ++i) {
+        auto* cell = static_cast<CLabelUI*>(line->GetItemAt(i));
+        SetStripCell(cell, strip[from + i].text, strip[from + i].alert);
+        cell->SetToolTip(strip[from + i].tip);
+        width += cell->GetFixedWidth();
+    }
+    if (line->GetName() == L"main_status_printers") line->SetFixedWidth(width);
+}
+
+}  // namespace
+
+void CMainWnd::StartStatusTimer() {
+    RefreshStatusStrip();
+    ::SetTimer(m_hWnd, kStatusTimer, kStatusIntervalMs);
+}
+
+void CMainWnd::RefreshStatusStrip() {
+    if (!m_pMessagePush) return;
+    RefreshNoticeCards();
+    if (auto* push = m_pm.FindControl<CLabelUI>(L"main_status_push")) {
+        const PushLinkStatus link = m_pMessagePush->GetPushLinkStatus();
+        const std::wstring text = link.connected ? L"消息推送：已连接"
+                                                 : L"消息推送：重连中（自 " + ClockText(link.since_ms) + L"）";
+        SetStripCell(push, text, !link.connected);
+    }
+    auto* cells = m_pm.FindControl<CContainerUI>(L"main_status_printers");
+    auto* more = m_pm.FindControl<CContainerUI>(L"main_status_more");
+    CControlUI* box = m_pm.FindControl(L"main_status_box");
+    if (!cells || !more || !box) return;
+    std::vector<PrintTargetStatus> printers = m_pMessagePush->GetPrinterStatus();
+    // The receipt printer leads, then the kitchen printers.
+    std::stable_partition(printers.begin(), printers.end(),
+                          [](const PrintTargetStatus& printer) { return printer.target == "shouyin"; });
+    // Without its journal the client cannot resume or de-duplicate across
+    // restarts: the cashier is told, last in the strip.
+    const bool journal_down = !m_pMessagePush->PrintJournalUsable();
+    // The printers go on the first line while they fit there, the rest on a
+    // second; where even two lines are short the cells say less (the rest
+    // is in their tooltips). The second line, once there, stays until all fit
+    // on one with room to spare, so that it does not come and go as a
+    // state's words grow and shrink.
+    RECT client{};
+    ::GetClientRect(m_hWnd, &client);
+    const int width = client.right - client.left;
+    const bool two = box->GetFixedHeight() == kTwoLines;
+    const int padding = cells->GetChildPadding();
+    std::vector<StripCell> strip;
+    std::size_t first = 0;
+    for (int detail = 0; detail <= kTightest; ++detail) {
+        strip.clear();
+        for (const PrintTargetStatus& printer : printers) {
+            const std::wstring text = PrinterStripText(printer, detail);
+            strip.push_back(StripCell{text, PrinterToolTip(printer), PrinterAlert(printer), TextWidth(text)});
+        }
+        if (journal_down) {
+            const std::wstring text = L"打印记录不可用";
+            strip.push_back(StripCell{text, L"", true, TextWidth(text)});
+        }
+        first = CellsThatFit(strip, 0, width - kFirstLineTaken - (two ? kHysteresis : 0), padding);
+        if (first == strip.size() || CellsThatFit(strip, first, width - kSecondLineTaken, padding) == strip.size()) {
+            break;
+        }
+    }
+    FillStripLine(cells, strip, 0, first);
+    FillStripLine(more, strip, first, strip.size());
+    more->SetVisible(first < strip.size());
+    box->SetFixedHeight(first < strip.size() ? kTwoLines : kOneLine);
+    if (m_pNotice) m_pNotice->SetStripHeight(box->GetFixedHeight() + 1);
+    auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
+    if (tab && tab->GetCurSel() == kHistoryPage) RefreshPrintHistory(false);
+}
+
+void CMainWnd::RefreshPrintHistory(bool force) {
+    if (!m_pMessagePush) return;
+    // Read before the journal, so that a write racing with the read is seen
+    // at the next tick.
+    const std::uint64_t changes = m_pMessagePush->GetPrintJournalChanges();
+    if (!force && changes == m_historyChanges) return;
+    m_historyChanges = changes;
+    // One more than the page holds tells whether there are more.
+    std::vector<JournalEntry> entries = m_pMessagePush->GetPrintHistory(m_historyRows + 1);
+    const bool more = entries.size() > m_historyRows;
+    if (more) entries.pop_back();
+    FillPrintHistory(m_pm, m_pm.FindControl<CContainerUI>(L"print_history_list"), entries,
+                     m_pMessagePush->GetPrinterStatus());
+    if (CControlUI* empty = m_pm.FindControl(L"print_history_empty")) empty->SetVisible(entries.empty());
+    if (CControlUI* bar = m_pm.FindControl(L"print_history_more_bar")) bar->SetVisible(more);
+}
+
+void CMainWnd::OnPrintHistoryClick(TNotifyUI& msg) {
+    if (!m_pMessagePush) return;
+    const std::wstring name = msg.pSender->GetName();
+    if (name == L"print_history_refresh") {
+        RefreshPrintHistory(true);
+        return;
+    }
+    if (name == L"print_history_more") {
+        m_historyRows += kHistoryRows;
+        RefreshPrintHistory(true);
+        return;
+    }
+    const std::int64_t id = JournalIdOfButton(msg.pSender);
+    if (id == 0) return;
+    if (name == L"print_history_abandon" &&
+        !AskConfirm(m_hWnd, L"放弃打印", L"确定放弃这张小票？放弃后不会再自动打印。")) {
+        return;
+    }
+    const bool done = name == L"print_history_retry" ? m_pMessagePush->RetryJournalEntry(id)
+                                                     : m_pMessagePush->AbandonJournalEntry(id);
+    if (!done) ShowNotice(L"这条打印记录已无法操作，已刷新列表");
+    RefreshPrintHistory(true);
+}

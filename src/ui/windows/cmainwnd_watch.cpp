@@ -1,0 +1,263 @@
+// The refund and cancelled lists, looked at every 30 s in the background
+// lane (first page only, behind every click): a new refund request and a
+// cancellation of an order this counter took in pop up as cards and ring.
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+#include "attention/alertsettings.h"
+#include "attention/listwatch.h"
+#include "attention/newlistwatch.h"
+#include "helper/cdovatrekstring.h"
+#include "base/loginit.h"
+#include "push/cmessagepush.h"
+#include "api/cquorvinhttpclient.h"
+#include "api/answerenvelope.h"
+#include "api/jsonfieldreader.h"
+#include "api/orderlistquery.h"
+#include "base/params.h"
+#include "platform/os/desktop_notify_qt.h"
+#include "platform/ui/uitimer.h"
+#include "ui/windows/cconfirmdlg.h"
+#include "ui/windows/cmainwnd.h"
+#include "ui/windows/cmainwnd_timers.h"
+#include "ui/windows/cnewordernoticewnd.h"
+#include "ui/windows/orderactions.h"
+#include "ui/windows/windowrequests.h"
+
+namespace {
+
+std::chrono::milliseconds g_watchInterval{30000};
+constexpr int kNewList = 1;
+constexpr int kCancelledList = 6;
+constexpr int kRefundList = 7;
+constexpr char kRefundKey[] = "refund:";
+// Taken in this long before the first look, a cancelled order is still news.
+constexpr std::int64_t kFirstLookMs = 2 * 60 * 60 * 1000;
+constexpr char kCancelKey[] = "cancel:";
+// Kept for the cards' actions, as many as the pop-up keeps cards.
+constexpr std::size_t kRowsKept = 20;
+
+struct FirstPage {
+    bool ok = false;
+    int count = -1;
+    std::vector<WatchedRow> rows;
+};
+
+FirstPage FetchFirstPage(int type) {
+    FirstPage page;
+    std::string response;
+    CQuorvinHttpClient::RequestOld(OrderListPath(type), {{"page", "1"}}, response);
+    rapidjson::Document doc;
+    if (!ParseAnswer(response, doc, QV_ANSWER_SITE) || !HasEnvelope(doc, QV_ANSWER_SITE) ||
+        !IsAccepted(doc, QV_ANSWER_SITE)) {
+        return page;
+    }
+    const rapidjson::Value* data = AnswerData(doc);
+    if (data == nullptr) return page;
+    const JsonFieldReader answer(*data);
+    page.count = OrderListCount(answer.Find("count"));
+    const rapidjson::Value* rows = answer.Array("rows");
+    if (rows == nullptr) return page;
+    page.ok = true;
+    for (const rapidjson::Value& value : rows->GetArray()) {
+        if (!value.IsObject()) continue;
+        const JsonFieldReader fields(value);
+        WatchedRow row;
+        fields.Text("id", row.id);
+        fields.Text("order_no", row.order_no);
+        fields.Text("restaurant_number", row.restaurant_number);
+        fields.Text("customer_name", row.customer_name);
+        fields.Text("price", row.price);
+        fields.Text("refund_status", row.refund_status);
+        fields.Text("init_date", row.placed);
+        if (!row.id.empty()) page.rows.push_back(row);
+    }
+    return page;
+}
+
+std::wstring U(const std::string& text) { return CDovatrekString::Utf8ToUnicode(text); }
+
+// As far back as the missed-order recovery looks.
+long RecoverMinutes() {
+    const std::string text = GetParam("setting_waimai_recover_minutes");
+    char* end = nullptr;
+    const long minutes = std::strtol(text.c_str(), &end, 10);
+    return text.empty() || *end != '\0' || minutes <= 0 ? 120 : minutes;
+}
+
+std::wstring RowFacts(const WatchedRow& row) {
+    std::wstring facts;
+    if (!row.customer_name.empty()) facts = L"顾客：" + U(row.customer_name) + L"　";
+    if (!row.price.empty()) facts += L"总计：￥" + U(row.price);
+    return facts;
+}
+
+}  // namespace
+
+void CMainWnd::SetListWatchInterval(std::chrono::milliseconds interval) { g_watchInterval = interval; }
+
+void CMainWnd::StartListWatch() {
+    if (g_watchInterval.count() <= 0) return;
+    ::SetTimer(m_hWnd, kWatchTimer, static_cast<UINT>(g_watchInterval.count()));
+    // What waits for the shop is known from the start, not half a minute later.
+    WatchLists();
+}
+
+void CMainWnd::WatchLists() {
+    if (m_watching || !m_pMessagePush) return;
+    m_watching = true;
+    // The new-order list too when an order may wait unseen: at sign-in (one
+    // this copy took in before a restart), after the push link was down, or
+    // while one rings (it may have been taken at another counter).
+    const PushLinkStatus link = m_pMessagePush->GetPushLinkStatus();
+    const bool new_list = !m_watchedOnce || !link.connected || link.since_ms != m_watchedLinkSince ||
+                          !m_alerts.Followed().empty();
+    m_watchedOnce = true;
+    m_watchedLinkSince = link.since_ms;
+    windowrequests::StartBackground(m_hWnd, [this, new_list] {
+        const FirstPage refunds = FetchFirstPage(kRefundList);
+        const FirstPage cancelled = FetchFirstPage(kCancelledList);
+        const FirstPage fresh = new_list ? FetchFirstPage(kNewList) : FirstPage();
+        return [this, refunds, cancelled, fresh] {
+            m_watching = false;
+            if (fresh.ok) OnNewListLooked(fresh.rows, fresh.count);
+            if (refunds.ok) {
+                ShowTabCount(kRefundList, refunds.count);
+                std::vector<std::string> answered;
+                for (const WatchedRow& row : m_listWatch.LookAtRefunds(refunds.rows, answered)) OnRefundRequest(row);
+                for (const std::string& id : answered) OnRefundAnswered(id);
+                m_refundsWaiting = m_listWatch.WaitingRefunds();
+            }
+            if (cancelled.ok) {
+                bool first = false;
+                for (const WatchedRow& row : m_listWatch.LookAtCancelled(cancelled.rows, first)) {
+                    OnOrderCancelled(row, first);
+                }
+            }
+        };
+    });
+}
+
+void CMainWnd::OnNewListLooked(const std::vector<WatchedRow>& rows, int count) {
+    const NewListLook look = LookAtNewList(rows, count, m_alerts.Followed(), std::time(nullptr), RecoverMinutes());
+    const bool autoconfirm = GetParam("setting_is_new_waimai_autoconfirm") == "1";
+    for (const std::string& id : look.waiting) {
+        if (!m_alerts.Knows(id)) m_alerts.Arrived(id, autoconfirm, AlertSchedule::Clock::now(), AlertRepeat());
+    }
+    for (const std::string& id : look.gone) AlertHandled(id);
+}
+
+void CMainWnd::KeepWatchedRow(const WatchedRow& row) {
+    if (!m_watchedRows.count(row.id)) m_watchedRowIds.push_back(row.id);
+    m_watchedRows[row.id] = row;
+    if (m_watchedRowIds.size() > kRowsKept) {
+        m_watchedRows.erase(m_watchedRowIds.front());
+        m_watchedRowIds.pop_front();
+    }
+}
+
+void CMainWnd::OnRefundRequest(const WatchedRow& row) {
+    LOG_INFO("refund request waits for the shop, order no:" << row.order_no);
+    KeepWatchedRow(row);
+    const std::wstring caption = OrderCaption(row.restaurant_number, row.order_no);
+    if (GetParam("setting_is_new_waimai_voice") == "1") m_pMessagePush->AddVoiceTask(std::string());
+    if (NoticeWindow()) {
+        CNewOrderNoticeWnd::EventCard card;
+        card.key = kRefundKey + row.id;
+        card.title = caption + L" 申请退款";
+        card.detail = RowFacts(row) + L"　" + RefundStateText(row.refund_status);
+        card.buttons = {{"view", L"查看"}, {"disagree", L"拒绝"}, {"agree", L"同意"}};
+        m_pNotice->ShowEvent(card);
+    }
+    if (m_notes) m_notes->Show(kRefundKey + row.id, {caption + L" 申请退款", RowFacts(row), true, {{"view", L"查看"}}});
+}
+
+void CMainWnd::OnRefundAnswered(const std::string& id) {
+    if (m_pNotice) m_pNotice->RemoveEvent(kRefundKey + id);
+    const auto row = m_watchedRows.find(id);
+    if (!m_notes || row == m_watchedRows.end()) return;
+    // The note that asked is replaced, not left asking.
+    m_notes->Show(kRefundKey + id,
+                  {OrderCaption(row->second.restaurant_number, row->second.order_no) + L" 退款申请已处理", L"", false, {}});
+}
+
+void CMainWnd::OnOrderCancelled(const WatchedRow& row, bool first_look) {
+    // Only orders this counter took in concern its kitchen.
+    if (!m_pMessagePush) return;
+    const std::vector<JournalEntry> jobs = m_pMessagePush->GetOrderPrintJobs(row.id);
+    if (jobs.empty()) return;
+    // At the first look after a start an order taken in lately is news (it
+    // may have been cancelled while this copy was away); older ones are the
+    // kitchen's past.
+    if (first_look) {
+        const std::int64_t now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch()).count();
+        const bool lately = std::any_of(jobs.begin(), jobs.end(), [now_ms](const JournalEntry& job) {
+            return now_ms - job.created_ms < kFirstLookMs;
+        });
+        const bool answered = std::any_of(jobs.begin(), jobs.end(), [](const JournalEntry& job) {
+            return job.source == JournalSource::kCancellation || job.note == kFailOrderCancelled;
+        });
+        if (!lately || answered) return;
+    }
+    LOG_INFO("order cancelled after it was taken in, order no:" << row.order_no);
+    KeepWatchedRow(row);
+    const bool waiting = std::any_of(jobs.begin(), jobs.end(), [](const JournalEntry& job) {
+        return job.state == JournalState::kWaiting || job.state == JournalState::kPrinting;
+    });
+    const std::vector<std::string> kitchens =
+        m_pMessagePush->AddCancellation(row.id, row.order_no, GetParam("setting_cancel_to_chufang") != "0");
+    AlertHandled(row.id);
+    const std::wstring caption = OrderCaption(row.restaurant_number, row.order_no);
+    if (GetParam("setting_is_new_waimai_voice") == "1") m_pMessagePush->AddVoiceTask(std::string());
+    if (NoticeWindow()) {
+        CNewOrderNoticeWnd::EventCard card;
+        card.key = kCancelKey + row.id;
+        card.title = caption + L" 已取消";
+        card.detail = !kitchens.empty() ? L"已向 " + std::to_wstring(kitchens.size()) + L" 台厨房打印机发送取消单"
+                      : waiting         ? L"未打印的小票已停止打印"
+                                        : RowFacts(row);
+        card.buttons = {{"view", L"查看"}, {"close", L"知道了"}};
+        m_pNotice->ShowEvent(card);
+    }
+    if (m_notes) m_notes->Show(kCancelKey + row.id, {caption + L" 已取消", RowFacts(row), false, {{"view", L"查看"}}});
+}
+
+bool CMainWnd::OnWatchedEvent(const std::string& key, const std::string& action) {
+    std::string id;
+    if (key.rfind(kRefundKey, 0) == 0) id = key.substr(sizeof(kRefundKey) - 1);
+    if (key.rfind(kCancelKey, 0) == 0) id = key.substr(sizeof(kCancelKey) - 1);
+    if (id.empty()) return false;
+    const auto row = m_watchedRows.find(id);
+    if (action == "close" || row == m_watchedRows.end()) {
+        if (m_pNotice) m_pNotice->RemoveEvent(key);
+        return true;
+    }
+    if (action == "view") {
+        if (m_pNotice) m_pNotice->RemoveEvent(key);
+        OpenOrderFromNotice(id, row->second.order_no);
+        return true;
+    }
+    if (action != "agree" && action != "disagree") return true;
+    const std::wstring caption = OrderCaption(row->second.restaurant_number, row->second.order_no);
+    const bool agree = action == "agree";
+    if (!AskConfirm(m_hWnd, agree ? L"同意退款" : L"拒绝退款",
+                    (agree ? L"确定同意订单 " : L"确定拒绝订单 ") + caption + L" 的退款？")) {
+        return true;
+    }
+    // One answer per request: the card goes while it is sent.
+    if (m_pNotice) m_pNotice->RemoveEvent(key);
+    const std::wstring verb = U(action);
+    StartRequest([this, verb, id, caption] {
+        const OrderActionOutcome outcome = RunOrderAction(verb, id, "");
+        return [this, caption, outcome] {
+            ShowNotice(caption + L" " + (outcome.ok ? outcome.done : outcome.verb + L"失败：" + outcome.reason),
+                       outcome.ok);
+            ScheduleListRefresh(1500);
+        };
+    });
+    return true;
+}
