@@ -13,6 +13,8 @@
 #include <mutex>
 
 #include "platform/os/log_hook.h"
+#include "platform/ui/uibitmap.h"
+#include "platform/ui/uirender_qt.h"
 #include "platform/ui/uiwindow.h"
 
 namespace uiapp {
@@ -82,6 +84,7 @@ bool EnsureApplication() {
     QFont font(QStringLiteral("WenQuanYi Micro Hei"));
     font.setPixelSize(13);
     QApplication::setFont(font);
+    SetBitmapDecoder(DecodeQtBitmap);
     return true;
 }
 

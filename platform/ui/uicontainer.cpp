@@ -6,7 +6,7 @@
 #include "platform/ui/uiattr.h"
 #include "platform/ui/uimanager.h"
 #include "platform/ui/uirect.h"
-#include "platform/ui/uirender_qt.h"
+#include "platform/ui/uirender.h"
 
 namespace {
 
@@ -301,18 +301,16 @@ void CContainerUI::DoPaint(CRenderContext& ctx, const RECT& rcPaint) {
     PaintBkImage(ctx);
     PaintStatusImage(ctx);
     PaintText(ctx);
-    ctx.Save();
-    ctx.ClipTo(m_rcItem);
+    ctx.PushClip(m_rcItem);
     const RECT content = GetContentRect();
     {
-        ctx.Save();
-        ctx.ClipTo(content);
+        ctx.PushClip(content);
         for (CControlUI* item : m_items) {
             if (item->IsFloat() || !item->IsVisible()) continue;
             CDuiRect r(item->GetPos());
             if (r.Intersect(clip)) item->DoPaint(ctx, clip);
         }
-        ctx.Restore();
+        ctx.PopClip();
     }
     for (CControlUI* item : m_items) {
         if (item->IsFloat() && item->IsVisible()) item->DoPaint(ctx, clip);
@@ -321,7 +319,7 @@ void CContainerUI::DoPaint(CRenderContext& ctx, const RECT& rcPaint) {
         RECT track{content.right, content.top, content.right + kScrollBarWidth, content.bottom};
         ctx.DrawScrollBar(track, m_iScrollPos, m_iScrollRange, content.bottom - content.top);
     }
-    ctx.Restore();
+    ctx.PopClip();
     PaintBorder(ctx);
 }
 

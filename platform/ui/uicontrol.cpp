@@ -5,7 +5,7 @@
 #include "platform/ui/uiattr.h"
 #include "platform/ui/uimanager.h"
 #include "platform/ui/uirect.h"
-#include "platform/ui/uirender_qt.h"
+#include "platform/ui/uirender.h"
 
 namespace {
 

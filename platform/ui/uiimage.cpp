@@ -1,35 +1,26 @@
 #include "platform/ui/uiimage.h"
 
-#include <QImage>
+#include "platform/ui/uibitmap.h"
+#include "platform/ui/uirender.h"
 
-#include "platform/ui/uirender_qt.h"
-
-struct CImageUI::Image {
-    QImage image;
-};
-
-CImageUI::CImageUI() : m_image(std::make_unique<Image>()) {}
+CImageUI::CImageUI() = default;
 
 CImageUI::~CImageUI() = default;
 
 std::wstring CImageUI::GetClass() const { return L"Image"; }
 
 bool CImageUI::SetImageData(const std::string& bytes) {
-    m_image->image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                      static_cast<int>(bytes.size()));
+    m_image = DecodeBitmap(bytes);
     const SIZE size = GetImageSize();
     SetFixedWidth(size.cx);
     SetFixedHeight(size.cy);
     NeedParentUpdate();
-    return !m_image->image.isNull();
+    return m_image != nullptr;
 }
 
-SIZE CImageUI::GetImageSize() const {
-    return SIZE{m_image->image.width(), m_image->image.height()};
-}
+SIZE CImageUI::GetImageSize() const { return m_image ? m_image->GetSize() : SIZE{0, 0}; }
 
 void CImageUI::PaintBkImage(CRenderContext& ctx) {
     CControlUI::PaintBkImage(ctx);
-    if (m_image->image.isNull()) return;
-    ctx.Painter().drawImage(QPoint(m_rcItem.left, m_rcItem.top), m_image->image);
+    if (m_image) ctx.DrawBitmap(POINT{m_rcItem.left, m_rcItem.top}, *m_image);
 }

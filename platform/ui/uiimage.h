@@ -6,6 +6,8 @@
 
 #include "platform/ui/uicontrol.h"
 
+class IBitmapUI;
+
 class CImageUI : public CControlUI {
 public:
     CImageUI();
@@ -21,6 +23,5 @@ protected:
     void PaintBkImage(CRenderContext& ctx) override;
 
 private:
-    struct Image;
-    std::unique_ptr<Image> m_image;
+    std::shared_ptr<const IBitmapUI> m_image;
 };

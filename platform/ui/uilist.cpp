@@ -1,7 +1,7 @@
 #include "platform/ui/uilist.h"
 
 #include "platform/ui/uimanager.h"
-#include "platform/ui/uirender_qt.h"
+#include "platform/ui/uirender.h"
 
 namespace {
 constexpr DWORD kSelectedBk = 0xFFE6F1FD;

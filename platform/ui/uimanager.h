@@ -9,17 +9,10 @@
 
 #include "platform/ui/uicontrol.h"
 #include "platform/ui/uidefs.h"
+#include "platform/ui/uifont.h"
 #include "platform/ui/uinotify.h"
 
 class CComboUI;
-
-struct TFontInfo {
-    std::wstring sFontName;
-    int iSize = 13;  // pixels
-    bool bBold = false;
-    bool bUnderline = false;
-    bool bItalic = false;
-};
 
 class CPaintManagerUI {
 public:

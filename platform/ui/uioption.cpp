@@ -2,7 +2,7 @@
 
 #include "platform/ui/uiattr.h"
 #include "platform/ui/uimanager.h"
-#include "platform/ui/uirender_qt.h"
+#include "platform/ui/uirender.h"
 
 std::wstring COptionUI::GetClass() const { return L"Option"; }
 

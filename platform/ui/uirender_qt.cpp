@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
 #include <QImageReader>
 #include <QPainterPath>
 #include <QPixmap>
@@ -9,8 +10,6 @@
 
 #include "platform/os/log_hook.h"
 #include "platform/ui/uiapp_qt.h"
-#include "platform/ui/uiattr.h"
-#include "platform/ui/uimanager.h"
 
 QColor ToQColor(DWORD argb) {
     return QColor((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
@@ -58,21 +57,6 @@ QPixmap LoadImage(const QString& path, const QSize& size) {
     return pixmap;
 }
 
-void ParseImage(const std::wstring& image, std::wstring* file, RECT* dest, bool* hasDest) {
-    *hasDest = false;
-    if (image.find(L'=') == std::wstring::npos) {
-        *file = image;
-        return;
-    }
-    uiattr::ForEachAttribute(image, [&](const std::wstring& name, const std::wstring& value) {
-        if (name == L"file") *file = value;
-        if (name == L"dest") {
-            *dest = uiattr::ParseRect(value);
-            *hasDest = true;
-        }
-    });
-}
-
 // Elided forms of the texts drawn, by font, width and text: a page draws the
 // same labels at every paint, and eliding lays a text out each time.
 constexpr int kMaxElidedTexts = 4096;
@@ -104,26 +88,38 @@ void ClearRenderCaches() {
     ElidedCache().clear();
 }
 
-CRenderContext::Font::Font(const QFont& f) : font(f), metrics(f), key(f.key()) {}
+namespace {
 
-const CRenderContext::Font& CRenderContext::FontOf(int fontId) {
-    auto it = m_fonts.find(fontId);
-    if (it == m_fonts.end()) {
-        const QFont font = m_pManager ? MakeFont(m_pManager->GetFontInfo(fontId)) : MakeFont(TFontInfo{});
-        it = m_fonts.emplace(fontId, Font(font)).first;
-    }
+struct QtBitmap : IBitmapUI {
+    QImage image;
+    SIZE GetSize() const override { return SIZE{image.width(), image.height()}; }
+};
+
+}  // namespace
+
+std::shared_ptr<const IBitmapUI> DecodeQtBitmap(const std::string& bytes) {
+    auto bitmap = std::make_shared<QtBitmap>();
+    bitmap->image = QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+    if (bitmap->image.isNull()) return nullptr;
+    return bitmap;
+}
+
+CQtRenderTarget::Font::Font(const QFont& f) : font(f), metrics(f), key(f.key()) {}
+
+const CQtRenderTarget::Font& CQtRenderTarget::FontOf(const TFontInfo& info) {
+    FontKey key(info.sFontName, info.iSize, info.bBold, info.bUnderline, info.bItalic);
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) it = m_fonts.emplace(std::move(key), Font(MakeFont(info))).first;
     return it->second;
 }
 
-CRenderContext::CRenderContext(QPainter& painter, CPaintManagerUI* pManager)
-    : m_painter(painter), m_pManager(pManager) {
+CQtRenderTarget::CQtRenderTarget(QPainter& painter) : m_painter(painter) {
     m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
-void CRenderContext::FillRect(const RECT& rc, DWORD color, SIZE round) {
-    if ((color >> 24) == 0) return;
+void CQtRenderTarget::FillRect(const RECT& rc, DWORD color, SIZE round) {
     QRectF r = ToQRect(rc);
     if (round.cx > 0 || round.cy > 0) {
         QPainterPath path;
@@ -134,15 +130,14 @@ void CRenderContext::FillRect(const RECT& rc, DWORD color, SIZE round) {
     }
 }
 
-void CRenderContext::FillRectExcept(const RECT& rc, DWORD color, const std::vector<RECT>& holes) {
+void CQtRenderTarget::FillRectExcept(const RECT& rc, DWORD color, const std::vector<RECT>& holes) {
     QRegion region(ToQRect(rc));
     for (const RECT& hole : holes) region -= ToQRect(hole);
     const QColor fill = ToQColor(color);
     for (const QRect& r : region) m_painter.fillRect(r, fill);
 }
 
-void CRenderContext::DrawBorder(const RECT& rc, DWORD color, int size, SIZE round) {
-    if (size <= 0 || (color >> 24) == 0) return;
+void CQtRenderTarget::DrawBorder(const RECT& rc, DWORD color, int size, SIZE round) {
     QPen pen(ToQColor(color));
     pen.setWidth(size);
     m_painter.save();
@@ -158,10 +153,9 @@ void CRenderContext::DrawBorder(const RECT& rc, DWORD color, int size, SIZE roun
     m_painter.restore();
 }
 
-void CRenderContext::DrawText(const RECT& rc, const std::wstring& text, DWORD color, int fontId,
-                              UINT style) {
-    if (text.empty() || (color >> 24) == 0 || rc.right <= rc.left) return;
-    const Font& font = FontOf(fontId);
+void CQtRenderTarget::DrawText(const RECT& rc, const std::wstring& text, DWORD color, const TFontInfo& info,
+                               UINT style) {
+    const Font& font = FontOf(info);
     int flags = 0;
     if (style & DT_CENTER) {
         flags |= Qt::AlignHCenter;
@@ -191,29 +185,27 @@ void CRenderContext::DrawText(const RECT& rc, const std::wstring& text, DWORD co
     m_painter.restore();
 }
 
-bool CRenderContext::DrawImage(const RECT& rc, const std::wstring& image) {
-    if (image.empty()) return false;
-    std::wstring file;
-    RECT dest{0, 0, 0, 0};
-    bool hasDest = false;
-    ParseImage(image, &file, &dest, &hasDest);
-    QRect target = ToQRect(rc);
-    if (hasDest) {
-        target = QRect(rc.left + dest.left, rc.top + dest.top, dest.right - dest.left, dest.bottom - dest.top);
-    }
-    if (target.isEmpty()) return false;
-    QString path = uiapp::ToQ(file);
-    if (!path.startsWith(QLatin1Char('/'))) {
-        path = uiapp::ToQ(CPaintManagerUI::GetResourcePath()) + QLatin1Char('/') + path;
-    }
+bool CQtRenderTarget::DrawImageFile(const RECT& rc, const std::wstring& path) {
+    const QRect target = ToQRect(rc);
     const qreal ratio = m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0;
-    QPixmap pixmap = LoadImage(path, target.size() * ratio);
+    QPixmap pixmap = LoadImage(uiapp::ToQ(path), target.size() * ratio);
     if (pixmap.isNull()) return false;
     m_painter.drawPixmap(target, pixmap);
     return true;
 }
 
-void CRenderContext::DrawCheckBox(const RECT& box, bool checked, bool hot, DWORD accent) {
+void CQtRenderTarget::DrawBitmap(POINT at, const IBitmapUI& bitmap) {
+    if (const auto* qt = dynamic_cast<const QtBitmap*>(&bitmap)) m_painter.drawImage(QPoint(at.x, at.y), qt->image);
+}
+
+void CQtRenderTarget::PushClip(const RECT& rc) {
+    m_painter.save();
+    m_painter.setClipRect(ToQRect(rc), Qt::IntersectClip);
+}
+
+void CQtRenderTarget::PopClip() { m_painter.restore(); }
+
+void CQtRenderTarget::DrawCheckBox(const RECT& box, bool checked, bool hot, DWORD accent) {
     QRectF r = QRectF(ToQRect(box)).adjusted(0.5, 0.5, -0.5, -0.5);
     m_painter.save();
     if (checked) {
@@ -241,7 +233,7 @@ void CRenderContext::DrawCheckBox(const RECT& box, bool checked, bool hot, DWORD
     m_painter.restore();
 }
 
-void CRenderContext::DrawDropArrow(const RECT& rc, DWORD color) {
+void CQtRenderTarget::DrawDropArrow(const RECT& rc, DWORD color) {
     const qreal cx = (rc.left + rc.right) / 2.0;
     const qreal cy = (rc.top + rc.bottom) / 2.0;
     QPainterPath arrow;
@@ -255,18 +247,5 @@ void CRenderContext::DrawDropArrow(const RECT& rc, DWORD color) {
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawPath(arrow);
-    m_painter.restore();
-}
-
-void CRenderContext::DrawScrollBar(const RECT& track, int pos, int range, int page) {
-    if (range <= 0 || page <= 0) return;
-    const int height = track.bottom - track.top;
-    const int thumb = std::max(24, height * page / (page + range));
-    const int top = track.top + (height - thumb) * pos / range;
-    QRectF r(track.left + 1, top, track.right - track.left - 2, thumb);
-    m_painter.save();
-    m_painter.setPen(Qt::NoPen);
-    m_painter.setBrush(QColor(0, 0, 0, 60));
-    m_painter.drawRoundedRect(r, r.width() / 2, r.width() / 2);
     m_painter.restore();
 }

@@ -2,46 +2,44 @@
 // Drawing of controls with QPainter, and the skin image cache.
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
 
-#include <QFontMetrics>
-
 #include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "platform/ui/uibitmap.h"
 #include "platform/ui/uidefs.h"
-
-class CPaintManagerUI;
-struct TFontInfo;
+#include "platform/ui/uirendertarget.h"
 
 QColor ToQColor(DWORD argb);
 QRect ToQRect(const RECT& rc);
 QFont MakeFont(const TFontInfo& info);
 // Drops the cached skin images and elided texts (before the GUI application goes).
 void ClearRenderCaches();
+// Decodes with Qt's image readers; the decoder the model's images use.
+std::shared_ptr<const IBitmapUI> DecodeQtBitmap(const std::string& bytes);
 
-class CRenderContext {
+// One paint of a window (or an image in a test): lives as long as its painter.
+class CQtRenderTarget : public IRenderTargetUI {
 public:
-    CRenderContext(QPainter& painter, CPaintManagerUI* pManager);
-    QPainter& Painter() { return m_painter; }
-    CPaintManagerUI* Manager() const { return m_pManager; }
+    explicit CQtRenderTarget(QPainter& painter);
 
-    void FillRect(const RECT& rc, DWORD color, SIZE round = SIZE{0, 0});
-    // An opaque rectangle less the `holes` (painted by something else).
-    void FillRectExcept(const RECT& rc, DWORD color, const std::vector<RECT>& holes);
-    void DrawBorder(const RECT& rc, DWORD color, int size, SIZE round = SIZE{0, 0});
-    void DrawText(const RECT& rc, const std::wstring& text, DWORD color, int fontId, UINT style);
-    // A skin image: "file.png" or "file='file.svg' dest='l,t,r,b'" (dest
-    // relative to rc). False when the image cannot be loaded.
-    bool DrawImage(const RECT& rc, const std::wstring& image);
-    void DrawCheckBox(const RECT& box, bool checked, bool hot, DWORD accent);
-    void DrawDropArrow(const RECT& rc, DWORD color);
-    void DrawScrollBar(const RECT& track, int pos, int range, int page);
-    void Save() { m_painter.save(); }
-    void Restore() { m_painter.restore(); }
-    void ClipTo(const RECT& rc) { m_painter.setClipRect(ToQRect(rc), Qt::IntersectClip); }
+    void FillRect(const RECT& rc, DWORD color, SIZE round) override;
+    void FillRectExcept(const RECT& rc, DWORD color, const std::vector<RECT>& holes) override;
+    void DrawBorder(const RECT& rc, DWORD color, int size, SIZE round) override;
+    void DrawText(const RECT& rc, const std::wstring& text, DWORD color, const TFontInfo& font,
+                  UINT style) override;
+    bool DrawImageFile(const RECT& rc, const std::wstring& path) override;
+    void DrawBitmap(POINT at, const IBitmapUI& bitmap) override;
+    void DrawCheckBox(const RECT& box, bool checked, bool hot, DWORD accent) override;
+    void DrawDropArrow(const RECT& rc, DWORD color) override;
+    void PushClip(const RECT& rc) override;
+    void PopClip() override;
 
 private:
     // A skin font as drawn, with what eliding needs; built once per paint.
@@ -51,9 +49,9 @@ private:
         QFontMetrics metrics;
         QString key;
     };
-    const Font& FontOf(int fontId);
+    using FontKey = std::tuple<std::wstring, int, bool, bool, bool>;
+    const Font& FontOf(const TFontInfo& info);
 
     QPainter& m_painter;
-    CPaintManagerUI* m_pManager;
-    std::map<int, Font> m_fonts;
+    std::map<FontKey, Font> m_fonts;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uimanager.h"
+#include "platform/ui/uirender.h"
 #include "platform/ui/uirender_qt.h"
 
 bool CWindowHost::event(QEvent* event) {
@@ -32,7 +33,8 @@ void CWindowHost::paintEvent(QPaintEvent* event) {
     // whose root fills the window opaquely would only paint over it.
     if (!m_pManager || !m_pManager->CoversWindow()) painter.fillRect(r, palette().brush(QPalette::Window));
     if (!m_pManager) return;
-    CRenderContext ctx(painter, m_pManager);
+    CQtRenderTarget target(painter);
+    CRenderContext ctx(target, m_pManager);
     m_pManager->PaintTo(ctx, RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, r.contains(rect()));
     if (!m_bPainted) {
         m_bPainted = true;

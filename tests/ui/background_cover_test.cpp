@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "platform/ui/uilib.h"
+#include "platform/ui/uirender.h"
 #include "platform/ui/uirender_qt.h"
 
 namespace {
@@ -46,7 +47,8 @@ TEST(BackgroundCoverTest, EveryPixelIsPaintedAndChildrenCoverOnlyWhatTheyPaint) 
         image.fill(kUnpainted);
         {
             QPainter painter(&image);
-            CRenderContext ctx(painter, &pm);
+            CQtRenderTarget target(painter);
+            CRenderContext ctx(target, &pm);
             pm.PaintTo(ctx, RECT{0, 0, 200, 220}, true);
         }
 
