@@ -237,6 +237,10 @@ std::vector<ChufangPrinter> GetChufangPrinterList() {
     return g_printers;
 }
 
+std::string NewChufangPrinterDate() {
+    return NewChufangPrinterDate(static_cast<long long>(std::time(nullptr)), GetChufangPrinterList());
+}
+
 bool SaveChufangPrinter() {
     if (!g_printers_loaded) return RefuseSave("kitchen printers");
     std::vector<ChufangPrinter> copy = GetChufangPrinterList();

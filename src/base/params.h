@@ -45,6 +45,8 @@ ChufangPrinter GetChufangPrinter(const std::string& date);
 ChufangPrinter GetLastChufangPrinter();
 // A copy taken under the list's lock: safe while the UI thread changes the list.
 std::vector<ChufangPrinter> GetChufangPrinterList();
+// A date for a new printer that no printer of the list holds at this moment.
+std::string NewChufangPrinterDate();
 bool SaveChufangPrinter();
 // Gives each printer whose date an earlier one already holds (an older
 // database may have such twins) a date of its own, so that a row can never

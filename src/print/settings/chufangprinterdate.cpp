@@ -1,9 +1,6 @@
 #include "print/settings/chufangprinterdate.h"
 
-#include <ctime>
 #include <set>
-
-#include "base/params.h"
 
 std::string NewChufangPrinterDate(long long now, const std::vector<ChufangPrinter>& printers) {
     std::set<std::string> taken;
@@ -11,8 +8,4 @@ std::string NewChufangPrinterDate(long long now, const std::vector<ChufangPrinte
     long long date = now;
     while (taken.count(std::to_string(date)) != 0) ++date;
     return std::to_string(date);
-}
-
-std::string NewChufangPrinterDate() {
-    return NewChufangPrinterDate(static_cast<long long>(std::time(nullptr)), GetChufangPrinterList());
 }

@@ -10,5 +10,3 @@
 // The current time in seconds as decimal text, moved on past every date that
 // a printer of `printers` already holds.
 std::string NewChufangPrinterDate(long long now, const std::vector<ChufangPrinter>& printers);
-// The same for the kitchen printer list at this moment.
-std::string NewChufangPrinterDate();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "print/settings/chufangprinterdate.h"
 #include "helper/cdovatrekstring.h"
 #include "base/loginit.h"
 #include "base/params.h"
