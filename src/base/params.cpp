@@ -104,10 +104,17 @@ bool LoadParams() {
     ClearParams();
     RepairDamagedDatabase();
     LoadedTables loaded;
+    LoadSinks sinks;
+    sinks.config = [](const std::string& key, const std::string& value) { SetParam(key, value, false); };
+    sinks.printer = [](ChufangPrinter printer) {
+        AddChufangPrinter(printer.date, printer.name, printer.ip, printer.guige, printer.fendan, printer.fenlei,
+                          printer.fenlei_ids, false);
+    };
+    sinks.user = [](const std::string& username, const std::string& password) { SetUser(username, password, false); };
     const int attempts = g_load_attempts.load();
     for (int attempt = 1;; ++attempt) {
         CSqlite3 db;
-        if (db.InitConfig(loaded) || attempt >= attempts) break;
+        if (db.InitConfig(loaded, sinks) || attempt >= attempts) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(g_load_retry_delay_ms.load()));
     }
     g_params_loaded = loaded.config;

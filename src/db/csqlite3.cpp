@@ -6,7 +6,6 @@
 
 #include "helper/base64.h"
 #include "base/loginit.h"
-#include "base/params.h"
 #include "platform/os/paths.h"
 #include "platform/os/secret.h"
 #include "db/csqlite3_schema.h"
@@ -20,13 +19,7 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
 }
 
-void LoadConfigRow(const std::vector<std::string>& row) { SetParam(row[0], row[1], false); }
-
-void LoadPrinterRow(const std::vector<std::string>& row) {
-    AddChufangPrinter(row[1], row[2], row[3], row[4], row[5], row[6], row[7], false);
-}
-
-void LoadUserRow(const std::vector<std::string>& row) {
+std::string UnprotectedPassword(const std::vector<std::string>& row) {
     std::string password = row[2];
     std::string decoded;
     if (Base64Decode(row[2], decoded)) {
@@ -44,7 +37,7 @@ void LoadUserRow(const std::vector<std::string>& row) {
                 break;
         }
     }
-    SetUser(row[1], password, false);
+    return password;
 }
 
 std::string ProtectPassword(const std::string& username, const std::string& password) {
@@ -141,13 +134,13 @@ bool CSqlite3::LoadRows(const char* select_sql, int columns,
     return true;
 }
 
-bool CSqlite3::InitConfig(LoadedTables& loaded) {
+bool CSqlite3::InitConfig(LoadedTables& loaded, const LoadSinks& sinks) {
     if (!loaded.config) {
         const int count = CountTable("pos_config");
         if (count < 0) return false;
         if (count == 0 && !CreateTable(kCreateConfig)) return false;
-        const auto row = [&loaded](const std::vector<std::string>& fields) {
-            LoadConfigRow(fields);
+        const auto row = [&loaded, &sinks](const std::vector<std::string>& fields) {
+            if (sinks.config) sinks.config(fields[0], fields[1]);
             loaded.config_keys.insert(fields[0]);
         };
         if (!LoadRows("SELECT * FROM pos_config;", 2, row)) return false;
@@ -157,7 +150,11 @@ bool CSqlite3::InitConfig(LoadedTables& loaded) {
         const int count = CountTable("pos_chufang_printer");
         if (count >= 0) {
             if (count == 0 && !CreateTable(kCreatePrinter)) return false;
-            loaded.printers = LoadRows("SELECT * FROM pos_chufang_printer;", 8, LoadPrinterRow);
+            const auto row = [&sinks](const std::vector<std::string>& fields) {
+                if (sinks.printer)
+                    sinks.printer(ChufangPrinter{fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7]});
+            };
+            loaded.printers = LoadRows("SELECT * FROM pos_chufang_printer;", 8, row);
             if (!loaded.printers) return false;
         }
     }
@@ -165,7 +162,10 @@ bool CSqlite3::InitConfig(LoadedTables& loaded) {
         const int count = CountTable("pos_user");
         if (count < 0) return false;
         if (count == 0 && !CreateTable(kCreateUser)) return false;
-        loaded.users = LoadRows("SELECT * FROM pos_user;", 3, LoadUserRow);
+        const auto row = [&sinks](const std::vector<std::string>& fields) {
+            if (sinks.user) sinks.user(fields[1], UnprotectedPassword(fields));
+        };
+        loaded.users = LoadRows("SELECT * FROM pos_user;", 3, row);
     }
     return loaded.All();
 }

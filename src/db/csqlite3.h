@@ -21,6 +21,15 @@ struct LoadedTables {
     bool All() const { return config && printers && users; }
 };
 
+// Where a load hands what it read: the settings store. A sink left empty
+// drops its table's rows.
+struct LoadSinks {
+    std::function<void(const std::string& key, const std::string& value)> config;
+    std::function<void(ChufangPrinter printer)> printer;
+    // The password in the clear; empty when it could not be unprotected.
+    std::function<void(const std::string& username, const std::string& password)> user;
+};
+
 // The local database db/pos.db: one connection per object, one load or save
 // per object.
 class CSqlite3 {
@@ -31,8 +40,9 @@ public:
     CSqlite3& operator=(const CSqlite3&) = delete;
 
     // Creates missing tables and loads the tables `loaded` does not yet mark,
-    // marking each one read whole; true when all three are loaded.
-    bool InitConfig(LoadedTables& loaded);
+    // marking each one read whole and handing its rows to `sinks`; true when
+    // all three are loaded.
+    bool InitConfig(LoadedTables& loaded, const LoadSinks& sinks = {});
     bool SaveParams(std::map<std::string, std::string>& params);
     bool SaveChufangPrinter(std::vector<ChufangPrinter>& printers);
     bool SaveUsers(std::map<std::string, std::string> users);
