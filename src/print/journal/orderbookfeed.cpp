@@ -6,6 +6,7 @@
 
 #include "print/journal/orderbook.h"
 #include "print/journal/orderbookwriter.h"
+#include "api/orderdetailsink.h"
 #include "api/orderstatus.h"
 
 namespace orderbook {
@@ -30,10 +31,12 @@ bool Start(const std::string& path, std::function<std::int64_t()> now_ms) {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_writer = std::move(writer);
     g_reader = std::move(reader);
+    SetOrderDetailSink(&Record);
     return true;
 }
 
 void Stop() {
+    SetOrderDetailSink(nullptr);
     std::shared_ptr<OrderBookWriter> writer;
     {
         std::lock_guard<std::mutex> lock(g_mutex);

@@ -4,8 +4,8 @@
 
 #include "base/loginit.h"
 #include "api/cquorvinhttpclient.h"
-#include "print/journal/orderbookfeed.h"
 #include "api/orderdetailanswer.h"
+#include "api/orderdetailsink.h"
 
 bool CWaimaiOrder::InitData(std::string id, std::string order_no) {
     std::map<std::string, std::string> params;
@@ -17,6 +17,6 @@ bool CWaimaiOrder::InitData(std::string id, std::string order_no) {
         LOG_INFO("网络请求出错");
     }
     const bool filled = ReadOrderDetailAnswer(response, *this) && sent;
-    if (filled) orderbook::Record(response);
+    if (filled) PassOrderDetail(response);
     return filled;
 }

@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Checks the include graph of src/ against the layering below.
+
+Fails on
+  (a) a loop between files: a .h and its .cpp are one unit (folder and base
+      name), and no chain of includes may lead from a unit back to itself;
+  (b) an include that runs upward: a folder includes only its own files and
+      those of the folders it may use (LAYERS);
+  (c) an OS header (<sys/...>, <unistd.h>, <netinet/...>, ...) outside
+      platform/os, which is where the program's system calls live;
+  (d) a header of the toolkit's Qt backend (platform/ui/*_qt.h): windows and
+      controls use the toolkit's own headers.
+
+  --dot FILE  also writes the folder graph (one node per folder, an edge per
+              folder pair with the number of includes) for Graphviz.
+
+The layers, from the top down. A folder may include the folders after its
+name, and whatever those may include in turn is not implied: each use is
+listed. The foundation (base: settings store, configuration, logging and
+shutdown; db: the SQLite helpers; helper: text and encoding) is what every
+layer may use; the API layer sits just above it and reaches into nothing of
+the program's start.
+"""
+import os
+import re
+import sys
+from collections import defaultdict
+
+FOUNDATION = ["base", "db", "helper"]
+
+LAYERS = {
+    "app": ["*"],
+    "ui/windows": ["ui/controls", "ui/async", "push", "print/engine", "print/journal", "print/devices",
+                   "print/layout", "print/settings", "api", "attention", "counter"] + FOUNDATION,
+    "ui/controls": ["ui/async", "print/journal", "print/layout", "print/settings", "api", "attention"]
+                   + FOUNDATION,
+    "ui/async": FOUNDATION,
+    "attention": FOUNDATION,
+    "counter": FOUNDATION,
+    "push": ["print/engine", "print/journal", "print/settings", "api"] + FOUNDATION,
+    "print/engine": ["print/journal", "print/devices", "print/layout", "print/settings", "api"] + FOUNDATION,
+    "print/devices": ["print/layout", "print/settings", "api"] + FOUNDATION,
+    "print/layout": ["print/journal", "print/settings", "api"] + FOUNDATION,
+    "print/journal": ["api"] + FOUNDATION,
+    "print/settings": FOUNDATION,
+    "api": FOUNDATION,
+    "base": ["db", "helper"],
+    "db": ["base", "helper"],
+    "helper": [],
+}
+
+# Headers the build generates into its own folder, and the file each comes from.
+GENERATED = {"buildid.h": "src/base/buildid.h.in", "appconfig_defaults.h": "src/base/appconfig_defaults.h.in"}
+
+# Outside the layers: the platform layer and the ESC/POS decoder are used
+# through their public headers from anywhere in src/.
+OUTSIDE = ("platform/", "escposview/")
+
+OS_HEADER = re.compile(r"^(sys/|arpa/|netinet/|net/|linux/|unistd\.h$|fcntl\.h$|pthread\.h$|dirent\.h$|"
+                       r"netdb\.h$|poll\.h$|termios\.h$|dlfcn\.h$|pwd\.h$|grp\.h$|ifaddrs\.h$|syslog\.h$|"
+                       r"spawn\.h$|sched\.h$|semaphore\.h$|signal\.h$)")
+QT_BACKEND = re.compile(r"^platform/ui/[a-z_]+_qt\.h$")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def layer_of(path):
+    rel = path[len("src/"):]
+    best = None
+    for name in LAYERS:
+        if rel.startswith(name + "/") and (best is None or len(name) > len(best)):
+            best = name
+    return best
+
+
+def unit_of(path):
+    stem = path
+    for ext in (".h.in", ".cpp", ".h"):
+        if stem.endswith(ext):
+            return stem[: -len(ext)]
+    return stem
+
+
+def read_graph(root):
+    files = []
+    for top, _, names in os.walk(os.path.join(root, "src")):
+        for name in names:
+            if name.endswith((".h", ".cpp", ".h.in")):
+                files.append(os.path.relpath(os.path.join(top, name), root))
+    edges = []  # (file, included file or header, kind, line)
+    for path in sorted(files):
+        with open(os.path.join(root, path), encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                kind, name = m.groups()
+                if kind == "<":
+                    edges.append((path, name, "system", number))
+                elif name in GENERATED:
+                    edges.append((path, GENERATED[name], "src", number))
+                elif name.startswith(OUTSIDE):
+                    edges.append((path, name, "outside", number))
+                elif os.path.exists(os.path.join(root, "src", name)):
+                    edges.append((path, "src/" + name, "src", number))
+                else:
+                    edges.append((path, name, "unresolved", number))
+    return files, edges
+
+
+def find_loops(edges):
+    graph = defaultdict(set)
+    for src, dst, kind, _ in edges:
+        if kind == "src" and unit_of(src) != unit_of(dst):
+            graph[unit_of(src)].add(unit_of(dst))
+    # Tarjan's strongly connected components, iteratively.
+    index, low, on_stack, stack, loops = {}, {}, set(), [], []
+    counter = [0]
+    for start in sorted(graph):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(graph[start])))]
+        index[start] = low[start] = counter[0]
+        counter[0] += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, children = work[-1]
+            advanced = False
+            for child in children:
+                if child not in index:
+                    index[child] = low[child] = counter[0]
+                    counter[0] += 1
+                    stack.append(child)
+                    on_stack.add(child)
+                    work.append((child, iter(sorted(graph.get(child, ())))))
+                    advanced = True
+                    break
+                if child in on_stack:
+                    low[node] = min(low[node], index[child])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                component = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    component.append(member)
+                    if member == node:
+                        break
+                if len(component) > 1:
+                    loops.append(sorted(component))
+    return loops
+
+
+def write_dot(edges, out):
+    counts = defaultdict(int)
+    for src, dst, kind, _ in edges:
+        if kind != "src":
+            continue
+        a, b = layer_of(src), layer_of(dst)
+        if a != b:
+            counts[(a, b)] += 1
+    with open(out, "w", encoding="utf-8") as f:
+        f.write("digraph includes {\n  rankdir=TB;\n  node [shape=box];\n")
+        for (a, b), n in sorted(counts.items()):
+            upward = a != "app" and b not in LAYERS.get(a, [])
+            style = ' color=red penwidth=2' if upward else ""
+            f.write(f'  "{a}" -> "{b}" [label="{n}"{style}];\n')
+        f.write("}\n")
+
+
+def main(argv):
+    root = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+    files, edges = read_graph(root)
+    faults = []
+    for path in files:
+        if layer_of(path) is None:
+            faults.append(f"{path}: in no folder of the layering; add its folder to LAYERS")
+    for src, dst, kind, line in edges:
+        where = f"{src}:{line}"
+        if kind == "unresolved":
+            faults.append(f"{where}: includes \"{dst}\", which is no file of src/ nor of {', '.join(OUTSIDE)}")
+        elif kind == "system" and OS_HEADER.match(dst) and not src.startswith("platform/os/"):
+            faults.append(f"{where}: OS header <{dst}> outside platform/os")
+        elif kind == "outside" and QT_BACKEND.match(dst):
+            faults.append(f"{where}: includes the toolkit's Qt backend \"{dst}\"")
+        elif kind == "src":
+            a, b = layer_of(src), layer_of(dst)
+            if a and b and a != b and "*" not in LAYERS[a] and b not in LAYERS[a]:
+                faults.append(f"{where}: upward include, {a} -> {b} (\"{dst[len('src/'):]}\")")
+    for loop in find_loops(edges):
+        faults.append("include loop between " + ", ".join(loop))
+    if "--dot" in argv:
+        write_dot(edges, argv[argv.index("--dot") + 1])
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"check-includes: {len(faults)} fault(s)")
+        return 1
+    print(f"check-includes: {len(files)} files, {sum(1 for e in edges if e[2] == 'src')} includes within src/, "
+          "no loop, none upward")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
