@@ -65,7 +65,8 @@ void CMessagePush::Start() {
     // runs off the caller's thread, which is the UI's; the cashier's prints
     // wait for it.
     m_spool->HoldUntilOpen();
-    m_registry_id = RegisterMessagePush(this);
+    m_registry_id = RegisterMessagePush({[this] { RequestStop(false); },
+                                         [this](const std::string& order_id) { NoteConfirmedByHand(order_id); }});
     std::thread(&CMessagePush::StartWorkers, this).detach();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
-class CMessagePush;
 
 // Asks every running dispatcher to stop and waits up to `wait` for all their
 // workers to leave; true when none is left. For the entry routine before the
@@ -15,7 +15,14 @@ bool StopAllMessagePush(std::chrono::milliseconds wait);
 // worker before the object can be freed. That worker still counts until
 // MessagePushGone, which it calls once it has let go of the object (freed it
 // or left it to its owner's Stop), so StopAll never returns while it frees it.
-std::uint64_t RegisterMessagePush(CMessagePush* push);
+// `request_stop` asks the dispatcher to stop without dropping its jobs;
+// `note_confirmed` is NoteHandConfirmation's call for it. Both are called
+// under the registry's lock.
+struct RunningMessagePush {
+    std::function<void()> request_stop;
+    std::function<void(const std::string& order_id)> note_confirmed;
+};
+std::uint64_t RegisterMessagePush(RunningMessagePush push);
 
 // The cashier confirmed the order by hand and the vendor accepted it: every
 // running dispatcher's journal vouches for the order from now on.
