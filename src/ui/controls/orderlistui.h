@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/ui/uicontainer.h"
+#include "ui/controls/waimaiorderitemui.h"
 
-class CWaimaiOrderItemUI;
 struct FoundOrder;
 
 // How found orders show in the list's place.
@@ -27,7 +27,7 @@ struct FoundView {
 
 // The order list of the main window: one page of one of the seven lists, its
 // rows as children, and the page label and paging buttons of the window.
-class OrderListUI : public CVerticalLayoutUI {
+class OrderListUI : public CVerticalLayoutUI, public OrderRowHost {
 public:
     ~OrderListUI() override;
     void DoEvent(TEventUI& event) override;
@@ -74,6 +74,7 @@ public:
     int GetSelected() const { return m_selected; }
     const std::string& GetSelectedId() const { return m_selectedId; }
     void Select(int index);
+    void SelectRow(CControlUI* row) override { Select(GetItemIndex(row)); }
 
 private:
     // Back is usable above the first page, forward below the last.

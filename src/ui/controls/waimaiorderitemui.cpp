@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ui/controls/orderlistui.h"
 #include "helper/cdovatrekstring.h"
 #include "api/jsonfieldreader.h"
 #include "platform/ui/uibutton.h"
@@ -41,7 +40,7 @@ CWaimaiOrderItemUI::~CWaimaiOrderItemUI() = default;
 void CWaimaiOrderItemUI::DoEvent(TEventUI& event) {
     // A press anywhere on the row makes it the keyboard's row.
     if (event.Type == UIEVENT_BUTTONDOWN) {
-        if (auto* list = dynamic_cast<OrderListUI*>(GetParent())) list->Select(list->GetItemIndex(this));
+        if (auto* list = dynamic_cast<OrderRowHost*>(GetParent())) list->SelectRow(this);
     }
     // A double click on the row, not on one of its buttons, opens it as 详情 does.
     if (event.Type == UIEVENT_DBLCLICK && !dynamic_cast<CButtonUI*>(event.pSender)) {

@@ -9,6 +9,15 @@
 // unknown state. Shared by the row and the detail page.
 std::wstring RefundStatusText(const std::string& refund_status);
 
+// The list a row is in, asked to make a pressed row the keyboard's row.
+class OrderRowHost {
+public:
+    virtual void SelectRow(CControlUI* row) = 0;
+
+protected:
+    ~OrderRowHost() = default;
+};
+
 // One row of the order list: the texts of one row object of a list answer and
 // the list kind the row belongs to.
 class CWaimaiOrderItemUI : public CHorizontalLayoutUI {
