@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "base/params.h"
-#include "print/settings/chufangdishes.h"
+#include "print/layout/chufangdishes.h"
 #include "print/layout/cposprinter.h"
 #include "print/layout/cposprinter_captions.h"
 #include "print/layout/cposprinter_columns.h"

@@ -6,7 +6,7 @@
 #include "base/loginit.h"
 #include "api/cwaimaiorder.h"
 #include "base/params.h"
-#include "print/settings/chufangdishes.h"
+#include "print/layout/chufangdishes.h"
 #include "print/layout/cposprinter.h"
 #include "print/layout/cposprinter_captions.h"
 #include "print/layout/cposprinter_columns.h"

@@ -1,7 +1,7 @@
 #include "ui/windows/handprint.h"
 
 #include "print/engine/printengine_ports.h"
-#include "print/settings/chufangdishes.h"
+#include "print/layout/chufangdishes.h"
 
 HandPrintChoice HandPrintChoiceFrom(const std::string& stored) {
     if (stored == "1") return HandPrintChoice::kShouyin;

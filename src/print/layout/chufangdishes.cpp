@@ -1,4 +1,4 @@
-#include "print/settings/chufangdishes.h"
+#include "print/layout/chufangdishes.h"
 
 #include <set>
 #include <string>
