@@ -5,6 +5,7 @@
 #include "answer_seam.h"
 #include "fuzz_support.h"
 #include "api/cquorvinhttpclient.h"
+#include "api/goodstypes.h"
 #include "print/settings/chufangprinter.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

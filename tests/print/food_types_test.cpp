@@ -9,6 +9,7 @@
 #include "base/appconfig.h"
 #include "api/cquorvinhttpclient.h"
 #include "support/log_capture.h"
+#include "api/goodstypes.h"
 #include "print/settings/chufangprinter.h"
 #include "vendorsim/vendor_sim.h"
 

@@ -26,13 +26,12 @@ public:
 void AddFoodType(std::string name, std::string type_id);
 std::string GetFoodTypeName(const std::string& type_id);
 std::vector<FoodType> GetFoodTypeList();
+// Replaces the category list and map at once: a reader sees the old list or
+// the new one. `known`: they are the server's.
+void SetFoodTypes(std::vector<FoodType> types, bool known);
 // Empties the category list and map; no category is known.
 void ClearFoodTypes();
 // True once a fetch's answer was usable (its list may be empty).
 bool FoodTypesKnown();
 // first: display names of the known chosen categories; second: their ids.
 std::pair<std::string, std::string> ResolveFenleiIds(const std::string& fenlei_ids);
-// Fetches the shop's categories from the API, replacing the known ones;
-// true when the answer was usable. Stored printers are never changed by it:
-// their category ids are only resolved to names for display.
-bool FetchFoodTypes();

@@ -7,6 +7,7 @@
 #include "base/loginit.h"
 #include "base/params.h"
 #include "print/settings/chufangaddress.h"
+#include "api/goodstypes.h"
 #include "print/settings/chufangprinter.h"
 #include "ui/windows/windowrequests.h"
 

@@ -6,6 +6,7 @@
 #include "helper/cdovatrekstring.h"
 #include "base/loginit.h"
 #include "base/params.h"
+#include "api/goodstypes.h"
 #include "print/settings/chufangprinter.h"
 #include "app/autostart.h"
 #include "ui/windows/cconfirmdlg.h"
