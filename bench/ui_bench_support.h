@@ -23,7 +23,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/uilib.h"
 #include "vendorsim/vendor_sim.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 namespace uibench {
 

@@ -21,7 +21,7 @@
 #include "ui/windows/cloginwnd.h"
 #include "app/singleinstance.h"
 #include "ui/windows/testprintjobs.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 int main() {
     // Orders, customers and the account live in db/ and log/: no other local user reads them.

@@ -19,7 +19,7 @@
 #include "support/log_capture.h"
 #include "print/settings/chufangprinter.h"
 #include "ui/windows/cchufangsettingwnd.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "support/ui/uitestseam.h"
 #include "support/log_capture.h"
 #include "vendorsim/vendor_sim.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 #include "ui/windows/cloginwnd.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 inline constexpr const char kShop[] = "shop01";
 // Distinctive enough that finding it in a file means it was written readably.

@@ -13,7 +13,7 @@
 #include "main_wnd_fixture.h"
 #include "platform/ui/uibutton.h"
 #include "platform/os/sound.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 using namespace std::chrono_literals;
 

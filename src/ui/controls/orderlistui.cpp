@@ -18,7 +18,7 @@
 #include "platform/ui/uidlgbuilder.h"
 #include "platform/ui/uimanager.h"
 #include "ui/windows/requestfailure.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 

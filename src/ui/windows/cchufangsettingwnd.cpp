@@ -9,7 +9,7 @@
 #include "print/settings/chufangaddress.h"
 #include "api/goodstypes.h"
 #include "print/settings/chufangprinter.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/os/open_url_qt.h"
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/requestfailure.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 

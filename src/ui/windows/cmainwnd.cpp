@@ -22,7 +22,7 @@
 #include "ui/windows/offlineorders.h"
 #include "ui/windows/ordersearchbox.h"
 #include "ui/windows/testprintjobs.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 

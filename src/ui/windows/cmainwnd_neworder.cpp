@@ -9,7 +9,7 @@
 #include "base/params.h"
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/cnewordernoticewnd.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 #include "ui/async/neworderinbox.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // on a worker, its outcome told in the notice bar.
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/orderactions.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "ui/windows/orderactions.h"
 #include "ui/windows/refundquestion.h"
 #include "ui/windows/requestfailure.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "base/loginit.h"
 #include "base/params.h"
 #include "ui/windows/cmainwnd.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 

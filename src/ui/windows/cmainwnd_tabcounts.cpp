@@ -8,7 +8,7 @@
 #include "api/jsonfieldreader.h"
 #include "api/orderlistquery.h"
 #include "ui/windows/cmainwnd.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 

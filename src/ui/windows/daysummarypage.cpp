@@ -21,7 +21,7 @@
 #include "print/layout/daysummaryslip.h"
 #include "print/journal/printfigures.h"
 #include "print/layout/shouyinslip.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "api/todaylists.h"
 #include "platform/ui/uitimer.h"
 #include "ui/windows/cmainwnd_timers.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 

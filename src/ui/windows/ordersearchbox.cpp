@@ -9,7 +9,7 @@
 #include "platform/ui/uiedit.h"
 #include "platform/ui/uitimer.h"
 #include "ui/windows/cmainwnd_timers.h"
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/windows/windowrequests.h"
+#include "ui/async/windowrequests.h"
 
 #include <utility>
 
