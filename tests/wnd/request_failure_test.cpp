@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/windows/requestfailure.h"
+#include "api/requestfailure.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/ui/uibutton.h"
 #include "platform/ui/uidlgbuilder.h"
 #include "platform/ui/uimanager.h"
-#include "ui/windows/requestfailure.h"
+#include "api/requestfailure.h"
 #include "ui/async/windowrequests.h"
 
 namespace {

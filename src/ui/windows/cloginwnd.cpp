@@ -7,7 +7,7 @@
 #include "base/params.h"
 #include "platform/os/open_url_qt.h"
 #include "ui/windows/cmainwnd.h"
-#include "ui/windows/requestfailure.h"
+#include "api/requestfailure.h"
 #include "ui/async/windowrequests.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/orderactions.h"
 #include "ui/windows/refundquestion.h"
-#include "ui/windows/requestfailure.h"
+#include "api/requestfailure.h"
 #include "ui/async/windowrequests.h"
 
 namespace {

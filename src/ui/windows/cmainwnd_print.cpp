@@ -16,7 +16,7 @@
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/handprint.h"
 #include "ui/windows/orderactions.h"
-#include "ui/windows/requestfailure.h"
+#include "api/requestfailure.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "push/cmessagepush_registry.h"
 #include "api/cwaimaiorder.h"
 #include "print/journal/orderbookfeed.h"
-#include "ui/windows/requestfailure.h"
+#include "api/requestfailure.h"
 
 std::wstring OrderCaption(const std::string& restaurant_number, const std::string& order_no) {
     if (!restaurant_number.empty()) return L"#" + CDovatrekString::Utf8ToUnicode(restaurant_number);

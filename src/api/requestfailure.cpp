@@ -1,4 +1,4 @@
-#include "ui/windows/requestfailure.h"
+#include "api/requestfailure.h"
 
 #include <log4cplus/appender.h>
 #include <log4cplus/logger.h>
