@@ -17,7 +17,7 @@
 #include "platform/ui/uilib.h"
 #include "platform/ui/uiquit.h"
 #include "base/shutdown.h"
-#include "app/autostart.h"
+#include "base/autostart.h"
 #include "ui/windows/cloginwnd.h"
 #include "app/singleinstance.h"
 #include "ui/windows/testprintjobs.h"

@@ -14,7 +14,7 @@
 #include "platform/os/usb_printer.h"
 #include "print/layout/cposprinter.h"
 #include "print/settings/shouyinsetting.h"
-#include "app/autostart.h"
+#include "base/autostart.h"
 #include "ui/windows/cmainwnd.h"
 #include "wnd/login_wnd_fixture.h"
 #include "ui/windows/testprintjobs.h"

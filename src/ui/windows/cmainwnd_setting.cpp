@@ -8,7 +8,7 @@
 #include "base/params.h"
 #include "api/goodstypes.h"
 #include "print/settings/chufangprinter.h"
-#include "app/autostart.h"
+#include "base/autostart.h"
 #include "ui/windows/cconfirmdlg.h"
 #include "ui/windows/cchufangsettingwnd.h"
 #include "ui/windows/cmainwnd.h"
