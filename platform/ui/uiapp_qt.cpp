@@ -14,8 +14,10 @@
 
 #include "platform/os/log_hook.h"
 #include "platform/ui/uibitmap.h"
+#include "platform/ui/uihost.h"
 #include "platform/ui/uirender_qt.h"
 #include "platform/ui/uiwindow.h"
+#include "platform/ui/windowhost_qt.h"
 
 namespace uiapp {
 
@@ -32,12 +34,6 @@ QApplication* g_app = nullptr;
 std::recursive_mutex g_post_mutex;
 bool g_noDisplay = false;
 
-struct LiveWindow {
-    HWND hWnd;
-    CWindowHost* host;
-};
-std::vector<LiveWindow> g_windows;
-std::uintptr_t g_lastHandle = 0;
 std::vector<QEventLoop*> g_loops;
 bool g_quitPending = false;
 int g_quitCode = 0;
@@ -115,28 +111,13 @@ bool OnUiThread() {
 QString ToQ(const std::wstring& text) { return QString::fromStdWString(text); }
 std::wstring FromQ(const QString& text) { return text.toStdWString(); }
 
-HWND RegisterWindow(CWindowHost* host) {
-    // A counter, never an address: a new window may live where a dead one did.
-    const HWND hWnd = reinterpret_cast<HWND>(++g_lastHandle);
-    g_windows.push_back(LiveWindow{hWnd, host});
-    return hWnd;
-}
-void UnregisterWindow(CWindowHost* host) {
-    g_windows.erase(std::remove_if(g_windows.begin(), g_windows.end(),
-                                   [host](const LiveWindow& w) { return w.host == host; }),
-                    g_windows.end());
-}
-CWindowHost* HostOf(HWND hWnd) {
-    if (!hWnd) return nullptr;
-    for (const LiveWindow& w : g_windows) {
-        if (w.hWnd == hWnd) return w.host;
-    }
-    return nullptr;
-}
+CWindowHost* HostOf(HWND hWnd) { return dynamic_cast<CWindowHost*>(WindowHostOf(hWnd)); }
 bool IsLiveWindow(HWND hWnd) { return HostOf(hWnd) != nullptr; }
 std::vector<HWND> LiveWindows() {
     std::vector<HWND> out;
-    for (const LiveWindow& w : g_windows) out.push_back(w.hWnd);
+    for (HWND hWnd : LiveWindowHandles()) {
+        if (HostOf(hWnd)) out.push_back(hWnd);
+    }
     return out;
 }
 

@@ -25,10 +25,8 @@ bool OnUiThread();
 QString ToQ(const std::wstring& text);
 std::wstring FromQ(const QString& text);
 
-// A new window gets a handle no earlier window had.
-HWND RegisterWindow(CWindowHost* host);
-void UnregisterWindow(CWindowHost* host);
-// The window behind a handle; null once it is gone.
+// The window behind a handle (from the toolkit's table of windows); null
+// once it is gone.
 CWindowHost* HostOf(HWND hWnd);
 bool IsLiveWindow(HWND hWnd);
 std::vector<HWND> LiveWindows();

@@ -5,10 +5,18 @@
 #include <memory>
 
 #include "platform/os/log_hook.h"
-#include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uiattr.h"
-#include "platform/ui/uilib.h"
+#include "platform/ui/uibutton.h"
+#include "platform/ui/uicombo.h"
+#include "platform/ui/uicontainer.h"
+#include "platform/ui/uiedit.h"
+#include "platform/ui/uiimage.h"
+#include "platform/ui/uilabel.h"
+#include "platform/ui/uilist.h"
+#include "platform/ui/uimanager.h"
+#include "platform/ui/uioption.h"
 #include "platform/ui/uiskin.h"
+#include "platform/ui/uitext.h"
 
 namespace {
 
@@ -36,7 +44,7 @@ const std::map<std::wstring, Factory>& BuiltinClasses() {
     return classes;
 }
 
-std::string Narrow(const std::wstring& text) { return uiapp::ToQ(text).toStdString(); }
+std::string Narrow(const std::wstring& text) { return uitext::ToUtf8(text); }
 
 class Builder {
 public:

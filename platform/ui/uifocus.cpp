@@ -58,5 +58,3 @@ bool CPaintManagerUI::HandleFocusKey(WPARAM vk, bool bShift) {
     }
     return false;
 }
-
-bool CPaintManagerUI::ShowsFocusMark() const { return m_bFocusMark; }

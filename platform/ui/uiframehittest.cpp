@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ui/uicontrol.h"
+#include "platform/ui/uihost.h"
 #include "platform/ui/uimanager.h"
-#include "platform/ui/uiwinapi.h"
 
 namespace {
 
@@ -20,10 +21,12 @@ LRESULT SizeBoxHit(const POINT& pt, const RECT& client, const RECT& box) {
 }  // namespace
 
 LRESULT FrameHitTest(HWND hWnd, CPaintManagerUI& pm, LPARAM lParam, const FrameHitTestOptions& options) {
-    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    RECT client{0, 0, 0, 0};
-    if (!::ScreenToClient(hWnd, &pt) || !::GetClientRect(hWnd, &client)) return HTCLIENT;
-    if (options.bSizeBox && !::IsZoomed(hWnd)) {
+    IWindowHostUI* host = WindowHostOf(hWnd);
+    if (!host) return HTCLIENT;
+    const POINT pt = host->ScreenToClient(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    const SIZE size = host->GetClientSize();
+    const RECT client{0, 0, size.cx, size.cy};
+    if (options.bSizeBox && !host->IsMaximized()) {
         const LRESULT edge = SizeBoxHit(pt, client, pm.GetSizeBox());
         if (edge != HTNOWHERE) return edge;
     }

@@ -1,18 +1,25 @@
 #pragma once
 // The per-window control manager: owns the control tree of one window, routes
-// the window's messages to controls and controls' notifications to the window.
-// Its static part holds the process-wide toolkit state (instance, resource
-// path, message loop).
+// the window's messages to controls and controls' notifications to the window,
+// and asks its window (IWindowHostUI) for painting, layout, focus and native
+// fields. Its static part holds the process-wide toolkit state (instance,
+// resource path, message loop).
+//
+// Split by what each part needs: uimanager.cpp keeps the state controls ask
+// for and knows controls only by pointer; uimanager_tree.cpp and
+// uimanager_input.cpp walk the tree; uifocus.cpp moves the keyboard focus;
+// the backend defines the application's part (uimanager_app_qt.cpp).
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/ui/uicontrol.h"
 #include "platform/ui/uidefs.h"
 #include "platform/ui/uifont.h"
 #include "platform/ui/uinotify.h"
 
-class CComboUI;
+class CControlUI;
+class CRenderContext;
+class IWindowHostUI;
 
 class CPaintManagerUI {
 public:
@@ -22,7 +29,8 @@ public:
     CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
 
     // Process-wide. SetInstance starts the toolkit (the GUI application); when
-    // no display can be used, windows cannot be created afterwards.
+    // no display can be used, windows cannot be created afterwards. The
+    // backend defines these, but for the resource path and icon files.
     static void SetInstance(HINSTANCE hInst);
     static HINSTANCE GetInstance();
     static bool IsAvailable();  // true once windows can be created
@@ -45,6 +53,8 @@ public:
 
     void Init(HWND hWnd);
     HWND GetPaintWindow() const;
+    // The window's host; null before Init and once the window is gone.
+    IWindowHostUI* GetHost() const;
 
     bool AttachDialog(CControlUI* pControl);
     CControlUI* GetRoot() const;
@@ -112,12 +122,12 @@ public:
     // A control is going away: forget every reference to it.
     void ReapObjects(CControlUI* pControl);
 
-    // Combo box popups.
-    bool ShowDropDown(CComboUI* pCombo);
+    // Combo box popups: the combo whose list is open, null when none.
+    bool ShowDropDown(CControlUI* pCombo);
     void CloseDropDown();
-    CComboUI* GetDroppedCombo() const;
+    CControlUI* GetDroppedCombo() const;
 
-    // For the toolkit's window host.
+    // For the window host.
     // True when the root paints every pixel of the window opaquely.
     bool CoversWindow() const;
     // bWhole: rcPaint is the whole window.
@@ -129,6 +139,8 @@ public:
     void DropDownClosed();
 
 private:
+    // The time stamp of events and notifications, in milliseconds.
+    static DWORD EventTime();
     // Lays the tree out if anything changed; true when it did.
     bool Layout();
     void HandleMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
@@ -143,7 +155,7 @@ private:
     bool m_bFocusMark = false;
     CControlUI* m_pHot = nullptr;
     CControlUI* m_pPushed = nullptr;
-    CComboUI* m_pDropped = nullptr;
+    CControlUI* m_pDropped = nullptr;
     std::vector<INotifyUI*> m_notifiers;
     std::vector<IMessageFilterUI*> m_preFilters;
     std::vector<CControlUI*> m_delayedCleanup;

@@ -6,12 +6,13 @@
 #include <map>
 #include <sstream>
 
-#include "platform/ui/uiapp_qt.h"
+#include "platform/ui/uimanager.h"
+#include "platform/ui/uitext.h"
 
 namespace {
 
-std::wstring Wide(const char* utf8) { return uiapp::FromQ(QString::fromUtf8(utf8)); }
-std::string Narrow(const std::wstring& text) { return uiapp::ToQ(text).toStdString(); }
+std::wstring Wide(const char* utf8) { return uitext::FromUtf8(utf8); }
+std::string Narrow(const std::wstring& text) { return uitext::ToUtf8(text); }
 
 SkinElement ReadElement(const pugi::xml_node& node) {
     SkinElement element;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/uimanager.h"
+#include "platform/ui/uifont.h"
 
 struct SkinElement {
     std::string tag;  // as written, for the log

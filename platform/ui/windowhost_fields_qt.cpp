@@ -21,7 +21,11 @@ QString ColorName(DWORD argb) { return ToQColor(argb).name(QColor::HexRgb); }
 
 }  // namespace
 
-void CWindowHost::SyncField(CEditUI* pEdit) {
+void CWindowHost::SyncField(CControlUI* pControl) {
+    if (auto* edit = dynamic_cast<CEditUI*>(pControl)) SyncEdit(edit);
+}
+
+void CWindowHost::SyncEdit(CEditUI* pEdit) {
     if (m_bDestroying || !m_pManager) return;
     QPointer<QLineEdit>& slot = m_fields[pEdit];
     QLineEdit* field = slot.data();
@@ -78,7 +82,7 @@ void CWindowHost::SyncAllFields(CControlUI* pRoot) {
     if (pRoot) {
         pRoot->ForEach([this, &seen](CControlUI* control) {
             if (auto* edit = dynamic_cast<CEditUI*>(control)) {
-                SyncField(edit);
+                SyncEdit(edit);
                 seen.insert(edit);
             }
         });
@@ -100,8 +104,16 @@ void CWindowHost::DropField(CControlUI* pControl) {
     }
 }
 
+void CWindowHost::FocusControl(CControlUI* pControl) {
+    if (auto* edit = dynamic_cast<CEditUI*>(pControl)) {
+        FocusField(edit);
+    } else {
+        FocusHost();
+    }
+}
+
 void CWindowHost::FocusField(CEditUI* pEdit) {
-    SyncField(pEdit);
+    SyncEdit(pEdit);
     if (QLineEdit* field = FieldFor(pEdit)) field->setFocus(Qt::OtherFocusReason);
 }
 
@@ -112,7 +124,12 @@ QLineEdit* CWindowHost::FieldFor(CControlUI* pControl) const {
     return it == m_fields.end() ? nullptr : it->second.data();
 }
 
-bool CWindowHost::ShowDropDown(CComboUI* pCombo) {
+bool CWindowHost::ShowDropDown(CControlUI* pCombo) {
+    auto* combo = dynamic_cast<CComboUI*>(pCombo);
+    return combo && ShowComboList(combo);
+}
+
+bool CWindowHost::ShowComboList(CComboUI* pCombo) {
     CloseDropDown();
     if (!m_pManager || pCombo->GetCount() == 0) return false;
     m_pManager->EnsureLayout();

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "platform/ui/uiapp_qt.h"
+#include "platform/ui/uicontrol.h"
 #include "platform/ui/uimanager.h"
 
 namespace {
@@ -192,7 +193,7 @@ void CWindowHost::PressAt(QMouseEvent* event, bool bDoubleClick) {
     if (ht == HTCAPTION) {
         m_bCaptionPressed = false;
         if (bDoubleClick) {
-            Dispatch(WM_SYSCOMMAND, IsMaximizedState() ? SC_RESTORE : SC_MAXIMIZE,
+            Dispatch(WM_SYSCOMMAND, IsMaximized() ? SC_RESTORE : SC_MAXIMIZE,
                      MAKELPARAM(global.x(), global.y()));
         } else {
             m_lastFrameAction = HTCAPTION;
@@ -202,7 +203,7 @@ void CWindowHost::PressAt(QMouseEvent* event, bool bDoubleClick) {
         return;
     }
     if (IsSizeCode(ht)) {
-        if (!IsMaximizedState()) StartFrameDrag(ht, global);
+        if (!IsMaximized()) StartFrameDrag(ht, global);
         return;
     }
     if (ht != HTCLIENT) return;
@@ -249,7 +250,7 @@ void CWindowHost::mouseMoveEvent(QMouseEvent* event) {
     const WPARAM buttons = (event->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
     ClientMessage(WM_MOUSEMOVE, buttons, MAKELPARAM(local.x(), local.y()));
     if (!self || m_bDestroying) return;
-    if (IsSizeCode(ht) && !IsMaximizedState()) {
+    if (IsSizeCode(ht) && !IsMaximized()) {
         setCursor(CursorOf(ht));
         return;
     }

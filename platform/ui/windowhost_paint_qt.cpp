@@ -8,6 +8,7 @@
 #include <QToolTip>
 
 #include "platform/ui/uiapp_qt.h"
+#include "platform/ui/uicontrol.h"
 #include "platform/ui/uimanager.h"
 #include "platform/ui/uirender.h"
 #include "platform/ui/uirender_qt.h"
@@ -43,6 +44,8 @@ void CWindowHost::paintEvent(QPaintEvent* event) {
         });
     }
 }
+
+void CWindowHost::Invalidate() { update(); }
 
 void CWindowHost::ScheduleLayout() {
     if (m_bLayoutPosted || m_bDestroying) return;

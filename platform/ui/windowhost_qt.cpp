@@ -33,11 +33,11 @@ CWindowHost::CWindowHost(CWindowWnd* pWnd, CWindowHost* pOwner, DWORD dwStyle, D
     setPalette(pal);
     setAttribute(Qt::WA_OpaquePaintEvent);
     ApplyFlags();
-    m_hWnd = uiapp::RegisterWindow(this);
+    m_hWnd = RegisterWindowHost(this);
 }
 
 CWindowHost::~CWindowHost() {
-    uiapp::UnregisterWindow(this);
+    UnregisterWindowHost(this);
     delete m_hRgn;
 }
 
@@ -54,6 +54,19 @@ void CWindowHost::SetManager(CPaintManagerUI* pManager) {
     update();
     ScheduleLayout();
 }
+
+SIZE CWindowHost::GetClientSize() const { return SIZE{width(), height()}; }
+
+POINT CWindowHost::ScreenToClient(POINT pt) const {
+    const QPoint p = mapFromGlobal(QPoint(pt.x, pt.y));
+    return POINT{p.x(), p.y()};
+}
+
+void CWindowHost::SetInitialSize(int cx, int cy) {
+    if (!isVisible()) resize(cx, cy);
+}
+
+void CWindowHost::SetMinimumSize(int cx, int cy) { setMinimumSize(cx, cy); }
 
 LRESULT CWindowHost::Dispatch(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (!m_pWnd) return 0;
@@ -249,7 +262,7 @@ void CWindowHost::Destroy() {
     hide();
     m_pWnd = nullptr;
     m_pManager = nullptr;
-    uiapp::UnregisterWindow(this);
+    UnregisterWindowHost(this);
     deleteLater();
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/ui/uidefs.h"
+#include "platform/ui/uihost.h"
 
 class CComboUI;
 class CControlUI;
@@ -25,7 +26,7 @@ struct UiRegion {
     int ellipseHeight;
 };
 
-class CWindowHost : public QWidget {
+class CWindowHost : public QWidget, public IWindowHostUI {
     Q_OBJECT
 
 public:
@@ -35,8 +36,23 @@ public:
     HWND Handle() const { return m_hWnd; }
     CWindowWnd* Window() const { return m_pWnd; }
     CWindowHost* Owner() const;
-    CPaintManagerUI* Manager() const { return m_pManager; }
-    void SetManager(CPaintManagerUI* pManager);
+
+    // What the manager asks of its window.
+    CPaintManagerUI* Manager() const override { return m_pManager; }
+    void SetManager(CPaintManagerUI* pManager) override;
+    SIZE GetClientSize() const override;
+    POINT ScreenToClient(POINT pt) const override;
+    bool IsMaximized() const override { return m_state == State::Maximized; }
+    void SetInitialSize(int cx, int cy) override;
+    void SetMinimumSize(int cx, int cy) override;
+    void Invalidate() override;
+    void ScheduleLayout() override;
+    void FocusControl(CControlUI* pControl) override;
+    void SyncField(CControlUI* pControl) override;
+    void SyncAllFields(CControlUI* pRoot) override;
+    void DropField(CControlUI* pControl) override;
+    bool ShowDropDown(CControlUI* pCombo) override;
+    void CloseDropDown() override;
 
     // Gives a message to the window object; 0 once it is detached.
     LRESULT Dispatch(UINT uMsg, WPARAM wParam, LPARAM lParam);
@@ -50,7 +66,6 @@ public:
     // for the event loop.
     void ShowCmd(int nCmdShow);
     bool WantVisible() const { return m_bWantVisible; }
-    bool IsMaximizedState() const { return m_state == State::Maximized; }
     bool IsMinimizedState() const { return m_state == State::Minimized; }
     void SetRegion(HRGN hRgn);
     void SetDisabledByModal(bool bDisabled);
@@ -65,18 +80,9 @@ public:
     LRESULT LastFrameAction() const { return m_lastFrameAction; }
 
     // Native text fields of the edits.
-    void SyncField(CEditUI* pEdit);
-    void SyncAllFields(CControlUI* pRoot);
-    void DropField(CControlUI* pControl);
-    void FocusField(CEditUI* pEdit);
     void FocusHost();
     QLineEdit* FieldFor(CControlUI* pControl) const;
-
-    bool ShowDropDown(CComboUI* pCombo);
-    void CloseDropDown();
     QListWidget* DropDown() const;
-
-    void ScheduleLayout();
 
     // A key from the window or one of its fields; true when a filter ate it.
     bool ProcessKey(int qtKey, Qt::KeyboardModifiers modifiers, bool bDown);
@@ -112,6 +118,9 @@ private:
     void SendSize();
     void StartFrameDrag(LRESULT action, const QPoint& globalPos);
     LRESULT ClientMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    void SyncEdit(CEditUI* pEdit);
+    void FocusField(CEditUI* pEdit);
+    bool ShowComboList(CComboUI* pCombo);
 
     HWND m_hWnd = nullptr;
     CWindowWnd* m_pWnd;

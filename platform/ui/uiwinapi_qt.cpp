@@ -60,7 +60,7 @@ bool IsWindowEnabled(HWND hWnd) {
 
 bool IsZoomed(HWND hWnd) {
     CWindowHost* host = Live(hWnd);
-    return host && host->IsMaximizedState();
+    return host && host->IsMaximized();
 }
 
 bool IsIconic(HWND hWnd) {
