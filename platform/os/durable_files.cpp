@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace qv::os {
 
@@ -53,5 +54,29 @@ bool FileModifiedMs(const std::string& path, std::int64_t& ms) {
     ms = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
     return true;
 }
+
+bool FileSize(const std::string& path, std::uint64_t& bytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return false;
+    bytes = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+bool FillReserveFile(const std::string& path, std::uint64_t bytes, bool& left_partial) {
+    left_partial = false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    bool kept = fd >= 0;
+    const std::vector<char> zeros(64 * 1024, 0);
+    for (std::uint64_t done = 0; kept && done < bytes; done += zeros.size()) {
+        kept = ::pwrite(fd, zeros.data(), zeros.size(), static_cast<off_t>(done)) ==
+               static_cast<ssize_t>(zeros.size());
+    }
+    kept = kept && ::fsync(fd) == 0;
+    if (fd >= 0 && !kept && ::ftruncate(fd, 0) != 0) left_partial = true;
+    if (fd >= 0) ::close(fd);
+    return kept;
+}
+
+bool EmptyFile(const std::string& path) { return ::truncate(path.c_str(), 0) == 0; }
 
 }  // namespace qv::os

@@ -2,14 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <cstdint>
 #include <vector>
 
 #include "base/loginit.h"
+#include "platform/os/durable_files.h"
 #include "platform/os/paths.h"
 #include "db/sqlitestatement.h"
 
@@ -120,24 +118,15 @@ bool CPrintJournal::ReserveGivenUp() { return m_reserve_given_up; }
 
 bool CPrintJournal::KeepReserve() {
     const std::string path = ReservePath();
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && static_cast<std::size_t>(st.st_size) >= kReserveBytes) {
+    std::uint64_t size = 0;
+    if (qv::os::FileSize(path, size) && size >= kReserveBytes) {
         m_reserve_given_up = false;
         return true;
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    bool kept = fd >= 0;
-    // Written, not merely sized: a sparse file would hold no room at all.
-    const std::vector<char> zeros(64 * 1024, 0);
-    for (std::size_t done = 0; kept && done < kReserveBytes; done += zeros.size()) {
-        kept = ::pwrite(fd, zeros.data(), zeros.size(), static_cast<off_t>(done)) ==
-               static_cast<ssize_t>(zeros.size());
-    }
-    kept = kept && ::fsync(fd) == 0;
-    // What part of it was written is handed back; the empty file still says
-    // the reserve is given up.
-    if (fd >= 0 && !kept && ::ftruncate(fd, 0) != 0) LOG_INFO("print journal reserve could not be emptied");
-    if (fd >= 0) ::close(fd);
+    // The empty file left by a failure still says the reserve is given up.
+    bool left_partial = false;
+    const bool kept = qv::os::FillReserveFile(path, kReserveBytes, left_partial);
+    if (left_partial) LOG_INFO("print journal reserve could not be emptied");
     if (kept && m_reserve_given_up) LOG_INFO("print journal reserve made again: the disk has room");
     m_reserve_given_up = !kept;
     return kept;
@@ -148,9 +137,9 @@ bool CPrintJournal::Open(std::int64_t now_ms, std::int64_t keep_ms) {
     const std::size_t slash = m_path.find_last_of('/');
     if (slash != std::string::npos) qv::os::EnsureDirectory(m_path.substr(0, slash));
     // Emptied, it tells of an earlier run that met a full disk.
-    struct stat st {};
-    const bool found = ::stat(ReservePath().c_str(), &st) == 0;
-    m_reserve_given_up = found && static_cast<std::size_t>(st.st_size) < kReserveBytes;
+    std::uint64_t reserve_size = 0;
+    const bool found = qv::os::FileSize(ReservePath(), reserve_size);
+    m_reserve_given_up = found && reserve_size < kReserveBytes;
     if (sqlite3_open(m_path.c_str(), &m_db) != SQLITE_OK) {
         CloseUnusable("print journal can't open database: ");
         return false;
@@ -216,7 +205,7 @@ bool CPrintJournal::Change(const char* what, bool done) {
         // Its room goes to the writes that follow: what printed, and the
         // confirmations held for it.
         m_reserve_given_up = true;
-        const bool emptied = ::truncate(ReservePath().c_str(), 0) == 0;
+        const bool emptied = qv::os::EmptyFile(ReservePath());
         LOG_INFO("print journal: the disk is full" << (emptied ? ", its reserve given up" : ", no reserve to give up"));
     }
     return false;
