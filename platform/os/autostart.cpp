@@ -1,5 +1,6 @@
 #include "platform/os/autostart.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +57,12 @@ bool IsUtf8(const std::string& text) {
 std::string AutostartEntryPath(const std::string& id) {
     const std::string base = ConfigHome();
     return base.empty() ? std::string() : base + "/autostart/" + id + ".desktop";
+}
+
+bool AutostartEntryExists(const std::string& id) {
+    const std::string path = AutostartEntryPath(id);
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::string AutostartExecValue(const std::string& executable) {

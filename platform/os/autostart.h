@@ -21,6 +21,9 @@ std::string AutostartExecValue(const std::string& executable);
 bool WriteAutostartEntry(const std::string& id, const std::string& name, const std::string& executable,
                          std::string& error);
 
+// Whether the entry for `id` is there as a regular file.
+bool AutostartEntryExists(const std::string& id);
+
 // Removes the entry; true when none is left.
 bool RemoveAutostartEntry(const std::string& id);
 

@@ -1,6 +1,7 @@
 #include "platform/os/system_info.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -19,5 +20,7 @@ std::string SystemDescription() {
     if (uname(&uts) != 0) return name;
     return name + ", " + uts.sysname + " " + uts.release + " " + uts.machine;
 }
+
+long ProcessId() { return static_cast<long>(::getpid()); }
 
 }  // namespace qv::os

@@ -8,4 +8,7 @@ namespace qv::os {
 // Linux 6.1.0-18-amd64 x86_64".
 std::string SystemDescription();
 
+// This process's id.
+long ProcessId();
+
 }  // namespace qv::os

@@ -4,6 +4,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -23,6 +24,17 @@ bool SetTcpUserTimeout(int fd, int timeout_ms) {
     const unsigned int value = static_cast<unsigned int>(timeout_ms);
     return ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &value, sizeof(value)) == 0;
 }
+
+bool RequestQuickAck(int fd) {
+    const int on = 1;
+    return ::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof(on)) == 0;
+}
+
+int OpenSocket(int family, int type, int protocol) { return ::socket(family, type | SOCK_CLOEXEC, protocol); }
+
+void ShutdownSocket(int fd) { ::shutdown(fd, SHUT_RDWR); }
+
+int CloseSocket(int fd) { return ::close(fd); }
 
 bool SendAllWithin(int fd, const char* data, std::size_t size, int timeout_ms, std::size_t& written,
                    std::string& error) {

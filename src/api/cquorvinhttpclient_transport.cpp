@@ -1,8 +1,6 @@
 #include "api/cquorvinhttpclient_transport.h"
 
 #include <curl/curl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -12,6 +10,7 @@
 #include "base/appconfig.h"
 #include "base/loginit.h"
 #include "base/shutdown.h"
+#include "platform/os/tcp_socket.h"
 
 namespace {
 
@@ -88,20 +87,20 @@ class OpenSockets {
 public:
     curl_socket_t Open(const curl_sockaddr& address) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const curl_socket_t fd = ::socket(address.family, address.socktype | SOCK_CLOEXEC, address.protocol);
+        const curl_socket_t fd = qv::os::OpenSocket(address.family, address.socktype, address.protocol);
         if (fd == CURL_SOCKET_BAD) return fd;
         m_open.insert(fd);
-        if (ShuttingDown()) ::shutdown(fd, SHUT_RDWR);
+        if (ShuttingDown()) qv::os::ShutdownSocket(fd);
         return fd;
     }
     int Close(curl_socket_t fd) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_open.erase(fd);
-        return ::close(fd);
+        return qv::os::CloseSocket(fd);
     }
     void CutAll() {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (curl_socket_t fd : m_open) ::shutdown(fd, SHUT_RDWR);
+        for (curl_socket_t fd : m_open) qv::os::ShutdownSocket(fd);
     }
 
 private:

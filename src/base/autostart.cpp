@@ -1,7 +1,5 @@
 #include "base/autostart.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "base/loginit.h"
@@ -25,11 +23,7 @@ bool AddAutoStart(std::string& error) {
 
 bool RemoveAutoStart() { return qv::os::RemoveAutostartEntry(kEntryId); }
 
-bool AutoStartExists() {
-    const std::string path = qv::os::AutostartEntryPath(kEntryId);
-    struct stat info {};
-    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+bool AutoStartExists() { return qv::os::AutostartEntryExists(kEntryId); }
 
 void ApplyAutoStartOnFirstStart(bool installed) {
     if (GetParam(kAppliedKey) == "1") return;

@@ -7,11 +7,11 @@
 #include <string>
 #include <thread>
 
-#include <unistd.h>
 
 #include "base/loginit.h"
 #include "api/cwaimaiorder.h"
 #include "platform/os/cups_queue.h"
+#include "platform/os/system_info.h"
 #include "base/shutdown.h"
 #include "print/layout/cposprinter.h"
 #include "print/devices/queuestatus.h"
@@ -39,7 +39,7 @@ bool Finished(int state) {
 // Each submission's own name, so that the job is known by its id and name together.
 std::string JobName(const std::string& title) {
     static std::atomic<unsigned> submitted{0};
-    return title + " #" + std::to_string(getpid()) + "-" + std::to_string(++submitted);
+    return title + " #" + std::to_string(qv::os::ProcessId()) + "-" + std::to_string(++submitted);
 }
 
 }  // namespace

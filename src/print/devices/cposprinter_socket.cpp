@@ -1,5 +1,3 @@
-#include <netinet/tcp.h>
-
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
@@ -10,6 +8,7 @@
 
 #include "base/loginit.h"
 #include "base/shutdown.h"
+#include "platform/os/tcp_socket.h"
 #include "print/settings/chufangaddress.h"
 #include "print/layout/cposprinter.h"
 
@@ -22,12 +21,10 @@ std::atomic<long long> g_write_timeout_ms{10000};
 // shop's network that is there connects well within this.
 constexpr long long kLookConnectMs = 200;
 
-// Real-time status requests: printer status, offline cause, paper sensor.
-using QuickAck = boost::asio::detail::socket_option::boolean<IPPROTO_TCP, TCP_QUICKACK>;
-
 // How soon a write or a read under way notices the quit.
 constexpr std::chrono::milliseconds kQuitCheck{20};
 
+// Real-time status requests: printer status, offline cause, paper sensor.
 const char kStatusRequest[] = "\x10\x04\x01\x10\x04\x02\x10\x04\x04";
 constexpr std::size_t kStatusAnswers = 3;
 
@@ -184,8 +181,7 @@ std::string CPosPrinter::QueryChufangStatus(std::chrono::milliseconds wait) {
         // A printer sends each answer byte as it is ready; one not acknowledged
         // at once holds the next back for the delayed-ACK time. The kernel
         // leaves quick-ACK mode on its own, so it is asked for before each read.
-        boost::system::error_code ignored;
-        m_link->socket.set_option(QuickAck(true), ignored);
+        qv::os::RequestQuickAck(m_link->socket.native_handle());
         done = false;
         std::size_t n = 0;
         m_link->socket.async_read_some(boost::asio::buffer(answers + got, kStatusAnswers - got),
