@@ -1,6 +1,7 @@
 #pragma once
 // Window functions with the familiar Windows names and shapes, implemented by
 // the toolkit. Each returns a failure value for a handle whose window is gone.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong);
 // reaches the window on the UI thread, and is dropped if the window is gone by then.
 LRESULT SendMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 bool PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// Runs `task` on the UI thread, after what was posted before it; from any
+// thread. False when the application is gone (the task is dropped).
+bool RunOnUiThread(std::function<void()> task);
 
 bool GetClientRect(HWND hWnd, RECT* lpRect);
 bool GetWindowRect(HWND hWnd, RECT* lpRect);

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/uiapp_qt.h"
@@ -170,6 +171,8 @@ bool PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
         if (CWindowHost* host = Live(hWnd)) host->Dispatch(uMsg, wParam, lParam);
     });
 }
+
+bool RunOnUiThread(std::function<void()> task) { return uiapp::PostToUiThread(std::move(task)); }
 
 bool GetClientRect(HWND hWnd, RECT* lpRect) {
     CWindowHost* host = Live(hWnd);

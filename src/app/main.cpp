@@ -20,7 +20,6 @@
 #include "base/autostart.h"
 #include "ui/windows/cloginwnd.h"
 #include "app/singleinstance.h"
-#include "ui/windows/testprintjobs.h"
 #include "ui/async/windowrequests.h"
 
 int main() {
@@ -78,7 +77,6 @@ int main() {
         LOG_INFO("workers still busy at exit");
         std::_Exit(0);
     }
-    testprint::WaitAll();
     // Its daemon thread logs: it ends before the logger does.
     SetCounterService(nullptr);
     orderbook::Stop();

@@ -17,7 +17,7 @@
 #include "base/autostart.h"
 #include "ui/windows/cmainwnd.h"
 #include "wnd/login_wnd_fixture.h"
-#include "ui/windows/testprintjobs.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 
@@ -42,7 +42,6 @@ protected:
         SetCurrentUser(kShop, kShopPassword);
     }
     void TearDown() override {
-        testprint::WaitAll();
         UiTest::ProcessEvents();
         LoginWndFixture::TearDown();
     }
@@ -409,11 +408,13 @@ TEST_F(SettingPageTest, TestPagesShowTheirOutcomeBesideTheButton) {
     ASSERT_NE(OpenSettings(L"setting_chufang_printer_switch"), nullptr);
 
     auto outcome = [this](int row) { return Cell(Row(row), L"setting_chufang_printer_item_test_result"); };
+    // The clicks return at once: the page is looked at while the test pages print.
+    UiTest::SetSettle(nullptr);
     EXPECT_TRUE(UiTest::Click(RowButton(Row(0), L"setting_chufang_printer_item_test_btn")));
     EXPECT_TRUE(UiTest::Click(RowButton(Row(1), L"setting_chufang_printer_item_test_btn")));
     // The workers have ended, but their outcome reaches the page only through
-    // the window's messages, on this thread.
-    testprint::WaitAll();
+    // the window's post-backs, on this thread.
+    ASSERT_TRUE(windowrequests::WaitAll(20s));
     EXPECT_EQ(outcome(0), L"正在打印…");
     EXPECT_FALSE(RowButton(Row(0), L"setting_chufang_printer_item_test_btn")->IsEnabled());
     EXPECT_TRUE(UiTest::WaitFor([&] { return outcome(0) == L"已发送" && outcome(1) == L"连接被拒绝"; }, 5000))

@@ -1,19 +1,36 @@
 #include "ui/async/windowrequests.h"
 
+#include <map>
 #include <utility>
 
+#include "ui/async/posttowindow.h"
 #include "ui/async/requestpool.h"
 
 namespace windowrequests {
 namespace {
 
+HWND AsWindow(RequestPool::Window window) { return static_cast<HWND>(const_cast<void*>(window)); }
+
+// Touched on the UI thread only.
+std::map<HWND, std::function<void()>>& AnsweredHooks() {
+    static std::map<HWND, std::function<void()>> hooks;
+    return hooks;
+}
+
+void Answered(HWND hWnd) {
+    const auto hook = AnsweredHooks().find(hWnd);
+    if (hook != AnsweredHooks().end() && hook->second) hook->second();
+}
+
 RequestPool& TheRequests() {
     static RequestPool requests(
         [](RequestPool::Window window, RequestPool::Ticket ticket) {
-            ::PostMessage(static_cast<HWND>(const_cast<void*>(window)), WM_REQUEST_DONE,
-                          static_cast<WPARAM>(ticket), 0);
+            PostToWindow(AsWindow(window), [window, ticket] {
+                TheRequests().Finish(ticket);
+                Answered(AsWindow(window));
+            });
         },
-        [](RequestPool::Window window) { return ::IsWindow(static_cast<HWND>(const_cast<void*>(window))) != 0; });
+        [](RequestPool::Window window) { return ::IsWindow(AsWindow(window)); });
     return requests;
 }
 
@@ -35,7 +52,13 @@ void StartBackground(HWND hWnd, std::function<Apply()> request) {
     StartIn(RequestPool::Lane::kBackground, hWnd, std::move(request));
 }
 
-void Finish(WPARAM ticket) { TheRequests().Finish(ticket); }
+void OnAnswered(HWND hWnd, std::function<void()> answered) {
+    if (answered) {
+        AnsweredHooks()[hWnd] = std::move(answered);
+    } else {
+        AnsweredHooks().erase(hWnd);
+    }
+}
 
 int Pending(HWND hWnd) { return TheRequests().Pending(hWnd); }
 

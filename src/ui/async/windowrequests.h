@@ -6,26 +6,26 @@
 
 // Requests that wait on the network run on workers, never on the UI thread,
 // so a slow server never freezes a window. A request hands back what to do
-// with its answer; that runs on the window's thread when the window handles
-// WM_REQUEST_DONE, and never once the window is gone. No worker touches a
+// with its answer; that comes back through PostToWindow and runs on the
+// window's thread, never once the window is gone. No worker touches a
 // control.
-constexpr UINT WM_REQUEST_DONE = WM_USER + 0x153;
-
 namespace windowrequests {
 
 // Applies an answer on the window's thread.
 using Apply = std::function<void()>;
 
-// Runs `request` on a worker, in the order asked; posts WM_REQUEST_DONE to
-// `hWnd` when it ends.
+// Runs `request` on a worker, in the order asked, and applies its answer on
+// the window's thread.
 // Without a live window there is nothing to keep responsive: it runs here
 // and its answer applies at once.
 void Start(HWND hWnd, std::function<Apply()> request);
 // The same for a fetch the cashier did not click for: it waits behind every
 // click and never takes the last worker.
 void StartBackground(HWND hWnd, std::function<Apply()> request);
-// The window's WM_REQUEST_DONE handler: applies the answer of `ticket` (wParam).
-void Finish(WPARAM ticket);
+// Calls `answered` on the window's thread after each answer of `hWnd` was
+// applied (the window's busy mark follows its requests); null stops it. UI
+// thread only.
+void OnAnswered(HWND hWnd, std::function<void()> answered);
 // Requests of `hWnd` not yet applied.
 int Pending(HWND hWnd);
 // No request running and no answer waiting for a live window.

@@ -67,9 +67,6 @@ LRESULT CChufangSettingWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lPara
             return 0;
         case WM_NCHITTEST:
             return OnNcHitTest(lParam);
-        case WM_REQUEST_DONE:
-            windowrequests::Finish(wParam);
-            return 0;
         default:
             break;
     }

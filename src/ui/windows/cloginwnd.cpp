@@ -52,9 +52,6 @@ LRESULT CLoginWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROY:
             if (!m_bLoginSucceeded) ::PostQuitMessage(0);
             break;
-        case WM_REQUEST_DONE:
-            windowrequests::Finish(wParam);
-            return 0;
         case WM_SIZE:
             OnSize();
             break;

@@ -21,7 +21,6 @@
 #include "ui/windows/daysummarypage.h"
 #include "ui/windows/offlineorders.h"
 #include "ui/windows/ordersearchbox.h"
-#include "ui/windows/testprintjobs.h"
 #include "ui/async/windowrequests.h"
 
 namespace {
@@ -56,7 +55,6 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         case WM_NCHITTEST: lRes = OnNcHitTest(uMsg, wParam, lParam, bHandled); break;
         case WM_SYSCOMMAND: lRes = OnSysCommand(uMsg, wParam, lParam, bHandled); break;
         case WM_TRAYICON: lRes = OnTrayIcon(uMsg, wParam, lParam, bHandled); break;
-        case WM_TESTPRINT_DONE: OnTestPrintDone(static_cast<unsigned>(wParam)); break;
         case WM_TIMER:
             if (wParam == kNoticeTimer) {
                 HideNotice();
@@ -77,12 +75,6 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 KeepNoticeInFront();
                 if (m_nid && m_nid->IsVisible()) ShowTrayIcon();
             }
-            break;
-        case WM_NEW_ORDER: OnNewOrders(); break;
-        case WM_ALERT_PLAYED: OnAlertPlayed(wParam == 1); break;
-        case WM_REQUEST_DONE:
-            windowrequests::Finish(wParam);
-            ShowBusy();
             break;
         default: bHandled = false; break;
     }
@@ -115,6 +107,7 @@ void CMainWnd::InitWindow() {
     m_pMaxBtn = m_pm.FindControl<CButtonUI>(L"maxbtn");
     m_pRestoreBtn = m_pm.FindControl<CButtonUI>(L"restorebtn");
     m_pMinBtn = m_pm.FindControl<CButtonUI>(L"minbtn");
+    windowrequests::OnAnswered(m_hWnd, [this] { ShowBusy(); });
     if (OrderListUI* list = OrderList()) {
         list->SetOnShown([this](int type, int total) { ShowTabCount(type, total); });
     }
@@ -156,6 +149,7 @@ LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
     // The dispatcher frees itself once its workers have left.
     if (m_pMessagePush) m_pMessagePush->Stop();
     m_pMessagePush = nullptr;
+    windowrequests::OnAnswered(m_hWnd, nullptr);
     StopCounters();
     CloseNewOrderNotice();
     SetQuestionsAvoid(nullptr);

@@ -42,10 +42,6 @@ class TrayIcon;
 // Commands of the tray menu: "退出" and "显示主窗口".
 constexpr UINT IDM_TRAY_EXIT = 10002;
 constexpr UINT IDM_TRAY_SHOW = 10003;
-// Posted by the dispatcher's workers when orders wait in the new-order inbox.
-constexpr UINT WM_NEW_ORDER = WM_USER + 0x152;
-// Posted by the alert's player after each ring; wParam 1 when it played.
-constexpr UINT WM_ALERT_PLAYED = WM_USER + 0x154;
 
 // The cashier's workspace after sign-in, built from "main.xml" and shown
 // maximised: caption buttons, the takeout, settings and contact tabs, the
@@ -124,9 +120,7 @@ protected:
     // Asks the print system for its queues off the UI thread, then fills the box.
     void RefreshPrintQueues();
     void FillPrintQueues(const std::vector<std::string>& queues, const std::string& error);
-    // WM_TESTPRINT_DONE: a settings page test page ended (wParam: its ticket).
-    void OnTestPrintDone(unsigned ticket);
-    // WM_NEW_ORDER (cmainwnd_neworder.cpp): takes the waiting orders into the
+    // Orders wait in the inbox (cmainwnd_neworder.cpp): takes them into the
     // pop-up and refreshes the new-order list where the cashier sees page 1.
     void OnNewOrders();
     // The dispatcher's options: new orders go to the inbox and wake this window.

@@ -9,6 +9,7 @@
 #include "platform/os/bell_qt.h"
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/cnewordernoticewnd.h"
+#include "ui/async/posttowindow.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ void CMainWnd::SetAlertDevice(std::shared_ptr<qv::os::SoundPlayer> device) { Ale
 
 std::shared_ptr<qv::os::SoundPlayer> CMainWnd::MakeAlertSound() {
     HWND hWnd = m_hWnd;
-    m_alertSound = std::make_shared<AlertSound>(AlertDevice() ? AlertDevice() : qv::os::DesktopSoundPlayer(),
-                                                [] { return AlertVolume(); },
-                                                [hWnd](bool ok) { ::PostMessage(hWnd, WM_ALERT_PLAYED, ok ? 1 : 0, 0); });
+    m_alertSound = std::make_shared<AlertSound>(
+        AlertDevice() ? AlertDevice() : qv::os::DesktopSoundPlayer(), [] { return AlertVolume(); },
+        [this, hWnd](bool ok) { PostToWindow(hWnd, [this, ok] { OnAlertPlayed(ok); }); });
     return m_alertSound;
 }
 

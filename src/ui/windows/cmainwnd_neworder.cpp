@@ -9,6 +9,7 @@
 #include "base/params.h"
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/cnewordernoticewnd.h"
+#include "ui/async/posttowindow.h"
 #include "ui/async/windowrequests.h"
 #include "ui/async/neworderinbox.h"
 
@@ -25,7 +26,7 @@ constexpr UINT kAfterAutoConfirmMs = 2500;
 
 void CMainWnd::WatchNewOrders(MessagePushOptions& options) {
     HWND hWnd = m_hWnd;
-    m_newOrders = std::make_shared<NewOrderInbox>([hWnd] { ::PostMessage(hWnd, WM_NEW_ORDER, 0, 0); });
+    m_newOrders = std::make_shared<NewOrderInbox>([this, hWnd] { PostToWindow(hWnd, [this] { OnNewOrders(); }); });
     std::shared_ptr<NewOrderInbox> inbox = m_newOrders;
     options.on_new_order = [inbox](const std::string& id, const std::string& order_no) { inbox->Put(id, order_no); };
     options.on_new_order_details = [inbox](const std::string& id, const std::string& order_no,

@@ -212,7 +212,7 @@ void CMainWnd::OnSettingClick(TNotifyUI& msg) {
         }
         list->Remove(row);
     } else if (name == L"setting_printer_test_btn" || name == L"setting_chufang_printer_item_test_btn") {
-        StartTestPrint(m_pm, m_hWnd, msg.pSender);
+        StartTestPrint(m_pm, msg.pSender);
     }
 }
 

@@ -1,25 +1,19 @@
 // Test pages from the settings page: printed on a worker, their outcome shown
 // beside the button that asked for them.
-#include <map>
 #include <string>
 
 #include "helper/cdovatrekstring.h"
 #include "base/params.h"
 #include "print/layout/testpage.h"
-#include "ui/windows/cmainwnd.h"
 #include "ui/windows/settingprinterrow.h"
 #include "ui/windows/settingtestprint.h"
-#include "ui/windows/testprintjobs.h"
+#include "ui/async/windowrequests.h"
 
 namespace {
 
 constexpr DWORD kWaitingColor = 0xFF909399;
 constexpr DWORD kSentColor = 0xFF2BA471;
 constexpr DWORD kFailedColor = 0xFFE5484D;
-
-// Where a running job's outcome goes: the receipt printer's result label
-// (empty date) or the row of the kitchen printer with this date.
-std::map<unsigned, std::wstring> g_targets;
 
 void ShowOutcome(CControlUI* label, CControlUI* button, const std::wstring& text, DWORD color) {
     if (auto* shown = dynamic_cast<CLabelUI*>(label)) {
@@ -29,48 +23,47 @@ void ShowOutcome(CControlUI* label, CControlUI* button, const std::wstring& text
     if (button) button->SetEnabled(color == kWaitingColor ? false : true);
 }
 
+// `target`: the receipt printer (empty) or the date of a kitchen printer's row.
+void ShowFinished(CPaintManagerUI& pm, const std::wstring& target, const std::string& outcome) {
+    CControlUI* label = nullptr;
+    CControlUI* button = nullptr;
+    if (target.empty()) {
+        label = pm.FindControl(L"setting_printer_test_result");
+        button = pm.FindControl(L"setting_printer_test_btn");
+    } else {
+        // The row may have gone while the page printed.
+        auto* row = dynamic_cast<CContainerUI*>(
+            FindRowByDate(pm.FindControl<CContainerUI>(L"setting_chufang_printer_list"), target));
+        if (!row) return;
+        label = row->FindSubControl(L"setting_chufang_printer_item_test_result");
+        button = row->FindSubControl(L"setting_chufang_printer_item_test_btn");
+    }
+    const bool sent = outcome == kTestPageSent;
+    ShowOutcome(label, button, CDovatrekString::Utf8ToUnicode(outcome), sent ? kSentColor : kFailedColor);
+}
+
 }  // namespace
 
-void StartTestPrint(CPaintManagerUI& pm, HWND hWnd, CControlUI* button) {
+void StartTestPrint(CPaintManagerUI& pm, CControlUI* button) {
     CControlUI* label = nullptr;
     std::wstring target;
-    unsigned ticket = 0;
+    std::function<std::string()> job;
     if (button->GetName() == L"setting_printer_test_btn") {
         label = pm.FindControl(L"setting_printer_test_result");
         const std::string guige = GetParam("setting_printer_guige");
-        ticket = testprint::Start(hWnd, [guige] { return PrintShouyinTestPage(guige); });
+        job = [guige] { return PrintShouyinTestPage(guige); };
     } else {
         auto* row = dynamic_cast<CContainerUI*>(RowOfButton(button));
         if (!row) return;
         target = row->GetCustomAttribute(L"date");
         label = row->FindSubControl(L"setting_chufang_printer_item_test_result");
         const ChufangPrinter printer = GetChufangPrinter(CDovatrekString::UnicodeToUtf8(target));
-        ticket = testprint::Start(hWnd, [printer] { return PrintChufangTestPage(printer); });
+        job = [printer] { return PrintChufangTestPage(printer); };
     }
-    g_targets[ticket] = target;
     ShowOutcome(label, button, L"正在打印…", kWaitingColor);
-}
-
-void CMainWnd::OnTestPrintDone(unsigned ticket) {
-    const std::wstring outcome = CDovatrekString::Utf8ToUnicode(testprint::TakeOutcome(ticket));
-    auto found = g_targets.find(ticket);
-    if (found == g_targets.end()) return;
-    const std::wstring target = found->second;
-    g_targets.erase(found);
-
-    CControlUI* label = nullptr;
-    CControlUI* button = nullptr;
-    if (target.empty()) {
-        label = m_pm.FindControl(L"setting_printer_test_result");
-        button = m_pm.FindControl(L"setting_printer_test_btn");
-    } else {
-        // The row may have gone while the page printed.
-        auto* row = dynamic_cast<CContainerUI*>(
-            FindRowByDate(m_pm.FindControl<CContainerUI>(L"setting_chufang_printer_list"), target));
-        if (!row) return;
-        label = row->FindSubControl(L"setting_chufang_printer_item_test_result");
-        button = row->FindSubControl(L"setting_chufang_printer_item_test_btn");
-    }
-    const bool sent = outcome == CDovatrekString::Utf8ToUnicode(kTestPageSent);
-    ShowOutcome(label, button, outcome, sent ? kSentColor : kFailedColor);
+    // The manager lives as long as its window, and the answer never outlives that.
+    windowrequests::Start(pm.GetPaintWindow(), [&pm, target, job] {
+        const std::string outcome = job();
+        return [&pm, target, outcome] { ShowFinished(pm, target, outcome); };
+    });
 }
