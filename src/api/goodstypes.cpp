@@ -11,10 +11,8 @@
 #include "helper/personaldatamask.h"
 #include "print/settings/chufangprinter.h"
 
-bool FetchFoodTypes() {
-    // The answer replaces what an earlier fetch brought, all at once: a window
-    // reading the list meanwhile sees the old one or the new one. An unusable
-    // answer leaves none known (it may be another shop's sign-in).
+FoodTypesAnswer RequestFoodTypes() {
+    FoodTypesAnswer answer;
     std::string response;
     CQuorvinHttpClient::RequestOld("/goodstype/getgoodstypelist", {}, response);
 
@@ -22,28 +20,23 @@ bool FetchFoodTypes() {
     // Iterative: no nesting depth the server sends can exhaust the stack.
     if (document.Parse<rapidjson::kParseIterativeFlag>(response.data(), response.size()).HasParseError()) {
         LOG_INFO("parse response error!");
-        ClearFoodTypes();
-        return false;
+        return answer;
     }
     if (!document.IsObject() || !document.HasMember("errcode") || !document.HasMember("errmsg") ||
         !document.HasMember("data") || !document["errcode"].IsInt()) {
         LOG_INFO("json error!");
-        ClearFoodTypes();
-        return false;
+        return answer;
     }
     if (document["errcode"].GetInt() != 0) {
         const rapidjson::Value& errmsg = document["errmsg"];
         LOG_INFO("response failed! message:" << MaskPersonalData(errmsg.IsString() ? errmsg.GetString() : ""));
-        ClearFoodTypes();
-        return false;
+        return answer;
     }
     const rapidjson::Value& data = document["data"];
     if (!data.IsObject() || !data.HasMember("goods_types") || !data["goods_types"].IsArray()) {
         LOG_INFO("json error!");
-        ClearFoodTypes();
-        return false;
+        return answer;
     }
-    std::vector<FoodType> types;
     for (const rapidjson::Value& element : data["goods_types"].GetArray()) {
         // An element without a name and an id names no usable category.
         if (!element.IsObject()) continue;
@@ -59,8 +52,19 @@ bool FetchFoodTypes() {
         } else {
             continue;
         }
-        types.push_back(FoodType{std::string(name->value.GetString(), name->value.GetStringLength()), std::move(id)});
+        answer.types.push_back(FoodType{std::string(name->value.GetString(), name->value.GetStringLength()), std::move(id)});
     }
-    SetFoodTypes(std::move(types), true);
-    return true;
+    answer.usable = true;
+    return answer;
+}
+
+void KeepFoodTypes(FoodTypesAnswer answer) {
+    SetFoodTypes(answer.usable ? std::move(answer.types) : std::vector<FoodType>(), answer.usable);
+}
+
+bool FetchFoodTypes() {
+    FoodTypesAnswer answer = RequestFoodTypes();
+    const bool usable = answer.usable;
+    KeepFoodTypes(std::move(answer));
+    return usable;
 }

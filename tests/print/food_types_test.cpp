@@ -95,6 +95,25 @@ TEST_F(FetchFoodTypesTest, ASecondFetchReplacesTheCategories) {
     EXPECT_EQ(sim.requests().To("/goodstype/getgoodstypelist").size(), 2u);
 }
 
+// A worker asks; the categories change only when the window's thread keeps the answer.
+TEST_F(FetchFoodTypesTest, AskingKeepsNothingUntilTheAnswerIsKept) {
+    sim.book().SetGoodsTypes({{"3", "热菜"}});
+    ASSERT_TRUE(FetchFoodTypes());
+    sim.book().SetGoodsTypes({{"9", "主食"}});
+    FoodTypesAnswer answer = RequestFoodTypes();
+    ASSERT_TRUE(answer.usable);
+    EXPECT_EQ(ListedIds(), (std::vector<std::string>{"3=热菜"}));
+    KeepFoodTypes(answer);
+    EXPECT_EQ(ListedIds(), (std::vector<std::string>{"9=主食"}));
+
+    Answer(vendorsim::FaultAnswer::kHttp500);
+    answer = RequestFoodTypes();
+    EXPECT_FALSE(answer.usable);
+    EXPECT_TRUE(FoodTypesKnown());
+    KeepFoodTypes(answer);
+    EXPECT_FALSE(FoodTypesKnown());
+}
+
 TEST_F(FetchFoodTypesTest, ReadsNumericIdsAsTextAndSkipsElementsWithoutIdOrName) {
     Answer(vendorsim::FaultAnswer::kBody,
            R"({"errcode":0,"errmsg":"","data":{"goods_types":[{"type_id":"3","name":"热菜"},)"

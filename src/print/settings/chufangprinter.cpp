@@ -8,8 +8,8 @@ namespace {
 
 const char kNotFound[] = "quorvin_not_found_xxx";
 
-// Filled by the window's category fetch on a worker, read by the window and
-// the kitchen printing workers.
+// Kept by the window's thread from a category fetch's answer, read by the
+// windows.
 std::mutex g_food_types_mutex;
 std::vector<FoodType> g_food_type_list;
 std::map<std::string, std::string> g_food_type_map;

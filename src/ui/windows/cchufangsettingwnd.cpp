@@ -132,8 +132,9 @@ void CChufangSettingWnd::FetchCategories() {
     m_fetching = true;
     FillCategories();
     windowrequests::Start(m_hWnd, [this] {
-        FetchFoodTypes();
-        return [this] {
+        FoodTypesAnswer answer = RequestFoodTypes();
+        return [this, answer] {
+            KeepFoodTypes(answer);
             m_fetching = false;
             FillCategories();
         };
