@@ -20,6 +20,7 @@
 #include "api/cwaimaiorder.h"
 #include "platform/ui/uilib.h"
 #include "ui/windows/handprint.h"
+#include "ui/windows/mainframe.h"
 
 class AlertSound;
 class CMessagePush;
@@ -32,6 +33,11 @@ class OrderListUI;
 class OrderSearchBox;
 class DaySummaryPage;
 class OfflineOrders;
+class OrderSettingPage;
+class AlertSettingPage;
+class ShouyinPrinterPage;
+class ChufangPrinterPage;
+class SystemSettingPage;
 
 namespace qv::os {
 class DesktopNotifier;
@@ -47,7 +53,7 @@ constexpr UINT IDM_TRAY_SHOW = 10003;
 // maximised: caption buttons, the takeout, settings and contact tabs, the
 // order list and detail pages, and the tray. It runs the dispatcher of this
 // sign-in from InitWindow until it is destroyed.
-class CMainWnd : public CWindowWnd, public INotifyUI {
+class CMainWnd : public CWindowWnd, public INotifyUI, private MainFrame {
 public:
     CMainWnd();
     ~CMainWnd() override;
@@ -99,27 +105,10 @@ protected:
     void OnSelectChanged(TNotifyUI& msg);
     // "itemselect" of the settings page's combo boxes.
     void OnItemSelect(TNotifyUI& msg);
-    void ShowChufangPrinterRows();
-    // Fetches the goods categories unless a fetch is under way, then names
-    // them in the printer rows; the printers themselves stay as stored.
-    void FetchChufangCategories();
-    void RefreshChufangCategoryNames();
     // A settings sub-page (index in "setting_switch") came into view.
     void OnSettingPageShown(int page);
     // Every click on a control named "setting_..." except "setting_logout".
     void OnSettingClick(TNotifyUI& msg);
-    // The receipt printer's kind, address and queue (cmainwnd_setting_shouyin.cpp).
-    void InitShouyinPrinterSetting();
-    void ShowShouyinKind(int kind);
-    // False when the sender is none of the receipt printer's controls.
-    bool OnShouyinPrinterClick(const std::wstring& name);
-    // The support line shown on the contact page (cmainwnd_setting_support.cpp).
-    void InitSupportPhoneSetting();
-    bool OnSupportPhoneClick(const std::wstring& name);
-    bool OnShouyinPrinterSelect(CComboUI* combo);
-    // Asks the print system for its queues off the UI thread, then fills the box.
-    void RefreshPrintQueues();
-    void FillPrintQueues(const std::vector<std::string>& queues, const std::string& error);
     // Orders wait in the inbox (cmainwnd_neworder.cpp): takes them into the
     // pop-up and refreshes the new-order list where the cashier sees page 1.
     void OnNewOrders();
@@ -174,10 +163,6 @@ protected:
     void OnAlertPlayed(bool ok);
     // A person acted on the order: it rings no more.
     void AlertHandled(const std::string& id);
-    // "提醒音量", "未接单重复提醒" and "试听" (cmainwnd_setting_alert.cpp).
-    void InitAlertSetting();
-    bool OnAlertSettingSelect(CComboUI* combo);
-    void TryAlertSound();
     // Dropped cards wait behind "main_status_recall" until recalled.
     void KeepDroppedCard(const CWaimaiOrder& order, unsigned arrival);
     void RecallDroppedCards();
@@ -190,8 +175,7 @@ protected:
     void RefreshPrintHistory(bool force);
     void OnPrintHistoryClick(TNotifyUI& msg);
 
-    // The contact and version pages (cmainwnd_support.cpp).
-    void ShowSupportPages();
+    // "复制诊断信息" on the version page (cmainwnd_support.cpp).
     void CopyDiagnostics();
     // The shop's other counters (cmainwnd_counters.cpp): announced from
     // sign-in to the window's end, looked at on each status tick.
@@ -233,7 +217,7 @@ private:
     // The notice bar under the tabs (cmainwnd_notice.cpp): a failure stays
     // until dismissed or superseded, a success goes after a few seconds.
     // A success goes by itself after a moment, unless `bStay`.
-    void ShowNotice(const std::wstring& text, bool bSuccess = false, bool bStay = false);
+    void ShowNotice(const std::wstring& text, bool bSuccess = false, bool bStay = false) override;
     // What the start repaired in the database, until the cashier closes it.
     void ShowDatabaseRepairNotice();
     void HideNotice();
@@ -250,9 +234,9 @@ private:
     void ShowTabCount(int type, int count);
     void SelectSwitchPage(int page);
     void SwapCaptionButtons(bool bZoomed);
-    // Runs a request on a worker (cmainwnd_requests.cpp); what it hands back
+    // Runs a request on a worker (cmainwnd_orders.cpp); what it hands back
     // is applied on this window's thread.
-    void StartRequest(std::function<std::function<void()>()> request);
+    void StartRequest(std::function<Apply()> request) override;
     // "main_busy" shows while any request of this window is unanswered.
     void ShowBusy();
 
@@ -307,8 +291,6 @@ private:
     // Counts the cashier's moves (another list, page or tab): an answer
     // asked for before the last move is dropped.
     unsigned m_view = 0;
-    // A goods category fetch of the settings page is under way.
-    bool m_fetchingCategories = false;
     // The last failures the notice bar showed, with their time, for support.
     std::deque<std::wstring> m_recentErrors;
     // The counter notices shown, and those closed with × while their clash lasts.
@@ -327,4 +309,10 @@ private:
     HandPrintRepeatGuard m_handPrints;
     std::unique_ptr<DaySummaryPage> m_daySummary;
     std::unique_ptr<OfflineOrders> m_offline;
+    // The settings tab's sub-pages.
+    std::unique_ptr<OrderSettingPage> m_orderSetting;
+    std::unique_ptr<AlertSettingPage> m_alertSetting;
+    std::unique_ptr<ShouyinPrinterPage> m_shouyinSetting;
+    std::unique_ptr<ChufangPrinterPage> m_chufangSetting;
+    std::unique_ptr<SystemSettingPage> m_systemSetting;
 };

@@ -1,15 +1,14 @@
-// The alert's settings: its volume, how often an order nobody accepted rings
-// again, and "试听", which plays it now as a new order would.
+#include "ui/windows/alertsettingpage.h"
+
 #include <algorithm>
 #include <iterator>
 
 #include "attention/alertsettings.h"
 #include "attention/alertsound.h"
-#include "helper/cdovatrekstring.h"
 #include "base/loginit.h"
 #include "base/params.h"
-#include "ui/windows/cmainwnd.h"
-#include "ui/async/windowrequests.h"
+#include "helper/cdovatrekstring.h"
+#include "ui/windows/mainframe.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ int RepeatItem(int seconds) {
 
 }  // namespace
 
-void CMainWnd::InitAlertSetting() {
+void AlertSettingPage::Init() {
     if (auto* volume = m_pm.FindControl<CComboUI>(L"setting_alert_volume")) {
         volume->SetInternVisible(true);
         volume->SelectItem(AlertVolume() / kVolumeStep, false, false);
@@ -39,7 +38,13 @@ void CMainWnd::InitAlertSetting() {
     }
 }
 
-bool CMainWnd::OnAlertSettingSelect(CComboUI* combo) {
+bool AlertSettingPage::OnClick(const std::wstring& name) {
+    if (name != L"setting_alert_try") return false;
+    TryAlertSound();
+    return true;
+}
+
+bool AlertSettingPage::OnItemSelect(CComboUI* combo) {
     const std::wstring name = combo->GetName();
     const int item = combo->GetCurSel();
     std::string key;
@@ -61,17 +66,17 @@ bool CMainWnd::OnAlertSettingSelect(CComboUI* combo) {
     const std::string reason = LastSaveError();
     SetParam(key, before, false);
     combo->SelectItem(shown, false, false);
-    ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + reason));
+    m_frame.ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + reason));
     return true;
 }
 
-void CMainWnd::TryAlertSound() {
+void AlertSettingPage::TryAlertSound() {
     auto* result = m_pm.FindControl<CLabelUI>(L"setting_alert_try_result");
     if (result) result->SetText(L"正在播放…");
-    std::shared_ptr<AlertSound> sound = m_alertSound;
+    std::shared_ptr<AlertSound> sound = m_sound();
     if (!sound) return;
     // The sound service may take a moment to answer the first time.
-    windowrequests::Start(m_hWnd, [this, sound] {
+    m_frame.StartRequest([this, sound] {
         std::string error;
         const bool ok = sound->PlayFileAsync(GetResourceDir() + "/music/new_wamai_order.wav", error);
         const std::wstring failure = sound->LastFailure();
@@ -85,5 +90,4 @@ void CMainWnd::TryAlertSound() {
             }
         };
     });
-    ShowBusy();
 }

@@ -1,18 +1,18 @@
-// The receipt printer's kind on the settings page: USB as found, a network
-// printer at an address, or a queue the print system already has.
-#include <string>
-#include <vector>
+#include "ui/windows/shouyinprinterpage.h"
 
-#include "helper/cdovatrekstring.h"
 #include "base/loginit.h"
 #include "base/params.h"
+#include "helper/cdovatrekstring.h"
 #include "platform/os/cups_queue.h"
 #include "print/settings/chufangaddress.h"
 #include "print/settings/shouyinsetting.h"
-#include "ui/windows/cmainwnd.h"
+#include "ui/windows/mainframe.h"
+#include "ui/windows/settingcheckbox.h"
+#include "ui/windows/settingtestprint.h"
 
 namespace {
 
+const wchar_t kPrintBox[] = L"setting_is_new_waimai_printer";
 // Items of "setting_printer_kind", in the skin's order.
 const char* const kKinds[] = {kShouyinKindUsb, kShouyinKindNetwork, kShouyinKindQueue};
 const wchar_t* const kTestCaptions[] = {L"USB打印机", L"网络打印机", L"系统打印机"};
@@ -37,9 +37,25 @@ void ShowResult(CPaintManagerUI& pm, const wchar_t* name, const std::wstring& te
     }
 }
 
+// The copies box for a stored "1" to "4"; any other value leaves it as the skin made it.
+void ShowCopies(CComboUI& box, const std::string& copies) {
+    if (copies.size() != 1 || copies[0] < '1' || copies[0] > '4') return;
+    box.SetInternVisible(true);
+    box.SelectItem(copies[0] - '1', false, false);
+    box.SetText(CDovatrekString::Utf8ToUnicode(copies + "联"));
+}
+
 }  // namespace
 
-void CMainWnd::InitShouyinPrinterSetting() {
+void ShouyinPrinterPage::Init() {
+    ShowSettingCheckBox(m_pm, kPrintBox);
+    if (auto* guige = m_pm.FindControl<CComboUI>(L"setting_printer_guige")) {
+        guige->SetInternVisible(true);
+        guige->SelectItem(GetParam("setting_printer_guige") == "58" ? 0 : 1, false, false);
+    }
+    if (auto* lianshu = m_pm.FindControl<CComboUI>(L"setting_printer_lianshu")) {
+        ShowCopies(*lianshu, GetParam("setting_printer_lianshu"));
+    }
     const int kind = StoredKind();
     if (auto* box = m_pm.FindControl<CComboUI>(L"setting_printer_kind")) {
         box->SetInternVisible(true);
@@ -48,10 +64,10 @@ void CMainWnd::InitShouyinPrinterSetting() {
     if (CControlUI* address = m_pm.FindControl(L"setting_printer_address")) {
         address->SetText(CDovatrekString::Utf8ToUnicode(GetParam(kShouyinAddressKey)));
     }
-    ShowShouyinKind(kind);
+    ShowKind(kind);
 }
 
-void CMainWnd::ShowShouyinKind(int kind) {
+void ShouyinPrinterPage::ShowKind(int kind) {
     if (CControlUI* row = m_pm.FindControl(L"setting_printer_address_row")) row->SetVisible(kind == 1);
     if (CControlUI* row = m_pm.FindControl(L"setting_printer_queue_row")) row->SetVisible(kind == 2);
     if (CControlUI* caption = m_pm.FindControl(L"setting_printer_test_caption")) {
@@ -63,33 +79,45 @@ void CMainWnd::ShowShouyinKind(int kind) {
     if (kind == 2) RefreshPrintQueues();
 }
 
-bool CMainWnd::OnShouyinPrinterClick(const std::wstring& name) {
+bool ShouyinPrinterPage::OnClick(const std::wstring& name, CControlUI* sender) {
+    if (ClickSettingCheckBox(m_pm, m_frame, name, {kPrintBox})) return true;
     if (name == L"setting_printer_queue_refresh") {
         RefreshPrintQueues();
-        return true;
+    } else if (name == L"setting_printer_address_save") {
+        SaveAddress();
+    } else if (name == L"setting_printer_test_btn") {
+        StartTestPrint(m_pm, sender);
+    } else {
+        return false;
     }
-    if (name != L"setting_printer_address_save") return false;
+    return true;
+}
+
+void ShouyinPrinterPage::SaveAddress() {
     CControlUI* edit = m_pm.FindControl(L"setting_printer_address");
     std::string address = CDovatrekString::UnicodeToUtf8(edit ? edit->GetText() : std::wstring());
     CDovatrekString::Trim(address);
     if (!IsValidChufangAddress(address)) {
         ShowResult(m_pm, L"setting_printer_address_result", L"地址格式不对，例如 192.168.1.200 或 192.168.1.200:9100",
                    kErrorColor);
-        return true;
+        return;
     }
     const std::string before = GetParam(kShouyinAddressKey);
     if (!SetParam(kShouyinAddressKey, address, true)) {
         SetParam(kShouyinAddressKey, before, false);
         ShowResult(m_pm, L"setting_printer_address_result",
                    CDovatrekString::Utf8ToUnicode("保存失败：" + LastSaveError()), kErrorColor);
-        return true;
+        return;
     }
     if (edit) edit->SetText(CDovatrekString::Utf8ToUnicode(address));
     ShowResult(m_pm, L"setting_printer_address_result", L"已保存", kDoneColor);
-    return true;
 }
 
-bool CMainWnd::OnShouyinPrinterSelect(CComboUI* combo) {
+bool ShouyinPrinterPage::OnItemSelect(CComboUI* combo) {
+    return OnKindSelect(combo) || OnPaperSelect(combo);
+}
+
+bool ShouyinPrinterPage::OnKindSelect(CComboUI* combo) {
     const std::wstring name = combo->GetName();
     const int item = combo->GetCurSel();
     std::string key;
@@ -109,23 +137,52 @@ bool CMainWnd::OnShouyinPrinterSelect(CComboUI* combo) {
     if (!SetParam(key, value, true)) {
         SetParam(key, before, false);
         if (name == L"setting_printer_kind") combo->SelectItem(StoredKind(), false, false);
-        ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + LastSaveError()));
+        m_frame.ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + LastSaveError()));
         return true;
     }
-    if (name == L"setting_printer_kind") ShowShouyinKind(item);
+    if (name == L"setting_printer_kind") ShowKind(item);
     return true;
 }
 
-void CMainWnd::RefreshPrintQueues() {
+bool ShouyinPrinterPage::OnPaperSelect(CComboUI* combo) {
+    const std::wstring name = combo->GetName();
+    const int item = combo->GetCurSel();
+    std::string key;
+    std::string value;
+    if (name == L"setting_printer_guige") {
+        key = "setting_printer_guige";
+        value = item == 0 ? "58" : "80";
+    } else if (name == L"setting_printer_lianshu") {
+        if (item < 0 || item > 3) return true;
+        key = "setting_printer_lianshu";
+        value = std::to_string(item + 1);
+    } else {
+        return false;
+    }
+    const std::string before = GetParam(key);
+    if (SetParam(key, value, true)) return true;
+    const std::string reason = LastSaveError();
+    SetParam(key, before, false);
+    // The box goes back to what is stored, as the page showed it.
+    if (key == "setting_printer_guige") {
+        combo->SelectItem(before == "58" ? 0 : 1, false, false);
+    } else {
+        ShowCopies(*combo, before);
+    }
+    m_frame.ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + reason));
+    return true;
+}
+
+void ShouyinPrinterPage::RefreshPrintQueues() {
     ShowResult(m_pm, L"setting_printer_queue_result", L"正在查找…", kHintColor);
-    StartRequest([this] {
+    m_frame.StartRequest([this] {
         std::string error;
         std::vector<std::string> queues = qv::os::ListPrintQueues(&error);
         return [this, queues, error] { FillPrintQueues(queues, error); };
     });
 }
 
-void CMainWnd::FillPrintQueues(const std::vector<std::string>& queues, const std::string& error) {
+void ShouyinPrinterPage::FillPrintQueues(const std::vector<std::string>& queues, const std::string& error) {
     auto* box = m_pm.FindControl<CComboUI>(L"setting_printer_queue");
     if (!box) return;
     const std::string chosen = GetParam(kShouyinQueueKey);
