@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "platform/os/bell_qt.h"
+#include "platform/os/bell.h"
 
 namespace qv::os {
 

@@ -1,4 +1,4 @@
-#include "platform/os/clipboard_qt.h"
+#include "platform/os/clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/os/desktop_notify_qt.h"
+#include "platform/os/desktop_notify.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/os/desktop_notify_receiver_qt.h"
+#include "platform/os/desktop_notify_receiver.h"
 #include "platform/ui/uiapp_qt.h"
 
 namespace qv::os {

@@ -1,4 +1,4 @@
-#include "platform/os/open_url_qt.h"
+#include "platform/os/open_url.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "platform/os/single_instance_qt.h"
+#include "platform/os/single_instance_watch.h"
 
 #include <QCoreApplication>
 #include <QPointer>

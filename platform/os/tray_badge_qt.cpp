@@ -1,4 +1,4 @@
-#include "platform/os/tray_badge_qt.h"
+#include "platform/os/tray_badge.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "platform/os/tray_qt.h"
+#include "platform/os/tray.h"
 
 #include <QIcon>
 #include <QSystemTrayIcon>
 
-#include "platform/os/tray_badge_qt.h"
+#include "platform/os/tray_badge.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uiwinapi.h"
 

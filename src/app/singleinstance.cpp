@@ -1,7 +1,7 @@
 #include "app/singleinstance.h"
 
 #include "base/loginit.h"
-#include "platform/os/single_instance_qt.h"
+#include "platform/os/single_instance_watch.h"
 #include "platform/ui/uilib.h"
 
 namespace {

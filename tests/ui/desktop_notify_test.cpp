@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/os/desktop_notify_qt.h"
+#include "platform/os/desktop_notify.h"
 #include "platform/ui/uiapp_qt.h"
 #include "support/ui/uitestseam.h"
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/os/tray_qt.h"
+#include "platform/os/tray.h"
 #include "test_window.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/os/open_url_qt.h"
-#include "platform/os/tray_qt.h"
+#include "platform/os/open_url.h"
+#include "platform/os/tray.h"
 #include "platform/ui/uilib.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/os/tray_qt.h"
+#include "platform/os/tray.h"
 #include "wnd/main_wnd_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "base/loginit.h"
 #include "api/cquorvinhttpclient.h"
 #include "base/params.h"
-#include "platform/os/open_url_qt.h"
+#include "platform/os/open_url.h"
 #include "ui/windows/cmainwnd.h"
 #include "api/requestfailure.h"
 #include "ui/async/windowrequests.h"

@@ -6,7 +6,7 @@
 #include "base/loginit.h"
 #include "push/cmessagepush.h"
 #include "base/params.h"
-#include "platform/os/bell_qt.h"
+#include "platform/os/bell.h"
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/cnewordernoticewnd.h"
 #include "ui/async/posttowindow.h"

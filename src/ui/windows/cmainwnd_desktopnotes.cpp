@@ -3,7 +3,7 @@
 // thing changes. Without a notification service the pop-up alone serves.
 #include "helper/cdovatrekstring.h"
 #include "base/params.h"
-#include "platform/os/desktop_notify_qt.h"
+#include "platform/os/desktop_notify.h"
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/orderactions.h"
 

@@ -3,7 +3,7 @@
 #include "base/loginit.h"
 #include "push/cmessagepush.h"
 #include "base/params.h"
-#include "platform/os/clipboard_qt.h"
+#include "platform/os/clipboard.h"
 #include "platform/os/system_info.h"
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/diagnostics.h"

@@ -4,7 +4,7 @@
 // and its tip lists them.
 #include "ui/controls/printhistoryui.h"
 #include "push/cmessagepush.h"
-#include "platform/os/tray_qt.h"
+#include "platform/os/tray.h"
 #include "ui/windows/cmainwnd.h"
 
 namespace {

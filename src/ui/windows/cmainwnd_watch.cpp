@@ -18,7 +18,7 @@
 #include "api/jsonfieldreader.h"
 #include "api/orderlistquery.h"
 #include "base/params.h"
-#include "platform/os/desktop_notify_qt.h"
+#include "platform/os/desktop_notify.h"
 #include "platform/ui/uitimer.h"
 #include "ui/windows/cconfirmdlg.h"
 #include "ui/windows/cmainwnd.h"
