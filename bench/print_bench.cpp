@@ -100,12 +100,13 @@ void BM_Receipt30DishesToUsb(benchmark::State& state) {
         before = Bench().receipt->JobCount();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (Bench().receipt->JobCount() != before);
-    CPosPrinter().PrintWaimaiOrderShouyin(order);
+    CPosPrinter().PrintWaimaiOrderShouyin(order, ReadLayoutSettings());
     Bench().receipt->WaitForJobs(before + 1, std::chrono::seconds(10));
     state.counters["bytes"] = Bench().receipt->Jobs().back().bytes.size();
+    // Each print reads its settings from the store, as the engine's port does.
     for (auto _ : state) {
         CPosPrinter printer;
-        printer.PrintWaimaiOrderShouyin(order);
+        printer.PrintWaimaiOrderShouyin(order, ReadLayoutSettings());
     }
 }
 
@@ -113,12 +114,12 @@ void SendTickets(benchmark::State& state, const std::string& fendan) {
     AddChufangPrinter("1716000000", "bench", "127.0.0.2", "80", fendan, "0", "", false);
     CWaimaiOrder order = ThirtyDishOrder();
     const std::size_t before = Bench().kitchen->JobCount();
-    CPosPrinter().PrintWaimaiOrderChufang(order);
+    CPosPrinter().PrintWaimaiOrderChufang(order, ReadLayoutSettings());
     Bench().kitchen->WaitForJobs(before + 1, std::chrono::seconds(10));
     state.counters["bytes"] = Bench().kitchen->Jobs().back().bytes.size();
     for (auto _ : state) {
         CPosPrinter printer;
-        printer.PrintWaimaiOrderChufang(order);
+        printer.PrintWaimaiOrderChufang(order, ReadLayoutSettings());
     }
     // Let the printer take the last connections in before the next run.
     Bench().kitchen->WaitForJobs(before + 1 + state.iterations(), std::chrono::seconds(10));

@@ -4,7 +4,6 @@
 
 #include "fuzz_support.h"
 #include "api/cwaimaiorder.h"
-#include "base/params.h"
 #include "print/settings/chufangprinter.h"
 #include "print/layout/cposprinter.h"
 
@@ -97,24 +96,24 @@ CWaimaiOrder HostileOrder(Texts& texts, bool selftake) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QuietLogging();
-    SetParam("setting_printer_lianshu", "1", false);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Texts texts(FuzzText(data, size));
     for (const char* paper : {"58", "80"}) {
-        SetParam("setting_printer_guige", paper, false);
+        LayoutSettings layout;
+        layout.receipt_guige = paper;
         for (bool selftake : {false, true}) {
             const CWaimaiOrder order = HostileOrder(texts, selftake);
             CPosPrinter printer;
-            CheckStream(printer.PreviewShouyin(order));
+            CheckStream(printer.PreviewShouyin(order, layout));
             for (const char* fendan : {"0", "1"}) {
                 ChufangPrinter kitchen;
                 kitchen.guige = paper;
                 kitchen.fendan = fendan;
                 kitchen.fenlei = "0";
-                CheckStream(printer.PreviewChufang(kitchen, order));
+                CheckStream(printer.PreviewChufang(kitchen, order, layout));
             }
         }
     }

@@ -33,6 +33,14 @@ using namespace std::chrono_literals;
 
 constexpr auto kWait = 10s;
 
+// Two copies, which a queue job holds as one document; the fixture stores the
+// same number for the tests through the engine, whose port reads the store.
+LayoutSettings TwoCopies() {
+    LayoutSettings layout;
+    layout.receipt_copies = 2;
+    return layout;
+}
+
 class CupsReceipt : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,7 +66,7 @@ protected:
 
     PrintOutcome Print() {
         CWaimaiOrder order = DeliveryOrder();
-        return CPosPrinter().PrintShouyinJob(order, false);
+        return CPosPrinter().PrintShouyinJob(order, false, TwoCopies());
     }
     bool QueueEmpty() { return server->Output("lpstat -o receipt").empty(); }
 
@@ -75,7 +83,7 @@ TEST_F(CupsReceipt, TheSystemsQueuesAreListedAndTheReceiptArrivesByteForByte) {
     const PrintOutcome outcome = Print();
     EXPECT_EQ(outcome.kind, PrintOutcome::Kind::kPrinted) << outcome.reason;
     ASSERT_TRUE(printer->WaitForJobs(1, kWait));
-    EXPECT_EQ(printer->Jobs()[0].bytes, CPosPrinter().PreviewShouyin(DeliveryOrder()));
+    EXPECT_EQ(printer->Jobs()[0].bytes, CPosPrinter().PreviewShouyin(DeliveryOrder(), TwoCopies()));
     EXPECT_TRUE(QueueEmpty());
 }
 
@@ -198,7 +206,8 @@ TEST_F(CupsReceipt, AJobALostAttemptLeftIsSettledByItsIdAndName) {
         }
         std::string error;
         const std::string name = std::string("order 1 ") + c.name;
-        const int job = qv::os::SubmitRawJob("receipt", name, CPosPrinter().PreviewShouyin(DeliveryOrder()), error);
+        const int job =
+            qv::os::SubmitRawJob("receipt", name, CPosPrinter().PreviewShouyin(DeliveryOrder(), TwoCopies()), error);
         ASSERT_GT(job, 0) << error;
         if (c.fate == QueuedFate::kCompleted) {
             ASSERT_TRUE(printer->WaitForJobs(1, kWait));
@@ -229,7 +238,7 @@ struct ReceiptRun {
     }
     std::vector<PrintOutcome> Print() {
         return CPosPrinter().PrintShouyinRun(
-            "receipt", pointers, std::vector<bool>(orders.size(), false),
+            "receipt", pointers, std::vector<bool>(orders.size(), false), TwoCopies(),
             [this](std::size_t item) {
                 handed.push_back(item);
                 return true;
@@ -252,7 +261,7 @@ TEST_F(CupsReceipt, ReceiptsHandedOverWhileTheOneBeforeCompletesComeOutOnceEachI
     ASSERT_TRUE(printer->WaitForJobs(5, kWait));
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(run.jobs[i].first, i);
-        EXPECT_EQ(printer->Jobs()[i].bytes, CPosPrinter().PreviewShouyin(run.orders[i])) << i;
+        EXPECT_EQ(printer->Jobs()[i].bytes, CPosPrinter().PreviewShouyin(run.orders[i], TwoCopies())) << i;
     }
     EXPECT_EQ(printer->JobCount(), 5u);
     EXPECT_TRUE(QueueEmpty());
@@ -397,7 +406,8 @@ TEST_F(CupsReceipt, TheEngineHoldsTheJobInItsJournalWhileTheQueueIsPaused) {
     EXPECT_EQ(receipt().waiting, 0u);
     engine.Stop();
     EXPECT_EQ(printer->JobCount(), 1u);
-    EXPECT_EQ(printer->Jobs()[0].bytes, CPosPrinter().PreviewShouyin(DeliveryOrder()));
+    // Laid out as the engine's port reads the settings.
+    EXPECT_EQ(printer->Jobs()[0].bytes, CPosPrinter().PreviewShouyin(DeliveryOrder(), ReadLayoutSettings()));
 }
 
 // Through the print engine: orders waiting at a paused queue go out in a
@@ -432,7 +442,7 @@ TEST_F(CupsReceipt, TheEngineHandsTheQueueItsWaitingReceiptsInPushOrderOnceItRun
         CWaimaiOrder order = DeliveryOrder();
         order.id = ids[i];
         order.order_no = "no" + ids[i];
-        EXPECT_EQ(printer->Jobs()[i].bytes, CPosPrinter().PreviewShouyin(order)) << i;
+        EXPECT_EQ(printer->Jobs()[i].bytes, CPosPrinter().PreviewShouyin(order, ReadLayoutSettings())) << i;
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include "escposview/kitchen_printer.h"
 #include "golden.h"
-#include "base/params.h"
 #include "sample_orders.h"
 #include "support/log_capture.h"
 #include "print/layout/cposprinter.h"
@@ -23,14 +22,13 @@ protected:
         CPosPrinter::SetChufangPort(kitchen->Port());
         CPosPrinter::SetChufangTimeouts(2s, 2s);
     }
-    void TearDown() override {
-        kitchen->Stop();
-        SetParam("setting_chufang_big_text", "1", false);
-    }
+    void TearDown() override { kitchen->Stop(); }
 
-    std::string Printed(const ChufangPrinter& printer, bool reprint) {
+    std::string Printed(const ChufangPrinter& printer, bool reprint, bool big_text) {
         CWaimaiOrder order = KitchenOrder();
-        EXPECT_EQ(CPosPrinter().PrintChufangCancellationJob(printer, order, reprint, "12:34").kind,
+        LayoutSettings layout;
+        layout.kitchen_big_text = big_text;
+        EXPECT_EQ(CPosPrinter().PrintChufangCancellationJob(printer, order, reprint, "12:34", layout).kind,
                   PrintOutcome::Kind::kPrinted);
         EXPECT_TRUE(kitchen->WaitForJobs(1, 5s));
         return kitchen->Jobs().empty() ? "" : RenderJob(kitchen->Jobs().back().bytes);
@@ -54,13 +52,11 @@ protected:
 // One ticket whatever the printer's one-dish setting, with the dishes that
 // kitchen cooks; a copy after a doubtful write says so.
 TEST_F(CancellationTicket, NamesTheOrderAndTheDishesOfThatKitchen) {
-    SetParam("setting_chufang_big_text", "0", false);
-    EXPECT_TRUE(MatchesGolden("cancellation_all_dishes_80", Printed(Kitchen("80", "0", ""), false)));
+    EXPECT_TRUE(MatchesGolden("cancellation_all_dishes_80", Printed(Kitchen("80", "0", ""), false, false)));
 }
 
 TEST_F(CancellationTicket, OnlyTheKitchensDishesInTallLettersAndAMarkOnADoubtfulCopy) {
-    SetParam("setting_chufang_big_text", "1", false);
-    EXPECT_TRUE(MatchesGolden("cancellation_categories_3_7_58", Printed(Kitchen("58", "1", "3,7"), true)));
+    EXPECT_TRUE(MatchesGolden("cancellation_categories_3_7_58", Printed(Kitchen("58", "1", "3,7"), true, true)));
 }
 
 }  // namespace

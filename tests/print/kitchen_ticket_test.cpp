@@ -42,7 +42,6 @@ protected:
 
     void TearDown() override {
         for (const ChufangPrinter& p : GetChufangPrinterList()) DeleteChufangPrinter(p.date);
-        SetParam("setting_chufang_show_price", "1", false);
     }
 
     void AddPrinter(const std::string& ip, const std::string& guige, const std::string& fendan,
@@ -51,9 +50,9 @@ protected:
         AddChufangPrinter(date, "printer " + date, ip, guige, fendan, fenlei, fenlei_ids, false);
     }
 
-    void Print(CWaimaiOrder order) {
+    void Print(CWaimaiOrder order, const LayoutSettings& layout = LayoutSettings()) {
         CPosPrinter printer;
-        printer.PrintWaimaiOrderChufang(order);
+        printer.PrintWaimaiOrderChufang(order, layout);
     }
 
     std::string OnlyJob(KitchenPrinter& printer) {
@@ -215,23 +214,24 @@ TEST_F(KitchenTicket, EveryTicketSaysWhoseOrderItIs) {
         const char* golden;
         const char* guige;
         const char* fendan;
-        const char* prices;
-        const char* big_text;  // "厨房单大字": dishes and the note in double height
+        bool prices;
+        bool big_text;  // "厨房单大字": dishes and the note in double height
         CWaimaiOrder order;
     } cases[] = {
-        {"ticket_header_delivery_80", "80", "0", "1", "1", KitchenOrder()},
-        {"ticket_header_per_dish_58", "58", "1", "1", "1", selftake},
-        {"ticket_no_prices_58", "58", "0", "0", "1", asap},
-        {"ticket_no_prices_per_dish_80", "80", "1", "0", "1", selftake},
-        {"ticket_selftake_58", "58", "0", "1", "1", selftake},
-        {"ticket_selftake_80", "80", "0", "1", "1", selftake},
-        {"ticket_normal_text_58", "58", "0", "1", "0", selftake},
+        {"ticket_header_delivery_80", "80", "0", true, true, KitchenOrder()},
+        {"ticket_header_per_dish_58", "58", "1", true, true, selftake},
+        {"ticket_no_prices_58", "58", "0", false, true, asap},
+        {"ticket_no_prices_per_dish_80", "80", "1", false, true, selftake},
+        {"ticket_selftake_58", "58", "0", true, true, selftake},
+        {"ticket_selftake_80", "80", "0", true, true, selftake},
+        {"ticket_normal_text_58", "58", "0", true, false, selftake},
     };
     for (const auto& c : cases) {
-        SetParam("setting_chufang_show_price", c.prices, false);
-        SetParam("setting_chufang_big_text", c.big_text, false);
+        LayoutSettings layout;
+        layout.kitchen_prices = c.prices;
+        layout.kitchen_big_text = c.big_text;
         const ChufangPrinter printer{"1716000000", "热菜间", "127.0.0.2", c.guige, c.fendan, "0", ""};
-        const std::string bytes = CPosPrinter().PreviewChufang(printer, c.order);
+        const std::string bytes = CPosPrinter().PreviewChufang(printer, c.order, layout);
         EXPECT_TRUE(MatchesGolden(c.golden, RenderJob(bytes))) << c.golden;
         EXPECT_TRUE(FitsPaper(bytes, c.guige)) << c.golden;
         // The running number and the way out stand large at the top of each ticket.
@@ -247,10 +247,11 @@ TEST_F(KitchenTicket, EveryTicketSaysWhoseOrderItIs) {
 
 // The preview is what the printer gets.
 TEST_F(KitchenTicket, ThePreviewIsThePrintedTicket) {
-    SetParam("setting_chufang_show_price", "0", false);
+    LayoutSettings layout;
+    layout.kitchen_prices = false;
     AddPrinter("127.0.0.2", "58", "1", "1", "3,7");
-    Print(KitchenOrder());
-    EXPECT_EQ(OnlyJob(*first), CPosPrinter().PreviewChufang(GetLastChufangPrinter(), KitchenOrder()));
+    Print(KitchenOrder(), layout);
+    EXPECT_EQ(OnlyJob(*first), CPosPrinter().PreviewChufang(GetLastChufangPrinter(), KitchenOrder(), layout));
 }
 
 TEST_F(KitchenTicket, APrinterAddressMayNameItsPort) {
@@ -293,7 +294,7 @@ TEST_F(KitchenTicket, APrinterThatDoesNotAnswerNeverCountsAsPrinted) {
         printer.fenlei = "0";
         CWaimaiOrder order = KitchenOrder();
         CPosPrinter pos;
-        const PrintOutcome outcome = pos.PrintChufangJob(printer, order, false);
+        const PrintOutcome outcome = pos.PrintChufangJob(printer, order, false, LayoutSettings());
         EXPECT_EQ(outcome.kind, c.kind);
         EXPECT_EQ(outcome.reason, c.reason);
         EXPECT_FALSE(outcome.partial);

@@ -32,21 +32,20 @@ protected:
         CPosPrinter::SetChufangTimeouts(2s, 2s);
         SetParam(kShouyinKindKey, kShouyinKindNetwork, false);
         SetParam(kShouyinAddressKey, "127.0.0.5:" + std::to_string(printer->Port()), false);
-        SetParam("setting_printer_lianshu", "2", false);
-        SetParam("setting_printer_guige", "80", false);
+        layout.receipt_guige = "80";
+        layout.receipt_copies = 2;
     }
     void TearDown() override {
         SetParam(kShouyinKindKey, "", false);
         SetParam(kShouyinAddressKey, "", false);
-        SetParam("setting_printer_lianshu", "1", false);
-        SetParam("setting_printer_guige", "58", false);
     }
 
     PrintOutcome Print() {
         CWaimaiOrder order = DeliveryOrder();
-        return CPosPrinter().PrintShouyinJob(order, false);
+        return CPosPrinter().PrintShouyinJob(order, false, layout);
     }
 
+    LayoutSettings layout;
     std::unique_ptr<KitchenPrinter> printer;
     LogCapture log;
 };
@@ -57,7 +56,7 @@ TEST_F(NetworkReceipt, TakesTheBytesOfTheUsbReceiptWithPaperAndCopies) {
     EXPECT_EQ(outcome.status, "online");
     ASSERT_TRUE(printer->WaitForJobs(1, kWait));
     const std::string bytes = printer->Jobs()[0].bytes;
-    EXPECT_EQ(bytes, CPosPrinter().PreviewShouyin(DeliveryOrder()));
+    EXPECT_EQ(bytes, CPosPrinter().PreviewShouyin(DeliveryOrder(), layout));
     EXPECT_EQ(qv::escposview::Decode(bytes).CutCount(), 2);
 }
 
@@ -119,7 +118,7 @@ TEST_F(NetworkReceipt, WithoutAKnownKindTheReceiptGoesToUsb) {
         SetParam(kShouyinKindKey, kind, false);
         EXPECT_EQ(GetShouyinPrinterSetting().kind, ShouyinPrinterSetting::Kind::kUsb);
         EXPECT_EQ(Print().kind, PrintOutcome::Kind::kPrinted);
-        EXPECT_NE(usb.Written("lp0").find(CPosPrinter().PreviewShouyin(DeliveryOrder())), std::string::npos);
+        EXPECT_NE(usb.Written("lp0").find(CPosPrinter().PreviewShouyin(DeliveryOrder(), layout)), std::string::npos);
     }
     EXPECT_EQ(printer->JobCount(), 0u);
 }

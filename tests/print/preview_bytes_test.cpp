@@ -8,7 +8,6 @@
 #include "escposview/decoder.h"
 #include "escposview/kitchen_printer.h"
 #include "escposview/text_format.h"
-#include "base/params.h"
 #include "sample_orders.h"
 #include "print/settings/chufangprinter.h"
 #include "print/layout/cposprinter.h"
@@ -26,7 +25,7 @@ struct ReceiptCase {
     const char* name;
     CWaimaiOrder (*order)();
     const char* guige;
-    const char* lianshu;
+    long copies;
 };
 
 void PrintTo(const ReceiptCase& c, std::ostream* out) { *out << c.name; }
@@ -35,28 +34,29 @@ class ReceiptPreview : public ::testing::TestWithParam<ReceiptCase> {};
 
 TEST_P(ReceiptPreview, ReadsAsThePrintedReceipt) {
     const ReceiptCase& c = GetParam();
-    ::SetParam("setting_printer_guige", c.guige, false);
-    ::SetParam("setting_printer_lianshu", c.lianshu, false);
+    LayoutSettings layout;
+    layout.receipt_guige = c.guige;
+    layout.receipt_copies = c.copies;
     std::string printed;
     {
         UsbFixture usb("one");
         CWaimaiOrder order = c.order();
         CPosPrinter printer;
-        ASSERT_TRUE(printer.PrintWaimaiOrderShouyin(order));
+        ASSERT_TRUE(printer.PrintWaimaiOrderShouyin(order, layout));
         printed = usb.Written("lp0");
     }
     // No USB printer at all: a preview needs none.
     UsbFixture none("none", false);
-    const std::string preview = CPosPrinter().PreviewShouyin(c.order());
+    const std::string preview = CPosPrinter().PreviewShouyin(c.order(), layout);
     EXPECT_EQ(preview, printed);
     EXPECT_EQ(Text(preview), Text(printed));
     EXPECT_NE(Text(preview).find("----- cut -----"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, ReceiptPreview,
-                         ::testing::Values(ReceiptCase{"delivery58", DeliveryOrder, "58", "1"},
-                                           ReceiptCase{"selftake80", SelftakeOrder, "80", "1"},
-                                           ReceiptCase{"twoCopies", DeliveryOrder, "80", "2"}),
+                         ::testing::Values(ReceiptCase{"delivery58", DeliveryOrder, "58", 1},
+                                           ReceiptCase{"selftake80", SelftakeOrder, "80", 1},
+                                           ReceiptCase{"twoCopies", DeliveryOrder, "80", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KitchenPreview, ReadsAsThePrintedTicketsOfThatPrinter) {
@@ -80,10 +80,10 @@ TEST(KitchenPreview, ReadsAsThePrintedTicketsOfThatPrinter) {
         printer.fenlei = c.fenlei;
         printer.fenlei_ids = c.ids;
         CWaimaiOrder order = KitchenOrder();
-        ASSERT_EQ(CPosPrinter().PrintChufangJob(printer, order, false).kind, PrintOutcome::Kind::kPrinted);
+        ASSERT_EQ(CPosPrinter().PrintChufangJob(printer, order, false, LayoutSettings()).kind, PrintOutcome::Kind::kPrinted);
         ASSERT_TRUE(emulator.WaitForJobs(++jobs, 5s));
         const std::string printed = emulator.Jobs().back().bytes;
-        const std::string preview = CPosPrinter().PreviewChufang(printer, KitchenOrder());
+        const std::string preview = CPosPrinter().PreviewChufang(printer, KitchenOrder(), LayoutSettings());
         EXPECT_EQ(Text(preview), Text(printed));
     }
 }

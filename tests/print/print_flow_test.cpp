@@ -42,18 +42,19 @@ TEST(PrintFlow, AFetchedOrderPrintsOnTheReceiptAndKitchenPrinters) {
     qv::escposview::KitchenPrinter hot("127.0.0.2", 0);
     qv::escposview::KitchenPrinter cold("127.0.0.3", hot.Port());
     CPosPrinter::SetChufangPort(hot.Port());
-    SetParam("setting_printer_guige", "80", false);
-    SetParam("setting_printer_lianshu", "2", false);
+    LayoutSettings layout;
+    layout.receipt_guige = "80";
+    layout.receipt_copies = 2;
     AddChufangPrinter("1716000001", "热菜", "127.0.0.2", "80", "0", "0", "", false);
     AddChufangPrinter("1716000002", "凉菜", "127.0.0.3", "58", "1", "0", "", false);
 
     {
         CPosPrinter printer;
-        printer.PrintWaimaiOrderShouyin(order);
+        printer.PrintWaimaiOrderShouyin(order, layout);
     }
     {
         CPosPrinter printer;
-        printer.PrintWaimaiOrderChufang(order);
+        printer.PrintWaimaiOrderChufang(order, layout);
     }
 
     ASSERT_TRUE(receipt_printer.WaitForJobs(1, 5s));

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "escposview/decoder.h"
-#include "base/params.h"
 #include "sample_orders.h"
 #include "print/settings/chufangprinter.h"
 #include "print/layout/cposprinter.h"
@@ -75,21 +74,21 @@ void ExpectOnlyLayoutCommands(const std::string& bytes, int cuts, const std::str
 }
 
 TEST(PrinterGate, NoFieldCarriesACommandToThePaper) {
-    ::SetParam("setting_printer_lianshu", "1", false);
+    LayoutSettings layout;
     ChufangPrinter kitchen;
     kitchen.guige = "80";
     kitchen.fenlei = "0";
     for (const char* guige : {"58", "80"}) {
-        ::SetParam("setting_printer_guige", guige, false);
+        layout.receipt_guige = guige;
         for (const Field& field : kFields) {
             CWaimaiOrder order = EveryFieldPrinted();
             field.set(order, kHostile);
             const std::string where = std::string(field.name) + " on " + guige + " mm";
-            const std::string receipt = CPosPrinter().PreviewShouyin(order);
+            const std::string receipt = CPosPrinter().PreviewShouyin(order, layout);
             ExpectOnlyLayoutCommands(receipt, 1, where + ", receipt");
             for (const char* fendan : {"0", "1"}) {
                 kitchen.fendan = fendan;
-                const std::string tickets = CPosPrinter().PreviewChufang(kitchen, order);
+                const std::string tickets = CPosPrinter().PreviewChufang(kitchen, order, layout);
                 ExpectOnlyLayoutCommands(tickets, *fendan == '0' ? 1 : static_cast<int>(order.order_item.size()),
                                          where + ", kitchen fendan " + fendan);
             }

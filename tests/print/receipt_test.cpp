@@ -12,7 +12,6 @@
 
 #include "escposview/decoder.h"
 #include "golden.h"
-#include "base/params.h"
 #include "sample_orders.h"
 #include "support/log_capture.h"
 #include "print/layout/cposprinter.h"
@@ -20,13 +19,18 @@
 
 namespace {
 
+LayoutSettings Receipts(const std::string& guige, long copies) {
+    LayoutSettings layout;
+    layout.receipt_guige = guige;
+    layout.receipt_copies = copies;
+    return layout;
+}
+
 // Prints `order` as the receipt worker does and returns the bytes the USB printer got.
-std::string PrintReceipt(CWaimaiOrder order, const std::string& guige, const std::string& lianshu) {
+std::string PrintReceipt(CWaimaiOrder order, const std::string& guige, long copies) {
     UsbFixture usb("one");
-    SetParam("setting_printer_guige", guige, false);
-    SetParam("setting_printer_lianshu", lianshu, false);
     CPosPrinter printer;
-    printer.PrintWaimaiOrderShouyin(order);
+    printer.PrintWaimaiOrderShouyin(order, Receipts(guige, copies));
     return usb.Written("lp0");
 }
 
@@ -42,7 +46,7 @@ class ReceiptGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(ReceiptGolden, MatchesTheGoldenFile) {
     const GoldenCase& c = GetParam();
-    EXPECT_TRUE(MatchesGolden(c.golden, RenderJob(PrintReceipt(c.order(), c.guige, "1"))));
+    EXPECT_TRUE(MatchesGolden(c.golden, RenderJob(PrintReceipt(c.order(), c.guige, 1))));
 }
 
 CWaimaiOrder DeliveryWithOddCharacters() {
@@ -94,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.golden); });
 
 TEST(Receipt, PrintsTheAskedNumberOfIdenticalCopies) {
-    const std::string one = PrintReceipt(SelftakeOrder(), "58", "1");
-    const std::string three = PrintReceipt(SelftakeOrder(), "58", "3");
+    const std::string one = PrintReceipt(SelftakeOrder(), "58", 1);
+    const std::string three = PrintReceipt(SelftakeOrder(), "58", 3);
     EXPECT_EQ(three, one + one + one);
     const auto document = qv::escposview::Decode(three);
     EXPECT_EQ(document.InitCount(), 3);
@@ -106,32 +110,30 @@ TEST(Receipt, PrintsTheAskedNumberOfIdenticalCopies) {
 
 TEST(Receipt, NoCopiesStillOpensThePortButPrintsNothing) {
     LogCapture log;
-    const char* values[] = {"0", "x", "-2", ""};
-    for (const char* lianshu : values) {
-        EXPECT_EQ(PrintReceipt(SelftakeOrder(), "58", lianshu), "") << lianshu;
+    for (long copies : {0L, -2L}) {
+        EXPECT_EQ(PrintReceipt(SelftakeOrder(), "58", copies), "") << copies;
     }
-    EXPECT_EQ(log.Count("device.Port = "), 4);
+    EXPECT_EQ(log.Count("device.Port = "), 2);
     EXPECT_EQ(log.Count("打开收银打印机端口失败！"), 0);
 }
 
 TEST(Receipt, OnlyTheExactText58SelectsNarrowPaper) {
-    const std::string narrow = PrintReceipt(SelftakeOrder(), "58", "1");
-    const std::string wide = PrintReceipt(SelftakeOrder(), "80", "1");
+    const std::string narrow = PrintReceipt(SelftakeOrder(), "58", 1);
+    const std::string wide = PrintReceipt(SelftakeOrder(), "80", 1);
     EXPECT_NE(narrow, wide);
     EXPECT_NE(narrow.find(std::string(32, '-') + "\n"), std::string::npos);
     EXPECT_NE(wide.find(std::string(48, '-') + "\n"), std::string::npos);
     for (const char* guige : {"", "58mm", " 58", "80"}) {
-        EXPECT_EQ(PrintReceipt(SelftakeOrder(), guige, "1"), wide) << guige;
+        EXPECT_EQ(PrintReceipt(SelftakeOrder(), guige, 1), wide) << guige;
     }
 }
 
 TEST(Receipt, WithoutAPrinterLogsAndSendsNothing) {
     LogCapture log;
     UsbFixture usb("none");
-    SetParam("setting_printer_lianshu", "1", false);
     CPosPrinter printer;
     CWaimaiOrder order = DeliveryOrder();
-    printer.PrintWaimaiOrderShouyin(order);
+    printer.PrintWaimaiOrderShouyin(order, Receipts("58", 1));
     EXPECT_EQ(log.Count("打开收银打印机端口失败！"), 1);
     EXPECT_EQ(usb.Written("hiddev0"), "");
 }
@@ -148,7 +150,7 @@ std::string DrainFifo(int reader) {
 // worker or the device: the write gives up at its deadline, the cut-off
 // receipt is reported, and the next receipt is served.
 TEST(Receipt, PrinterThatStopsTakingDataFailsAtTheDeadlineAndTheNextReceiptPrints) {
-    const std::string next_receipt = PrintReceipt(SelftakeOrder(), "58", "1");
+    const std::string next_receipt = PrintReceipt(SelftakeOrder(), "58", 1);
     LogCapture log;
     UsbFixture usb("one", /*make_nodes=*/false);
     ASSERT_EQ(mkfifo(usb.DevicePath("lp0").c_str(), 0600), 0);
@@ -161,20 +163,17 @@ TEST(Receipt, PrinterThatStopsTakingDataFailsAtTheDeadlineAndTheNextReceiptPrint
 
     CWaimaiOrder long_order = DeliveryOrder();
     long_order.order_item.assign(150, Dish("红烧牛肉面", "18.00", "1"));
-    SetParam("setting_printer_guige", "58", false);
-    SetParam("setting_printer_lianshu", "2", false);
     CPosPrinter stuck;
-    EXPECT_FALSE(stuck.PrintWaimaiOrderShouyin(long_order));
+    EXPECT_FALSE(stuck.PrintWaimaiOrderShouyin(long_order, Receipts("58", 2)));
     EXPECT_EQ(log.Count("收银打印机写入失败：write timed out after 200 ms"), 1);
     EXPECT_EQ(stuck.WriteBuf("x", 1), 0) << "no write after the failure";
 
     // The printer takes data again; the failed job's object is still alive.
     const std::string cut_off = DrainFifo(reader);
     EXPECT_FALSE(cut_off.empty());
-    SetParam("setting_printer_lianshu", "1", false);
     CPosPrinter next;
     CWaimaiOrder order = SelftakeOrder();
-    EXPECT_TRUE(next.PrintWaimaiOrderShouyin(order));
+    EXPECT_TRUE(next.PrintWaimaiOrderShouyin(order, Receipts("58", 1)));
     EXPECT_EQ(DrainFifo(reader), next_receipt);
     EXPECT_EQ(log.Count("收银打印机写入失败："), 1);
 
@@ -200,9 +199,8 @@ TEST(Receipt, PrinterUnpluggedMidReceiptIsLoggedAsFailed) {
     });
     CWaimaiOrder long_order = DeliveryOrder();
     long_order.order_item.assign(150, Dish("红烧牛肉面", "18.00", "1"));
-    SetParam("setting_printer_lianshu", "1", false);
     CPosPrinter printer;
-    EXPECT_FALSE(printer.PrintWaimaiOrderShouyin(long_order));
+    EXPECT_FALSE(printer.PrintWaimaiOrderShouyin(long_order, Receipts("58", 1)));
     unplug.join();
     EXPECT_EQ(log.Count("收银打印机写入失败：Broken pipe"), 1);
 }
@@ -222,7 +220,7 @@ class ReceiptReduction : public ::testing::TestWithParam<ReductionCase> {};
 TEST_P(ReceiptReduction, PrintsItsLineOnlyWhenItApplies) {
     CWaimaiOrder order = SelftakeOrder();
     GetParam().change(order);
-    const std::string text = RenderJob(PrintReceipt(order, "80", "1"));
+    const std::string text = RenderJob(PrintReceipt(order, "80", 1));
     if (GetParam().line) {
         EXPECT_NE(text.find(std::string("\n") + GetParam().line + "\n"), std::string::npos) << text;
     }

@@ -6,7 +6,6 @@
 
 #include "escposview/decoder.h"
 #include "escposview/text_format.h"
-#include "base/params.h"
 #include "sample_orders.h"
 #include "print/layout/cposprinter.h"
 #include "usb_fixture.h"
@@ -14,8 +13,8 @@
 namespace {
 
 TEST(ReprintMark, HeadsEachCopyWithWhatKindOfCopyItIs) {
-    ::SetParam("setting_printer_guige", "58", false);
-    ::SetParam("setting_printer_lianshu", "2", false);
+    LayoutSettings layout;
+    layout.receipt_copies = 2;
     const struct {
         bool crash_reprint;
         bool cashier_reprint;
@@ -34,7 +33,7 @@ TEST(ReprintMark, HeadsEachCopyWithWhatKindOfCopyItIs) {
         CWaimaiOrder order = DeliveryOrder();
         order.cashier_reprint = c.cashier_reprint;
         CPosPrinter printer;
-        ASSERT_EQ(printer.PrintShouyinJob(order, c.crash_reprint).kind, PrintOutcome::Kind::kPrinted);
+        ASSERT_EQ(printer.PrintShouyinJob(order, c.crash_reprint, layout).kind, PrintOutcome::Kind::kPrinted);
         const std::string text = qv::escposview::FormatText(qv::escposview::Decode(usb.Written("lp0")));
         for (const char* other : {"重打", "补打"}) {
             std::size_t count = 0;

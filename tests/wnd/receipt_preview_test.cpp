@@ -127,7 +127,9 @@ TEST_F(ReceiptPreviewTest, ReadsAsTheTicketTheKitchenPrinterGets) {
     CPosPrinter::SetChufangTimeouts(2s, 2s);
     CWaimaiOrder order = PreviewOrder();
     const ChufangPrinter hot = GetChufangPrinter("1716000001");
-    ASSERT_EQ(CPosPrinter().PrintChufangJob(hot, order, false).kind, PrintOutcome::Kind::kPrinted);
+    // The settings the preview window reads, as the engine's port would.
+    ASSERT_EQ(CPosPrinter().PrintChufangJob(hot, order, false, ReadLayoutSettings()).kind,
+              PrintOutcome::Kind::kPrinted);
     ASSERT_TRUE(kitchen.WaitForJobs(1, 5s));
     const std::string printed = qv::escposview::FormatText(qv::escposview::Decode(kitchen.Jobs()[0].bytes));
     Run([&printed](CReceiptPreviewWnd& preview, HWND, CPaintManagerUI& pm) {

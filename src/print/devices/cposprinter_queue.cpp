@@ -213,7 +213,7 @@ PrintOutcome CPosPrinter::SendToQueue(const std::string& queue, const std::strin
 
 std::vector<PrintOutcome> CPosPrinter::PrintShouyinRun(
     const std::string& queue, const std::vector<CWaimaiOrder*>& orders, const std::vector<bool>& reprints,
-    const std::function<bool(std::size_t item)>& handing,
+    const LayoutSettings& layout, const std::function<bool(std::size_t item)>& handing,
     const std::function<void(std::size_t item, int job, const std::string& name)>& queued) {
     // One receipt prints while the next waits at the service: its first
     // byte follows the last one before it without a look in between.
@@ -230,8 +230,8 @@ std::vector<PrintOutcome> CPosPrinter::PrintShouyinRun(
         const std::size_t item = next++;
         m_on_queued = [&queued, item](int job, const std::string& name) { queued(item, job, name); };
         QueueJob job;
-        if (HandToQueue(queue, RenderShouyin(*orders[item], reprints[item]), "order " + orders[item]->order_no, job,
-                        outcomes[item])) {
+        if (HandToQueue(queue, RenderShouyin(*orders[item], reprints[item], layout), "order " + orders[item]->order_no,
+                        job, outcomes[item])) {
             out.emplace_back(item, job);
         } else {
             handing_over = false;

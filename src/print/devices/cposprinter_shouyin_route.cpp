@@ -9,10 +9,10 @@ constexpr char kConnectFailed[] = "连接小票打印机失败，IP地址：";
 
 }  // namespace
 
-PrintOutcome CPosPrinter::PrintShouyinJob(CWaimaiOrder& order, bool reprint) {
+PrintOutcome CPosPrinter::PrintShouyinJob(CWaimaiOrder& order, bool reprint, const LayoutSettings& layout) {
     const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
-    if (where.kind == ShouyinPrinterSetting::Kind::kUsb) return PrintShouyinUsb(order, reprint);
-    return SendShouyin(where, RenderShouyin(order, reprint), "order " + order.order_no);
+    if (where.kind == ShouyinPrinterSetting::Kind::kUsb) return PrintShouyinUsb(order, reprint, layout);
+    return SendShouyin(where, RenderShouyin(order, reprint, layout), "order " + order.order_no);
 }
 
 PrintOutcome CPosPrinter::SendShouyin(const ShouyinPrinterSetting& where, const std::string& bytes,

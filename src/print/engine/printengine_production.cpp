@@ -57,9 +57,10 @@ public:
     }
     PrintOutcome PrintNoting(const std::string& target, CWaimaiOrder& order, bool reprint,
                              const QueuedHook& queued) override {
+        const LayoutSettings layout = ReadLayoutSettings();
         CPosPrinter printer;
         printer.SetOnQueued(queued);
-        if (!IsKitchen(target)) return printer.PrintShouyinJob(order, reprint);
+        if (!IsKitchen(target)) return printer.PrintShouyinJob(order, reprint, layout);
         ChufangPrinter kitchen;
         if (!FindKitchenPrinter(target, kitchen)) {
             PrintOutcome outcome;
@@ -67,7 +68,7 @@ public:
             outcome.reason = kFailPrinterDeleted;
             return outcome;
         }
-        return printer.PrintChufangJob(kitchen, order, reprint);
+        return printer.PrintChufangJob(kitchen, order, reprint, layout);
     }
     PrintOutcome PrintCancellation(const std::string& target, CWaimaiOrder& order, bool reprint) override {
         ChufangPrinter kitchen;
@@ -77,7 +78,7 @@ public:
             outcome.reason = kFailPrinterDeleted;
             return outcome;
         }
-        return CPosPrinter().PrintChufangCancellationJob(kitchen, order, reprint, ClockNow());
+        return CPosPrinter().PrintChufangCancellationJob(kitchen, order, reprint, ClockNow(), ReadLayoutSettings());
     }
     bool Ready(const std::string& target) override {
         // Opening the USB receipt printer's port logs each port found: it is
@@ -102,7 +103,7 @@ public:
             orders.push_back(item.order);
             reprints.push_back(item.reprint);
         }
-        return CPosPrinter().PrintShouyinRun(where.queue, orders, reprints, handing, queued);
+        return CPosPrinter().PrintShouyinRun(where.queue, orders, reprints, ReadLayoutSettings(), handing, queued);
     }
     QueuedFate SettleQueuedJob(const std::string& target, int job, const std::string& name) override {
         const ShouyinPrinterSetting where = GetShouyinPrinterSetting();

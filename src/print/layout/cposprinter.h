@@ -7,6 +7,7 @@
 
 #include "platform/os/usb_printer.h"
 #include "print/settings/chufangprinter.h"
+#include "print/settings/layoutsettings.h"
 #include "print/layout/printoutcome.h"
 #include "print/settings/shouyinsetting.h"
 
@@ -42,12 +43,12 @@ public:
     // none for other values), then the text. No line feed.
     int PrintText(std::string text, bool large, int align);
 
-    // The customer receipt on the receipt printer, as many copies as the
-    // settings ask; false, with a log line, when the printer could not be
-    // opened or a write failed (the receipt is then cut off).
-    bool PrintWaimaiOrderShouyin(CWaimaiOrder& order);
+    // The customer receipt on the receipt printer, as many copies as `layout`
+    // asks; false, with a log line, when the printer could not be opened or a
+    // write failed (the receipt is then cut off).
+    bool PrintWaimaiOrderShouyin(CWaimaiOrder& order, const LayoutSettings& layout);
     // The dispatch tickets on every configured kitchen printer.
-    void PrintWaimaiOrderChufang(CWaimaiOrder& order);
+    void PrintWaimaiOrderChufang(CWaimaiOrder& order, const LayoutSettings& layout);
 
     // One kitchen printer on its own, for a job outside the order flow (a test
     // page): connects exactly as the tickets do and sets m_mode to 2; false
@@ -61,15 +62,16 @@ public:
     // to. `reprint` heads every copy with a reprint line.
     // The receipt goes to the printer the settings name: USB, network or a
     // print queue, the same bytes on each.
-    PrintOutcome PrintShouyinJob(CWaimaiOrder& order, bool reprint);
-    PrintOutcome PrintChufangJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint);
+    PrintOutcome PrintShouyinJob(CWaimaiOrder& order, bool reprint, const LayoutSettings& layout);
+    PrintOutcome PrintChufangJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint,
+                                 const LayoutSettings& layout);
     // The kitchen's word that an order whose ticket it has was cancelled
     // (cposprinter_cancellation.cpp): "取消 #112 · HH:MM" large, its dishes
     // for this kitchen and the order number; `at` is the time of day to show.
     PrintOutcome PrintChufangCancellationJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint,
-                                             const std::string& at);
+                                             const std::string& at, const LayoutSettings& layout);
     void PrintChufangCancellation(const ChufangPrinter& printer, const CWaimaiOrder& order, bool reprint,
-                                  const std::string& at);
+                                  const std::string& at, const LayoutSettings& layout);
     // Whether the kitchen printer would take a job now: connected and asked,
     // nothing printed, nothing logged.
     bool ChufangReady(const ChufangPrinter& printer);
@@ -84,7 +86,7 @@ public:
     // PrintNoting's run (printengine_ports.h): the next is handed to the
     // service while the one before it completes.
     std::vector<PrintOutcome> PrintShouyinRun(const std::string& queue, const std::vector<CWaimaiOrder*>& orders,
-                                              const std::vector<bool>& reprints,
+                                              const std::vector<bool>& reprints, const LayoutSettings& layout,
                                               const std::function<bool(std::size_t item)>& handing,
                                               const std::function<void(std::size_t item, int job,
                                                                        const std::string& name)>& queued);
@@ -92,10 +94,11 @@ public:
     std::string TakeMemory();
 
     // The receipt / one kitchen printer's tickets as the bytes that printer
-    // would get for the order under the current settings, laid out by the same
-    // code as the print jobs; nothing is sent anywhere.
-    std::string PreviewShouyin(const CWaimaiOrder& order);
-    std::string PreviewChufang(const ChufangPrinter& printer, const CWaimaiOrder& order);
+    // would get for the order under `layout`, laid out by the same code as the
+    // print jobs; nothing is sent anywhere.
+    std::string PreviewShouyin(const CWaimaiOrder& order, const LayoutSettings& layout);
+    std::string PreviewChufang(const ChufangPrinter& printer, const CWaimaiOrder& order,
+                               const LayoutSettings& layout);
 
     // Item-line columns; paper 1 = 58 mm, 2 = 80 mm. WrapName's lines are each
     // exactly the name column wide and never split a double-byte character.
@@ -146,9 +149,9 @@ private:
     void PrintOrderFields(const CWaimaiOrder& order);
     void PrintMemo(const CWaimaiOrder& order, bool tall = false);
     void PrintShouyinCopy(const CWaimaiOrder& order, int paper, bool reprint);
-    // Every copy the settings ask for, as bytes.
-    std::string RenderShouyin(const CWaimaiOrder& order, bool reprint);
-    PrintOutcome PrintShouyinUsb(CWaimaiOrder& order, bool reprint);
+    // Every copy `layout` asks for, as bytes.
+    std::string RenderShouyin(const CWaimaiOrder& order, bool reprint, const LayoutSettings& layout);
+    PrintOutcome PrintShouyinUsb(CWaimaiOrder& order, bool reprint, const LayoutSettings& layout);
     // Hands the bytes to the queue and follows the job until the print
     // system says it completed; a queue that cannot print now gets nothing.
     PrintOutcome SendToQueue(const std::string& queue, const std::string& bytes, const std::string& title);
@@ -166,7 +169,8 @@ private:
     // The queue's state in the outcome; true when it would print now.
     static bool QueueStatus(const std::string& queue, PrintOutcome& outcome);
     // Everything one kitchen printer gets for the order, from ESC @ to the last cut.
-    void PrintChufangTickets(const ChufangPrinter& printer, const CWaimaiOrder& order, bool reprint);
+    void PrintChufangTickets(const ChufangPrinter& printer, const CWaimaiOrder& order, bool reprint,
+                             const LayoutSettings& layout);
 
     // Socket side of WriteBuf: one bounded write of the whole buffer.
     int WriteSocket(const char* buf, int len);
@@ -178,10 +182,9 @@ private:
     bool OpenReadyNetwork(const std::string& ip, const char* failure, PrintOutcome& outcome, bool quiet);
     // After the last byte to a network printer: printed only when it answers.
     void FinishNetworkJob(PrintOutcome& outcome);
-    // `part` ("(n/m)") follows the title of a one-dish ticket; `prices` keeps
-    // the price and amount columns.
+    // `part` ("(n/m)") follows the title of a one-dish ticket.
     void PrintChufangTicket(const CWaimaiOrder& order, const std::vector<const CWaimaiOrderItem*>& dishes,
-                            int paper, bool reprint, const std::string& part, bool prices);
+                            int paper, bool reprint, const std::string& part, const LayoutSettings& layout);
     void PrintChufangHeader(const CWaimaiOrder& order);
     // Asks the connected kitchen printer for its real-time status; "unknown"
     // when it does not answer within `wait`.

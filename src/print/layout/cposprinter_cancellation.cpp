@@ -1,7 +1,6 @@
 #include <string>
 #include <vector>
 
-#include "base/params.h"
 #include "print/layout/chufangdishes.h"
 #include "print/layout/cposprinter.h"
 #include "print/layout/cposprinter_captions.h"
@@ -16,16 +15,17 @@ constexpr char kConnectFailed[] = "连接厨房打印机失败，IP地址：";
 }  // namespace
 
 PrintOutcome CPosPrinter::PrintChufangCancellationJob(const ChufangPrinter& printer, CWaimaiOrder& order,
-                                                      bool reprint, const std::string& at) {
+                                                      bool reprint, const std::string& at,
+                                                      const LayoutSettings& layout) {
     PrintOutcome outcome;
     if (!OpenReadyNetwork(printer.ip, kConnectFailed, outcome, false)) return outcome;
-    PrintChufangCancellation(printer, order, reprint, at);
+    PrintChufangCancellation(printer, order, reprint, at, layout);
     FinishNetworkJob(outcome);
     return outcome;
 }
 
 void CPosPrinter::PrintChufangCancellation(const ChufangPrinter& printer, const CWaimaiOrder& order, bool reprint,
-                                           const std::string& at) {
+                                           const std::string& at, const LayoutSettings& layout) {
     const int paper = PaperFromGuige(printer.guige);
     InitPrinter();
     PrintReprintMark(order, reprint);
@@ -36,7 +36,7 @@ void CPosPrinter::PrintChufangCancellation(const ChufangPrinter& printer, const 
     PrintLine(kDoNotCook, kNormal, kCentre, 1);
     PrintLine(Rule(paper), kNormal, kLeft, 1);
     // In the letters the kitchen's tickets use ("厨房单大字").
-    const bool tall = GetParam("setting_chufang_big_text") != "0";
+    const bool tall = layout.kitchen_big_text;
     for (const CWaimaiOrderItem* dish : ChufangDishes(order, printer)) {
         for (const std::string& line : WrapText(PrintedText(dish->food_name) + " x" + PrintedText(dish->quantity),
                                                 Rule(paper).size())) {

@@ -5,7 +5,6 @@
 #include "helper/cdovatrekstring.h"
 #include "base/loginit.h"
 #include "api/cwaimaiorder.h"
-#include "base/params.h"
 #include "print/layout/chufangdishes.h"
 #include "print/layout/cposprinter.h"
 #include "print/layout/cposprinter_captions.h"
@@ -38,17 +37,7 @@ std::string ClockTime(const std::string& text) {
     return std::string();
 }
 
-// Only an explicit "0" drops the prices: a store without the setting keeps them.
-bool ShowsPrices() { return GetParam("setting_chufang_show_price") != "0"; }
-// The same for "厨房单大字": dishes and the customer's note in double height.
-bool TallDishes() { return GetParam("setting_chufang_big_text") != "0"; }
-
 }  // namespace
-
-void CPosPrinter::PrintWaimaiOrderChufang(CWaimaiOrder& order) {
-    const std::vector<ChufangPrinter> printers = GetChufangPrinterList();
-    for (const ChufangPrinter& printer : printers) PrintChufangJob(printer, order, false);
-}
 
 bool CPosPrinter::ChufangReady(const ChufangPrinter& printer) {
     PrintOutcome outcome;
@@ -57,43 +46,43 @@ bool CPosPrinter::ChufangReady(const ChufangPrinter& printer) {
     return true;
 }
 
-PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint) {
+PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint,
+                                          const LayoutSettings& layout) {
     PrintOutcome outcome;
     if (!OpenReadyNetwork(printer.ip, kConnectFailed, outcome, false)) return outcome;
-    PrintChufangTickets(printer, order, reprint);
+    PrintChufangTickets(printer, order, reprint, layout);
     FinishNetworkJob(outcome);
     return outcome;
 }
 
-void CPosPrinter::PrintChufangTickets(const ChufangPrinter& printer, const CWaimaiOrder& order,
-                                      bool reprint) {
+void CPosPrinter::PrintChufangTickets(const ChufangPrinter& printer, const CWaimaiOrder& order, bool reprint,
+                                      const LayoutSettings& layout) {
     const std::vector<const CWaimaiOrderItem*> dishes = ChufangDishes(order, printer);
     const int paper = PaperFromGuige(printer.guige);
-    const bool prices = ShowsPrices();
     InitPrinter();
     if (printer.fendan == "0") {
-        PrintChufangTicket(order, dishes, paper, reprint, std::string(), prices);
+        PrintChufangTicket(order, dishes, paper, reprint, std::string(), layout);
         return;
     }
     const std::string count = std::to_string(dishes.size());
     for (std::size_t i = 0; i < dishes.size(); ++i) {
         // "(n/m)": the kitchen sees when the last dish of the order is out.
         PrintChufangTicket(order, {dishes[i]}, paper, reprint, "(" + std::to_string(i + 1) + "/" + count + ")",
-                           prices);
+                           layout);
     }
 }
 
 void CPosPrinter::PrintChufangTicket(const CWaimaiOrder& order,
                                      const std::vector<const CWaimaiOrderItem*>& dishes, int paper,
-                                     bool reprint, const std::string& part, bool prices) {
+                                     bool reprint, const std::string& part, const LayoutSettings& layout) {
     PrintReprintMark(order, reprint);
     PrintLine(part.empty() ? std::string(kTicketTitle) : std::string(kTicketTitle) + " " + part, kLarge, kCentre,
               2);
     PrintChufangHeader(order);
     PrintOrderFields(order);
     PrintLine(Rule(paper), kNormal, kLeft, 1);
-    const bool tall = TallDishes();
-    if (prices) {
+    const bool tall = layout.kitchen_big_text;
+    if (layout.kitchen_prices) {
         PrintLine(ColumnHeader(paper), kNormal, kLeft, 1);
         for (const CWaimaiOrderItem* dish : dishes) PrintItemLines(*dish, paper, tall);
     } else {

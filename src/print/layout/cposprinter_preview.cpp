@@ -2,20 +2,20 @@
 #include <utility>
 
 #include "api/cwaimaiorder.h"
-#include "base/params.h"
 #include "print/layout/cposprinter.h"
 #include "print/layout/cposprinter_columns.h"
 
 using namespace posprinter;
 
-std::string CPosPrinter::PreviewShouyin(const CWaimaiOrder& order) { return RenderShouyin(order, false); }
+std::string CPosPrinter::PreviewShouyin(const CWaimaiOrder& order, const LayoutSettings& layout) {
+    return RenderShouyin(order, false, layout);
+}
 
-std::string CPosPrinter::RenderShouyin(const CWaimaiOrder& order, bool reprint) {
+std::string CPosPrinter::RenderShouyin(const CWaimaiOrder& order, bool reprint, const LayoutSettings& layout) {
     m_mode = 3;
     m_preview.clear();
-    const int paper = PaperFromGuige(GetParam("setting_printer_guige"));
-    const long copies = ReadInteger(GetParam("setting_printer_lianshu"));
-    for (long i = 0; i < copies; ++i) PrintShouyinCopy(order, paper, reprint);
+    const int paper = PaperFromGuige(layout.receipt_guige);
+    for (long i = 0; i < layout.receipt_copies; ++i) PrintShouyinCopy(order, paper, reprint);
     return TakeMemory();
 }
 
@@ -25,9 +25,10 @@ std::string CPosPrinter::TakeMemory() {
     return bytes;
 }
 
-std::string CPosPrinter::PreviewChufang(const ChufangPrinter& printer, const CWaimaiOrder& order) {
+std::string CPosPrinter::PreviewChufang(const ChufangPrinter& printer, const CWaimaiOrder& order,
+                                        const LayoutSettings& layout) {
     m_mode = 3;
     m_preview.clear();
-    PrintChufangTickets(printer, order, false);
+    PrintChufangTickets(printer, order, false, layout);
     return std::move(m_preview);
 }

@@ -3,7 +3,6 @@
 #include "helper/cdovatrekstring.h"
 #include "base/loginit.h"
 #include "api/cwaimaiorder.h"
-#include "base/params.h"
 #include "platform/os/usb_port_status.h"
 #include "print/layout/cposprinter.h"
 #include "print/layout/cposprinter_captions.h"
@@ -82,11 +81,11 @@ void CPosPrinter::PrintReprintMark(const CWaimaiOrder& order, bool reprint) {
     }
 }
 
-bool CPosPrinter::PrintWaimaiOrderShouyin(CWaimaiOrder& order) {
-    return PrintShouyinJob(order, false).kind == PrintOutcome::Kind::kPrinted;
+bool CPosPrinter::PrintWaimaiOrderShouyin(CWaimaiOrder& order, const LayoutSettings& layout) {
+    return PrintShouyinJob(order, false, layout).kind == PrintOutcome::Kind::kPrinted;
 }
 
-PrintOutcome CPosPrinter::PrintShouyinUsb(CWaimaiOrder& order, bool reprint) {
+PrintOutcome CPosPrinter::PrintShouyinUsb(CWaimaiOrder& order, bool reprint, const LayoutSettings& layout) {
     m_mode = 1;
     ResetWriteState();
     PrintOutcome outcome;
@@ -108,10 +107,9 @@ PrintOutcome CPosPrinter::PrintShouyinUsb(CWaimaiOrder& order, bool reprint) {
         outcome.reason = outcome.status;
         return outcome;
     }
-    const int paper = PaperFromGuige(GetParam("setting_printer_guige"));
-    const long copies = ReadInteger(GetParam("setting_printer_lianshu"));
+    const int paper = PaperFromGuige(layout.receipt_guige);
     m_usb_error.clear();
-    for (long i = 0; i < copies && !m_write_failed; ++i) PrintShouyinCopy(order, paper, reprint);
+    for (long i = 0; i < layout.receipt_copies && !m_write_failed; ++i) PrintShouyinCopy(order, paper, reprint);
     // Closing hands the job to the printer (and the reader of a stand-in FIFO).
     m_port.Close();
     if (m_write_failed) {

@@ -21,15 +21,16 @@ qv::escposview::Paper PaperOf(const std::string& guige) {
 
 std::vector<ReceiptSheet> MakeReceiptSheets(const CWaimaiOrder& order) {
     std::vector<ReceiptSheet> sheets;
+    const LayoutSettings layout = ReadLayoutSettings();
     ReceiptSheet receipt;
     receipt.caption = L"收银小票";
-    receipt.bytes = CPosPrinter().PreviewShouyin(order);
-    receipt.paper = PaperOf(GetParam("setting_printer_guige"));
+    receipt.bytes = CPosPrinter().PreviewShouyin(order, layout);
+    receipt.paper = PaperOf(layout.receipt_guige);
     sheets.push_back(std::move(receipt));
     for (const ChufangPrinter& printer : GetChufangPrinterList()) {
         ReceiptSheet ticket;
         ticket.caption = CDovatrekString::Utf8ToUnicode(printer.name.empty() ? printer.ip : printer.name);
-        ticket.bytes = CPosPrinter().PreviewChufang(printer, order);
+        ticket.bytes = CPosPrinter().PreviewChufang(printer, order, layout);
         ticket.paper = PaperOf(printer.guige);
         sheets.push_back(std::move(ticket));
     }
