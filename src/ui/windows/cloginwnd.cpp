@@ -6,7 +6,6 @@
 #include "api/cquorvinhttpclient.h"
 #include "base/params.h"
 #include "platform/os/open_url.h"
-#include "ui/windows/cmainwnd.h"
 #include "api/requestfailure.h"
 #include "ui/async/windowrequests.h"
 
@@ -260,19 +259,6 @@ void CLoginWnd::StoreChoices(const std::string& username, const std::string& pas
     }
     // Saving this one writes the two flags above as well.
     SetParam("last_login_username", username, true);
-}
-
-bool CLoginWnd::OpenMainWindow() {
-    auto* pMain = new CMainWnd();
-    if (!pMain->Create(nullptr, L"Quorvin收银软件", UI_WNDSTYLE_FRAME, 0, 0, 0, 1024, 768)) {
-        LOG_INFO("the main window can't be created");
-        delete pMain;
-        return false;
-    }
-    pMain->SetIcon(101);
-    pMain->CenterWindow();
-    ::ShowWindow(*pMain, SW_SHOWMAXIMIZED);
-    return true;
 }
 
 void CLoginWnd::ShowResult(const std::wstring& text) {
