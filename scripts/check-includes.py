@@ -14,12 +14,32 @@ Fails on
   --dot FILE  also writes the folder graph (one node per folder, an edge per
               folder pair with the number of includes) for Graphviz.
 
-The layers, from the top down. A folder may include the folders after its
-name, and whatever those may include in turn is not implied: each use is
-listed. The foundation (base: settings store, configuration, logging and
-shutdown; db: the SQLite helpers; helper: text and encoding) is what every
-layer may use; the API layer sits just above it and reaches into nothing of
-the program's start.
+The layers, from the top down (LAYERS): a folder may include its own files
+and those of the folders listed for it; what those may include in turn is
+not implied, each use is listed.
+
+  app             the entry routine and the single copy: may include
+                  anything, and nothing includes it
+  ui/windows      windows and pages
+  ui/controls     custom controls: no window
+  ui/async        the windows' workers and their hand-over to the UI thread
+  attention, counter
+  push            the push link, its frames and the missed-order recovery
+  print/engine    intake, jobs, lanes, the engine's ports
+  print/devices   USB, socket, network and queue printers
+  print/layout    the ESC/POS object and every slip's layout
+  print/journal   the print journal and the order book
+  api             the signed HTTP client, the order model, parsing, actions
+  print/settings  kitchen printer records, goods categories, receipt printer
+                  settings
+  base, db, helper  the foundation every layer may use: settings store,
+                  configuration, logging, shutdown and autostart; the SQLite
+                  helpers; text and encoding. The API layer reaches nothing
+                  of the program's start or its windows.
+
+One use runs against the layers on purpose: the settings store keeps the
+kitchen printers, so the foundation may include the printer record and its
+key rule (STORE_RECORDS), which include nothing but the standard library.
 """
 import os
 import re
@@ -32,9 +52,9 @@ LAYERS = {
     "app": ["*"],
     "ui/windows": ["ui/controls", "ui/async", "push", "print/engine", "print/journal", "print/devices",
                    "print/layout", "print/settings", "api", "attention", "counter"] + FOUNDATION,
-    "ui/controls": ["ui/async", "print/journal", "print/layout", "print/settings", "api", "attention"]
-                   + FOUNDATION,
-    "ui/async": FOUNDATION,
+    "ui/controls": ["ui/async", "print/engine", "print/journal", "print/layout", "print/settings", "api",
+                    "attention"] + FOUNDATION,
+    "ui/async": ["api"] + FOUNDATION,
     "attention": FOUNDATION,
     "counter": FOUNDATION,
     "push": ["print/engine", "print/journal", "print/settings", "api"] + FOUNDATION,
@@ -42,12 +62,14 @@ LAYERS = {
     "print/devices": ["print/layout", "print/settings", "api"] + FOUNDATION,
     "print/layout": ["print/journal", "print/settings", "api"] + FOUNDATION,
     "print/journal": ["api"] + FOUNDATION,
+    "api": ["print/settings"] + FOUNDATION,
     "print/settings": FOUNDATION,
-    "api": FOUNDATION,
     "base": ["db", "helper"],
     "db": ["base", "helper"],
     "helper": [],
 }
+
+STORE_RECORDS = {"src/print/settings/chufangprinter.h", "src/print/settings/chufangprinterdate.h"}
 
 # Headers the build generates into its own folder, and the file each comes from.
 GENERATED = {"buildid.h": "src/base/buildid.h.in", "appconfig_defaults.h": "src/base/appconfig_defaults.h.in"}
@@ -166,7 +188,8 @@ def write_dot(edges, out):
     with open(out, "w", encoding="utf-8") as f:
         f.write("digraph includes {\n  rankdir=TB;\n  node [shape=box];\n")
         for (a, b), n in sorted(counts.items()):
-            upward = a != "app" and b not in LAYERS.get(a, [])
+            upward = "*" not in LAYERS.get(a, []) and b not in LAYERS.get(a, []) and not (
+                a in FOUNDATION and b == "print/settings")
             style = ' color=red penwidth=2' if upward else ""
             f.write(f'  "{a}" -> "{b}" [label="{n}"{style}];\n')
         f.write("}\n")
@@ -189,7 +212,11 @@ def main(argv):
             faults.append(f"{where}: includes the toolkit's Qt backend \"{dst}\"")
         elif kind == "src":
             a, b = layer_of(src), layer_of(dst)
-            if a and b and a != b and "*" not in LAYERS[a] and b not in LAYERS[a]:
+            if a in FOUNDATION and dst in STORE_RECORDS:
+                continue
+            if src in STORE_RECORDS and b != a:
+                faults.append(f"{where}: a record the settings store keeps includes \"{dst[len('src/'):]}\"")
+            elif a and b and a != b and "*" not in LAYERS[a] and b not in LAYERS[a]:
                 faults.append(f"{where}: upward include, {a} -> {b} (\"{dst[len('src/'):]}\")")
     for loop in find_loops(edges):
         faults.append("include loop between " + ", ".join(loop))

@@ -16,6 +16,7 @@ packages=(
   cups cups-client cups-daemon libcups2-dev
   avahi-daemon libavahi-client-dev dbus-daemon dbus-bin dunst iproute2 util-linux
   appstream dpkg-dev fakeroot lintian
+  python3
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite in three trees:
+# Checks the include graph of src/ (scripts/check-includes.py), then builds
+# and runs the whole test suite in three trees:
 #  - build-release: the optimised build (gcc, -O2, no debug info) of everything
 #    that ships, running what depends on optimisation (the program's start,
 #    benchmark smoke runs, the most simulated shop days); its tools and
@@ -63,6 +64,10 @@ run_suite() {
 }
 
 total_start=$SECONDS
+
+# The include graph first: a loop, an upward include or a system header
+# outside platform/os fails in a second, before any build.
+phase includes python3 scripts/check-includes.py
 
 phase build build_tree build-release -DCMAKE_BUILD_TYPE=Release -DQV_TIMING_TESTS_ONLY=ON -DQV_TOOLS_AT_O0=ON
 phase test run_suite build-release
