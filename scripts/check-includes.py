@@ -9,10 +9,16 @@ Fails on
   (c) an OS header (<sys/...>, <unistd.h>, <netinet/...>, ...) outside
       platform/os, which is where the program's system calls live;
   (d) a header of the toolkit's Qt backend (platform/ui/*_qt.h): windows and
-      controls use the toolkit's own headers.
+      controls use the toolkit's own headers;
+  (e) in the toolkit's control model (platform/ui, less its Qt backend): a Qt
+      header, a header of the backend, or a loop between its units (as in (a)).
+      The backend is every *_qt file, the window API it implements (X.h beside
+      an X_qt.cpp: windows, window functions, timers...) and uilib.h, the one
+      include that gathers model and window API for the program's windows.
 
   --dot FILE  also writes the folder graph (one node per folder, an edge per
               folder pair with the number of includes) for Graphviz.
+  --ui-model  checks (e) alone.
 
 The layers, from the top down (LAYERS): a folder may include its own files
 and those of the folders listed for it; what those may include in turn is
@@ -82,6 +88,8 @@ OS_HEADER = re.compile(r"^(sys/|arpa/|netinet/|net/|linux/|unistd\.h$|fcntl\.h$|
                        r"netdb\.h$|poll\.h$|termios\.h$|dlfcn\.h$|pwd\.h$|grp\.h$|ifaddrs\.h$|syslog\.h$|"
                        r"spawn\.h$|sched\.h$|semaphore\.h$|signal\.h$)")
 QT_BACKEND = re.compile(r"^platform/ui/[a-z_]+_qt\.h$")
+UI_DIR = "platform/ui"
+QT_HEADER = re.compile(r"^Q[A-Za-z]*(/|$)|^Qt[A-Za-z]*/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -195,8 +203,44 @@ def write_dot(edges, out):
         f.write("}\n")
 
 
+def ui_model_faults(root):
+    names = sorted(n for n in os.listdir(os.path.join(root, UI_DIR)) if n.endswith((".h", ".cpp")))
+    backend = {n for n in names if n.endswith(("_qt.h", "_qt.cpp"))}
+    backend |= {n[: -len("_qt.cpp")] + ".h" for n in backend if n.endswith("_qt.cpp")}
+    backend.add("uilib.h")
+    faults, edges = [], []
+    for name in names:
+        if name in backend:
+            continue
+        path = f"{UI_DIR}/{name}"
+        with open(os.path.join(root, path), encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                kind, included = m.groups()
+                where = f"{path}:{number}"
+                if kind == "<" and QT_HEADER.match(included):
+                    faults.append(f"{where}: Qt header <{included}> in the toolkit's control model")
+                elif kind == '"' and included.startswith(UI_DIR + "/"):
+                    if os.path.basename(included) in backend:
+                        faults.append(f"{where}: the toolkit's control model includes its backend \"{included}\"")
+                    else:
+                        edges.append((path, included, "src", number))
+    for loop in find_loops(edges):
+        faults.append("include loop in the toolkit's control model between " + ", ".join(loop))
+    return faults
+
+
 def main(argv):
     root = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+    if "--ui-model" in argv:
+        faults = ui_model_faults(root)
+        for fault in faults:
+            print(fault)
+        print(f"check-includes: the toolkit's control model: {len(faults)} fault(s)" if faults else
+              "check-includes: the toolkit's control model includes no Qt nor its backend, no loop")
+        return 1 if faults else 0
     files, edges = read_graph(root)
     faults = []
     for path in files:
@@ -220,6 +264,7 @@ def main(argv):
                 faults.append(f"{where}: upward include, {a} -> {b} (\"{dst[len('src/'):]}\")")
     for loop in find_loops(edges):
         faults.append("include loop between " + ", ".join(loop))
+    faults += ui_model_faults(root)
     if "--dot" in argv:
         write_dot(edges, argv[argv.index("--dot") + 1])
     for fault in faults:
@@ -228,7 +273,7 @@ def main(argv):
         print(f"check-includes: {len(faults)} fault(s)")
         return 1
     print(f"check-includes: {len(files)} files, {sum(1 for e in edges if e[2] == 'src')} includes within src/, "
-          "no loop, none upward")
+          "no loop, none upward; the toolkit's control model without Qt or loops")
     return 0
 
 

@@ -66,7 +66,8 @@ run_suite() {
 total_start=$SECONDS
 
 # The include graph first: a loop, an upward include or a system header
-# outside platform/os fails in a second, before any build.
+# outside platform/os, or Qt in the toolkit's control model, fails in a
+# second, before any build.
 phase includes python3 scripts/check-includes.py
 
 phase build build_tree build-release -DCMAKE_BUILD_TYPE=Release -DQV_TIMING_TESTS_ONLY=ON -DQV_TOOLS_AT_O0=ON

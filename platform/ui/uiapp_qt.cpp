@@ -15,7 +15,7 @@
 #include "platform/os/log_hook.h"
 #include "platform/ui/uibitmap.h"
 #include "platform/ui/uihost.h"
-#include "platform/ui/uirender_qt.h"
+#include "platform/ui/uipainter_qt.h"
 #include "platform/ui/uiwindow.h"
 #include "platform/ui/windowhost_qt.h"
 

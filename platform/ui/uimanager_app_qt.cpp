@@ -4,7 +4,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uimanager.h"
-#include "platform/ui/uirender_qt.h"
+#include "platform/ui/uipainter_qt.h"
 #include "platform/ui/uiwinapi.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/ui/uicombo.h"
 #include "platform/ui/uiedit.h"
 #include "platform/ui/uimanager.h"
-#include "platform/ui/uirender_qt.h"
+#include "platform/ui/uipainter_qt.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/ui/uicontrol.h"
 #include "platform/ui/uimanager.h"
 #include "platform/ui/uirender.h"
-#include "platform/ui/uirender_qt.h"
+#include "platform/ui/uipainter_qt.h"
 
 bool CWindowHost::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && m_pManager) {

@@ -7,7 +7,7 @@
 
 #include "platform/ui/uilib.h"
 #include "platform/ui/uirender.h"
-#include "platform/ui/uirender_qt.h"
+#include "platform/ui/uipainter_qt.h"
 
 namespace {
 

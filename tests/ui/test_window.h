@@ -10,29 +10,15 @@
 #include <vector>
 
 #include "platform/ui/uilib.h"
+#include "support/ui/note_recorder.h"
 #include "support/ui/uitestseam.h"
 
-struct Note {
-    std::wstring type;
-    std::wstring sender;
-    bool senderSelected;  // an option's state when the note arrived
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-class TestWindow : public CWindowWnd, public INotifyUI, public IMessageFilterUI {
+class TestWindow : public CWindowWnd, public CNoteRecorder, public IMessageFilterUI {
 public:
     TestWindow(std::wstring skin, bool* deleted) : m_skin(std::move(skin)), m_deleted(deleted) {}
 
     HWND CreateFrame(HWND parent = nullptr, DWORD style = WS_POPUP) {
         return Create(parent, L"test", style, 0, 0, 0, 0, 0);
-    }
-
-    void Notify(TNotifyUI& msg) override {
-        auto* option = dynamic_cast<COptionUI*>(msg.pSender);
-        notes.push_back(Note{msg.sType, msg.pSender ? msg.pSender->GetName() : L"",
-                             option && option->IsSelected(), msg.wParam, msg.lParam});
-        if (onNotify) onNotify(msg);
     }
 
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHandled) override {
@@ -41,17 +27,7 @@ public:
         return 0;
     }
 
-    // Notes of one type, in order.
-    std::vector<Note> NotesOf(const std::wstring& type) const {
-        std::vector<Note> out;
-        for (const Note& n : notes) {
-            if (n.type == type) out.push_back(n);
-        }
-        return out;
-    }
-
     CPaintManagerUI pm;
-    std::vector<Note> notes;
     std::vector<WPARAM> filteredKeys;   // WM_KEYDOWN seen by the pre-message filter
     std::vector<WPARAM> windowKeys;     // WM_KEYDOWN that reached HandleMessage
     std::vector<WPARAM> sysCommands;
@@ -61,7 +37,6 @@ public:
     std::vector<LPARAM> trayClicks;     // lParam of each WM_TRAYICON
     int minMaxAsked = 0;
     std::optional<RECT> maxRect;        // the maximised rectangle WM_GETMINMAXINFO answers
-    std::function<void(TNotifyUI&)> onNotify;
     std::function<bool(UINT, WPARAM)> filter;
     std::function<void()> onCreate;
 

@@ -1,4 +1,4 @@
-#include "platform/ui/uirender_qt.h"
+#include "platform/ui/uipainter_qt.h"
 
 #include <QFontMetrics>
 #include <QHash>

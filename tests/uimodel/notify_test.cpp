@@ -2,7 +2,14 @@
 // setters from code stay silent.
 #include <gtest/gtest.h>
 
-#include "test_window.h"
+#include <memory>
+
+#include "model_window.h"
+#include "platform/ui/uicombo.h"
+#include "platform/ui/uicontainer.h"
+#include "platform/ui/uilabel.h"
+#include "platform/ui/uilist.h"
+#include "platform/ui/uioption.h"
 
 namespace {
 
@@ -34,31 +41,25 @@ const wchar_t* const kSkin = LR"(<Window size="400,300">
   </VerticalLayout>
 </Window>)";
 
-class NotifyTest : public UiTestBase {
+class NotifyTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UiTestBase::SetUp();
-        wnd = new TestWindow(kSkin, &deleted);
-        ASSERT_NE(wnd->CreateFrame(), nullptr);
-    }
     template <class T>
     T* Find(const wchar_t* name) {
-        return wnd->pm.FindControl<T>(name);
+        return wnd->Find<T>(name);
     }
 
-    TestWindow* wnd = nullptr;
-    bool deleted = false;
+    std::unique_ptr<ModelWindow> wnd = std::make_unique<ModelWindow>(kSkin);
 };
 
 TEST_F(NotifyTest, CheckBoxClickArrivesBeforeTheStateChangesThenSelectChanged) {
-    ASSERT_TRUE(UiTest::Click(wnd->pm, L"auto"));
+    ASSERT_TRUE(wnd->host.Click(L"auto"));
     ASSERT_EQ(wnd->notes.size(), 2u);
     EXPECT_EQ(wnd->notes[0].type, L"click");
     EXPECT_FALSE(wnd->notes[0].senderSelected) << "click sees the old state";
     EXPECT_EQ(wnd->notes[1].type, L"selectchanged");
     EXPECT_TRUE(wnd->notes[1].senderSelected);
 
-    ASSERT_TRUE(UiTest::Click(wnd->pm, L"auto"));
+    ASSERT_TRUE(wnd->host.Click(L"auto"));
     ASSERT_EQ(wnd->notes.size(), 4u);
     EXPECT_TRUE(wnd->notes[2].senderSelected);
     EXPECT_FALSE(wnd->notes[3].senderSelected);
@@ -74,21 +75,21 @@ TEST_F(NotifyTest, ClickHandlerMaySetAnotherOptionSilently) {
             Find<COptionUI>(L"remember")->Selected(true, false);
         }
     };
-    ASSERT_TRUE(UiTest::Click(wnd->pm, L"auto"));
+    ASSERT_TRUE(wnd->host.Click(L"auto"));
     EXPECT_TRUE(Find<COptionUI>(L"auto")->IsSelected());
     EXPECT_TRUE(Find<COptionUI>(L"remember")->IsSelected());
     EXPECT_EQ(wnd->NotesOf(L"selectchanged").size(), 1u);
 }
 
 TEST_F(NotifyTest, GroupedOptionSelectsAndClearsItsGroupAndStaysSelectedWhenClickedAgain) {
-    ASSERT_TRUE(UiTest::Click(wnd->pm, L"tab1"));
+    ASSERT_TRUE(wnd->host.Click(L"tab1"));
     EXPECT_TRUE(Find<COptionUI>(L"tab1")->IsSelected());
     EXPECT_FALSE(Find<COptionUI>(L"tab0")->IsSelected());
     ASSERT_EQ(wnd->NotesOf(L"selectchanged").size(), 1u);
     EXPECT_EQ(wnd->NotesOf(L"selectchanged")[0].sender, L"tab1") << "the cleared option sends nothing";
 
     wnd->notes.clear();
-    ASSERT_TRUE(UiTest::Click(wnd->pm, L"tab1"));
+    ASSERT_TRUE(wnd->host.Click(L"tab1"));
     EXPECT_TRUE(Find<COptionUI>(L"tab1")->IsSelected());
     ASSERT_EQ(wnd->notes.size(), 1u);
     EXPECT_EQ(wnd->notes[0].type, L"click");
@@ -118,21 +119,8 @@ TEST_F(NotifyTest, SettersWithoutNotificationAreSilentAndWithItNotifyOnce) {
     EXPECT_EQ(wnd->notes[2].lParam, 1);
 }
 
-TEST_F(NotifyTest, PickingAComboItemInItsPopupSendsItemSelect) {
-    ASSERT_TRUE(UiTest::ChooseComboItem(wnd->pm, L"combo", 1));
-    auto* combo = Find<CComboUI>(L"combo");
-    EXPECT_EQ(combo->GetCurSel(), 1);
-    EXPECT_EQ(combo->GetText(), L"80mm");
-    EXPECT_FALSE(combo->IsDropped());
-    auto picks = wnd->NotesOf(L"itemselect");
-    ASSERT_EQ(picks.size(), 1u);
-    EXPECT_EQ(picks[0].sender, L"combo");
-    EXPECT_EQ(picks[0].wParam, 1u);
-    EXPECT_EQ(picks[0].lParam, -1);
-}
-
 TEST_F(NotifyTest, ListItemClickSendsItemClickThenItemSelect) {
-    ASSERT_TRUE(UiTest::Click(wnd->pm, L"item"));
+    ASSERT_TRUE(wnd->host.Click(L"item"));
     ASSERT_EQ(wnd->notes.size(), 2u);
     EXPECT_EQ(wnd->notes[0].type, L"itemclick");
     EXPECT_EQ(wnd->notes[0].sender, L"item");
@@ -142,9 +130,9 @@ TEST_F(NotifyTest, ListItemClickSendsItemClickThenItemSelect) {
 }
 
 TEST_F(NotifyTest, DisabledOrHiddenControlsCannotBeClicked) {
-    EXPECT_FALSE(UiTest::Click(wnd->pm, L"disabled"));
-    EXPECT_FALSE(UiTest::Click(wnd->pm, L"hidden"));
-    EXPECT_FALSE(UiTest::Click(wnd->pm, L"absent"));
+    EXPECT_FALSE(wnd->host.Click(L"disabled"));
+    EXPECT_FALSE(wnd->host.Click(L"hidden"));
+    EXPECT_FALSE(wnd->host.Click(L"absent"));
     EXPECT_TRUE(wnd->notes.empty());
 }
 
@@ -158,10 +146,10 @@ TEST_F(NotifyTest, RowRemovedFromItsOwnClickHandlerIsDestroyedAfterTheEvent) {
         }
     };
     CControlUI* second = rows->GetItemAt(1);
-    ASSERT_TRUE(UiTest::Click(static_cast<CContainerUI*>(rows->GetItemAt(0))->FindSubControl(L"remove")));
+    ASSERT_TRUE(wnd->host.Click(static_cast<CContainerUI*>(rows->GetItemAt(0))->FindSubControl(L"remove")));
     ASSERT_EQ(rows->GetCount(), 2);
     EXPECT_EQ(rows->GetItemAt(0), second);
-    ASSERT_TRUE(UiTest::Click(static_cast<CContainerUI*>(second)->FindSubControl(L"remove")));
+    ASSERT_TRUE(wnd->host.Click(static_cast<CContainerUI*>(second)->FindSubControl(L"remove")));
     EXPECT_EQ(rows->GetCount(), 1);
     EXPECT_EQ(rows->GetItemAt(0)->GetName(), L"item");
 }

@@ -1,7 +1,8 @@
 // The shared hit test of windows that draw their own frame.
 #include <gtest/gtest.h>
 
-#include "test_window.h"
+#include "model_window.h"
+#include "platform/ui/uiframehittest.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct HitCase {
     LRESULT buttonOnly; // no size box; only buttons stay clickable
 };
 
-TEST_F(UiTestBase, FrameHitTestSizesDragsAndLeavesClickableControlsAlone) {
+TEST(FrameHitTestTest, SizesDragsAndLeavesClickableControlsAlone) {
     const HitCase cases[] = {
         {{1, 1}, HTTOPLEFT, HTCAPTION, HTCAPTION},
         {{300, 1}, HTTOP, HTCAPTION, HTCAPTION},
@@ -48,24 +49,18 @@ TEST_F(UiTestBase, FrameHitTestSizesDragsAndLeavesClickableControlsAlone) {
     buttonOnly.bSizeBox = false;
     buttonOnly.clickableClasses = {L"Button"};
 
-    auto* wnd = new TestWindow(kSkin, nullptr);
-    HWND hWnd = wnd->CreateFrame();
-    ASSERT_NE(hWnd, nullptr);
-    ::MoveWindow(hWnd, 50, 60, 400, 300, true);
-    auto screenPoint = [hWnd](POINT pt) {
-        ::ClientToScreen(hWnd, &pt);
-        return MAKELPARAM(pt.x, pt.y);
-    };
+    ModelWindow wnd(kSkin);
+    const HWND hWnd = wnd.host.Handle();
+    wnd.host.SetScreenOrigin(POINT{50, 60});
+    auto screenPoint = [&wnd](POINT pt) { return wnd.host.ScreenPoint(pt); };
     for (const HitCase& c : cases) {
-        EXPECT_EQ(FrameHitTest(hWnd, wnd->pm, screenPoint(c.client)), c.normal) << c.client.x << "," << c.client.y;
-        EXPECT_EQ(FrameHitTest(hWnd, wnd->pm, screenPoint(c.client), buttonOnly), c.buttonOnly)
+        EXPECT_EQ(FrameHitTest(hWnd, wnd.pm, screenPoint(c.client)), c.normal) << c.client.x << "," << c.client.y;
+        EXPECT_EQ(FrameHitTest(hWnd, wnd.pm, screenPoint(c.client), buttonOnly), c.buttonOnly)
             << c.client.x << "," << c.client.y;
     }
-    ::ShowWindow(hWnd, SW_SHOWMAXIMIZED);
-    ::MoveWindow(hWnd, 50, 60, 400, 300, true);
-    ASSERT_TRUE(::IsZoomed(hWnd));
+    wnd.host.SetMaximized(true);
     for (const HitCase& c : cases) {
-        EXPECT_EQ(FrameHitTest(hWnd, wnd->pm, screenPoint(c.client)), c.maximised) << c.client.x << "," << c.client.y;
+        EXPECT_EQ(FrameHitTest(hWnd, wnd.pm, screenPoint(c.client)), c.maximised) << c.client.x << "," << c.client.y;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/uiedit.h"
 #include "platform/ui/uimanager.h"
 #include "platform/ui/windowhost_qt.h"
+#include "support/ui/click_point.h"
 
 namespace UiTest {
 
@@ -44,27 +45,11 @@ void MouseEvent(HWND hWnd, POINT ptClient, QEvent::Type type, Qt::MouseButtons b
     SendMouse(target, type, local, buttons);
 }
 
-bool IsOrContains(CControlUI* outer, CControlUI* inner) {
-    for (CControlUI* c = inner; c; c = c->GetParent()) {
-        if (c == outer) return true;
-    }
-    return false;
-}
-
-// The centre of a control that a user could click now, or false.
-bool ClickPoint(CControlUI* pControl, HWND* hWnd, POINT* pt) {
+// The centre of a control a user could click now in a live window.
+bool WindowClickPoint(CControlUI* pControl, HWND* hWnd, POINT* pt) {
     if (!pControl || !pControl->GetManager()) return false;
-    CPaintManagerUI* pm = pControl->GetManager();
-    *hWnd = pm->GetPaintWindow();
-    if (!Live(*hWnd)) return false;
-    pm->EnsureLayout();
-    if (!pControl->IsVisible() || !pControl->IsEnabled()) return false;
-    for (CControlUI* c = pControl->GetParent(); c; c = c->GetParent()) {
-        if (!c->IsVisible()) return false;
-    }
-    const RECT& rc = pControl->GetPos();
-    *pt = POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-    return IsOrContains(pControl, pm->FindControl(*pt));
+    *hWnd = pControl->GetManager()->GetPaintWindow();
+    return Live(*hWnd) && ClickPoint(pControl, pt);
 }
 
 QLineEdit* FocusedField(CPaintManagerUI& pm, const std::wstring& editName) {
@@ -82,7 +67,7 @@ bool Click(CPaintManagerUI& pm, const std::wstring& name) { return Click(pm.Find
 bool Click(CControlUI* pControl) {
     HWND hWnd = nullptr;
     POINT pt{0, 0};
-    if (!ClickPoint(pControl, &hWnd, &pt)) return false;
+    if (!WindowClickPoint(pControl, &hWnd, &pt)) return false;
     MouseDown(hWnd, pt);
     MouseUp(hWnd, pt);
     return true;
@@ -91,7 +76,7 @@ bool Click(CControlUI* pControl) {
 bool DoubleClick(CControlUI* pControl) {
     HWND hWnd = nullptr;
     POINT pt{0, 0};
-    if (!ClickPoint(pControl, &hWnd, &pt)) return false;
+    if (!WindowClickPoint(pControl, &hWnd, &pt)) return false;
     MouseDown(hWnd, pt);
     MouseUp(hWnd, pt);
     MouseDown(hWnd, pt, true);
