@@ -67,13 +67,16 @@ bool TrustSystemStoreAnd(const vendorsim::VendorSim& sim, const std::string& bas
     return true;
 }
 
-RunningDispatcher::RunningDispatcher(vendorsim::VendorSim& sim, const std::string& journal_path) : m_sim(sim) {
+RunningDispatcher::RunningDispatcher(vendorsim::VendorSim& sim, const std::string& journal_path,
+                                     std::size_t flood_limit)
+    : m_sim(sim) {
     using namespace std::chrono_literals;
     auto freed = std::make_shared<std::promise<void>>();
     m_freed = freed->get_future();
     MessagePushOptions options;
     options.on_freed = [freed] { freed->set_value(); };
     options.journal_path = journal_path;
+    if (flood_limit > 0) options.flood_limit = flood_limit;
     m_push = new CMessagePush(std::move(options));
     m_push->Start();
     m_sim.push().WaitForClients(1, 10s);

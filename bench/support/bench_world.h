@@ -33,10 +33,11 @@ class CMessagePush;
 
 // A dispatcher of its own with production intervals, its push link up and
 // its first connect's recovery fetch over; stopped and waited for when it
-// goes. `journal_path` as in MessagePushOptions.
+// goes. `journal_path` and `flood_limit` (0: the default) as in MessagePushOptions.
 class RunningDispatcher {
 public:
-    explicit RunningDispatcher(vendorsim::VendorSim& sim, const std::string& journal_path = "");
+    explicit RunningDispatcher(vendorsim::VendorSim& sim, const std::string& journal_path = "",
+                               std::size_t flood_limit = 0);
     ~RunningDispatcher();
     RunningDispatcher(const RunningDispatcher&) = delete;
     RunningDispatcher& operator=(const RunningDispatcher&) = delete;

@@ -30,6 +30,7 @@ PrintSpoolOptions SpoolOptions(const MessagePushOptions& options) {
 
 CMessagePush::CMessagePush(MessagePushOptions options)
     : m_spool(std::make_unique<CPrintSpool>(SpoolOptions(options))),
+      m_push_flood(options.flood_limit),
       m_intervals(options.intervals),
       m_sound(options.sound ? std::move(options.sound) : qv::os::DesktopSoundPlayer()),
       m_on_freed(std::move(options.on_freed)),

@@ -93,6 +93,9 @@ struct MessagePushOptions {
     // Called on a worker when an automatic confirmation ended: `accepted` by
     // the vendor, or else given up. It must only hand it over.
     std::function<void(const std::string& order_id, bool accepted)> on_confirmation_ended;
+    // Unknown orders a minute the push link takes in; beyond them a frame is
+    // a hint checked against the new-order list. Benches lift it.
+    std::size_t flood_limit = 200;
 };
 
 // The dispatcher of one sign-in: the push connection and the job queues with
