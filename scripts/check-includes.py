@@ -18,7 +18,6 @@ Fails on
 
   --dot FILE  also writes the folder graph (one node per folder, an edge per
               folder pair with the number of includes) for Graphviz.
-  --ui-model  checks (e) alone.
 
 The layers, from the top down (LAYERS): a folder may include its own files
 and those of the folders listed for it; what those may include in turn is
@@ -234,13 +233,6 @@ def ui_model_faults(root):
 
 def main(argv):
     root = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
-    if "--ui-model" in argv:
-        faults = ui_model_faults(root)
-        for fault in faults:
-            print(fault)
-        print(f"check-includes: the toolkit's control model: {len(faults)} fault(s)" if faults else
-              "check-includes: the toolkit's control model includes no Qt nor its backend, no loop")
-        return 1 if faults else 0
     files, edges = read_graph(root)
     faults = []
     for path in files:

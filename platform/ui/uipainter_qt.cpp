@@ -9,7 +9,6 @@
 #include <QRegion>
 
 #include "platform/os/log_hook.h"
-#include "platform/ui/uiapp_qt.h"
 
 QColor ToQColor(DWORD argb) {
     return QColor((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, (argb >> 24) & 0xFF);
@@ -18,7 +17,7 @@ QColor ToQColor(DWORD argb) {
 QRect ToQRect(const RECT& rc) { return QRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top); }
 
 QFont MakeFont(const TFontInfo& info) {
-    QFont font(info.sFontName.empty() ? QStringLiteral("WenQuanYi Micro Hei") : uiapp::ToQ(info.sFontName));
+    QFont font(info.sFontName.empty() ? QStringLiteral("WenQuanYi Micro Hei") : QString::fromStdWString(info.sFontName));
     font.setPixelSize(info.iSize > 0 ? info.iSize : 13);
     font.setBold(info.bBold);
     font.setUnderline(info.bUnderline);
@@ -171,7 +170,7 @@ void CQtRenderTarget::DrawText(const RECT& rc, const std::wstring& text, DWORD c
     } else {
         flags |= Qt::AlignTop;
     }
-    QString qtext = uiapp::ToQ(text);
+    QString qtext = QString::fromStdWString(text);
     const QRect r = ToQRect(rc);
     if (style & DT_WORDBREAK) {
         flags |= Qt::TextWordWrap;
@@ -188,7 +187,7 @@ void CQtRenderTarget::DrawText(const RECT& rc, const std::wstring& text, DWORD c
 bool CQtRenderTarget::DrawImageFile(const RECT& rc, const std::wstring& path) {
     const QRect target = ToQRect(rc);
     const qreal ratio = m_painter.device() ? m_painter.device()->devicePixelRatioF() : 1.0;
-    QPixmap pixmap = LoadImage(uiapp::ToQ(path), target.size() * ratio);
+    QPixmap pixmap = LoadImage(QString::fromStdWString(path), target.size() * ratio);
     if (pixmap.isNull()) return false;
     m_painter.drawPixmap(target, pixmap);
     return true;

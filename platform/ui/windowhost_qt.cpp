@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uimanager.h"
 #include "platform/ui/uiwindow.h"
 
