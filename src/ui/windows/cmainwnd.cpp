@@ -19,11 +19,13 @@
 #include "ui/windows/cloginwnd.h"
 #include "ui/windows/cmainwnd_timers.h"
 #include "ui/windows/cnewordernoticewnd.h"
-#include "ui/windows/creceiptpreviewwnd.h"
 #include "ui/windows/daysummarypage.h"
 #include "ui/windows/offlineorders.h"
+#include "ui/windows/orderdetailpage.h"
+#include "ui/windows/orderlistpage.h"
 #include "ui/windows/ordersettingpage.h"
 #include "ui/windows/ordersearchbox.h"
+#include "ui/windows/ordertabcounts.h"
 #include "ui/windows/shouyinprinterpage.h"
 #include "ui/windows/systemsettingpage.h"
 #include "ui/async/windowrequests.h"
@@ -64,7 +66,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
             if (wParam == kNoticeTimer) {
                 HideNotice();
             } else if (wParam == kListRefreshTimer) {
-                OnListRefreshTimer();
+                if (m_orderList) m_orderList->OnRefreshTimer();
             } else if (wParam == kWatchTimer) {
                 WatchLists();
             } else if (wParam == kSearchTimer) {
@@ -113,18 +115,15 @@ void CMainWnd::InitWindow() {
     m_pRestoreBtn = m_pm.FindControl<CButtonUI>(L"restorebtn");
     m_pMinBtn = m_pm.FindControl<CButtonUI>(L"minbtn");
     windowrequests::OnAnswered(m_hWnd, [this] { ShowBusy(); });
-    if (OrderListUI* list = OrderList()) {
-        list->SetOnShown([this](int type, int total) { ShowTabCount(type, total); });
-    }
+    MainFrame& frame = *this;
+    m_tabCounts = std::make_unique<OrderTabCounts>(m_pm);
+    m_orderDetail = std::make_unique<OrderDetailPage>(m_pm, frame);
+    m_orderList = std::make_unique<OrderListPage>(m_pm, frame, *m_orderDetail, *m_tabCounts);
     m_searchBox = std::make_unique<OrderSearchBox>(m_pm, [this] { return OrderList(); });
     m_offline = std::make_unique<OfflineOrders>(m_pm, [this] { return OrderList(); });
     m_daySummary = std::make_unique<DaySummaryPage>(m_pm);
     m_daySummary->Attach();
-    auto* waimai = m_pm.FindControl<COptionUI>(L"main_waimai");
-    if (waimai && waimai->IsSelected()) {
-        if (OrderListUI* list = OrderList()) list->Refresh();
-    }
-    RefreshTabCounts();
+    m_orderList->Init();
     InitSettingStatus();
     // The new-order pop-up stays above the workspace: questions stand clear of it.
     SetQuestionsAvoid([this] {
@@ -305,7 +304,7 @@ LRESULT CMainWnd::OnKeyDown(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
         if (auto* option = m_pm.FindControl<COptionUI>(kLists[wParam - '1'])) option->Selected(true);
         return 0;
     }
-    if (page == 0 && OnListKey(wParam)) return 0;
+    if (page == 0 && m_orderList->OnKey(wParam)) return 0;
     const wchar_t* button = nullptr;
     if (page == 0 && wParam == VK_PRIOR) button = L"waimai_order_list_last";
     if (page == 0 && wParam == VK_NEXT) button = L"waimai_order_list_next";
@@ -340,25 +339,6 @@ LRESULT CMainWnd::OnSearchBoxKey(WPARAM key, bool& bHandled) {
     // Digits and letters are the search's, not the list keys.
     bHandled = false;
     return 0;
-}
-
-bool CMainWnd::OnListKey(WPARAM key) {
-    OrderListUI* list = OrderList();
-    if (!list || !list->IsVisible() || list->GetCount() == 0) return false;
-    if (key == VK_UP || key == VK_DOWN) {
-        const int selected = list->GetSelected();
-        list->Select(selected < 0 ? 0 : selected + (key == VK_UP ? -1 : 1));
-        return true;
-    }
-    const wchar_t* button = nullptr;
-    if (key == VK_RETURN) button = L"waimai_order_list_info";
-    if (key == 'P') button = L"waimai_order_list_print";
-    if (key == 'C') button = L"waimai_order_list_confirme";
-    if (!button || list->GetSelected() < 0) return false;
-    auto* row = dynamic_cast<CContainerUI*>(list->GetItemAt(list->GetSelected()));
-    CControlUI* control = row ? row->FindSubControl(button) : nullptr;
-    if (control && control->IsVisible() && control->IsEnabled()) m_pm.SendNotify(control, L"click");
-    return true;
 }
 
 bool CMainWnd::AskQuit() {
@@ -483,25 +463,8 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         return;
     }
     if (name.rfind(L"print_history_", 0) == 0) return OnPrintHistoryClick(msg);
-    if (name == L"waimai_order_list_print" || name == L"waimai_order_list_confirme" ||
-        name == L"waimai_order_list_success" || name == L"waimai_order_list_fail" ||
-        name == L"waimai_order_list_agree" || name == L"waimai_order_list_disagree" ||
-        name == L"waimai_order_list_info") {
-        OnOrderListAction(msg);
-    } else if (name == L"waimai_order_list_last" || name == L"waimai_order_list_next" ||
-               name == L"waimai_order_list_refresh" || name == L"waimai_order_list_retry" ||
-               name == L"waimai_order_list_stale_retry") {
-        ++m_view;
-        OrderListUI* list = OrderList();
-        if (!list) return;
-        if (name == L"waimai_order_list_last") {
-            list->LastPage();
-        } else if (name == L"waimai_order_list_next") {
-            list->NextPage();
-        } else {
-            list->Refresh();
-        }
-    } else if (name == L"main_notice_close") {
+    if (m_orderList->OnClick(name, sender) || m_orderDetail->OnClick(name)) return;
+    if (name == L"main_notice_close") {
         HideNotice();
     } else if (OnCounterClick(name, msg.pSender)) {
     } else if (name == L"waimai_order_info_page_return") {
@@ -512,12 +475,6 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
             const CWaimaiOrder& order = page->GetOrder();
             PrintOrder(order.id, order.order_no, order.restaurant_number, sender);
         }
-    } else if (name == L"waimai_order_info_page_preview") {
-        if (CWaimaiOrderInfoUI* page = OrderInfoPage()) ShowReceiptPreview(m_hWnd, page->GetOrder());
-    } else if (name == L"waimai_order_info_page_confirme" || name == L"waimai_order_info_page_success" ||
-               name == L"waimai_order_info_page_fail" || name == L"waimai_order_info_page_agree" ||
-               name == L"waimai_order_info_page_disagree") {
-        OnOrderInfoAction(name);
     } else if (name == L"setting_logout") {
         if (AskConfirm(m_hWnd, L"退出登录", L"确定退出登录？退出后将不再接收新订单。")) Logout();
     } else if (name.rfind(L"setting_", 0) == 0) {
@@ -558,11 +515,7 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
         ++m_view;
         if (m_searchBox) m_searchBox->Clear(false);
         m_offline->Leave(false);
-        if (OrderListUI* list = OrderList()) {
-            list->SetPage(1);
-            list->SetType(i + 1);
-            list->Refresh();
-        }
+        m_orderList->ShowList(i + 1);
         return;
     }
     for (int i = 0; i < 5; ++i) {

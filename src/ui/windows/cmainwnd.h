@@ -38,6 +38,9 @@ class AlertSettingPage;
 class ShouyinPrinterPage;
 class ChufangPrinterPage;
 class SystemSettingPage;
+class OrderTabCounts;
+class OrderDetailPage;
+class OrderListPage;
 
 namespace qv::os {
 class DesktopNotifier;
@@ -95,8 +98,6 @@ protected:
     // through it, the row keys below, Escape goes back from the detail page.
     // Other keys go on to the focused control.
     LRESULT OnKeyDown(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
-    // Up / Down choose a row, Enter opens it, P prints it, C confirms it.
-    bool OnListKey(WPARAM key);
     // Keys while the search box has the keyboard: Escape ends the search,
     // Down or Enter goes to the rows found, the rest are typed.
     LRESULT OnSearchBoxKey(WPARAM key, bool& bHandled);
@@ -162,7 +163,7 @@ protected:
     void RingForWaitingOrders();
     void OnAlertPlayed(bool ok);
     // A person acted on the order: it rings no more.
-    void AlertHandled(const std::string& id);
+    void AlertHandled(const std::string& id) override;
     // Dropped cards wait behind "main_status_recall" until recalled.
     void KeepDroppedCard(const CWaimaiOrder& order, unsigned arrival);
     void RecallDroppedCards();
@@ -202,18 +203,13 @@ protected:
     void Logout();
 
 private:
-    // Row actions; the row is the clicked button's parent's parent.
-    void OnOrderListAction(TNotifyUI& msg);
-    void OpenOrderInfo(const std::string& id, const std::string& order_no);
     // The print buttons (cmainwnd_print.cpp): the cashier chooses the
     // printers in a menu at `button`; what is already on paper there is
     // printed again marked as the cashier's reprint.
     void PrintOrder(const std::string& id, const std::string& order_no, const std::string& restaurant_number,
-                    CControlUI* button);
+                    CControlUI* button) override;
     HandPrintChoice AskPrintChoice(CControlUI* button);
     void SendHandPrint(CWaimaiOrder order, HandPrintChoice choice);
-    // Detail page actions; the order is fetched again after a success.
-    void OnOrderInfoAction(const std::wstring& name);
     // The notice bar under the tabs (cmainwnd_notice.cpp): a failure stays
     // until dismissed or superseded, a success goes after a few seconds.
     // A success goes by itself after a moment, unless `bStay`.
@@ -221,22 +217,16 @@ private:
     // What the start repaired in the database, until the cashier closes it.
     void ShowDatabaseRepairNotice();
     void HideNotice();
-    // Fetches the order list the cashier sees again after `delay_ms`, once
-    // the server has taken in what just happened; a later call moves it.
-    void ScheduleListRefresh(UINT delay_ms);
-    void OnListRefreshTimer();
+    void ScheduleListRefresh(UINT delay_ms) override;
     // A click on an order's button right after the buttons under the
     // pointer moved (rows removed, buttons swapped) is taken as a slip.
     bool IsSlip(CControlUI* sender) const;
-    // The counts on the new-order and refund tabs (cmainwnd_tabcounts.cpp):
-    // fetched on a worker, or taken from a list answer as it is shown.
-    void RefreshTabCounts();
-    void ShowTabCount(int type, int count);
-    void SelectSwitchPage(int page);
+    void SelectSwitchPage(int page) override;
     void SwapCaptionButtons(bool bZoomed);
-    // Runs a request on a worker (cmainwnd_orders.cpp); what it hands back
-    // is applied on this window's thread.
+    // What the pages ask of the window (cmainwnd_frame.cpp).
     void StartRequest(std::function<Apply()> request) override;
+    unsigned Moves() const override { return m_view; }
+    void NoteMove() override { ++m_view; }
     // "main_busy" shows while any request of this window is unanswered.
     void ShowBusy();
 
@@ -309,6 +299,10 @@ private:
     HandPrintRepeatGuard m_handPrints;
     std::unique_ptr<DaySummaryPage> m_daySummary;
     std::unique_ptr<OfflineOrders> m_offline;
+    // The order lists with their tab counts, and the detail page.
+    std::unique_ptr<OrderTabCounts> m_tabCounts;
+    std::unique_ptr<OrderDetailPage> m_orderDetail;
+    std::unique_ptr<OrderListPage> m_orderList;
     // The settings tab's sub-pages.
     std::unique_ptr<OrderSettingPage> m_orderSetting;
     std::unique_ptr<AlertSettingPage> m_alertSetting;

@@ -9,20 +9,12 @@
 #include "base/params.h"
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/cnewordernoticewnd.h"
+#include "ui/windows/orderdetailpage.h"
+#include "ui/windows/orderlistpage.h"
 #include "ui/async/posttowindow.h"
 #include "ui/async/windowrequests.h"
 #include "ui/async/neworderinbox.h"
 
-namespace {
-
-constexpr int kNewOrderList = 1;
-constexpr int kConfirmedList = 2;
-// The dispatcher confirms a pushed order on its own worker a moment after it
-// told this window; the lists that order moves between are fetched again
-// once that has most likely happened.
-constexpr UINT kAfterAutoConfirmMs = 2500;
-
-}  // namespace
 
 void CMainWnd::WatchNewOrders(MessagePushOptions& options) {
     HWND hWnd = m_hWnd;
@@ -64,21 +56,7 @@ void CMainWnd::OnNewOrders() {
         for (const NewOrderInbox::Order& order : news.undetailed) FetchNewOrderCard(order.id, order.order_no, order.arrival);
     }
     for (const NewOrderInbox::ConfirmationEnded& ended : news.confirmations) OnConfirmationEnded(ended.id, ended.accepted);
-    if (news.arrived.empty()) return;
-    // Only the first page of the new-order list shows a new order; any other
-    // list or page stays where the cashier left it.
-    auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
-    OrderListUI* list = OrderList();
-    if (tab && tab->GetCurSel() == 0 && list && list->GetType() == kNewOrderList && list->GetPage() == 1 &&
-        !list->IsSearching()) {
-        list->Refresh();
-    } else {
-        RefreshTabCounts();
-    }
-    if (autoconfirm && list &&
-        (list->GetType() == kNewOrderList || list->GetType() == kConfirmedList)) {
-        ScheduleListRefresh(kAfterAutoConfirmMs);
-    }
+    if (!news.arrived.empty()) m_orderList->OnNewOrders(autoconfirm);
 }
 
 void CMainWnd::FetchNewOrderCard(const std::string& id, const std::string& order_no, unsigned arrival) {
@@ -177,7 +155,7 @@ void CMainWnd::OpenOrderFromNotice(const std::string& id, const std::string& ord
     if (!::IsWindowVisible(m_hWnd) || ::IsIconic(m_hWnd)) SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
     ::SetForegroundWindow(m_hWnd);
     if (auto* waimai = m_pm.FindControl<COptionUI>(L"main_waimai")) waimai->Selected(true);
-    OpenOrderInfo(id, order_no);
+    m_orderDetail->Open(id, order_no);
 }
 
 void CMainWnd::KeepNoticeInFront() {

@@ -1,4 +1,4 @@
-// The notice bar under the tabs and the list's follow-up refresh.
+// The notice bar under the tabs, and the guard against slips on moved buttons.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -70,19 +70,6 @@ void CMainWnd::ShowDatabaseRepairNotice() {
 void CMainWnd::HideNotice() {
     ::KillTimer(m_hWnd, kNoticeTimer);
     if (CControlUI* box = m_pm.FindControl(L"main_notice_box")) box->SetVisible(false);
-}
-
-void CMainWnd::ScheduleListRefresh(UINT delay_ms) { ::SetTimer(m_hWnd, kListRefreshTimer, delay_ms); }
-
-void CMainWnd::OnListRefreshTimer() {
-    OrderListUI* list = OrderList();
-    if (!list) return;
-    // A fetch already under way brings the list up to date itself.
-    if (list->IsBusy()) return;
-    ::KillTimer(m_hWnd, kListRefreshTimer);
-    auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
-    if (tab && tab->GetCurSel() == 0) list->Refresh();
-    RefreshTabCounts();
 }
 
 bool CMainWnd::IsSlip(CControlUI* sender) const {

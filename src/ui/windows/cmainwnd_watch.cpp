@@ -25,6 +25,7 @@
 #include "ui/windows/cmainwnd_timers.h"
 #include "ui/windows/cnewordernoticewnd.h"
 #include "ui/windows/orderactions.h"
+#include "ui/windows/ordertabcounts.h"
 #include "ui/async/windowrequests.h"
 
 namespace {
@@ -125,7 +126,7 @@ void CMainWnd::WatchLists() {
             m_watching = false;
             if (fresh.ok) OnNewListLooked(fresh.rows, fresh.count);
             if (refunds.ok) {
-                ShowTabCount(kRefundList, refunds.count);
+                m_tabCounts->Show(kRefundList, refunds.count);
                 std::vector<std::string> answered;
                 for (const WatchedRow& row : m_listWatch.LookAtRefunds(refunds.rows, answered)) OnRefundRequest(row);
                 for (const std::string& id : answered) OnRefundAnswered(id);

@@ -1,13 +1,12 @@
-// How many orders wait in the new-order and refund lists, on their tabs.
+#include "ui/windows/ordertabcounts.h"
+
 #include <map>
 #include <string>
 
-#include "ui/controls/orderlistui.h"
 #include "api/cquorvinhttpclient.h"
 #include "api/answerenvelope.h"
 #include "api/jsonfieldreader.h"
 #include "api/orderlistquery.h"
-#include "ui/windows/cmainwnd.h"
 #include "ui/async/windowrequests.h"
 
 namespace {
@@ -38,7 +37,7 @@ int FetchCount(int type) {
 
 }  // namespace
 
-void CMainWnd::ShowTabCount(int type, int count) {
+void OrderTabCounts::Show(int type, int count) {
     for (const CountedTab& tab : kCountedTabs) {
         if (tab.type != type) continue;
         CControlUI* option = m_pm.FindControl(tab.option);
@@ -47,13 +46,12 @@ void CMainWnd::ShowTabCount(int type, int count) {
     }
 }
 
-void CMainWnd::RefreshTabCounts() {
-    // A list the cashier is looking at counts itself with its own answer.
-    windowrequests::StartBackground(m_hWnd, [this] {
+void OrderTabCounts::Refresh() {
+    windowrequests::StartBackground(m_pm.GetPaintWindow(), [this] {
         std::map<int, int> counts;
         for (const CountedTab& tab : kCountedTabs) counts[tab.type] = FetchCount(tab.type);
         return [this, counts] {
-            for (const auto& [type, count] : counts) ShowTabCount(type, count);
+            for (const auto& [type, count] : counts) Show(type, count);
         };
     });
 }

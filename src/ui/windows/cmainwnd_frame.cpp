@@ -1,0 +1,17 @@
+// What the main window's pages ask of it.
+#include "ui/async/windowrequests.h"
+#include "ui/windows/cmainwnd.h"
+#include "ui/windows/orderlistpage.h"
+
+void CMainWnd::StartRequest(std::function<Apply()> request) {
+    windowrequests::Start(m_hWnd, std::move(request));
+    ShowBusy();
+}
+
+void CMainWnd::ShowBusy() {
+    if (CControlUI* busy = m_pm.FindControl(L"main_busy")) busy->SetVisible(windowrequests::Pending(m_hWnd) > 0);
+}
+
+void CMainWnd::ScheduleListRefresh(UINT delay_ms) {
+    if (m_orderList) m_orderList->ScheduleRefresh(delay_ms);
+}
