@@ -36,61 +36,29 @@ std::size_t CharacterCount(const std::string& utf8) {
 
 }  // namespace
 
-CChufangSettingWnd::CChufangSettingWnd(int mode) : m_mode(mode) {}
+CChufangSettingWnd::CChufangSettingWnd(int mode) : CSkinnedPopupWnd(L"chufang_printer_setting.xml"), m_mode(mode) {}
 
 void CChufangSettingWnd::SetDate(std::string date) { m_date = std::move(date); }
 
 const wchar_t* CChufangSettingWnd::GetWindowClassName() const { return L"UILoginFrame"; }
 
-UINT CChufangSettingWnd::GetClassStyle() const { return UI_CLASSSTYLE_DIALOG; }
-
-void CChufangSettingWnd::OnFinalMessage(HWND) {
+void CChufangSettingWnd::OnFinalMessage(HWND hWnd) {
     m_pm.RemovePreMessageFilter(this);
-    delete this;
+    CSkinnedPopupWnd::OnFinalMessage(hWnd);
 }
 
-LRESULT CChufangSettingWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    switch (uMsg) {
-        case WM_CREATE:
-            // Without its skin there is nothing to edit: the dialog goes at
-            // once and its modal loop answers as if it had been closed.
-            if (!OnCreate()) Close(IDCANCEL);
-            return 0;
-        case WM_SIZE:
-            OnSize();
-            return 0;
-        case WM_NCACTIVATE:
-            if (!::IsIconic(m_hWnd)) return wParam == 0 ? 1 : 0;
-            break;
-        case WM_NCCALCSIZE:
-        case WM_NCPAINT:
-            return 0;
-        case WM_NCHITTEST:
-            return OnNcHitTest(lParam);
-        default:
-            break;
-    }
-    LRESULT result = 0;
-    if (m_pm.MessageHandler(uMsg, wParam, lParam, result)) return result;
-    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
-}
-
-bool CChufangSettingWnd::OnCreate() {
-    LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
-    ::SetWindowLong(m_hWnd, GWL_STYLE, (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    m_pm.Init(m_hWnd);
+bool CChufangSettingWnd::OnSkinLoaded() {
     m_pm.AddPreMessageFilter(this);
-    CDialogBuilder builder;
-    CControlUI* root = builder.Create(L"chufang_printer_setting.xml", nullptr, &m_pm);
-    if (!root) {
-        LOG_INFO("the kitchen printer dialog can't load chufang_printer_setting.xml ("
-                 << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << ")");
-        return false;
-    }
-    m_pm.AttachDialog(root);
-    m_pm.AddNotifier(this);
     InitWindow();
     return true;
+}
+
+void CChufangSettingWnd::OnSkinFailed(const std::wstring& error) {
+    LOG_INFO("the kitchen printer dialog can't load chufang_printer_setting.xml ("
+             << CDovatrekString::UnicodeToUtf8(error) << ")");
+    // Without its skin there is nothing to edit: the dialog goes at once and
+    // its modal loop answers as if it had been closed.
+    Close(IDCANCEL);
 }
 
 void CChufangSettingWnd::InitWindow() {
@@ -202,24 +170,6 @@ void CChufangSettingWnd::EnableCategories() {
     if (auto* area = m_pm.FindControl<CContainerUI>(L"chufang_setting_fenlei_xuanze_area")) {
         area->ForEach([bEnable](CControlUI* control) { control->SetEnabled(bEnable); });
     }
-}
-
-void CChufangSettingWnd::OnSize() {
-    const SIZE corner = m_pm.GetRoundCorner();
-    if (::IsIconic(m_hWnd) || (corner.cx == 0 && corner.cy == 0)) return;
-    RECT rc;
-    ::GetWindowRect(m_hWnd, &rc);
-    ::SetWindowRgn(m_hWnd,
-                   ::CreateRoundRectRgn(0, 0, rc.right - rc.left + 1, rc.bottom - rc.top + 1, corner.cx, corner.cy),
-                   true);
-}
-
-LRESULT CChufangSettingWnd::OnNcHitTest(LPARAM lParam) {
-    // The title band drags the dialog, except over its close button; it has no size box.
-    FrameHitTestOptions options;
-    options.bSizeBox = false;
-    options.clickableClasses = {L"Button"};
-    return FrameHitTest(m_hWnd, m_pm, lParam, options);
 }
 
 LRESULT CChufangSettingWnd::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHandled) {

@@ -2,13 +2,14 @@
 #include <string>
 
 #include "platform/ui/uilib.h"
+#include "ui/windows/skinnedpopupwnd.h"
 
 // The modal dialog that creates (mode 1) or changes (mode 2) a kitchen
 // printer, built from "chufang_printer_setting.xml". It writes the printer
 // straight into the kitchen printer list and closes with 1 after a save, 2
 // after its close button or Escape. It fetches the goods categories itself
 // while none are known. A save it cannot make keeps it open and says why.
-class CChufangSettingWnd : public CWindowWnd, public INotifyUI, public IMessageFilterUI {
+class CChufangSettingWnd : public CSkinnedPopupWnd, public IMessageFilterUI {
 public:
     static constexpr int kModeNew = 1;
     static constexpr int kModeEdit = 2;
@@ -23,12 +24,11 @@ public:
 
 protected:
     const wchar_t* GetWindowClassName() const override;
-    UINT GetClassStyle() const override;
-    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    bool OnSkinLoaded() override;
+    void OnSkinFailed(const std::wstring& error) override;
     void OnFinalMessage(HWND hWnd) override;
 
 private:
-    bool OnCreate();
     void InitWindow();
     // The category rows: the server's list with the chosen ones ticked, and
     // chosen ids it no longer lists; or the loading or failure line.
@@ -36,15 +36,12 @@ private:
     // The category boxes take clicks only while "chufang_setting_fenlei" is ticked.
     void EnableCategories();
     void FetchCategories();
-    void OnSize();
-    LRESULT OnNcHitTest(LPARAM lParam);
     void Save();
     std::string ChosenCategoryIds();
     void ShowError(const wchar_t* label, bool shown);
     void SetSaveError(const std::string& text);
     bool IsOptionSelected(const wchar_t* name) const;
 
-    CPaintManagerUI m_pm;
     int m_mode;
     std::string m_date;
     // The edited printer's category ids as stored (empty for a new one).

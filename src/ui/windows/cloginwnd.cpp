@@ -35,60 +35,36 @@ bool SignIn(const std::string& username, const std::string& password, std::wstri
 
 }  // namespace
 
+CLoginWnd::CLoginWnd() : CSkinnedPopupWnd(L"login.xml") {}
+
 const wchar_t* CLoginWnd::GetWindowClassName() const { return L"UILoginFrame"; }
-
-UINT CLoginWnd::GetClassStyle() const { return UI_CLASSSTYLE_DIALOG; }
-
-void CLoginWnd::OnFinalMessage(HWND) { delete this; }
 
 LRESULT CLoginWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
-        case WM_CREATE:
-            // Without its skin the window has nothing to offer: it goes before
-            // it is ever shown, and its destroy ends the program.
-            if (!OnCreate()) ::DestroyWindow(m_hWnd);
-            return 0;
         case WM_DESTROY:
             if (!m_bLoginSucceeded) ::PostQuitMessage(0);
             break;
-        case WM_SIZE:
-            OnSize();
-            break;
-        case WM_NCCALCSIZE:
-            return 0;
-        case WM_NCHITTEST:
-            return OnNcHitTest(lParam);
         case WM_NCPAINT:
             if (CControlUI* edit = m_pm.FindControl(L"accountedit")) edit->SetFocus();
             return 0;
-        case WM_NCACTIVATE:
-            if (!::IsIconic(m_hWnd)) return wParam == 0 ? 1 : 0;
-            break;
         default:
             break;
     }
-    LRESULT result = 0;
-    if (m_pm.MessageHandler(uMsg, wParam, lParam, result)) return result;
-    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+    return CSkinnedPopupWnd::HandleMessage(uMsg, wParam, lParam);
 }
 
-bool CLoginWnd::OnCreate() {
-    LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
-    style = (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    ::SetWindowLong(m_hWnd, GWL_STYLE, style);
-    m_pm.Init(m_hWnd);
+bool CLoginWnd::OnSkinLoaded() {
     m_pm.AddPreMessageFilter(this);
-    CDialogBuilder builder;
-    CControlUI* root = builder.Create(L"login.xml", nullptr, &m_pm);
-    if (!root) {
-        LOG_INFO("the login window can't load login.xml ("
-                 << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << "); the program ends");
-        return false;
-    }
-    m_pm.AttachDialog(root);
-    m_pm.AddNotifier(this);
     Initialisation();
     return true;
+}
+
+void CLoginWnd::OnSkinFailed(const std::wstring& error) {
+    LOG_INFO("the login window can't load login.xml (" << CDovatrekString::UnicodeToUtf8(error)
+                                                       << "); the program ends");
+    // Without its skin the window has nothing to offer: it goes before it is
+    // ever shown, and its destroy ends the program.
+    ::DestroyWindow(m_hWnd);
 }
 
 void CLoginWnd::Initialisation() {
@@ -118,23 +94,6 @@ void CLoginWnd::Initialisation() {
         HandleLogin();
         m_bCreating = false;
     }
-}
-
-void CLoginWnd::OnSize() {
-    const SIZE corner = m_pm.GetRoundCorner();
-    if (::IsIconic(m_hWnd) || (corner.cx == 0 && corner.cy == 0)) return;
-    RECT rc;
-    ::GetWindowRect(m_hWnd, &rc);
-    HRGN region = ::CreateRoundRectRgn(0, 0, rc.right - rc.left + 1, rc.bottom - rc.top + 1, corner.cx, corner.cy);
-    ::SetWindowRgn(m_hWnd, region, true);
-}
-
-LRESULT CLoginWnd::OnNcHitTest(LPARAM lParam) {
-    // No resizing; only buttons in the caption band take clicks.
-    FrameHitTestOptions options;
-    options.bSizeBox = false;
-    options.clickableClasses = {L"Button"};
-    return FrameHitTest(m_hWnd, m_pm, lParam, options);
 }
 
 void CLoginWnd::Notify(TNotifyUI& msg) {

@@ -2,15 +2,16 @@
 #include <string>
 
 #include "platform/ui/uilib.h"
+#include "ui/windows/skinnedpopupwnd.h"
 
 // The sign-in window, built from "login.xml". A successful login stores the
 // cashier's choices, opens the main window maximised and closes this one;
 // "closebtn", Escape or any other way of closing it without a login ends the
 // program. With automatic login on it signs in while it is being created, so
 // the cashier normally never sees it.
-class CLoginWnd : public CWindowWnd, public INotifyUI, public IMessageFilterUI {
+class CLoginWnd : public CSkinnedPopupWnd, public IMessageFilterUI {
 public:
-    CLoginWnd() = default;
+    CLoginWnd();
 
     void Notify(TNotifyUI& msg) override;
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
@@ -22,15 +23,12 @@ public:
 
 protected:
     const wchar_t* GetWindowClassName() const override;
-    UINT GetClassStyle() const override;
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    void OnFinalMessage(HWND hWnd) override;
+    bool OnSkinLoaded() override;
+    void OnSkinFailed(const std::wstring& error) override;
 
 private:
-    bool OnCreate();
     void Initialisation();
-    void OnSize();
-    LRESULT OnNcHitTest(LPARAM lParam);
     void ShowResult(const std::wstring& text);
     void ShowSigningIn(bool bSigningIn);
     // The end of a sign-in: the main window on success, the reason otherwise.
@@ -43,7 +41,6 @@ private:
     void SetEditText(const wchar_t* name, const std::wstring& text);
     std::wstring EditText(const wchar_t* name) const;
 
-    CPaintManagerUI m_pm;
     bool m_bLoginSucceeded = false;
     bool m_bSigningIn = false;
     std::wstring m_loginCaption;

@@ -10,7 +10,7 @@ void CSkinnedPopupWnd::OnFinalMessage(HWND) { delete this; }
 LRESULT CSkinnedPopupWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
         case WM_CREATE:
-            if (!OnCreate()) Close(IDCANCEL);
+            OnCreate();
             return 0;
         case WM_SIZE:
             OnSize();
@@ -35,20 +35,25 @@ LRESULT CSkinnedPopupWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
     return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
 }
 
-bool CSkinnedPopupWnd::OnCreate() {
+void CSkinnedPopupWnd::OnCreate() {
     LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
     ::SetWindowLong(m_hWnd, GWL_STYLE, (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     m_pm.Init(m_hWnd);
     CDialogBuilder builder;
     CControlUI* root = builder.Create(m_skin, nullptr, &m_pm);
     if (!root) {
-        LOG_INFO("the window can't load " << CDovatrekString::UnicodeToUtf8(m_skin) << " ("
-                                         << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << ")");
-        return false;
+        OnSkinFailed(builder.GetLastError());
+        return;
     }
     m_pm.AttachDialog(root);
     m_pm.AddNotifier(this);
-    return OnSkinLoaded();
+    if (!OnSkinLoaded()) Close(IDCANCEL);
+}
+
+void CSkinnedPopupWnd::OnSkinFailed(const std::wstring& error) {
+    LOG_INFO("the window can't load " << CDovatrekString::UnicodeToUtf8(m_skin) << " ("
+                                     << CDovatrekString::UnicodeToUtf8(error) << ")");
+    Close(IDCANCEL);
 }
 
 void CSkinnedPopupWnd::OnSize() {
