@@ -117,23 +117,27 @@ def read_graph(root):
                 files.append(os.path.relpath(os.path.join(top, name), root))
     edges = []  # (file, included file or header, kind, line)
     for path in sorted(files):
-        with open(os.path.join(root, path), encoding="utf-8") as f:
-            for number, line in enumerate(f, 1):
-                m = INCLUDE.match(line)
-                if not m:
-                    continue
-                kind, name = m.groups()
-                if kind == "<":
-                    edges.append((path, name, "system", number))
-                elif name in GENERATED:
-                    edges.append((path, GENERATED[name], "src", number))
-                elif name.startswith(OUTSIDE):
-                    edges.append((path, name, "outside", number))
-                elif os.path.exists(os.path.join(root, "src", name)):
-                    edges.append((path, "src/" + name, "src", number))
-                else:
-                    edges.append((path, name, "unresolved", number))
+        for number, kind, name in includes_of(root, path):
+            if kind == "<":
+                edges.append((path, name, "system", number))
+            elif name in GENERATED:
+                edges.append((path, GENERATED[name], "src", number))
+            elif name.startswith(OUTSIDE):
+                edges.append((path, name, "outside", number))
+            elif os.path.exists(os.path.join(root, "src", name)):
+                edges.append((path, "src/" + name, "src", number))
+            else:
+                edges.append((path, name, "unresolved", number))
     return files, edges
+
+
+def includes_of(root, path):
+    """(line number, '<' or '"', name) of each include of a file."""
+    with open(os.path.join(root, path), encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if m:
+                yield (number, *m.groups())
 
 
 def find_loops(edges):
@@ -212,20 +216,15 @@ def ui_model_faults(root):
         if name in backend:
             continue
         path = f"{UI_DIR}/{name}"
-        with open(os.path.join(root, path), encoding="utf-8") as f:
-            for number, line in enumerate(f, 1):
-                m = INCLUDE.match(line)
-                if not m:
-                    continue
-                kind, included = m.groups()
-                where = f"{path}:{number}"
-                if kind == "<" and QT_HEADER.match(included):
-                    faults.append(f"{where}: Qt header <{included}> in the toolkit's control model")
-                elif kind == '"' and included.startswith(UI_DIR + "/"):
-                    if os.path.basename(included) in backend:
-                        faults.append(f"{where}: the toolkit's control model includes its backend \"{included}\"")
-                    else:
-                        edges.append((path, included, "src", number))
+        for number, kind, included in includes_of(root, path):
+            where = f"{path}:{number}"
+            if kind == "<" and QT_HEADER.match(included):
+                faults.append(f"{where}: Qt header <{included}> in the toolkit's control model")
+            elif kind == '"' and included.startswith(UI_DIR + "/"):
+                if os.path.basename(included) in backend:
+                    faults.append(f"{where}: the toolkit's control model includes its backend \"{included}\"")
+                else:
+                    edges.append((path, included, "src", number))
     for loop in find_loops(edges):
         faults.append("include loop in the toolkit's control model between " + ", ".join(loop))
     return faults
