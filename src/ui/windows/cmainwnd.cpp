@@ -79,7 +79,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 RingForWaitingOrders();
                 WatchPrinterFaults();
                 RefreshCounters();
-                KeepNoticeInFront();
+                m_cards->KeepInFront();
                 if (m_nid && m_nid->IsVisible()) ShowTrayIcon();
             }
             break;
@@ -119,6 +119,8 @@ void CMainWnd::InitWindow() {
     m_tabCounts = std::make_unique<OrderTabCounts>(m_pm);
     m_orderDetail = std::make_unique<OrderDetailPage>(m_pm, frame);
     m_orderList = std::make_unique<OrderListPage>(m_pm, frame, *m_orderDetail, *m_tabCounts);
+    NewOrderCards::Host& cardsHost = *this;
+    m_cards = std::make_unique<NewOrderCards>(m_pm, frame, cardsHost);
     m_searchBox = std::make_unique<OrderSearchBox>(m_pm, [this] { return OrderList(); });
     m_offline = std::make_unique<OfflineOrders>(m_pm, [this] { return OrderList(); });
     m_daySummary = std::make_unique<DaySummaryPage>(m_pm);
@@ -126,11 +128,7 @@ void CMainWnd::InitWindow() {
     m_orderList->Init();
     InitSettingStatus();
     // The new-order pop-up stays above the workspace: questions stand clear of it.
-    SetQuestionsAvoid([this] {
-        RECT covered{0, 0, 0, 0};
-        if (m_pNotice && ::IsWindowVisible(*m_pNotice)) ::GetWindowRect(*m_pNotice, &covered);
-        return covered;
-    });
+    SetQuestionsAvoid([this] { return m_cards->Covered(); });
     MessagePushOptions options;
     WatchNewOrders(options);
     options.sound = MakeAlertSound();
@@ -155,7 +153,7 @@ LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
     m_pMessagePush = nullptr;
     windowrequests::OnAnswered(m_hWnd, nullptr);
     StopCounters();
-    CloseNewOrderNotice();
+    if (m_cards) m_cards->Close();
     SetQuestionsAvoid(nullptr);
     m_nid.reset();
     return 0;
@@ -166,7 +164,7 @@ LRESULT CMainWnd::OnSize(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
     // However the state changed (caption button, keyboard, window manager),
     // the caption shows the button that undoes it.
     if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED) SwapCaptionButtons(wParam == SIZE_MAXIMIZED);
-    MakeRoomForNotice();
+    if (m_cards) m_cards->MakeRoom();
     const SIZE corner = m_pm.GetRoundCorner();
     if (!::IsIconic(m_hWnd) && (corner.cx != 0 || corner.cy != 0)) {
         RECT rc;
@@ -200,7 +198,7 @@ LRESULT CMainWnd::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool& bHandled) {
 LRESULT CMainWnd::OnNcActivate(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
     if (::IsIconic(m_hWnd)) bHandled = false;
     // The workspace came to the front: the new-order pop-up goes above it again.
-    if (wParam != 0) KeepNoticeInFront();
+    if (wParam != 0 && m_cards) m_cards->KeepInFront();
     return wParam == 0 ? 1 : 0;
 }
 
@@ -294,7 +292,7 @@ LRESULT CMainWnd::OnKeyDown(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
         return 0;
     }
     // The newest order on the pop-up, the way its 查看详情 opens it.
-    if (wParam == 'N' && !ctrl && m_pNotice && m_pNotice->OpenNewest()) return 0;
+    if (wParam == 'N' && !ctrl && m_cards->Shown() && m_cards->Shown()->OpenNewest()) return 0;
     const int page = tab ? tab->GetCurSel() : -1;
     if (page == 0 && !ctrl && wParam >= '1' && wParam <= '7') {
         static const wchar_t* const kLists[] = {L"waimai_open_switch",    L"waimai_confirmed_switch",
@@ -429,7 +427,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         return;
     }
     if (name == L"main_status_recall") {
-        RecallDroppedCards();
+        m_cards->Recall();
         return;
     }
     if (name == L"setting_day_summary") {

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,11 +20,11 @@
 #include "platform/ui/uilib.h"
 #include "ui/windows/handprint.h"
 #include "ui/windows/mainframe.h"
+#include "ui/windows/newordercards.h"
 
 class AlertSound;
 class CMessagePush;
 struct MessagePushOptions;
-class CNewOrderNoticeWnd;
 class NewOrderInbox;
 class CWaimaiOrderInfoUI;
 class CWaimaiOrderItemUI;
@@ -56,7 +55,7 @@ constexpr UINT IDM_TRAY_SHOW = 10003;
 // maximised: caption buttons, the takeout, settings and contact tabs, the
 // order list and detail pages, and the tray. It runs the dispatcher of this
 // sign-in from InitWindow until it is destroyed.
-class CMainWnd : public CWindowWnd, public INotifyUI, private MainFrame {
+class CMainWnd : public CWindowWnd, public INotifyUI, private MainFrame, private NewOrderCards::Host {
 public:
     CMainWnd();
     ~CMainWnd() override;
@@ -115,13 +114,8 @@ protected:
     void OnNewOrders();
     // The dispatcher's options: new orders go to the inbox and wake this window.
     void WatchNewOrders(MessagePushOptions& options);
-    // A card whose details the print path did not fetch: fetched here.
-    void FetchNewOrderCard(const std::string& id, const std::string& order_no, unsigned arrival);
-    void AddNewOrderCard(const CWaimaiOrder& order, unsigned arrival);
-    // The pop-up, opened when it is not shown; null when it cannot be created.
-    CNewOrderNoticeWnd* NoticeWindow();
     // A button of an event card (a printer's, a refund's, a cancellation's).
-    void OnNoticeEvent(const std::string& key, const std::string& action);
+    void OnNoticeEvent(const std::string& key, const std::string& action) override;
     // The desktop's notifications (cmainwnd_desktopnotes.cpp); `waiting`:
     // nobody is accepting the order yet.
     void StartDesktopNotes();
@@ -143,20 +137,10 @@ protected:
     // Printers that cannot print with tickets waiting (cmainwnd_printerfaults.cpp),
     // looked at on each status tick.
     void WatchPrinterFaults();
-    void OpenOrderFromNotice(const std::string& id, const std::string& order_no);
-    void CloseNewOrderNotice();
-    // The rows and the pager give up the column where the pop-up stands, and
-    // the out-of-date mark starts after its badge.
-    void MakeRoomForNotice();
-    // Raises the pop-up above the workspace, on activation and on each
-    // status tick (a click into the workspace may have lifted it over).
-    void KeepNoticeInFront();
-    // The cards' state lines (cmainwnd_noticecards.cpp), on each status tick.
-    void RefreshNoticeCards();
-    // The dispatcher's automatic confirmation of a new order ended.
-    void OnConfirmationEnded(const std::string& id, bool accepted);
-    // "接单" on a card (cmainwnd_noticeaccept.cpp): the list's 确认, sent from the card.
-    void AcceptFromNotice(const CWaimaiOrder& order);
+    void OpenOrderFromNotice(const std::string& id, const std::string& order_no) override;
+    // The automatic confirmation of a new order ended, or a card's "接单" was taken.
+    void OnConfirmationEnded(const std::string& id, bool accepted) override;
+    std::vector<JournalEntry> OrderPrintJobs(const std::string& id) override;
     // The alert (cmainwnd_alert.cpp): the player the dispatcher rings with,
     // the rings again for orders nobody accepted, and a sound that fails.
     std::shared_ptr<qv::os::SoundPlayer> MakeAlertSound();
@@ -164,10 +148,6 @@ protected:
     void OnAlertPlayed(bool ok);
     // A person acted on the order: it rings no more.
     void AlertHandled(const std::string& id) override;
-    // Dropped cards wait behind "main_status_recall" until recalled.
-    void KeepDroppedCard(const CWaimaiOrder& order, unsigned arrival);
-    void RecallDroppedCards();
-    void ShowRecall();
 
     // Status strip and print history page (cmainwnd_status.cpp).
     void StartStatusTimer();
@@ -225,6 +205,7 @@ private:
     void SwapCaptionButtons(bool bZoomed);
     // What the pages ask of the window (cmainwnd_frame.cpp).
     void StartRequest(std::function<Apply()> request) override;
+    void StartBackgroundRequest(std::function<Apply()> request) override;
     unsigned Moves() const override { return m_view; }
     void NoteMove() override { ++m_view; }
     // "main_busy" shows while any request of this window is unanswered.
@@ -243,14 +224,7 @@ private:
     CMessagePush* m_pMessagePush = nullptr;
     // Shared with the dispatcher's workers, which outlive this window.
     std::shared_ptr<NewOrderInbox> m_newOrders;
-    CNewOrderNoticeWnd* m_pNotice = nullptr;
-    // The cards dropped last, oldest first, with their arrival.
-    std::vector<std::pair<CWaimaiOrder, unsigned>> m_droppedCards;
-    // Orders whose automatic confirmation the dispatcher gave up, newest last.
-    std::deque<std::string> m_confirmGivenUp;
-    // Orders whose automatic confirmation the vendor took, newest last: a card
-    // added after the news (its details still on their way then) learns it too.
-    std::deque<std::string> m_confirmAccepted;
+    std::unique_ptr<NewOrderCards> m_cards;
     // When orders nobody accepted ring again.
     AlertSchedule m_alerts;
     std::shared_ptr<AlertSound> m_alertSound;
@@ -276,8 +250,6 @@ private:
     int m_refundsWaiting = -1;
     // Why the alert cannot be played; empty while it plays.
     std::wstring m_soundFailure;
-    // Orders whose card's "接单" is still unanswered.
-    std::set<std::string> m_accepting;
     // Counts the cashier's moves (another list, page or tab): an answer
     // asked for before the last move is dropped.
     unsigned m_view = 0;

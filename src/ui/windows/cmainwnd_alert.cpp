@@ -41,7 +41,7 @@ void CMainWnd::RingForWaitingOrders() {
 void CMainWnd::AlertHandled(const std::string& id) {
     m_alerts.Handled(id);
     // Answered in the list or on its page: its refund card has nothing left to ask.
-    if (m_pNotice) m_pNotice->RemoveEvent("refund:" + id);
+    if (CNewOrderNoticeWnd* notice = m_cards->Shown()) notice->RemoveEvent("refund:" + id);
 }
 
 void CMainWnd::OnAlertPlayed(bool ok) {
@@ -57,5 +57,5 @@ void CMainWnd::OnAlertPlayed(bool ok) {
         cell->SetFixedWidth(static_cast<int>(text.size()) * 12 + 4);
         cell->SetVisible(!failure.empty());
     }
-    if (m_pNotice) m_pNotice->SetSoundFailed(!failure.empty());
+    m_cards->SetSoundFailed(!failure.empty());
 }

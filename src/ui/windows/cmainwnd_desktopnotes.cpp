@@ -70,7 +70,7 @@ void CMainWnd::OnDesktopNoteAction(const std::string& key, const std::string& ac
     const auto order = m_notedOrders.find(key.substr(sizeof(kOrderKey) - 1));
     if (order == m_notedOrders.end()) return;
     if (action == "accept") {
-        AcceptFromNotice(order->second);
+        m_cards->Accept(order->second);
     } else {
         OpenOrderFromNotice(order->second.id, order->second.order_no);
     }

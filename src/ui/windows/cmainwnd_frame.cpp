@@ -8,6 +8,11 @@ void CMainWnd::StartRequest(std::function<Apply()> request) {
     ShowBusy();
 }
 
+void CMainWnd::StartBackgroundRequest(std::function<Apply()> request) {
+    windowrequests::StartBackground(m_hWnd, std::move(request));
+    ShowBusy();
+}
+
 void CMainWnd::ShowBusy() {
     if (CControlUI* busy = m_pm.FindControl(L"main_busy")) busy->SetVisible(windowrequests::Pending(m_hWnd) > 0);
 }

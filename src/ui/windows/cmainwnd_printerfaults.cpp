@@ -47,13 +47,13 @@ void CMainWnd::WatchPrinterFaults() {
     }
     // A card gone from a shown pop-up, or with the pop-up, was closed by the cashier.
     for (const std::string& target : m_printerCardsShown) {
-        if (!m_pNotice || !m_pNotice->HasEvent(kPrinterKey + target)) m_printerCardsClosed.insert(target);
+        if (!m_cards->Shown() || !m_cards->Shown()->HasEvent(kPrinterKey + target)) m_printerCardsClosed.insert(target);
     }
     std::set<std::string> listed;
     std::set<std::string> wanted;
     for (const PrinterFaultWatch::Card& card : m_printerFaults.Cards()) {
         listed.insert(card.target);
-        if (m_printerCardsClosed.count(card.target) || !NoticeWindow()) continue;
+        if (m_printerCardsClosed.count(card.target) || !m_cards->Popup()) continue;
         wanted.insert(card.target);
         CNewOrderNoticeWnd::EventCard event;
         event.key = kPrinterKey + card.target;
@@ -61,14 +61,14 @@ void CMainWnd::WatchPrinterFaults() {
         event.detail = card.recovered ? L"等待的小票正在打印" : L"恢复后会自动补打，也可在打印记录中处理";
         event.buttons = {{"history", L"打印记录"}, {"close", L"知道了"}};
         event.first = true;
-        m_pNotice->ShowEvent(event);
+        m_cards->Shown()->ShowEvent(event);
     }
     // A fault that is over takes its card and the cashier's "知道了" with it.
     for (auto it = m_printerCardsClosed.begin(); it != m_printerCardsClosed.end();) {
         it = listed.count(*it) ? std::next(it) : m_printerCardsClosed.erase(it);
     }
     for (const std::string& target : m_printerCardsShown) {
-        if (!wanted.count(target) && m_pNotice) m_pNotice->RemoveEvent(kPrinterKey + target);
+        if (!wanted.count(target) && m_cards->Shown()) m_cards->Shown()->RemoveEvent(kPrinterKey + target);
     }
     m_printerCardsShown = wanted;
 }
@@ -78,7 +78,7 @@ void CMainWnd::OnNoticeEvent(const std::string& key, const std::string& action) 
     const std::string target = key.substr(sizeof(kPrinterKey) - 1);
     m_printerCardsClosed.insert(target);
     m_printerCardsShown.erase(target);
-    if (m_pNotice) m_pNotice->RemoveEvent(key);
+    if (m_cards->Shown()) m_cards->Shown()->RemoveEvent(key);
     if (action != "history") return;
     if (!::IsWindowVisible(m_hWnd) || ::IsIconic(m_hWnd)) SendMessage(WM_TRAYICON, 0, WM_LBUTTONDOWN);
     ::SetForegroundWindow(m_hWnd);

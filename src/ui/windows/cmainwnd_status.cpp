@@ -93,7 +93,7 @@ void CMainWnd::StartStatusTimer() {
 
 void CMainWnd::RefreshStatusStrip() {
     if (!m_pMessagePush) return;
-    RefreshNoticeCards();
+    m_cards->Refresh();
     if (auto* push = m_pm.FindControl<CLabelUI>(L"main_status_push")) {
         const PushLinkStatus link = m_pMessagePush->GetPushLinkStatus();
         const std::wstring text = link.connected ? L"消息推送：已连接"
@@ -142,7 +142,7 @@ void CMainWnd::RefreshStatusStrip() {
     FillStripLine(more, strip, first, strip.size());
     more->SetVisible(first < strip.size());
     box->SetFixedHeight(first < strip.size() ? kTwoLines : kOneLine);
-    if (m_pNotice) m_pNotice->SetStripHeight(box->GetFixedHeight() + 1);
+    m_cards->SetStripHeight(box->GetFixedHeight() + 1);
     auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
     if (tab && tab->GetCurSel() == kHistoryPage) RefreshPrintHistory(false);
 }

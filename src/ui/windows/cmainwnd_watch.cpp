@@ -165,19 +165,19 @@ void CMainWnd::OnRefundRequest(const WatchedRow& row) {
     KeepWatchedRow(row);
     const std::wstring caption = OrderCaption(row.restaurant_number, row.order_no);
     if (GetParam("setting_is_new_waimai_voice") == "1") m_pMessagePush->AddVoiceTask(std::string());
-    if (NoticeWindow()) {
+    if (CNewOrderNoticeWnd* notice = m_cards->Popup()) {
         CNewOrderNoticeWnd::EventCard card;
         card.key = kRefundKey + row.id;
         card.title = caption + L" 申请退款";
         card.detail = RowFacts(row) + L"　" + RefundStateText(row.refund_status);
         card.buttons = {{"view", L"查看"}, {"disagree", L"拒绝"}, {"agree", L"同意"}};
-        m_pNotice->ShowEvent(card);
+        notice->ShowEvent(card);
     }
     if (m_notes) m_notes->Show(kRefundKey + row.id, {caption + L" 申请退款", RowFacts(row), true, {{"view", L"查看"}}});
 }
 
 void CMainWnd::OnRefundAnswered(const std::string& id) {
-    if (m_pNotice) m_pNotice->RemoveEvent(kRefundKey + id);
+    if (m_cards->Shown()) m_cards->Shown()->RemoveEvent(kRefundKey + id);
     const auto row = m_watchedRows.find(id);
     if (!m_notes || row == m_watchedRows.end()) return;
     // The note that asked is replaced, not left asking.
@@ -214,7 +214,7 @@ void CMainWnd::OnOrderCancelled(const WatchedRow& row, bool first_look) {
     AlertHandled(row.id);
     const std::wstring caption = OrderCaption(row.restaurant_number, row.order_no);
     if (GetParam("setting_is_new_waimai_voice") == "1") m_pMessagePush->AddVoiceTask(std::string());
-    if (NoticeWindow()) {
+    if (CNewOrderNoticeWnd* notice = m_cards->Popup()) {
         CNewOrderNoticeWnd::EventCard card;
         card.key = kCancelKey + row.id;
         card.title = caption + L" 已取消";
@@ -222,7 +222,7 @@ void CMainWnd::OnOrderCancelled(const WatchedRow& row, bool first_look) {
                       : waiting         ? L"未打印的小票已停止打印"
                                         : RowFacts(row);
         card.buttons = {{"view", L"查看"}, {"close", L"知道了"}};
-        m_pNotice->ShowEvent(card);
+        notice->ShowEvent(card);
     }
     if (m_notes) m_notes->Show(kCancelKey + row.id, {caption + L" 已取消", RowFacts(row), false, {{"view", L"查看"}}});
 }
@@ -234,11 +234,11 @@ bool CMainWnd::OnWatchedEvent(const std::string& key, const std::string& action)
     if (id.empty()) return false;
     const auto row = m_watchedRows.find(id);
     if (action == "close" || row == m_watchedRows.end()) {
-        if (m_pNotice) m_pNotice->RemoveEvent(key);
+        if (m_cards->Shown()) m_cards->Shown()->RemoveEvent(key);
         return true;
     }
     if (action == "view") {
-        if (m_pNotice) m_pNotice->RemoveEvent(key);
+        if (m_cards->Shown()) m_cards->Shown()->RemoveEvent(key);
         OpenOrderFromNotice(id, row->second.order_no);
         return true;
     }
@@ -250,7 +250,7 @@ bool CMainWnd::OnWatchedEvent(const std::string& key, const std::string& action)
         return true;
     }
     // One answer per request: the card goes while it is sent.
-    if (m_pNotice) m_pNotice->RemoveEvent(key);
+    if (m_cards->Shown()) m_cards->Shown()->RemoveEvent(key);
     const std::wstring verb = U(action);
     StartRequest([this, verb, id, caption] {
         const OrderActionOutcome outcome = RunOrderAction(verb, id, "");

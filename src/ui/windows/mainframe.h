@@ -19,6 +19,9 @@ public:
     // Runs `request` on a worker while "main_busy" shows; what it hands back
     // applies on the window's thread, never once the window is gone.
     virtual void StartRequest(std::function<Apply()> request) = 0;
+    // The same for a fetch the cashier did not click for: it waits behind
+    // every click.
+    virtual void StartBackgroundRequest(std::function<Apply()> request) = 0;
     // Counts the cashier's moves (another list, page or tab): an answer
     // asked for before the last move is dropped.
     virtual unsigned Moves() const = 0;
