@@ -26,6 +26,7 @@
 #include "ui/windows/ordersettingpage.h"
 #include "ui/windows/ordersearchbox.h"
 #include "ui/windows/ordertabcounts.h"
+#include "ui/windows/shopcounters.h"
 #include "ui/windows/shouyinprinterpage.h"
 #include "ui/windows/systemsettingpage.h"
 #include "ui/async/windowrequests.h"
@@ -78,7 +79,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 RefreshStatusStrip();
                 RingForWaitingOrders();
                 WatchPrinterFaults();
-                RefreshCounters();
+                m_counters->Refresh();
                 m_cards->KeepInFront();
                 if (m_nid && m_nid->IsVisible()) ShowTrayIcon();
             }
@@ -135,7 +136,8 @@ void CMainWnd::InitWindow() {
     StartDesktopNotes();
     m_pMessagePush = new CMessagePush(std::move(options));
     m_pMessagePush->Start();
-    StartCounters();
+    m_counters = std::make_unique<ShopCounters>(m_pm);
+    m_counters->Start();
     StartStatusTimer();
     StartListWatch();
     ShowDatabaseRepairNotice();
@@ -152,7 +154,7 @@ LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
     if (m_pMessagePush) m_pMessagePush->Stop();
     m_pMessagePush = nullptr;
     windowrequests::OnAnswered(m_hWnd, nullptr);
-    StopCounters();
+    if (m_counters) m_counters->Stop();
     if (m_cards) m_cards->Close();
     SetQuestionsAvoid(nullptr);
     m_nid.reset();
@@ -464,7 +466,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     if (m_orderList->OnClick(name, sender) || m_orderDetail->OnClick(name)) return;
     if (name == L"main_notice_close") {
         HideNotice();
-    } else if (OnCounterClick(name, msg.pSender)) {
+    } else if (m_counters->OnClick(name, msg.pSender)) {
     } else if (name == L"waimai_order_info_page_return") {
         SelectSwitchPage(0);
         if (OrderListUI* list = OrderList()) list->Refresh();

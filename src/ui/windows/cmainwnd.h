@@ -14,8 +14,6 @@
 #include "attention/listwatch.h"
 #include "attention/printerfaultwatch.h"
 #include "attention/trayattention.h"
-#include "counter/counterboard.h"
-#include "ui/windows/countertexts.h"
 #include "api/cwaimaiorder.h"
 #include "platform/ui/uilib.h"
 #include "ui/windows/handprint.h"
@@ -40,6 +38,7 @@ class SystemSettingPage;
 class OrderTabCounts;
 class OrderDetailPage;
 class OrderListPage;
+class ShopCounters;
 
 namespace qv::os {
 class DesktopNotifier;
@@ -158,17 +157,6 @@ protected:
 
     // "复制诊断信息" on the version page (cmainwnd_support.cpp).
     void CopyDiagnostics();
-    // The shop's other counters (cmainwnd_counters.cpp): announced from
-    // sign-in to the window's end, looked at on each status tick.
-    void StartCounters();
-    void StopCounters();
-    void RefreshCounters();
-    void ShowCounterClashes(const std::vector<CounterClash>& clashes);
-    void ShowCounterList(const std::vector<OtherCounter>& counters);
-    void AskCounterTakeOver(const CounterTakeOver& take_over);
-    // False when the sender is none of the counter notices' buttons.
-    bool OnCounterClick(const std::wstring& name, CControlUI* sender);
-    void SwitchOffForCounter(CounterRole role, const CounterNotice& notice);
     void MinimizeToTray();
     // The icon's count, attention look and tip (cmainwnd_tray.cpp): the push
     // link, the tickets waiting, and what waits for a person.
@@ -255,11 +243,7 @@ private:
     unsigned m_view = 0;
     // The last failures the notice bar showed, with their time, for support.
     std::deque<std::wstring> m_recentErrors;
-    // The counter notices shown, and those closed with × while their clash lasts.
-    std::vector<CounterNotice> m_counterNotices;
-    std::set<std::wstring> m_counterDismissed;
-    std::wstring m_counterListShown;
-    bool m_bAskingTakeOver = false;
+    std::unique_ptr<ShopCounters> m_counters;
     // The first hide to the tray says the program still runs there.
     bool m_bTrayTold = false;
     // The journal's change count the history list shows, and how many of

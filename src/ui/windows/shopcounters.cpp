@@ -1,7 +1,5 @@
-// The shop's other counters as this window shows them: a notice for work two
-// counters both do by themselves, a question for work a gone counter left,
-// and their list on the system settings page. An announcement can come from
-// anyone on the network, so nothing changes without the cashier's click.
+#include "ui/windows/shopcounters.h"
+
 #include <algorithm>
 
 #include "counter/counterservice.h"
@@ -9,8 +7,6 @@
 #include "base/loginit.h"
 #include "base/params.h"
 #include "ui/windows/cconfirmdlg.h"
-#include "ui/windows/cmainwnd.h"
-#include "ui/windows/countertexts.h"
 
 namespace {
 
@@ -58,23 +54,23 @@ bool BackOnline(const std::vector<OtherCounter>& counters, const std::string& na
 
 }  // namespace
 
-void CMainWnd::StartCounters() {
+void ShopCounters::Start() {
     if (auto service = GetCounterService()) service->SignIn(GetCurrentUsername(), OwnCounterRoles());
 }
 
-void CMainWnd::StopCounters() {
+void ShopCounters::Stop() {
     if (auto service = GetCounterService()) service->SignOut();
 }
 
-void CMainWnd::RefreshCounters() {
+void ShopCounters::Refresh() {
     auto service = GetCounterService();
     if (!service) return;
     service->SetRoles(OwnCounterRoles());
     service->Tick();
-    ShowCounterClashes(service->Board().Clashes());
-    ShowCounterList(service->Board().Counters());
-    if (m_bAskingTakeOver) return;
-    if (const auto due = service->Board().TakeOverDue(service->Now())) AskCounterTakeOver(*due);
+    ShowClashes(service->Board().Clashes());
+    ShowList(service->Board().Counters());
+    if (m_askingTakeOver) return;
+    if (const auto due = service->Board().TakeOverDue(service->Now())) AskTakeOver(*due);
 }
 
 namespace {
@@ -91,25 +87,25 @@ CButtonUI* NewNoticeButton(const wchar_t* name, const std::wstring& text, std::s
 
 }  // namespace
 
-void CMainWnd::ShowCounterClashes(const std::vector<CounterClash>& clashes) {
+void ShopCounters::ShowClashes(const std::vector<CounterClash>& clashes) {
     std::set<std::wstring> current;
     std::vector<CounterNotice> shown;
     for (const CounterNotice& notice : CounterNotices(clashes)) {
         current.insert(NoticeKey(notice));
-        if (!m_counterDismissed.count(NoticeKey(notice))) shown.push_back(notice);
+        if (!m_dismissed.count(NoticeKey(notice))) shown.push_back(notice);
     }
-    for (auto it = m_counterDismissed.begin(); it != m_counterDismissed.end();) {
-        it = current.count(*it) ? std::next(it) : m_counterDismissed.erase(it);
+    for (auto it = m_dismissed.begin(); it != m_dismissed.end();) {
+        it = current.count(*it) ? std::next(it) : m_dismissed.erase(it);
     }
     auto* bar = m_pm.FindControl<CContainerUI>(L"main_counter_notices");
     if (!bar) return;
-    const bool same = shown.size() == m_counterNotices.size() &&
-                      std::equal(shown.begin(), shown.end(), m_counterNotices.begin(),
+    const bool same = shown.size() == m_notices.size() &&
+                      std::equal(shown.begin(), shown.end(), m_notices.begin(),
                                  [](const CounterNotice& a, const CounterNotice& b) {
                                      return NoticeKey(a) == NoticeKey(b) && a.address == b.address;
                                  });
     if (same && bar->GetCount() == static_cast<int>(shown.size())) return;
-    m_counterNotices = shown;
+    m_notices = shown;
     bar->RemoveAll();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         auto* row = new CHorizontalLayoutUI;
@@ -153,7 +149,7 @@ void CMainWnd::ShowCounterClashes(const std::vector<CounterClash>& clashes) {
     bar->SetVisible(!shown.empty());
 }
 
-void CMainWnd::SwitchOffForCounter(CounterRole role, const CounterNotice& notice) {
+void ShopCounters::SwitchOff(CounterRole role, const CounterNotice& notice) {
     const char* setting = CounterRoleSetting(role);
     SetParam(setting, "0", true);
     if (auto* box = m_pm.FindControl<COptionUI>(CDovatrekString::Utf8ToUnicode(setting))) box->Selected(false, false);
@@ -161,30 +157,30 @@ void CMainWnd::SwitchOffForCounter(CounterRole role, const CounterNotice& notice
                                                        << " announced from " << notice.address << " does it too");
 }
 
-bool CMainWnd::OnCounterClick(const std::wstring& name, CControlUI* sender) {
+bool ShopCounters::OnClick(const std::wstring& name, CControlUI* sender) {
     if (name != L"main_counter_print_off" && name != L"main_counter_confirm_off" && name != L"main_counter_close") {
         return false;
     }
     const std::size_t index = static_cast<std::size_t>(std::stoul(L"0" + sender->GetUserData()));
-    if (index >= m_counterNotices.size()) return true;
-    const CounterNotice notice = m_counterNotices[index];
+    if (index >= m_notices.size()) return true;
+    const CounterNotice notice = m_notices[index];
     if (name == L"main_counter_close") {
-        m_counterDismissed.insert(NoticeKey(notice));
+        m_dismissed.insert(NoticeKey(notice));
     } else if (name == L"main_counter_confirm_off") {
-        SwitchOffForCounter(CounterRole::kConfirm, notice);
+        SwitchOff(CounterRole::kConfirm, notice);
     } else {
-        if (notice.receipt) SwitchOffForCounter(CounterRole::kReceipt, notice);
-        if (notice.kitchen) SwitchOffForCounter(CounterRole::kKitchen, notice);
+        if (notice.receipt) SwitchOff(CounterRole::kReceipt, notice);
+        if (notice.kitchen) SwitchOff(CounterRole::kKitchen, notice);
     }
-    RefreshCounters();
+    Refresh();
     return true;
 }
 
-void CMainWnd::AskCounterTakeOver(const CounterTakeOver& take_over) {
-    m_bAskingTakeOver = true;
+void ShopCounters::AskTakeOver(const CounterTakeOver& take_over) {
+    m_askingTakeOver = true;
     const bool yes =
-        AskConfirmSafely(m_hWnd, L"接管打印", CounterTakeOverQuestion(take_over), L"由本机接管", L"暂不");
-    m_bAskingTakeOver = false;
+        AskConfirmSafely(m_pm.GetPaintWindow(), L"接管打印", CounterTakeOverQuestion(take_over), L"由本机接管", L"暂不");
+    m_askingTakeOver = false;
     auto service = GetCounterService();
     if (!service) return;
     if (yes && BackOnline(service->Board().Counters(), take_over.name)) {
@@ -204,7 +200,7 @@ void CMainWnd::AskCounterTakeOver(const CounterTakeOver& take_over) {
     service->SetRoles(OwnCounterRoles());
 }
 
-void CMainWnd::ShowCounterList(const std::vector<OtherCounter>& counters) {
+void ShopCounters::ShowList(const std::vector<OtherCounter>& counters) {
     auto* list = m_pm.FindControl<CContainerUI>(L"setting_counter_list");
     if (!list) return;
     std::wstring shown;
@@ -212,8 +208,8 @@ void CMainWnd::ShowCounterList(const std::vector<OtherCounter>& counters) {
         shown += CDovatrekString::Utf8ToUnicode(counter.name + "|" + counter.address) + CounterStateText(counter) +
                  CounterRolesText(counter.roles) + L"\n";
     }
-    if (shown == m_counterListShown && list->GetCount() > 0) return;
-    m_counterListShown = shown;
+    if (shown == m_listShown && list->GetCount() > 0) return;
+    m_listShown = shown;
     list->RemoveAll();
     if (counters.empty()) {
         list->Add(NewLabel(L"未发现同店的其他收银机", 0, kOffline));
