@@ -8,7 +8,7 @@
 #include "support/ui/note_recorder.h"
 #include "support/ui/test_host.h"
 
-struct ModelWindow : CNoteRecorder {
+struct ModelWindow final : CNoteRecorder {
     explicit ModelWindow(const std::wstring& skin, SIZE client = SIZE{400, 300}) : host(client) {
         pm.Init(host.Handle());
         CDialogBuilder builder;

@@ -4,85 +4,70 @@
 
 #include "platform/ui/uibitmap.h"
 
-void CRecordingTarget::FillRect(const RECT& rc, DWORD color, SIZE round) {
-    DrawCall call{DrawCall::Fill};
+DrawCall& CRecordingTarget::Add(DrawCall::Kind kind, const RECT& rc) {
+    DrawCall call;
+    call.kind = kind;
     call.rc = rc;
+    calls.push_back(call);
+    return calls.back();
+}
+
+void CRecordingTarget::FillRect(const RECT& rc, DWORD color, SIZE round) {
+    DrawCall& call = Add(DrawCall::Fill, rc);
     call.color = color;
     call.round = round;
-    calls.push_back(call);
 }
 
 void CRecordingTarget::FillRectExcept(const RECT& rc, DWORD color, const std::vector<RECT>& holes) {
-    DrawCall call{DrawCall::FillExcept};
-    call.rc = rc;
+    DrawCall& call = Add(DrawCall::FillExcept, rc);
     call.color = color;
     call.holes = holes;
-    calls.push_back(call);
 }
 
 void CRecordingTarget::DrawBorder(const RECT& rc, DWORD color, int size, SIZE round) {
-    DrawCall call{DrawCall::Border};
-    call.rc = rc;
+    DrawCall& call = Add(DrawCall::Border, rc);
     call.color = color;
     call.size = size;
     call.round = round;
-    calls.push_back(call);
 }
 
 void CRecordingTarget::DrawText(const RECT& rc, const std::wstring& text, DWORD color, const TFontInfo& font,
                                 UINT style) {
-    DrawCall call{DrawCall::Text};
-    call.rc = rc;
+    DrawCall& call = Add(DrawCall::Text, rc);
     call.text = text;
     call.color = color;
     call.font = font;
     call.style = style;
-    calls.push_back(call);
 }
 
 bool CRecordingTarget::DrawImageFile(const RECT& rc, const std::wstring& path) {
     const bool loads = loadableImages.empty() ||
                        std::find(loadableImages.begin(), loadableImages.end(), path) != loadableImages.end();
-    if (!loads) return false;
-    DrawCall call{DrawCall::ImageFile};
-    call.rc = rc;
-    call.text = path;
-    calls.push_back(call);
-    return true;
+    if (loads) Add(DrawCall::ImageFile, rc).text = path;
+    return loads;
 }
 
 void CRecordingTarget::DrawBitmap(POINT at, const IBitmapUI& bitmap) {
     const SIZE size = bitmap.GetSize();
-    DrawCall call{DrawCall::Bitmap};
-    call.rc = RECT{at.x, at.y, at.x + size.cx, at.y + size.cy};
-    calls.push_back(call);
+    Add(DrawCall::Bitmap, RECT{at.x, at.y, at.x + size.cx, at.y + size.cy});
 }
 
 void CRecordingTarget::DrawCheckBox(const RECT& box, bool checked, bool hot, DWORD accent) {
-    DrawCall call{DrawCall::CheckBox};
-    call.rc = box;
+    DrawCall& call = Add(DrawCall::CheckBox, box);
     call.checked = checked;
     call.hot = hot;
     call.color = accent;
-    calls.push_back(call);
 }
 
-void CRecordingTarget::DrawDropArrow(const RECT& rc, DWORD color) {
-    DrawCall call{DrawCall::DropArrow};
-    call.rc = rc;
-    call.color = color;
-    calls.push_back(call);
-}
+void CRecordingTarget::DrawDropArrow(const RECT& rc, DWORD color) { Add(DrawCall::DropArrow, rc).color = color; }
 
 void CRecordingTarget::PushClip(const RECT& rc) {
-    DrawCall call{DrawCall::PushClip};
-    call.rc = rc;
-    calls.push_back(call);
+    Add(DrawCall::PushClip, rc);
     ++openClips;
 }
 
 void CRecordingTarget::PopClip() {
-    calls.push_back(DrawCall{DrawCall::PopClip});
+    Add(DrawCall::PopClip, RECT{0, 0, 0, 0});
     --openClips;
 }
 

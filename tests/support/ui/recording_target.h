@@ -8,7 +8,7 @@
 
 struct DrawCall {
     enum Kind { Fill, FillExcept, Border, Text, ImageFile, Bitmap, CheckBox, DropArrow, PushClip, PopClip };
-    Kind kind;
+    Kind kind = Fill;
     RECT rc{0, 0, 0, 0};
     DWORD color = 0;
     SIZE round{0, 0};
@@ -21,7 +21,7 @@ struct DrawCall {
     std::vector<RECT> holes;
 };
 
-class CRecordingTarget : public IRenderTargetUI {
+class CRecordingTarget final : public IRenderTargetUI {
 public:
     void FillRect(const RECT& rc, DWORD color, SIZE round) override;
     void FillRectExcept(const RECT& rc, DWORD color, const std::vector<RECT>& holes) override;
@@ -44,4 +44,7 @@ public:
     // Image files that load: every one when empty.
     std::vector<std::wstring> loadableImages;
     int openClips = 0;  // pushed and not yet popped
+
+private:
+    DrawCall& Add(DrawCall::Kind kind, const RECT& rc);
 };

@@ -13,7 +13,7 @@ class CControlUI;
 class CPaintManagerUI;
 class IRenderTargetUI;
 
-class CTestHost : public IWindowHostUI {
+class CTestHost final : public IWindowHostUI {
 public:
     explicit CTestHost(SIZE client = SIZE{400, 300});
     ~CTestHost();
