@@ -15,6 +15,7 @@
 #include "print/layout/cposprinter.h"
 #include "print/settings/shouyinsetting.h"
 #include "base/autostart.h"
+#include "ui/windows/cconfirmdlg.h"
 #include "ui/windows/cmainwnd.h"
 #include "wnd/login_wnd_fixture.h"
 #include "ui/async/windowrequests.h"
@@ -328,6 +329,23 @@ TEST_F(SettingPageTest, TheDialogRetriesTheCategoriesOnRequest) {
     });
     EXPECT_TRUE(UiTest::Click(Pm(), L"setting_new_chufang_printer_btn"));
     EXPECT_EQ(labels, (std::vector<std::wstring>{L"汤羹", L"热菜", L"主食"}));
+}
+
+// The new-order pop-up stays above the workspace: on a small screen the
+// kitchen printer dialog opens beside it, its save button in reach.
+TEST_F(SettingPageTest, TheKitchenPrinterDialogOpensClearOfThePopUp) {
+    ASSERT_NE(OpenSettings(L"setting_chufang_printer_switch"), nullptr);
+    const RECT popup{629, 418, 1007, 720};  // where it stands on a 1024x768 screen
+    SetDialogsAvoid([popup] { return popup; });
+    RECT at{};
+    UiTest::OnNextModal([&at](HWND dialog) {
+        ::GetWindowRect(dialog, &at);
+        EXPECT_TRUE(UiTest::Click(*UiTest::ManagerOf(dialog), L"chufang_setting_closebtn"));
+    });
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_new_chufang_printer_btn"));
+    SetDialogsAvoid(nullptr);
+    EXPECT_GT(at.right, at.left);
+    EXPECT_LE(at.right, popup.left);
 }
 
 TEST_F(SettingPageTest, AddEditAndDeletePrintersThroughTheirRows) {

@@ -35,25 +35,6 @@ std::function<RECT()>& Avoided() {
     return covered;
 }
 
-// Moved left of what stays above it, else above it, where it would cover the answer buttons.
-void StandClear(HWND dialog) {
-    if (!Avoided()) return;
-    const RECT avoid = Avoided()();
-    RECT at{};
-    ::GetWindowRect(dialog, &at);
-    const bool overlaps =
-        at.left < avoid.right && avoid.left < at.right && at.top < avoid.bottom && avoid.top < at.bottom;
-    if (!overlaps) return;
-    constexpr int kGap = 16;
-    const int width = at.right - at.left;
-    const int height = at.bottom - at.top;
-    if (avoid.left - kGap - width >= 0) {
-        ::MoveWindow(dialog, avoid.left - kGap - width, at.top, width, height, false);
-    } else if (avoid.top - kGap - height >= 0) {
-        ::MoveWindow(dialog, at.left, avoid.top - kGap - height, width, height, false);
-    }
-}
-
 bool Run(CConfirmDlg* dialog, HWND owner) {
     if (!dialog->Create(owner, L"", UI_WNDSTYLE_DIALOG, WS_EX_WINDOWEDGE, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT)) {
@@ -184,7 +165,25 @@ void CConfirmDlg::Notify(TNotifyUI& msg) {
     }
 }
 
-void SetQuestionsAvoid(std::function<RECT()> covered) { Avoided() = std::move(covered); }
+void SetDialogsAvoid(std::function<RECT()> covered) { Avoided() = std::move(covered); }
+
+void StandClear(HWND dialog) {
+    if (!Avoided()) return;
+    const RECT avoid = Avoided()();
+    RECT at{};
+    ::GetWindowRect(dialog, &at);
+    const bool overlaps =
+        at.left < avoid.right && avoid.left < at.right && at.top < avoid.bottom && avoid.top < at.bottom;
+    if (!overlaps) return;
+    constexpr int kGap = 16;
+    const int width = at.right - at.left;
+    const int height = at.bottom - at.top;
+    if (avoid.left - kGap - width >= 0) {
+        ::MoveWindow(dialog, avoid.left - kGap - width, at.top, width, height, false);
+    } else if (avoid.top - kGap - height >= 0) {
+        ::MoveWindow(dialog, at.left, avoid.top - kGap - height, width, height, false);
+    }
+}
 
 bool AskConfirm(HWND owner, const std::wstring& title, const std::wstring& question) {
     return Run(new CConfirmDlg(title, question, false), owner);

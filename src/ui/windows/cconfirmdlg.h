@@ -44,8 +44,12 @@ private:
 };
 
 // A window that stays above the workspace (the new-order pop-up): questions
-// stand clear of the screen rectangle it gives, empty when there is none.
-void SetQuestionsAvoid(std::function<RECT()> covered);
+// and the kitchen printer dialog stand clear of the screen rectangle it
+// gives, empty when there is none.
+void SetDialogsAvoid(std::function<RECT()> covered);
+// Moves `dialog` left of that rectangle, else above it, where it would stand
+// under it with its buttons out of reach.
+void StandClear(HWND dialog);
 
 // Asks `question` under `title` over `owner`; true when the cashier chose 确定.
 bool AskConfirm(HWND owner, const std::wstring& title, const std::wstring& question);

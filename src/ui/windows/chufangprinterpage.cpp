@@ -43,6 +43,7 @@ UINT ShowChufangDialog(HWND owner, int mode, const std::string& date) {
     }
     dialog->SetIcon(101);
     dialog->CenterWindow();
+    StandClear(*dialog);
     return dialog->ShowModal();
 }
 

@@ -128,8 +128,8 @@ void CMainWnd::InitWindow() {
     m_daySummary->Attach();
     m_orderList->Init();
     InitSettingStatus();
-    // The new-order pop-up stays above the workspace: questions stand clear of it.
-    SetQuestionsAvoid([this] { return m_cards->Covered(); });
+    // The new-order pop-up stays above the workspace: dialogs stand clear of it.
+    SetDialogsAvoid([this] { return m_cards->Covered(); });
     MessagePushOptions options;
     WatchNewOrders(options);
     options.sound = MakeAlertSound();
@@ -156,7 +156,7 @@ LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
     windowrequests::OnAnswered(m_hWnd, nullptr);
     if (m_counters) m_counters->Stop();
     if (m_cards) m_cards->Close();
-    SetQuestionsAvoid(nullptr);
+    SetDialogsAvoid(nullptr);
     m_nid.reset();
     return 0;
 }
