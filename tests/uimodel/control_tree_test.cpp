@@ -8,6 +8,7 @@
 #include "platform/ui/uicombo.h"
 #include "platform/ui/uicontainer.h"
 #include "platform/ui/uiedit.h"
+#include "platform/ui/uiframehittest.h"
 #include "platform/ui/uilist.h"
 #include "platform/ui/uioption.h"
 #include "support/ui/recording_target.h"
@@ -216,6 +217,22 @@ TEST_F(ControlTreeTest, APreMessageFilterSeesKeysFirstAndMaySwallowThem) {
     wnd.host.Key(VK_TAB);
     EXPECT_NE(wnd.pm.GetFocus(), nullptr);
     EXPECT_EQ(filter.seen, (std::vector<WPARAM>{VK_TAB}));
+}
+
+// A handle names one window for good, never a window that came after it.
+TEST(WindowTableTest, AHandleOfAGoneWindowFindsNoLaterOne) {
+    HWND gone = nullptr;
+    {
+        CTestHost first;
+        gone = first.Handle();
+        EXPECT_EQ(WindowHostOf(gone), &first);
+    }
+    CTestHost second;
+    EXPECT_NE(second.Handle(), gone);
+    EXPECT_EQ(WindowHostOf(gone), nullptr);
+    EXPECT_EQ(WindowHostOf(second.Handle()), &second);
+    CPaintManagerUI pm;
+    EXPECT_EQ(FrameHitTest(gone, pm, second.ScreenPoint(POINT{1, 1})), HTCLIENT);
 }
 
 }  // namespace
