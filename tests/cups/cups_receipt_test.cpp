@@ -97,14 +97,14 @@ TEST_F(CupsReceipt, ADisabledQueueHoldsTheJobUntilItIsEnabled) {
     EXPECT_EQ(held.status, "paused");
     EXPECT_FALSE(held.partial);
     EXPECT_FALSE(CPosPrinter().ShouyinReady(where));
-    EXPECT_EQ(PrintShouyinTestPage("58"), "打印队列已暂停，测试页未打印");
+    EXPECT_EQ(PrintShouyinTestPage(where, "58"), "打印队列已暂停，测试页未打印");
     EXPECT_TRUE(QueueEmpty());
 
     ASSERT_TRUE(server->Command("cupsenable receipt"));
     EXPECT_TRUE(CPosPrinter().ShouyinReady(where));
     EXPECT_EQ(Print().kind, PrintOutcome::Kind::kPrinted);
     ASSERT_TRUE(printer->WaitForJobs(1, kWait));
-    EXPECT_EQ(PrintShouyinTestPage("58"), "已发送");
+    EXPECT_EQ(PrintShouyinTestPage(where, "58"), "已发送");
     ASSERT_TRUE(printer->WaitForJobs(2, kWait));
     EXPECT_NE(printer->Jobs()[1].bytes.find("receipt"), std::string::npos);
 }

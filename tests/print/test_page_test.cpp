@@ -85,7 +85,7 @@ TEST_F(TestPage, SaysWhyAKitchenPrinterGotNothing) {
 
 TEST_F(TestPage, GoesToTheUsbReceiptPrinter) {
     UsbFixture usb("one");
-    EXPECT_EQ(PrintShouyinTestPage("58"), kTestPageSent);
+    EXPECT_EQ(PrintShouyinTestPage(ShouyinPrinterSetting(), "58"), kTestPageSent);
     const std::string page = RenderJob(usb.Written("lp0"));
     EXPECT_NE(page.find("打印机：小票打印机"), std::string::npos) << page;
     EXPECT_NE(page.find("设备：" + usb.DevicePath("lp0")), std::string::npos) << page;
@@ -94,7 +94,7 @@ TEST_F(TestPage, GoesToTheUsbReceiptPrinter) {
 
 TEST_F(TestPage, SaysWhenThereIsNoUsbPrinter) {
     UsbFixture usb("none");
-    EXPECT_EQ(PrintShouyinTestPage("58"), "未找到USB打印机");
+    EXPECT_EQ(PrintShouyinTestPage(ShouyinPrinterSetting(), "58"), "未找到USB打印机");
 }
 
 }  // namespace

@@ -133,8 +133,8 @@ void WriteDaySummary(CPosPrinter& printer, const DaySummary& summary, const std:
     printer.CutPaper();
 }
 
-std::string PrintDaySummary(const DaySummary& summary, const std::string& guige) {
-    return PrintShouyinSlip("day summary", "日结", [&](CPosPrinter& printer, const std::string&) {
+std::string PrintDaySummary(const DaySummary& summary, const ShouyinPrinterSetting& where, const std::string& guige) {
+    return PrintShouyinSlip(where, "day summary", "日结", [&](CPosPrinter& printer, const std::string&) {
         WriteDaySummary(printer, summary, guige, std::time(nullptr));
     });
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "print/journal/daysummary.h"
+#include "print/settings/shouyinsetting.h"
 
 class CPosPrinter;
 
@@ -11,6 +12,6 @@ class CPosPrinter;
 void WriteDaySummary(CPosPrinter& printer, const DaySummary& summary, const std::string& guige,
                      std::time_t printed_at);
 
-// The day's figures on the receipt printer the settings name; what became
-// of it in the cashier's words ("已发送" when handed to the printer).
-std::string PrintDaySummary(const DaySummary& summary, const std::string& guige);
+// The day's figures on the receipt printer `where` names; what became of it
+// in the cashier's words ("已发送" when handed to the printer).
+std::string PrintDaySummary(const DaySummary& summary, const ShouyinPrinterSetting& where, const std::string& guige);

@@ -3,7 +3,6 @@
 #include "base/loginit.h"
 #include "platform/os/usb_printer.h"
 #include "print/layout/cposprinter.h"
-#include "print/settings/shouyinsetting.h"
 
 namespace {
 
@@ -62,9 +61,8 @@ std::string ConnectFailure(const std::string& error) {
     return "连接失败：" + error;
 }
 
-std::string PrintShouyinSlip(const std::string& what, const std::string& label,
+std::string PrintShouyinSlip(const ShouyinPrinterSetting& where, const std::string& what, const std::string& label,
                              const std::function<void(CPosPrinter& printer, const std::string& place)>& write) {
-    const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
     if (where.kind != ShouyinPrinterSetting::Kind::kUsb) return PrintRoutedSlip(where, what, label, write);
     CPosPrinter printer;
     printer.m_mode = 1;

@@ -48,8 +48,8 @@ void WriteTestPage(CPosPrinter& printer, const std::string& name, const std::str
     printer.CutPaper();
 }
 
-std::string PrintShouyinTestPage(const std::string& guige) {
-    return PrintShouyinSlip("test page", "测试页", [&guige](CPosPrinter& printer, const std::string& place) {
+std::string PrintShouyinTestPage(const ShouyinPrinterSetting& where, const std::string& guige) {
+    return PrintShouyinSlip(where, "test page", "测试页", [&guige](CPosPrinter& printer, const std::string& place) {
         WriteTestPage(printer, "小票打印机", place, guige, std::time(nullptr));
     });
 }

@@ -20,8 +20,8 @@ inline constexpr const char* kTestPageSent = kSlipSent;
 void WriteTestPage(CPosPrinter& printer, const std::string& name, const std::string& place,
                    const std::string& guige, std::time_t when);
 
-// The receipt printer the settings name (USB, network or a print queue),
-// with the receipt paper `guige`.
-std::string PrintShouyinTestPage(const std::string& guige);
+// The receipt printer `where` names (USB, network or a print queue), with
+// the receipt paper `guige`.
+std::string PrintShouyinTestPage(const ShouyinPrinterSetting& where, const std::string& guige);
 // One kitchen printer at its address.
 std::string PrintChufangTestPage(const ChufangPrinter& printer);

@@ -285,11 +285,12 @@ bool DaySummaryPage::OnItemSelect(CControlUI* control) {
 
 void DaySummaryPage::Print() {
     const DaySummary summary = m_summary;
+    const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
     const std::string guige = GetParam("setting_printer_guige");
     if (CControlUI* button = m_pm.FindControl(L"day_summary_print")) button->SetEnabled(false);
     SetResult(L"正在打印…", false);
-    windowrequests::Start(Window(), [this, summary, guige] {
-        const std::string outcome = PrintDaySummary(summary, guige);
+    windowrequests::Start(Window(), [this, summary, where, guige] {
+        const std::string outcome = PrintDaySummary(summary, where, guige);
         return windowrequests::Apply([this, outcome] {
             if (CControlUI* button = m_pm.FindControl(L"day_summary_print")) button->SetEnabled(true);
             const bool sent = outcome == kSlipSent;

@@ -50,8 +50,9 @@ void StartTestPrint(CPaintManagerUI& pm, CControlUI* button) {
     std::function<std::string()> job;
     if (button->GetName() == L"setting_printer_test_btn") {
         label = pm.FindControl(L"setting_printer_test_result");
+        const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
         const std::string guige = GetParam("setting_printer_guige");
-        job = [guige] { return PrintShouyinTestPage(guige); };
+        job = [where, guige] { return PrintShouyinTestPage(where, guige); };
     } else {
         auto* row = dynamic_cast<CContainerUI*>(RowOfButton(button));
         if (!row) return;
