@@ -20,6 +20,7 @@
 #include "ui/windows/cmainwnd_timers.h"
 #include "ui/windows/cnewordernoticewnd.h"
 #include "ui/windows/daysummarypage.h"
+#include "ui/windows/noticebar.h"
 #include "ui/windows/offlineorders.h"
 #include "ui/windows/orderdetailpage.h"
 #include "ui/windows/orderlistpage.h"
@@ -65,7 +66,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         case WM_TRAYICON: lRes = OnTrayIcon(uMsg, wParam, lParam, bHandled); break;
         case WM_TIMER:
             if (wParam == kNoticeTimer) {
-                HideNotice();
+                m_noticeBar->Hide();
             } else if (wParam == kListRefreshTimer) {
                 if (m_orderList) m_orderList->OnRefreshTimer();
             } else if (wParam == kWatchTimer) {
@@ -115,6 +116,7 @@ void CMainWnd::InitWindow() {
     m_pMaxBtn = m_pm.FindControl<CButtonUI>(L"maxbtn");
     m_pRestoreBtn = m_pm.FindControl<CButtonUI>(L"restorebtn");
     m_pMinBtn = m_pm.FindControl<CButtonUI>(L"minbtn");
+    m_noticeBar = std::make_unique<NoticeBar>(m_pm);
     windowrequests::OnAnswered(m_hWnd, [this] { ShowBusy(); });
     MainFrame& frame = *this;
     m_tabCounts = std::make_unique<OrderTabCounts>(m_pm);
@@ -140,7 +142,7 @@ void CMainWnd::InitWindow() {
     m_counters->Start();
     StartStatusTimer();
     StartListWatch();
-    ShowDatabaseRepairNotice();
+    m_noticeBar->ShowDatabaseRepair();
 }
 
 LRESULT CMainWnd::OnClose(UINT, WPARAM, LPARAM, bool& bHandled) {
@@ -465,7 +467,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     if (name.rfind(L"print_history_", 0) == 0) return OnPrintHistoryClick(msg);
     if (m_orderList->OnClick(name, sender) || m_orderDetail->OnClick(name)) return;
     if (name == L"main_notice_close") {
-        HideNotice();
+        m_noticeBar->Hide();
     } else if (m_counters->OnClick(name, msg.pSender)) {
     } else if (name == L"waimai_order_info_page_return") {
         SelectSwitchPage(0);

@@ -39,6 +39,7 @@ class OrderTabCounts;
 class OrderDetailPage;
 class OrderListPage;
 class ShopCounters;
+class NoticeBar;
 
 namespace qv::os {
 class DesktopNotifier;
@@ -178,16 +179,13 @@ private:
                     CControlUI* button) override;
     HandPrintChoice AskPrintChoice(CControlUI* button);
     void SendHandPrint(CWaimaiOrder order, HandPrintChoice choice);
-    // The notice bar under the tabs (cmainwnd_notice.cpp): a failure stays
-    // until dismissed or superseded, a success goes after a few seconds.
-    // A success goes by itself after a moment, unless `bStay`.
+    // The notice bar under the tabs: a failure stays until dismissed or
+    // superseded, a success goes after a moment, unless `bStay`.
     void ShowNotice(const std::wstring& text, bool bSuccess = false, bool bStay = false) override;
-    // What the start repaired in the database, until the cashier closes it.
-    void ShowDatabaseRepairNotice();
-    void HideNotice();
     void ScheduleListRefresh(UINT delay_ms) override;
     // A click on an order's button right after the buttons under the
-    // pointer moved (rows removed, buttons swapped) is taken as a slip.
+    // pointer moved (rows removed, buttons swapped) is taken as a slip
+    // (cmainwnd_slips.cpp).
     bool IsSlip(CControlUI* sender) const;
     void SelectSwitchPage(int page) override;
     void SwapCaptionButtons(bool bZoomed);
@@ -241,9 +239,8 @@ private:
     // Counts the cashier's moves (another list, page or tab): an answer
     // asked for before the last move is dropped.
     unsigned m_view = 0;
-    // The last failures the notice bar showed, with their time, for support.
-    std::deque<std::wstring> m_recentErrors;
     std::unique_ptr<ShopCounters> m_counters;
+    std::unique_ptr<NoticeBar> m_noticeBar;
     // The first hide to the tray says the program still runs there.
     bool m_bTrayTold = false;
     // The journal's change count the history list shows, and how many of

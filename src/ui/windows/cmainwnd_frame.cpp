@@ -1,7 +1,12 @@
 // What the main window's pages ask of it.
 #include "ui/async/windowrequests.h"
 #include "ui/windows/cmainwnd.h"
+#include "ui/windows/noticebar.h"
 #include "ui/windows/orderlistpage.h"
+
+void CMainWnd::ShowNotice(const std::wstring& text, bool bSuccess, bool bStay) {
+    if (m_noticeBar) m_noticeBar->Show(text, bSuccess, bStay);
+}
 
 void CMainWnd::StartRequest(std::function<Apply()> request) {
     windowrequests::Start(m_hWnd, std::move(request));

@@ -7,6 +7,7 @@
 #include "platform/os/system_info.h"
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/diagnostics.h"
+#include "ui/windows/noticebar.h"
 #include "ui/windows/systemsettingpage.h"
 
 void CMainWnd::CopyDiagnostics() {
@@ -17,7 +18,7 @@ void CMainWnd::CopyDiagnostics() {
         input.push_connected = m_pMessagePush->GetPushLinkStatus().connected;
         input.printers = m_pMessagePush->GetPrinterStatus();
     }
-    input.recent_errors.assign(m_recentErrors.begin(), m_recentErrors.end());
+    input.recent_errors = m_noticeBar->RecentErrors();
     if (qv::os::CopyToClipboard(DiagnosticsText(input))) {
         ShowNotice(L"诊断信息已复制，可粘贴给客服", true);
     } else {
