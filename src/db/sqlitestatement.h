@@ -24,6 +24,10 @@ public:
         return *this;
     }
     int Step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+    // Ready to be bound and stepped again.
+    void Reset() {
+        if (m_stmt) sqlite3_reset(m_stmt);
+    }
     std::string Text(int column) const {
         const unsigned char* text = sqlite3_column_text(m_stmt, column);
         return text ? reinterpret_cast<const char*>(text) : "";

@@ -87,6 +87,40 @@ void SimStore::Written(const char* what) {
     if (after_write) after_write(what);
 }
 
+bool SimStore::Write(const JournalBatch& batch) {
+    if (!Write(false, 0)) return false;
+    for (const JournalEntry& entry : batch.entries) {
+        if (!m_entries.count(entry.id)) m_created_true[entry.id] = true_now;
+        m_entries[entry.id] = entry;
+        m_next_id = std::max(m_next_id, entry.id + 1);
+    }
+    for (const ConfirmationRow& row : batch.confirmations) {
+        const std::string& id = row.confirmation.order_id;
+        if (row.stage == ConfirmationStage::kDone) {
+            m_confirmations.erase(id);
+            m_confirm_stage.erase(id);
+            continue;
+        }
+        m_confirmations[id] = row.confirmation;
+        if (row.stage == ConfirmationStage::kPending) {
+            m_confirm_stage.erase(id);
+        } else {
+            m_confirm_stage[id] = row.stage == ConfirmationStage::kSent ? 1 : 2;
+        }
+    }
+    Written("batch");
+    return true;
+}
+
+std::vector<JournalEntry> SimStore::Since(std::int64_t from_ms) {
+    std::vector<JournalEntry> result;
+    if (!m_open) return result;
+    for (const auto& e : m_entries) {
+        if (e.second.created_ms >= from_ms) result.push_back(e.second);
+    }
+    return result;
+}
+
 std::vector<std::int64_t> SimStore::AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,
                                            const PendingConfirmation* confirmation) {
     if (!Write(false, 0)) return {};

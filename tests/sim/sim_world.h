@@ -48,6 +48,9 @@ public:
     bool Open(std::int64_t now_ms, std::int64_t keep_ms) override;
     bool Usable() override { return m_open; }
     void Prune(std::int64_t now_ms, std::int64_t keep_ms) override;
+    bool Write(const JournalBatch& batch) override;
+    std::int64_t HighestId() override { return m_next_id - 1; }
+    std::vector<JournalEntry> Since(std::int64_t from_ms) override;
     bool Holds(const std::string& order_id, const std::string& target) override;
     bool HoldsOrder(const std::string& order_id) override;
     std::vector<std::int64_t> AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "print/engine/engine_snapshot.h"
 #include "print/engine/printengine_ports.h"
 #include "print/engine/refusedorders.h"
 #include "api/cwaimaiorder.h"
@@ -50,17 +51,6 @@ struct PrintSpoolOptions {
     // The journal was lost with a damaged database this start: what the new-order
     // list brings back may have printed before, and is printed marked.
     bool journal_lost = false;
-};
-
-// One print target as the UI shows it.
-struct PrintTargetStatus {
-    std::string target;
-    std::string name;    // the kitchen printer's name, or the receipt printer's caption
-    std::string status;  // as PrintOutcome::status; "unknown" before the first job
-    std::string reason;  // why the last attempt did not print, empty after a print
-    long long last_push_to_paper_ms = -1;  // -1: nothing printed yet
-    std::int64_t last_printed_wall_ms = 0;  // when it last printed; 0: not since start
-    std::size_t waiting = 0;
 };
 
 // The print path of one dispatcher: every job is journaled before it is

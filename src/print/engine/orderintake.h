@@ -11,22 +11,6 @@
 #include "print/engine/cprintspool.h"
 #include "print/engine/printengine_ports.h"
 
-// The vendor's side of an automatic confirmation.
-class ConfirmationSender {
-public:
-    virtual ~ConfirmationSender() = default;
-    // True once the vendor has accepted the confirmation.
-    virtual bool Confirm(const std::string& order_id, const std::string& order_no) = 0;
-};
-
-std::shared_ptr<ConfirmationSender> VendorConfirmationSender();
-
-// An order the push or the new-order list names.
-struct NamedOrder {
-    std::string order_id;
-    std::string order_no;
-};
-
 struct OrderIntakeOptions {
     // Failed confirmations: first pause, doubling up to the longest, given up after give_up.
     std::chrono::milliseconds retry_first{5000};

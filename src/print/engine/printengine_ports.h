@@ -219,6 +219,20 @@ public:
     }
 };
 
+// An order as the push or the new-order list names it.
+struct NamedOrder {
+    std::string order_id;
+    std::string order_no;
+};
+
+// The vendor's side of an automatic confirmation.
+class ConfirmationSender {
+public:
+    virtual ~ConfirmationSender() = default;
+    // True once the vendor has accepted the confirmation.
+    virtual bool Confirm(const std::string& order_id, const std::string& order_no) = 0;
+};
+
 // What the print settings say now: the targets of a new order, and the
 // shop's kitchen printers.
 std::vector<std::string> SettingsRoutes();
@@ -232,3 +246,4 @@ void RenewProcessPrintState();
 std::shared_ptr<EngineClock> SystemEngineClock();
 std::shared_ptr<PrintPorts> SystemPrintPorts();
 std::shared_ptr<OrderFetcher> VendorOrderFetcher();
+std::shared_ptr<ConfirmationSender> VendorConfirmationSender();

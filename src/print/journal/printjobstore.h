@@ -58,6 +58,23 @@ struct PendingConfirmation {
     std::int64_t created_ms = 0;
 };
 
+// Where an automatic confirmation stands in the journal; kDone forgets it
+// (given up, or never to be sent).
+enum class ConfirmationStage { kPending, kSent, kAccepted, kDone };
+
+struct ConfirmationRow {
+    PendingConfirmation confirmation;
+    ConfirmationStage stage = ConfirmationStage::kPending;
+};
+
+// Whole rows to write together: job rows by id (the engine numbers them),
+// confirmation rows by order id.
+struct JournalBatch {
+    std::vector<JournalEntry> entries;
+    std::vector<ConfirmationRow> confirmations;
+    bool Empty() const { return entries.empty() && confirmations.empty(); }
+};
+
 // The print engine's durable memory: its jobs and pending confirmations.
 // Every change survives a crash once the call returns, and a power cut too,
 // except the printed mark, which the next change makes durable. Safe from
@@ -71,6 +88,14 @@ public:
     virtual bool Usable() = 0;
     // Forgets finished entries older than `keep_ms` (Open does so too).
     virtual void Prune(std::int64_t now_ms, std::int64_t keep_ms) = 0;
+
+    // Upserts every row of the batch in one transaction, synced once; false:
+    // nothing of it was written.
+    virtual bool Write(const JournalBatch& batch) = 0;
+    // The highest job id the journal holds (0: none): new jobs are numbered above it.
+    virtual std::int64_t HighestId() = 0;
+    // Entries created at or after `from_ms`, oldest first.
+    virtual std::vector<JournalEntry> Since(std::int64_t from_ms) = 0;
 
     // Any entry taken in from a push, a recovery or a resume (hand prints
     // do not count) for the order on the target / on any target.

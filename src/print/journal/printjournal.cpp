@@ -259,6 +259,77 @@ std::vector<std::int64_t> CPrintJournal::AddAll(const std::vector<JournalEntry>&
     return ids;
 }
 
+bool CPrintJournal::Write(const JournalBatch& batch) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_db) return false;
+    if (batch.Empty()) return true;
+    if (!Change("begin", Exec("BEGIN IMMEDIATE;"))) return false;
+    // One commit, synced once, whatever the batch holds.
+    if (!WriteEntries(batch.entries) || !WriteConfirmations(batch.confirmations) ||
+        !Change("commit", Exec("COMMIT;"))) {
+        Exec("ROLLBACK;");
+        return false;
+    }
+    return true;
+}
+
+bool CPrintJournal::WriteEntries(const std::vector<JournalEntry>& entries) {
+    if (entries.empty()) return true;
+    SqliteStatement stmt(m_db,
+                         "INSERT INTO pos_print_journal(id,order_id,order_no,target,state,source,attempts,created_ms,"
+                         "updated_ms,note,account,reprint,queue_job,queue_name) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?) "
+                         "ON CONFLICT(id) DO UPDATE SET order_id = excluded.order_id, order_no = excluded.order_no,"
+                         "target = excluded.target, state = excluded.state, source = excluded.source,"
+                         "attempts = excluded.attempts, created_ms = excluded.created_ms,"
+                         "updated_ms = excluded.updated_ms, note = excluded.note, account = excluded.account,"
+                         "reprint = excluded.reprint, queue_job = excluded.queue_job,"
+                         "queue_name = excluded.queue_name;");
+    for (const JournalEntry& entry : entries) {
+        stmt.Reset();
+        stmt.Bind(1, entry.id).Bind(2, entry.order_id).Bind(3, entry.order_no).Bind(4, entry.target);
+        stmt.Bind(5, std::string(JournalStateName(entry.state))).Bind(6, std::string(JournalSourceName(entry.source)));
+        stmt.Bind(7, std::int64_t(entry.attempts)).Bind(8, entry.created_ms).Bind(9, entry.updated_ms);
+        stmt.Bind(10, entry.note).Bind(11, entry.account).Bind(12, std::int64_t(entry.reprint ? 1 : 0));
+        stmt.Bind(13, std::int64_t(entry.queue_job)).Bind(14, entry.queue_name);
+        if (!Change("write", stmt.Step() == SQLITE_DONE)) return false;
+    }
+    return true;
+}
+
+bool CPrintJournal::WriteConfirmations(const std::vector<ConfirmationRow>& rows) {
+    if (rows.empty()) return true;
+    SqliteStatement upsert(m_db,
+                           "INSERT INTO pos_confirm_journal(order_id,order_no,account,created_ms,stage) "
+                           "VALUES(?,?,?,?,?) ON CONFLICT(order_id) DO UPDATE SET order_no = excluded.order_no,"
+                           "account = excluded.account, created_ms = excluded.created_ms, stage = excluded.stage;");
+    SqliteStatement done(m_db, "DELETE FROM pos_confirm_journal WHERE order_id = ?;");
+    for (const ConfirmationRow& row : rows) {
+        const PendingConfirmation& c = row.confirmation;
+        if (row.stage == ConfirmationStage::kDone) {
+            done.Reset();
+            done.Bind(1, c.order_id);
+            if (!Change("confirmation done", done.Step() == SQLITE_DONE)) return false;
+            continue;
+        }
+        const std::int64_t stage = row.stage == ConfirmationStage::kAccepted ? kConfirmAccepted
+                                   : row.stage == ConfirmationStage::kSent   ? kConfirmSent
+                                                                             : 0;
+        upsert.Reset();
+        upsert.Bind(1, c.order_id).Bind(2, c.order_no).Bind(3, c.account).Bind(4, c.created_ms).Bind(5, stage);
+        if (!Change("confirmation", upsert.Step() == SQLITE_DONE)) return false;
+    }
+    return true;
+}
+
+std::int64_t CPrintJournal::HighestId() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // The table's sequence remembers ids of pruned entries too: none is reused.
+    SqliteStatement stmt(m_db,
+                         "SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'pos_print_journal'), 0),"
+                         "COALESCE((SELECT MAX(id) FROM pos_print_journal), 0));");
+    return stmt.Step() == SQLITE_ROW ? stmt.Int(0) : 0;
+}
+
 std::int64_t CPrintJournal::Add(const std::string& order_id, const std::string& order_no,
                                 const std::string& target, JournalSource source, std::int64_t now_ms,
                                 const std::string& account) {

@@ -30,6 +30,9 @@ public:
     bool Usable() override;
     void Prune(std::int64_t now_ms, std::int64_t keep_ms) override;
 
+    bool Write(const JournalBatch& batch) override;
+    std::int64_t HighestId() override;
+
     bool Holds(const std::string& order_id, const std::string& target) override;
     bool HoldsOrder(const std::string& order_id) override;
     std::vector<std::int64_t> AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,
@@ -47,8 +50,7 @@ public:
     std::vector<JournalEntry> Unfinished() override;
     std::vector<JournalEntry> Recent(std::size_t limit) override;
     std::vector<JournalEntry> OfOrder(const std::string& order_id) override;
-    // Entries created at or after `from_ms`, oldest first.
-    std::vector<JournalEntry> Since(std::int64_t from_ms);
+    std::vector<JournalEntry> Since(std::int64_t from_ms) override;
 
     // db/journal.reserve beside the database, a few hundred KiB; emptied
     // when given up, so that a later start knows.
@@ -69,6 +71,9 @@ private:
     void CloseUnusable(const char* why);
     void PruneLocked(std::int64_t now_ms, std::int64_t keep_ms);
     bool InsertConfirmation(const PendingConfirmation& pending);
+    // Under m_mutex, inside Write's transaction.
+    bool WriteEntries(const std::vector<JournalEntry>& entries);
+    bool WriteConfirmations(const std::vector<ConfirmationRow>& rows);
     std::string ReservePath() const;
 
     const std::string m_path;
