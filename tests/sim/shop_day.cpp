@@ -262,7 +262,7 @@ void Day::Start(const std::string& account) {
     options.clock = std::shared_ptr<EngineClock>(&m_clock, [](EngineClock*) {});
     options.ports = std::shared_ptr<PrintPorts>(&m_printers, [](PrintPorts*) {});
     options.fetcher = std::shared_ptr<OrderFetcher>(&m_vendor, [](OrderFetcher*) {});
-    options.store = std::shared_ptr<PrintJobStore>(&m_store, [](PrintJobStore*) {});
+    options.store = std::shared_ptr<StepwiseJobStore>(&m_store, [](StepwiseJobStore*) {});
     options.process = m_process;
     options.fetchers = 1;
     // Looked at less often than in a shop, so that a day plays in milliseconds.

@@ -37,7 +37,7 @@ private:
 
 // The journal's disk, in memory. The printed mark is synced only by the
 // next write, as the real journal does; a power cut loses it.
-class SimStore : public PrintJobStore {
+class SimStore : public StepwiseJobStore {
 public:
     // Called after each write went through (what: "add", "state", ...); may throw SimCrash.
     std::function<void(const char* what)> after_write;

@@ -46,7 +46,7 @@ struct PrintSpoolOptions {
     std::shared_ptr<EngineClock> clock;
     std::shared_ptr<PrintPorts> ports;
     std::shared_ptr<OrderFetcher> fetcher;
-    std::shared_ptr<PrintJobStore> store;
+    std::shared_ptr<StepwiseJobStore> store;
     std::shared_ptr<PrintProcessState> process;
     // The journal was lost with a damaged database this start: what the new-order
     // list brings back may have printed before, and is printed marked.
@@ -325,7 +325,7 @@ private:
     const std::shared_ptr<EngineClock> m_clock;
     const std::shared_ptr<PrintPorts> m_ports;
     const std::shared_ptr<OrderFetcher> m_fetcher;
-    const std::shared_ptr<PrintJobStore> m_store;
+    const std::shared_ptr<StepwiseJobStore> m_store;
     const std::shared_ptr<PrintProcessState> m_process;
 
     // Held across an intake's check and take, so that a push and a recovery

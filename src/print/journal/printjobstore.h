@@ -76,9 +76,8 @@ struct JournalBatch {
 };
 
 // The print engine's durable memory: its jobs and pending confirmations.
-// Every change survives a crash once the call returns, and a power cut too,
-// except the printed mark, which the next change makes durable. Safe from
-// any thread.
+// The engine writes whole rows a batch at a time; every read sees what the
+// last Write that went through left. Safe from any thread.
 class PrintJobStore {
 public:
     virtual ~PrintJobStore() = default;
@@ -92,15 +91,41 @@ public:
     // Upserts every row of the batch in one transaction, synced once; false:
     // nothing of it was written.
     virtual bool Write(const JournalBatch& batch) = 0;
-    // The highest job id the journal holds (0: none): new jobs are numbered above it.
+    // The highest job id the journal holds or held (0: none): new jobs are numbered above it.
     virtual std::int64_t HighestId() = 0;
-    // Entries created at or after `from_ms`, oldest first.
-    virtual std::vector<JournalEntry> Since(std::int64_t from_ms) = 0;
 
     // Any entry taken in from a push, a recovery or a resume (hand prints
     // do not count) for the order on the target / on any target.
     virtual bool Holds(const std::string& order_id, const std::string& target) = 0;
     virtual bool HoldsOrder(const std::string& order_id) = 0;
+    virtual bool Get(std::int64_t id, JournalEntry& entry) = 0;
+    // Waiting and printing entries, oldest first.
+    virtual std::vector<JournalEntry> Unfinished() = 0;
+    // The newest `limit` entries, newest first.
+    virtual std::vector<JournalEntry> Recent(std::size_t limit) = 0;
+    // Every entry of the order, oldest first.
+    virtual std::vector<JournalEntry> OfOrder(const std::string& order_id) = 0;
+    // Entries created at or after `from_ms`, oldest first.
+    virtual std::vector<JournalEntry> Since(std::int64_t from_ms) = 0;
+
+    // Room kept aside on the disk: the first write that finds the disk full
+    // gives it up, so that the writes after it still fit a while. Given up
+    // (by this run or an earlier one) until KeepReserve makes it again, which
+    // fails while the disk has no room for it.
+    virtual bool ReserveGivenUp() = 0;
+    virtual bool KeepReserve() = 0;
+
+    // This client sent the order's confirmation, or it was accepted.
+    virtual bool ConfirmedHere(const std::string& order_id) = 0;
+    // Confirmations not yet accepted, oldest first.
+    virtual std::vector<PendingConfirmation> PendingConfirmations() = 0;
+};
+
+// The one-change-at-a-time writes the spool engine makes; every change
+// survives a crash once the call returns, and a power cut too, except the
+// printed mark, which the next change makes durable.
+class StepwiseJobStore : public PrintJobStore {
+public:
     // New entries in their state (waiting unless set), and the order's
     // pending confirmation when given,
     // all or none (one transaction); the entries' ids in order, or empty
@@ -118,20 +143,6 @@ public:
     virtual bool SetQueueJob(std::int64_t id, int job, const std::string& name, std::int64_t now_ms) = 0;
     // Notes kAbandonAsked on the entry while it is unfinished.
     virtual bool MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) = 0;
-    virtual bool Get(std::int64_t id, JournalEntry& entry) = 0;
-    // Waiting and printing entries, oldest first.
-    virtual std::vector<JournalEntry> Unfinished() = 0;
-    // The newest `limit` entries, newest first.
-    virtual std::vector<JournalEntry> Recent(std::size_t limit) = 0;
-    // Every entry of the order, oldest first.
-    virtual std::vector<JournalEntry> OfOrder(const std::string& order_id) = 0;
-
-    // Room kept aside on the disk: the first write that finds the disk full
-    // gives it up, so that the writes after it still fit a while. Given up
-    // (by this run or an earlier one) until KeepReserve makes it again, which
-    // fails while the disk has no room for it.
-    virtual bool ReserveGivenUp() = 0;
-    virtual bool KeepReserve() = 0;
 
     virtual bool AddConfirmation(const PendingConfirmation& pending) = 0;
     // Forgets the order's confirmation: given up, or never to be sent.
@@ -142,8 +153,4 @@ public:
     // Accepted by the vendor, sent by this client or by the cashier's hand;
     // kept as long as the order's jobs are.
     virtual bool ConfirmationAccepted(const PendingConfirmation& confirmation) = 0;
-    // This client sent the order's confirmation, or it was accepted.
-    virtual bool ConfirmedHere(const std::string& order_id) = 0;
-    // Confirmations not yet accepted, oldest first.
-    virtual std::vector<PendingConfirmation> PendingConfirmations() = 0;
 };

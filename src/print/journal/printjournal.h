@@ -13,7 +13,7 @@ struct sqlite3;
 // pos_confirm_journal, on a connection of its own. Every change is committed
 // before the call returns, so a crash never loses it; all but the printed
 // mark are also synced, so a power cut does not either.
-class CPrintJournal : public PrintJobStore {
+class CPrintJournal : public StepwiseJobStore {
 public:
     // The journal in db/pos.db beside the executable.
     CPrintJournal();
