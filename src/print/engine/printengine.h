@@ -62,7 +62,8 @@ public:
     PrintEngine(const PrintEngine&) = delete;
     PrintEngine& operator=(const PrintEngine&) = delete;
 
-    // From any thread; never blocks. Events after a quit are ignored.
+    // From any thread; never blocks. After a quit only the results of the
+    // ops in flight are applied.
     void Post(EngineEvent event);
 
     // Opens the journal and rebuilds the jobs and confirmations it holds;
@@ -94,7 +95,6 @@ private:
     std::mutex m_queue_mutex;
     std::condition_variable m_queue_cv;
     std::deque<EngineEvent> m_queue;
-    bool m_quit_posted = false;
 
     mutable std::mutex m_snapshot_mutex;
     std::shared_ptr<const EngineSnapshot> m_snapshot;
