@@ -177,6 +177,66 @@ TEST_F(PrintJournalTest, AnOrdersEntriesOnAllItsPrintersAreWrittenTogetherOrNotA
     EXPECT_GE(log.Count("print journal write failed (add): disk full"), 1);
 }
 
+// The engine's batch: whole rows under the ids it chose, inserted or
+// replaced, with the confirmations' stages, in one transaction.
+TEST_F(PrintJournalTest, ABatchUpsertsWholeRowsUnderTheEnginesIdsAllOrNothing) {
+    CPrintJournal journal(DbPath());
+    ASSERT_TRUE(journal.Open(1000, 7 * kDayMs));
+    EXPECT_EQ(journal.HighestId(), 0);
+    JournalEntry row;
+    row.id = 7;
+    row.order_id = "9";
+    row.order_no = "N9";
+    row.target = "shouyin";
+    row.account = "shop01";
+    row.created_ms = row.updated_ms = 1000;
+    JournalBatch batch;
+    batch.entries.push_back(row);
+    batch.confirmations.push_back(ConfirmationRow{PendingConfirmation{"9", "N9", "shop01", 1000},
+                                                  ConfirmationStage::kPending});
+    ASSERT_TRUE(journal.Write(batch));
+    EXPECT_EQ(journal.PendingConfirmations().size(), 1u);
+    EXPECT_FALSE(journal.ConfirmedHere("9"));
+
+    row.state = JournalState::kPrinted;
+    row.attempts = 1;
+    row.reprint = true;
+    row.queue_job = 3;
+    row.queue_name = "job 3";
+    row.updated_ms = 2000;
+    batch.entries = {row};
+    batch.confirmations = {ConfirmationRow{PendingConfirmation{"9", "N9", "shop01", 1000}, ConfirmationStage::kSent}};
+    ASSERT_TRUE(journal.Write(batch));
+    JournalEntry written;
+    ASSERT_TRUE(journal.Get(7, written));
+    EXPECT_EQ(written.state, JournalState::kPrinted);
+    EXPECT_EQ(written.attempts, 1);
+    EXPECT_TRUE(written.reprint);
+    EXPECT_EQ(written.queue_name, "job 3");
+    EXPECT_EQ(written.updated_ms, 2000);
+    EXPECT_EQ(written.account, "shop01");
+    EXPECT_EQ(journal.Recent(10).size(), 1u) << "replaced, not added";
+    EXPECT_TRUE(journal.ConfirmedHere("9"));
+
+    // One row the disk refuses keeps every row of the batch out.
+    ASSERT_TRUE(RawDb(DbPath()).Exec(
+        "CREATE TRIGGER refuse BEFORE INSERT ON pos_print_journal WHEN NEW.target = 'chufang:2' "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    JournalEntry refused = row;
+    refused.id = 8;
+    refused.target = "chufang:2";
+    batch.entries = {refused};
+    batch.confirmations = {ConfirmationRow{PendingConfirmation{"9", "N9", "shop01", 1000}, ConfirmationStage::kDone}};
+    EXPECT_FALSE(journal.Write(batch));
+    EXPECT_EQ(journal.Recent(10).size(), 1u);
+    EXPECT_TRUE(journal.ConfirmedHere("9")) << "the batch's confirmation row was not written either";
+
+    // A pruned entry's id is never given again.
+    ASSERT_TRUE(RawDb(DbPath()).Exec("DELETE FROM pos_print_journal;"));
+    EXPECT_TRUE(journal.Recent(10).empty());
+    EXPECT_EQ(journal.HighestId(), 7);
+}
+
 TEST_F(PrintJournalTest, TheHistoryReachesPastMidnightAndHandPrintsDoNotMakeAnOrderKnown) {
     CPrintJournal journal(DbPath());
     ASSERT_TRUE(journal.Open(10 * kDayMs, 7 * kDayMs));

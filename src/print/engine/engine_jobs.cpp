@@ -104,9 +104,9 @@ void EngineState::EndDueJobs(TimePoint now) {
                     note = slot->second.cancelled ? std::string(kFailOrderCancelled)
                                                   : StatusNotForPrintNote(slot->second.order.order_status);
                 } else if (now - job.queued >= m_options.give_up && !fetching) {
-                    // Behind a dead printer (or a sign-in that never came) every
-                    // job of the same age ends together.
-                    note = details ? kFailGaveUp : kFailNoDetails;
+                    // Behind a dead printer every job of the same age ends
+                    // together; one whose sign-in never came was not short of details.
+                    note = details || Parked(job.row.account) ? kFailGaveUp : kFailNoDetails;
                 } else {
                     Due(job.queued + m_options.give_up);
                 }
