@@ -15,7 +15,7 @@
 #include "print/engine/engine_executor.h"
 #include "print/engine/engine_listener.h"
 #include "print/engine/engine_snapshot.h"
-#include "print/engine/printengine.h"
+#include "print/engine/engine_options.h"
 #include "print/engine/refusedorders.h"
 
 // Everything the print engine holds, changed only by Apply on the engine's
