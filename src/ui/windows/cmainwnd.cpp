@@ -20,6 +20,7 @@
 #include "ui/windows/cmainwnd_timers.h"
 #include "ui/windows/cnewordernoticewnd.h"
 #include "ui/windows/daysummarypage.h"
+#include "ui/windows/desktopnotes.h"
 #include "ui/windows/noticebar.h"
 #include "ui/windows/offlineorders.h"
 #include "ui/windows/orderdetailpage.h"
@@ -135,7 +136,10 @@ void CMainWnd::InitWindow() {
     MessagePushOptions options;
     WatchNewOrders(options);
     options.sound = MakeAlertSound();
-    StartDesktopNotes();
+    m_notes = std::make_unique<DesktopNotes>(DesktopNotes::Actions{
+        [this](const CWaimaiOrder& order) { OpenOrderFromNotice(order.id, order.order_no); },
+        [this](const CWaimaiOrder& order) { m_cards->Accept(order); },
+        [this](const std::string& key, const std::string& action) { OnNoticeEvent(key, action); }});
     m_pMessagePush = new CMessagePush(std::move(options));
     m_pMessagePush->Start();
     m_counters = std::make_unique<ShopCounters>(m_pm);

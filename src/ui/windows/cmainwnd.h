@@ -40,9 +40,9 @@ class OrderDetailPage;
 class OrderListPage;
 class ShopCounters;
 class NoticeBar;
+class DesktopNotes;
 
 namespace qv::os {
-class DesktopNotifier;
 class SoundPlayer;
 class TrayIcon;
 }
@@ -116,13 +116,6 @@ protected:
     void WatchNewOrders(MessagePushOptions& options);
     // A button of an event card (a printer's, a refund's, a cancellation's).
     void OnNoticeEvent(const std::string& key, const std::string& action) override;
-    // The desktop's notifications (cmainwnd_desktopnotes.cpp); `waiting`:
-    // nobody is accepting the order yet.
-    void StartDesktopNotes();
-    void NoteNewOrder(const CWaimaiOrder& order, bool waiting);
-    void NoteOrderAccepted(const std::string& id);
-    void NotePrinter(const std::string& target, const std::wstring& text, bool recovered);
-    void OnDesktopNoteAction(const std::string& key, const std::string& action);
     // The refund and cancelled lists' watch (cmainwnd_watch.cpp); false when
     // the key is none of its cards'.
     void StartListWatch();
@@ -214,10 +207,7 @@ private:
     // When orders nobody accepted ring again.
     AlertSchedule m_alerts;
     std::shared_ptr<AlertSound> m_alertSound;
-    std::unique_ptr<qv::os::DesktopNotifier> m_notes;
-    // The orders notified last, for the notes' actions, oldest first.
-    std::map<std::string, CWaimaiOrder> m_notedOrders;
-    std::deque<std::string> m_notedOrderIds;
+    std::unique_ptr<DesktopNotes> m_notes;
     PrinterFaultWatch m_printerFaults;
     ListWatch m_listWatch;
     // A look at the lists is under way; the lists were looked at once; the

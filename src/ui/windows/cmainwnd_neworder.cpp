@@ -7,6 +7,7 @@
 #include "api/cwaimaiorder.h"
 #include "base/params.h"
 #include "ui/windows/cmainwnd.h"
+#include "ui/windows/desktopnotes.h"
 #include "ui/windows/orderdetailpage.h"
 #include "ui/windows/orderlistpage.h"
 #include "ui/async/posttowindow.h"
@@ -37,13 +38,13 @@ void CMainWnd::OnNewOrders() {
     for (const NewOrderInbox::Detailed& card : news.detailed) {
         const std::string& status = card.details.order_status;
         if (!status.empty() && status != "未处理") AlertHandled(card.order.id);
-        NoteNewOrder(card.details, status == "未处理" && (!autoconfirm || card.confirm_given_up));
+        m_notes->NoteNewOrder(card.details, status == "未处理" && (!autoconfirm || card.confirm_given_up));
     }
     for (const NewOrderInbox::Order& order : news.undetailed) {
         CWaimaiOrder named;
         named.id = order.id;
         named.order_no = order.order_no;
-        NoteNewOrder(named, !autoconfirm);
+        m_notes->NoteNewOrder(named, !autoconfirm);
     }
     if (GetParam("setting_is_new_waimai_dialog") == "1") {
         for (const NewOrderInbox::Detailed& card : news.detailed) {
@@ -68,13 +69,12 @@ void CMainWnd::OpenOrderFromNotice(const std::string& id, const std::string& ord
 void CMainWnd::OnConfirmationEnded(const std::string& id, bool accepted) {
     if (accepted) {
         AlertHandled(id);
-        NoteOrderAccepted(id);
+        m_notes->NoteOrderAccepted(id);
         orderbook::NoteListed(2, std::vector<std::string>{id});
     } else {
         m_alerts.ConfirmationGivenUp(id, AlertSchedule::Clock::now());
         // Left to a person now: the note asks for one.
-        const auto noted = m_notedOrders.find(id);
-        if (noted != m_notedOrders.end()) NoteNewOrder(noted->second, true);
+        m_notes->NoteLeftToPerson(id);
     }
     m_cards->OnConfirmationEnded(id, accepted);
 }

@@ -8,6 +8,7 @@
 #include "base/params.h"
 #include "print/settings/chufangprinter.h"
 #include "ui/windows/cmainwnd.h"
+#include "ui/windows/desktopnotes.h"
 #include "ui/windows/cnewordernoticewnd.h"
 
 namespace {
@@ -40,7 +41,7 @@ void CMainWnd::WatchPrinterFaults() {
         LOG_INFO("printer " << change.card.target
                             << (change.kind == PrinterFaultWatch::Change::kRaised ? " can't print with tickets waiting"
                                                                                    : " prints again"));
-        NotePrinter(change.card.target, change.card.text, change.kind == PrinterFaultWatch::Change::kRecovered);
+        m_notes->NotePrinter(change.card.target, change.card.text, change.kind == PrinterFaultWatch::Change::kRecovered);
         if (change.kind != PrinterFaultWatch::Change::kRaised) continue;
         m_printerCardsClosed.erase(change.card.target);
         if (GetParam("setting_is_new_waimai_voice") == "1") m_pMessagePush->AddVoiceTask(std::string());

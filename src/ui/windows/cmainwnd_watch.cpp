@@ -22,6 +22,7 @@
 #include "platform/ui/uitimer.h"
 #include "ui/windows/cconfirmdlg.h"
 #include "ui/windows/cmainwnd.h"
+#include "ui/windows/desktopnotes.h"
 #include "ui/windows/cmainwnd_timers.h"
 #include "ui/windows/cnewordernoticewnd.h"
 #include "ui/windows/orderactions.h"
@@ -173,13 +174,13 @@ void CMainWnd::OnRefundRequest(const WatchedRow& row) {
         card.buttons = {{"view", L"查看"}, {"disagree", L"拒绝"}, {"agree", L"同意"}};
         notice->ShowEvent(card);
     }
-    if (m_notes) m_notes->Show(kRefundKey + row.id, {caption + L" 申请退款", RowFacts(row), true, {{"view", L"查看"}}});
+    m_notes->Show(kRefundKey + row.id, {caption + L" 申请退款", RowFacts(row), true, {{"view", L"查看"}}});
 }
 
 void CMainWnd::OnRefundAnswered(const std::string& id) {
     if (m_cards->Shown()) m_cards->Shown()->RemoveEvent(kRefundKey + id);
     const auto row = m_watchedRows.find(id);
-    if (!m_notes || row == m_watchedRows.end()) return;
+    if (row == m_watchedRows.end()) return;
     // The note that asked is replaced, not left asking.
     m_notes->Show(kRefundKey + id,
                   {OrderCaption(row->second.restaurant_number, row->second.order_no) + L" 退款申请已处理", L"", false, {}});
@@ -224,7 +225,7 @@ void CMainWnd::OnOrderCancelled(const WatchedRow& row, bool first_look) {
         card.buttons = {{"view", L"查看"}, {"close", L"知道了"}};
         notice->ShowEvent(card);
     }
-    if (m_notes) m_notes->Show(kCancelKey + row.id, {caption + L" 已取消", RowFacts(row), false, {{"view", L"查看"}}});
+    m_notes->Show(kCancelKey + row.id, {caption + L" 已取消", RowFacts(row), false, {{"view", L"查看"}}});
 }
 
 bool CMainWnd::OnWatchedEvent(const std::string& key, const std::string& action) {

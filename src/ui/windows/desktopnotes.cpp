@@ -1,10 +1,8 @@
-// The desktop's notifications of what the pop-up shows: one per new order,
-// refund request, cancellation and printer fault, replaced when the same
-// thing changes. Without a notification service the pop-up alone serves.
+#include "ui/windows/desktopnotes.h"
+
+#include <utility>
+
 #include "helper/cdovatrekstring.h"
-#include "base/params.h"
-#include "platform/os/desktop_notify.h"
-#include "ui/windows/cmainwnd.h"
 #include "ui/windows/orderactions.h"
 
 namespace {
@@ -18,13 +16,12 @@ std::wstring U(const std::string& text) { return CDovatrekString::Utf8ToUnicode(
 
 }  // namespace
 
-void CMainWnd::StartDesktopNotes() {
-    m_notes = std::make_unique<qv::os::DesktopNotifier>();
-    m_notes->SetActionHandler([this](const std::string& key, const std::string& action) { OnDesktopNoteAction(key, action); });
+DesktopNotes::DesktopNotes(Actions actions)
+    : m_actions(std::move(actions)), m_notes(std::make_unique<qv::os::DesktopNotifier>()) {
+    m_notes->SetActionHandler([this](const std::string& key, const std::string& action) { OnAction(key, action); });
 }
 
-void CMainWnd::NoteNewOrder(const CWaimaiOrder& order, bool waiting) {
-    if (!m_notes) return;
+void DesktopNotes::NoteNewOrder(const CWaimaiOrder& order, bool waiting) {
     if (!m_notedOrders.count(order.id)) m_notedOrderIds.push_back(order.id);
     m_notedOrders[order.id] = order;
     if (m_notedOrderIds.size() > kOrdersNoted) {
@@ -41,17 +38,25 @@ void CMainWnd::NoteNewOrder(const CWaimaiOrder& order, bool waiting) {
     m_notes->Show(kOrderKey + order.id, note);
 }
 
-void CMainWnd::NoteOrderAccepted(const std::string& id) {
+void DesktopNotes::NoteOrderAccepted(const std::string& id) {
     const auto order = m_notedOrders.find(id);
-    if (!m_notes || order == m_notedOrders.end()) return;
+    if (order == m_notedOrders.end()) return;
     qv::os::DesktopNotifier::Note note;
     note.summary = OrderCaption(order->second.restaurant_number, order->second.order_no) + L" 已接单";
     note.actions = {{"view", L"查看"}};
     m_notes->Show(kOrderKey + id, note);
 }
 
-void CMainWnd::NotePrinter(const std::string& target, const std::wstring& text, bool recovered) {
-    if (!m_notes) return;
+void DesktopNotes::NoteLeftToPerson(const std::string& id) {
+    const auto noted = m_notedOrders.find(id);
+    if (noted != m_notedOrders.end()) NoteNewOrder(noted->second, true);
+}
+
+void DesktopNotes::Show(const std::string& key, const qv::os::DesktopNotifier::Note& note) {
+    m_notes->Show(key, note);
+}
+
+void DesktopNotes::NotePrinter(const std::string& target, const std::wstring& text, bool recovered) {
     qv::os::DesktopNotifier::Note note;
     note.summary = text;
     if (!recovered) {
@@ -61,17 +66,17 @@ void CMainWnd::NotePrinter(const std::string& target, const std::wstring& text, 
     m_notes->Show(kPrinterKey + target, note);
 }
 
-void CMainWnd::OnDesktopNoteAction(const std::string& key, const std::string& action) {
+void DesktopNotes::OnAction(const std::string& key, const std::string& action) {
     if (key.rfind(kPrinterKey, 0) == 0 || key.rfind("refund:", 0) == 0 || key.rfind("cancel:", 0) == 0) {
-        OnNoticeEvent(key, action);
+        m_actions.event(key, action);
         return;
     }
     if (key.rfind(kOrderKey, 0) != 0) return;
     const auto order = m_notedOrders.find(key.substr(sizeof(kOrderKey) - 1));
     if (order == m_notedOrders.end()) return;
     if (action == "accept") {
-        m_cards->Accept(order->second);
+        m_actions.accept(order->second);
     } else {
-        OpenOrderFromNotice(order->second.id, order->second.order_no);
+        m_actions.open(order->second);
     }
 }
