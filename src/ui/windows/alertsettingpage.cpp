@@ -9,6 +9,7 @@
 #include "base/params.h"
 #include "helper/cdovatrekstring.h"
 #include "ui/windows/mainframe.h"
+#include "ui/windows/settingsave.h"
 
 namespace {
 
@@ -61,12 +62,10 @@ bool AlertSettingPage::OnItemSelect(CComboUI* combo) {
     } else {
         return false;
     }
-    const std::string before = GetParam(key);
-    if (SetParam(key, value, true)) return true;
-    const std::string reason = LastSaveError();
-    SetParam(key, before, false);
+    std::wstring failure;
+    if (SaveSettingNow(key, value, failure)) return true;
     combo->SelectItem(shown, false, false);
-    m_frame.ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + reason));
+    m_frame.ShowNotice(failure);
     return true;
 }
 

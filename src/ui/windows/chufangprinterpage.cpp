@@ -9,7 +9,7 @@
 #include "ui/windows/cchufangsettingwnd.h"
 #include "ui/windows/cconfirmdlg.h"
 #include "ui/windows/mainframe.h"
-#include "ui/windows/settingcheckbox.h"
+#include "ui/windows/settingsave.h"
 #include "ui/windows/settingprinterrow.h"
 #include "ui/windows/settingtestprint.h"
 

@@ -1,6 +1,6 @@
 #include "ui/windows/ordersettingpage.h"
 
-#include "ui/windows/settingcheckbox.h"
+#include "ui/windows/settingsave.h"
 
 namespace {
 

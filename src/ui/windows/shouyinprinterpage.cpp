@@ -7,7 +7,7 @@
 #include "print/settings/chufangaddress.h"
 #include "print/settings/shouyinsetting.h"
 #include "ui/windows/mainframe.h"
-#include "ui/windows/settingcheckbox.h"
+#include "ui/windows/settingsave.h"
 #include "ui/windows/settingtestprint.h"
 
 namespace {
@@ -102,11 +102,9 @@ void ShouyinPrinterPage::SaveAddress() {
                    kErrorColor);
         return;
     }
-    const std::string before = GetParam(kShouyinAddressKey);
-    if (!SetParam(kShouyinAddressKey, address, true)) {
-        SetParam(kShouyinAddressKey, before, false);
-        ShowResult(m_pm, L"setting_printer_address_result",
-                   CDovatrekString::Utf8ToUnicode("保存失败：" + LastSaveError()), kErrorColor);
+    std::wstring failure;
+    if (!SaveSettingNow(kShouyinAddressKey, address, failure)) {
+        ShowResult(m_pm, L"setting_printer_address_result", failure, kErrorColor);
         return;
     }
     if (edit) edit->SetText(CDovatrekString::Utf8ToUnicode(address));
@@ -133,11 +131,10 @@ bool ShouyinPrinterPage::OnKindSelect(CComboUI* combo) {
     } else {
         return false;
     }
-    const std::string before = GetParam(key);
-    if (!SetParam(key, value, true)) {
-        SetParam(key, before, false);
+    std::wstring failure;
+    if (!SaveSettingNow(key, value, failure)) {
         if (name == L"setting_printer_kind") combo->SelectItem(StoredKind(), false, false);
-        m_frame.ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + LastSaveError()));
+        m_frame.ShowNotice(failure);
         return true;
     }
     if (name == L"setting_printer_kind") ShowKind(item);
@@ -159,17 +156,16 @@ bool ShouyinPrinterPage::OnPaperSelect(CComboUI* combo) {
     } else {
         return false;
     }
-    const std::string before = GetParam(key);
-    if (SetParam(key, value, true)) return true;
-    const std::string reason = LastSaveError();
-    SetParam(key, before, false);
+    std::wstring failure;
+    if (SaveSettingNow(key, value, failure)) return true;
     // The box goes back to what is stored, as the page showed it.
+    const std::string stored = GetParam(key);
     if (key == "setting_printer_guige") {
-        combo->SelectItem(before == "58" ? 0 : 1, false, false);
+        combo->SelectItem(stored == "58" ? 0 : 1, false, false);
     } else {
-        ShowCopies(*combo, before);
+        ShowCopies(*combo, stored);
     }
-    m_frame.ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + reason));
+    m_frame.ShowNotice(failure);
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "buildid.h"
 #include "helper/cdovatrekstring.h"
 #include "ui/windows/mainframe.h"
-#include "ui/windows/settingcheckbox.h"
+#include "ui/windows/settingsave.h"
 #include "ui/windows/supportphone.h"
 
 namespace {
@@ -93,10 +93,9 @@ void SystemSettingPage::SaveSupportPhone() {
         ShowPhoneResult(m_pm, L"号码格式不对，例如 0571-8888 6666 或 400-123-4567", kErrorColor);
         return;
     }
-    const std::string before = GetParam(kSupportPhoneKey);
-    if (!SetParam(kSupportPhoneKey, phone, true)) {
-        SetParam(kSupportPhoneKey, before, false);
-        ShowPhoneResult(m_pm, CDovatrekString::Utf8ToUnicode("保存失败：" + LastSaveError()), kErrorColor);
+    std::wstring failure;
+    if (!SaveSettingNow(kSupportPhoneKey, phone, failure)) {
+        ShowPhoneResult(m_pm, failure, kErrorColor);
         return;
     }
     if (edit) edit->SetText(CDovatrekString::Utf8ToUnicode(phone));

@@ -1,4 +1,4 @@
-#include "ui/windows/settingcheckbox.h"
+#include "ui/windows/settingsave.h"
 
 #include "base/params.h"
 #include "helper/cdovatrekstring.h"
@@ -20,14 +20,19 @@ bool ClickSettingCheckBox(CPaintManagerUI& pm, MainFrame& frame, const std::wstr
     return false;
 }
 
-bool SaveSettingCheckBox(COptionUI& box, bool on, MainFrame& frame, bool keep_box) {
-    const std::string key = CDovatrekString::UnicodeToUtf8(box.GetName());
+bool SaveSettingNow(const std::string& key, const std::string& value, std::wstring& failure) {
     const std::string before = GetParam(key);
-    if (SetParam(key, on ? "1" : "0", true)) return true;
-    const std::string reason = LastSaveError();
+    if (SetParam(key, value, true)) return true;
+    failure = CDovatrekString::Utf8ToUnicode("保存失败：" + LastSaveError());
     SetParam(key, before, false);
+    return false;
+}
+
+bool SaveSettingCheckBox(COptionUI& box, bool on, MainFrame& frame, bool keep_box) {
+    std::wstring failure;
+    if (SaveSettingNow(CDovatrekString::UnicodeToUtf8(box.GetName()), on ? "1" : "0", failure)) return true;
     if (keep_box) KeepSettingCheckBox(box, on);
-    frame.ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + reason));
+    frame.ShowNotice(failure);
     return false;
 }
 

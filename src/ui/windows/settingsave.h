@@ -1,10 +1,17 @@
 #pragma once
+// What the settings page shows is stored at once; a save that fails is
+// undone and said.
 #include <initializer_list>
 #include <string>
 
 #include "platform/ui/uilib.h"
 
 class MainFrame;
+
+// Stores `value` under `key` and saves it at once. When the save fails the
+// setting keeps its old value, `failure` says why in the cashier's words
+// ("保存失败：…") and false comes back.
+bool SaveSettingNow(const std::string& key, const std::string& value, std::wstring& failure);
 
 // The check boxes of the settings page that each stand for the setting of
 // their own name ("1" ticked, "0" not).
