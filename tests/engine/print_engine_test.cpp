@@ -668,3 +668,28 @@ TEST_F(PrintEngineTest, TheSnapshotHoldsTheHistoryNewestFirstAndEachRecentOrders
 }
 
 }  // namespace
+
+namespace {
+
+// After a run that met a full disk, a job may have printed while its
+// printed mark was refused: until the new-order list was read once, what a
+// recovery brings and what the start resumes print marked; then the
+// disk's reserve is made again.
+TEST_F(PrintEngineTest, AfterARunThatMetAFullDiskRecoveredOrdersPrintMarkedUntilTheListWasRead) {
+    Start();
+    rig.store->full = true;
+    Push("G0");
+    ASSERT_TRUE(rig.store->ReserveGivenUp());
+    rig.store->full = false;
+    Earlier("G1", kMinuteMs);
+    Start();
+    rig.Post(ev::TakenIn{"shop01", {"G2", "NG2"}, JournalSource::kRecovered, false, false});
+    EXPECT_TRUE(rig.store->ReserveGivenUp()) << "kept given up until the list was read";
+    rig.Post(ev::Listed{"shop01", {{"G2", "NG2"}}, false, false});
+    EXPECT_FALSE(rig.store->ReserveGivenUp());
+    rig.Post(ev::TakenIn{"shop01", {"G3", "NG3"}, JournalSource::kRecovered, false, false});
+    const std::map<std::string, bool> marks = PrintedMarks();
+    EXPECT_EQ(marks, (std::map<std::string, bool>{{"G0", false}, {"G1", true}, {"G2", true}, {"G3", false}}));
+}
+
+}  // namespace

@@ -85,7 +85,10 @@ bool EngineState::Commit() {
         m_dirty_confirmations.clear();
         return true;
     }
-    if (m_dirty.empty() && m_dirty_confirmations.empty()) return true;
+    if (m_dirty.empty() && m_dirty_confirmations.empty()) {
+        KeepReserveWhenDone();
+        return true;
+    }
     JournalBatch batch;
     for (const auto& row : m_dirty) batch.entries.push_back(row.second);
     for (const auto& row : m_dirty_confirmations) batch.confirmations.push_back(row.second);
@@ -109,12 +112,16 @@ bool EngineState::Commit() {
     m_retry_write = TimePoint::max();
     m_dirty.clear();
     m_dirty_confirmations.clear();
+    m_reserve_due = true;
     KeepReserveWhenDone();
     return true;
 }
 
 void EngineState::KeepReserveWhenDone() {
-    if (m_start_gap || !m_store->ReserveGivenUp()) return;
+    // Tried after a write went through, or once the list was read: not on
+    // every batch while the disk stays full.
+    if (!m_reserve_due || m_start_gap || !m_store->ReserveGivenUp()) return;
+    m_reserve_due = false;
     if (m_store->KeepReserve()) m_changed = true;
 }
 

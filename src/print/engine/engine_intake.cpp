@@ -109,6 +109,7 @@ void EngineState::On(ev::Listed& e) {
     }
     // What an earlier run may have printed off the journal is behind now.
     m_start_gap = false;
+    m_reserve_due = true;
 }
 
 void EngineState::On(ev::PrintedByHand& e) {

@@ -251,6 +251,8 @@ private:
     bool m_journal_failing = false;
     // An earlier run gave the disk's reserve up, and the new-order list was not read since.
     bool m_start_gap = false;
+    // The disk's reserve may be made again.
+    bool m_reserve_due = false;
     TimePoint m_next_prune = TimePoint::max();
     TimePoint m_retry_write = TimePoint::max();
     bool m_quitting = false;
