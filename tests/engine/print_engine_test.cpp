@@ -366,6 +366,16 @@ TEST_F(PrintEngineTest, AnOrderPrintedByHandBeforeItsPushIsStillTakenInOnce) {
     EXPECT_EQ(rig.ports->Printed().size(), 2u);
 }
 
+TEST_F(PrintEngineTest, TheSnapshotKnowsAnOrderTakenInButNotOneOnlyPrintedByHand) {
+    Start();
+    rig.Post(ev::PrintedByHand{"shop01", {"H1", "1"}});
+    EXPECT_FALSE(rig.Snapshot()->Knows("H1"));
+    rig.Post(ev::Listed{"shop01", {{"H1", "1"}, {"H2", "2"}}, false, false});
+    EXPECT_TRUE(rig.Snapshot()->Knows("H1"));
+    EXPECT_TRUE(rig.Snapshot()->Knows("H2"));
+    EXPECT_EQ(log.Count("missed order recovery done: 2 of 2 recent orders were new"), 1);
+}
+
 // Everything queued when a batch begins is applied in it: a push and a
 // recovery of each of many orders take each in once, with one journal
 // write for all their rows.

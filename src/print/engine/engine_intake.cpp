@@ -102,11 +102,14 @@ bool EngineState::TakeIn(const std::string& account, const NamedOrder& order, Jo
 void EngineState::On(ev::TakenIn& e) { TakeIn(e.account, e.order, e.source, e.ring, e.autoconfirm); }
 
 void EngineState::On(ev::Listed& e) {
+    int recovered = 0;
     for (const NamedOrder& order : e.orders) {
         if (Knows(order.order_id)) continue;
         LOG_INFO("missed order recovered, order no:" << order.order_no << " id:" << order.order_id);
-        TakeIn(e.account, order, JournalSource::kRecovered, e.ring, e.autoconfirm);
+        recovered += TakeIn(e.account, order, JournalSource::kRecovered, e.ring, e.autoconfirm);
     }
+    LOG_INFO("missed order recovery done: " << recovered << " of " << e.orders.size()
+                                            << " recent orders were new");
     // What an earlier run may have printed off the journal is behind now.
     m_start_gap = false;
     m_reserve_due = true;

@@ -25,3 +25,10 @@ bool EngineSnapshot::SignedIn(const std::string& account) const {
 }
 
 bool EngineSnapshot::Parked(const JournalEntry& entry) const { return Unfinished(entry) && !SignedIn(entry.account); }
+
+bool EngineSnapshot::Knows(const std::string& order_id) const {
+    auto it = orders.find(order_id);
+    if (it == orders.end() || !it->second) return false;
+    return std::any_of(it->second->begin(), it->second->end(),
+                       [](const JournalEntry& entry) { return entry.source != JournalSource::kReprint; });
+}

@@ -51,4 +51,7 @@ struct EngineSnapshot {
     bool SignedIn(const std::string& account) const;
     // An unfinished entry of an account not signed in waits for it.
     bool Parked(const JournalEntry& entry) const;
+    // A recent order taken in from a push, a recovery or a resume (a
+    // cashier's print alone does not make an order known).
+    bool Knows(const std::string& order_id) const;
 };
