@@ -161,6 +161,11 @@ bool SetParam(const std::string& key, const std::string& value, bool save) {
     return !save || SaveParams();
 }
 
+bool EraseParam(const std::string& key) {
+    std::lock_guard<std::mutex> lock(g_params_mutex);
+    return g_params.erase(key) != 0;
+}
+
 std::map<std::string, std::string> GetParams() {
     std::lock_guard<std::mutex> lock(g_params_mutex);
     return g_params;

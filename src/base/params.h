@@ -26,6 +26,8 @@ void SetLoadRetry(int attempts, std::chrono::milliseconds delay);
 std::string GetParam(const std::string& key);
 bool SetParam(const std::string& key, const std::string& value, bool save);
 bool SaveParams();
+// Removes the setting from memory (saved with the next save); true when it was there.
+bool EraseParam(const std::string& key);
 // A copy of the whole settings map.
 std::map<std::string, std::string> GetParams();
 

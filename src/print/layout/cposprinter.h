@@ -14,6 +14,14 @@
 class CWaimaiOrder;
 class CWaimaiOrderItem;
 
+// A kitchen printer's tickets sent to another printer because their own could
+// not print: headed "转自 <from>" and laid out for the paper of the printer
+// they went to ("58" or "80", the receipt paper when that is the receipt printer).
+struct ChufangMove {
+    std::string from;
+    std::string guige;
+};
+
 // The one class that talks to printers: the USB receipt printer at the counter
 // (m_mode 1) and the network kitchen printers (any other m_mode), behind the
 // raw writes WriteBuf/WriteData and a handful of ESC/POS commands. One
@@ -99,6 +107,9 @@ public:
     std::string PreviewShouyin(const CWaimaiOrder& order, const LayoutSettings& layout);
     std::string PreviewChufang(const ChufangPrinter& printer, const CWaimaiOrder& order,
                                const LayoutSettings& layout);
+    // `origin`'s tickets as `move` lays them out elsewhere; `reprint` heads each "补打".
+    std::string RenderChufangMoved(const ChufangPrinter& origin, const CWaimaiOrder& order, bool reprint,
+                                   const ChufangMove& move, const LayoutSettings& layout);
 
     // Item-line columns; paper 1 = 58 mm, 2 = 80 mm. WrapName's lines are each
     // exactly the name column wide and never split a double-byte character.
@@ -168,9 +179,10 @@ private:
     static PrintOutcome TakeBackQueueJob(const std::string& queue, QueueJob& job);
     // The queue's state in the outcome; true when it would print now.
     static bool QueueStatus(const std::string& queue, PrintOutcome& outcome);
-    // Everything one kitchen printer gets for the order, from ESC @ to the last cut.
+    // Everything one kitchen printer gets for the order, from ESC @ to the
+    // last cut; with `move`, the printer's tickets as they come out elsewhere.
     void PrintChufangTickets(const ChufangPrinter& printer, const CWaimaiOrder& order, bool reprint,
-                             const LayoutSettings& layout);
+                             const LayoutSettings& layout, const ChufangMove* move = nullptr);
 
     // Socket side of WriteBuf: one bounded write of the whole buffer.
     int WriteSocket(const char* buf, int len);
@@ -184,7 +196,10 @@ private:
     void FinishNetworkJob(PrintOutcome& outcome);
     // `part` ("(n/m)") follows the title of a one-dish ticket.
     void PrintChufangTicket(const CWaimaiOrder& order, const std::vector<const CWaimaiOrderItem*>& dishes,
-                            int paper, bool reprint, const std::string& part, const LayoutSettings& layout);
+                            int paper, bool reprint, const std::string& part, const LayoutSettings& layout,
+                            const ChufangMove* move);
+    // "转自 <name>": large where it fits the paper, else wrapped at the normal size.
+    void PrintMovedFrom(const ChufangMove& move, int paper);
     void PrintChufangHeader(const CWaimaiOrder& order);
     // Asks the connected kitchen printer for its real-time status; "unknown"
     // when it does not answer within `wait`.

@@ -7,6 +7,7 @@ namespace posprinter {
 inline constexpr char kColon[] = "\xa3\xba";                                      // ：
 inline constexpr char kReprintMark[] = "\xb2\xb9\xb4\xf2";                      // 补打
 inline constexpr char kCashierReprintMark[] = "\xd6\xd8\xb4\xf2";               // 重打
+inline constexpr char kMovedFrom[] = "\xd7\xaa\xd7\xd4";                         // 转自
 inline constexpr char kTicketTitle[] = "\xc5\xc9\xb9\xa4\xb5\xa5";                // 派工单
 inline constexpr char kDeliveryKind[] = "\xcd\xe2\xc2\xf4\xc5\xe4\xcb\xcd";     // 外卖配送
 inline constexpr char kSelftakeKind[] = "\xb5\xbd\xb5\xea\xd7\xd4\xc8\xa1";     // 到店自取

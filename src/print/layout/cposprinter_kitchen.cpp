@@ -56,26 +56,39 @@ PrintOutcome CPosPrinter::PrintChufangJob(const ChufangPrinter& printer, CWaimai
 }
 
 void CPosPrinter::PrintChufangTickets(const ChufangPrinter& printer, const CWaimaiOrder& order, bool reprint,
-                                      const LayoutSettings& layout) {
+                                      const LayoutSettings& layout, const ChufangMove* move) {
     const std::vector<const CWaimaiOrderItem*> dishes = ChufangDishes(order, printer);
-    const int paper = PaperFromGuige(printer.guige);
+    const int paper = PaperFromGuige(move ? move->guige : printer.guige);
     InitPrinter();
     if (printer.fendan == "0") {
-        PrintChufangTicket(order, dishes, paper, reprint, std::string(), layout);
+        PrintChufangTicket(order, dishes, paper, reprint, std::string(), layout, move);
         return;
     }
     const std::string count = std::to_string(dishes.size());
     for (std::size_t i = 0; i < dishes.size(); ++i) {
         // "(n/m)": the kitchen sees when the last dish of the order is out.
         PrintChufangTicket(order, {dishes[i]}, paper, reprint, "(" + std::to_string(i + 1) + "/" + count + ")",
-                           layout);
+                           layout, move);
     }
+}
+
+void CPosPrinter::PrintMovedFrom(const ChufangMove& move, int paper) {
+    const std::string text = std::string(kMovedFrom) + " " + PrintedText(move.from);
+    const std::size_t columns = Rule(paper).size();
+    if (text.size() * 2 <= columns) {
+        PrintLine(text, kLarge, kCentre, 1);
+        return;
+    }
+    for (const std::string& line : WrapText(text, columns)) PrintLine(line, kNormal, kLeft, 1);
 }
 
 void CPosPrinter::PrintChufangTicket(const CWaimaiOrder& order,
                                      const std::vector<const CWaimaiOrderItem*>& dishes, int paper,
-                                     bool reprint, const std::string& part, const LayoutSettings& layout) {
+                                     bool reprint, const std::string& part, const LayoutSettings& layout,
+                                     const ChufangMove* move) {
     PrintReprintMark(order, reprint);
+    // Before all else: the cook at the other station sees whose ticket it is.
+    if (move) PrintMovedFrom(*move, paper);
     PrintLine(part.empty() ? std::string(kTicketTitle) : std::string(kTicketTitle) + " " + part, kLarge, kCentre,
               2);
     PrintChufangHeader(order);

@@ -32,3 +32,11 @@ std::string CPosPrinter::PreviewChufang(const ChufangPrinter& printer, const CWa
     PrintChufangTickets(printer, order, false, layout);
     return std::move(m_preview);
 }
+
+std::string CPosPrinter::RenderChufangMoved(const ChufangPrinter& origin, const CWaimaiOrder& order, bool reprint,
+                                            const ChufangMove& move, const LayoutSettings& layout) {
+    m_mode = 3;
+    m_preview.clear();
+    PrintChufangTickets(origin, order, reprint, layout, &move);
+    return TakeMemory();
+}

@@ -5,6 +5,7 @@
 #include "api/goodstypes.h"
 #include "base/params.h"
 #include "helper/cdovatrekstring.h"
+#include "print/settings/chufangfallback.h"
 #include "print/settings/chufangprinter.h"
 #include "ui/windows/cchufangsettingwnd.h"
 #include "ui/windows/cconfirmdlg.h"
@@ -143,5 +144,8 @@ void ChufangPrinterPage::DeletePrinter(CControlUI* button) {
         m_frame.ShowNotice(CDovatrekString::Utf8ToUnicode("保存失败：" + LastSaveError()));
         return;
     }
+    // A printer that named this one keeps its setting and counts it as none
+    // until its own dialog says otherwise.
+    ClearChufangFallback(date, true);
     list->Remove(row);
 }
