@@ -107,7 +107,8 @@ void EngineState::EndDueJobs(TimePoint now) {
                     // Behind a dead printer every job of the same age ends
                     // together; one whose sign-in never came was not short of details.
                     note = details || Parked(job.row.account) ? kFailGaveUp : kFailNoDetails;
-                } else {
+                } else if (!fetching) {
+                    // Past it with its fetch under way: the fetch's end is the next look.
                     Due(job.queued + m_options.give_up);
                 }
             }
