@@ -703,3 +703,23 @@ TEST_F(PrintEngineTest, AfterARunThatMetAFullDiskRecoveredOrdersPrintMarkedUntil
 }
 
 }  // namespace
+
+namespace {
+
+// Past its give-up time while its order's fetch is still out, a job waits
+// for the fetch's end: the engine asks for no tick in the meantime.
+TEST_F(PrintEngineTest, AJobPastItsGiveUpWaitsForItsFetchWithoutTicking) {
+    Start();
+    rig.engine->Post(ev::TakenIn{"shop01", {"W1", "1"}, JournalSource::kPush, false, false});
+    rig.engine->RunOnce();
+    ASSERT_EQ(rig.executor->fetches.size(), 1u);
+    rig.clock->Advance(31min);
+    rig.engine->Post(ev::Tick{});
+    rig.engine->RunOnce();
+    EXPECT_GT(rig.executor->wake, rig.clock->Now());
+    rig.Settle();
+    EXPECT_EQ(rig.Row("W1").note, kFailGaveUp);
+    EXPECT_TRUE(rig.ports->Attempts().empty());
+}
+
+}  // namespace
