@@ -239,6 +239,19 @@ TEST_F(SettingPageTest, ASwitchChoiceOrDeleteWhoseSaveFailsIsUndoneAndSaysWhy) {
     EXPECT_EQ(Pm().FindControl<CComboUI>(L"setting_printer_guige")->GetCurSel(), 0);
     EXPECT_EQ(GetParam("setting_printer_guige"), "58");
     EXPECT_EQ(CDovatrekString::UnicodeToUtf8(Notice()), "保存失败：attempt to write a readonly database");
+    DismissNotice();
+    EXPECT_TRUE(UiTest::ChooseComboItem(Pm(), L"setting_printer_lianshu", 2));
+    EXPECT_EQ(Pm().FindControl<CComboUI>(L"setting_printer_lianshu")->GetText(), L"1联");
+    EXPECT_EQ(GetParam("setting_printer_lianshu"), "1");
+    EXPECT_EQ(CDovatrekString::UnicodeToUtf8(Notice()), "保存失败：attempt to write a readonly database");
+
+    // A typed value says so beside its field.
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_system_switch"));
+    EXPECT_TRUE(UiTest::TypeText(Pm(), L"setting_support_phone", L"400-123-4567"));
+    EXPECT_TRUE(UiTest::Click(Pm(), L"setting_support_phone_save"));
+    EXPECT_EQ(GetParam("setting_support_phone"), "");
+    EXPECT_EQ(CDovatrekString::UnicodeToUtf8(Pm().FindControl(L"setting_support_phone_result")->GetText()),
+              "保存失败：attempt to write a readonly database");
 }
 
 // Whatever the category answer, the printers keep the categories the shop
