@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "print/engine/engine_cancellation.h"
 #include "print/engine/orderstatusgate.h"
 #include "support/engine/engine_rig.h"
 #include "support/log_capture.h"
@@ -720,6 +721,29 @@ TEST_F(PrintEngineTest, AJobPastItsGiveUpWaitsForItsFetchWithoutTicking) {
     rig.Settle();
     EXPECT_EQ(rig.Row("W1").note, kFailGaveUp);
     EXPECT_TRUE(rig.ports->Attempts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CancellationTargets, AreTheKitchensWithTheTicketOnPaperAndNoCancellationYet) {
+    const auto entry = [](const char* target, JournalState state, JournalSource source) {
+        JournalEntry row;
+        row.target = target;
+        row.state = state;
+        row.source = source;
+        return row;
+    };
+    const std::vector<JournalEntry> entries{
+        entry("shouyin", JournalState::kPrinted, JournalSource::kPush),
+        entry("chufang:1", JournalState::kPrinted, JournalSource::kPush),
+        entry("chufang:2", JournalState::kWaiting, JournalSource::kPush),
+        entry("chufang:3", JournalState::kPrinted, JournalSource::kReprint),
+        entry("chufang:4", JournalState::kPrinted, JournalSource::kPush),
+        entry("chufang:4", JournalState::kWaiting, JournalSource::kCancellation),
+    };
+    EXPECT_EQ(CancellationTargets(entries), (std::vector<std::string>{"chufang:1", "chufang:3"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "print/engine/engine_state.h"
 
 #include "base/loginit.h"
+#include "print/engine/engine_cancellation.h"
 
 namespace {
 
@@ -141,16 +142,7 @@ void EngineState::On(ev::PrintedFilled& e) {
 
 void EngineState::On(ev::Cancelled& e) {
     const std::string& id = e.order.order_id;
-    std::set<std::string> printed;
-    std::set<std::string> cancelled;
-    for (const JournalEntry& row : RowsOf(id)) {
-        if (!IsKitchen(row.target)) continue;
-        if (row.source == JournalSource::kCancellation) {
-            cancelled.insert(row.target);
-        } else if (row.state == JournalState::kPrinted) {
-            printed.insert(row.target);
-        }
-    }
+    const std::vector<std::string> targets = CancellationTargets(RowsOf(id));
     // Whatever of it still waits ends; a write already under way finishes.
     auto slot = m_slots.find(id);
     if (slot != m_slots.end()) {
@@ -159,12 +151,9 @@ void EngineState::On(ev::Cancelled& e) {
     }
     if (!e.tickets) return;
     int tickets = 0;
-    for (const std::string& target : printed) {
+    for (const std::string& target : targets) {
         // Once per kitchen, also where the journal could not hold the first.
-        if (cancelled.count(target) ||
-            !m_taken.Add(TakenKey(id, kCancellationSlot + target), m_clock->Now(), m_options.keep)) {
-            continue;
-        }
+        if (!m_taken.Add(TakenKey(id, kCancellationSlot + target), m_clock->Now(), m_options.keep)) continue;
         if (!m_ports->Exists(target)) continue;
         QueueJob(NewRow(e.account, id, e.order.order_no, target, JournalSource::kCancellation, false),
                  kCancellationSlot + id, m_clock->Now(), nullptr);
