@@ -17,6 +17,7 @@
 #include "platform/ui/uilib.h"
 #include "support/ui/uitestseam.h"
 #include "support/log_capture.h"
+#include "print/settings/chufangfallback.h"
 #include "print/settings/chufangprinter.h"
 #include "ui/windows/cchufangsettingwnd.h"
 #include "ui/async/windowrequests.h"
@@ -352,7 +353,92 @@ TEST_F(ChufangDialogTest, AFailedSaveSaysWhyAndKeepsTheDialogOpen) {
         ASSERT_EQ(printers.size(), 1u);
         EXPECT_EQ(printers[0].name, "冷菜间");
         EXPECT_EQ(printers[0].ip, "10.0.0.8");
+        EXPECT_EQ(GetChufangFallback("1716000000").to, "");
     }
+}
+
+// The fallback box offers the shop's other kitchen printers and the receipt
+// printer, never the printer itself; the delay counts only with a fallback.
+TEST_F(ChufangDialogTest, AFallbackAndItsDelayAreChosenAndKept) {
+    AddChufangPrinter("1716000000", "热菜间", "10.0.0.8", "58", "0", "0", "", true);
+    AddChufangPrinter("1716000001", "凉菜间", "10.0.0.9", "80", "0", "0", "", true);
+    const UINT result = Run(CChufangSettingWnd::kModeEdit, "1716000000", [](HWND, CPaintManagerUI& pm) {
+        auto* combo = pm.FindControl<CComboUI>(L"chufang_setting_fallback");
+        EXPECT_EQ(combo->GetCount(), 3);
+        EXPECT_EQ(combo->GetItemText(0), L"不转移");
+        EXPECT_EQ(combo->GetItemText(1), L"凉菜间（10.0.0.9）");
+        EXPECT_EQ(combo->GetItemText(2), L"收银打印机");
+        EXPECT_EQ(combo->GetCurSel(), 0);
+        EXPECT_EQ(pm.FindControl(L"chufang_setting_fallback_delay")->GetText(), L"60");
+        EXPECT_FALSE(pm.FindControl(L"chufang_setting_fallback_delay")->IsEnabled());
+        EXPECT_TRUE(UiTest::ChooseComboItem(pm, L"chufang_setting_fallback", 1));
+        EXPECT_TRUE(pm.FindControl(L"chufang_setting_fallback_delay")->IsEnabled());
+        Type(pm, L"chufang_setting_fallback_delay", L"30");
+        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_save"));
+    });
+    EXPECT_EQ(result, 1u);
+    EXPECT_EQ(GetChufangFallback("1716000000").to, "1716000001");
+    EXPECT_EQ(GetChufangFallback("1716000000").delay_seconds, 30);
+
+    // Opened again, it shows what was kept; the receipt printer is kept as such.
+    Run(CChufangSettingWnd::kModeEdit, "1716000000", [](HWND, CPaintManagerUI& pm) {
+        EXPECT_EQ(pm.FindControl<CComboUI>(L"chufang_setting_fallback")->GetCurSel(), 1);
+        EXPECT_EQ(pm.FindControl(L"chufang_setting_fallback_delay")->GetText(), L"30");
+        EXPECT_TRUE(UiTest::ChooseComboItem(pm, L"chufang_setting_fallback", 2));
+        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_save"));
+    });
+    EXPECT_EQ(GetChufangFallback("1716000000").to, kFallbackShouyin);
+    RawDb db(log.base().File("db/pos.db"));
+    EXPECT_EQ(db.Query("SELECT value FROM pos_config WHERE name='chufang_fallback_delay_1716000000';"),
+              (std::vector<std::vector<std::string>>{{"30"}}));
+}
+
+TEST_F(ChufangDialogTest, ADelayOutOfRangeIsRefusedOnlyWithAFallback) {
+    const struct {
+        const wchar_t* delay;
+        int fallback;  // item of the box
+        bool refused;
+    } cases[] = {
+        {L"29", 1, true}, {L"601", 1, true}, {L"", 1, true}, {L"1分钟", 1, true},
+        {L" 45 ", 1, false}, {L"600", 1, false}, {L"29", 0, false},
+    };
+    for (const auto& c : cases) {
+        for (const ChufangPrinter& p : GetChufangPrinterList()) DeleteChufangPrinter(p.date);
+        bool refused = false;
+        Run(CChufangSettingWnd::kModeNew, "", [&](HWND, CPaintManagerUI& pm) {
+            Type(pm, L"chufang_setting_name", L"热菜间");
+            Type(pm, L"chufang_setting_ip", L"10.0.0.8");
+            EXPECT_TRUE(UiTest::ChooseComboItem(pm, L"chufang_setting_fallback", 1));
+            Type(pm, L"chufang_setting_fallback_delay", c.delay);
+            EXPECT_TRUE(UiTest::ChooseComboItem(pm, L"chufang_setting_fallback", c.fallback));
+            EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_save"));
+            refused = Shown(pm, L"chufang_setting_fallback_delay_error");
+            if (refused) {
+                // Typing again takes the message away.
+                Type(pm, L"chufang_setting_fallback_delay", L"3");
+                EXPECT_FALSE(Shown(pm, L"chufang_setting_fallback_delay_error"));
+                EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_closebtn"));
+            }
+        });
+        EXPECT_EQ(refused, c.refused) << CDovatrekString::UnicodeToUtf8(c.delay);
+        EXPECT_EQ(GetChufangPrinterList().size(), c.refused ? 0u : 1u);
+        if (!c.refused && c.fallback == 1) {
+            EXPECT_EQ(GetChufangFallback(GetLastChufangPrinter().date).to, kFallbackShouyin);
+        }
+    }
+}
+
+// A fallback deleted meanwhile is not offered again: the dialog says so and
+// a save without a new choice keeps none.
+TEST_F(ChufangDialogTest, ADeletedFallbackIsNamedAndNotKept) {
+    AddChufangPrinter("1716000000", "热菜间", "10.0.0.8", "58", "0", "0", "", true);
+    SetChufangFallback("1716000000", ChufangFallback{"1716000099", 45}, true);
+    Run(CChufangSettingWnd::kModeEdit, "1716000000", [](HWND, CPaintManagerUI& pm) {
+        EXPECT_TRUE(Shown(pm, L"chufang_setting_fallback_gone"));
+        EXPECT_EQ(pm.FindControl<CComboUI>(L"chufang_setting_fallback")->GetCurSel(), 0);
+        EXPECT_TRUE(UiTest::Click(pm, L"chufang_setting_save"));
+    });
+    EXPECT_EQ(GetChufangFallback("1716000000").to, "");
 }
 
 }  // namespace

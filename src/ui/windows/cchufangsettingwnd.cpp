@@ -8,6 +8,7 @@
 #include "base/params.h"
 #include "print/settings/chufangaddress.h"
 #include "api/goodstypes.h"
+#include "print/settings/chufangfallback.h"
 #include "print/settings/chufangprinter.h"
 #include "ui/async/windowrequests.h"
 
@@ -62,7 +63,8 @@ void CChufangSettingWnd::OnSkinFailed(const std::wstring& error) {
 }
 
 void CChufangSettingWnd::InitWindow() {
-    for (const wchar_t* error : {L"chufang_setting_ip_error", L"chufang_setting_name_error", L"chufang_setting_fenlei_error"}) {
+    for (const wchar_t* error : {L"chufang_setting_ip_error", L"chufang_setting_name_error", L"chufang_setting_fenlei_error",
+                                 L"chufang_setting_fallback_delay_error", L"chufang_setting_fallback_gone"}) {
         if (CControlUI* label = m_pm.FindControl(error)) label->SetVisible(false);
     }
     if (CControlUI* title = m_pm.FindControl(L"chufang_setting_title")) {
@@ -92,8 +94,45 @@ void CChufangSettingWnd::InitWindow() {
         if (fendan) fendan->Selected(false, false);
         if (fenlei) fenlei->Selected(false, false);
     }
+    FillFallbacks();
     FillCategories();
     if (!FoodTypesKnown()) FetchCategories();
+}
+
+void CChufangSettingWnd::FillFallbacks() {
+    auto* combo = m_pm.FindControl<CComboUI>(L"chufang_setting_fallback");
+    if (!combo) return;
+    const ChufangFallback stored = m_mode == kModeEdit ? GetChufangFallback(m_date) : ChufangFallback();
+    combo->RemoveAll();
+    m_fallbacks.clear();
+    auto add = [&](const std::string& value, const std::string& label) {
+        auto* item = new CListLabelElementUI();
+        item->SetText(CDovatrekString::Utf8ToUnicode(label));
+        combo->Add(item);
+        m_fallbacks.push_back(value);
+    };
+    add(std::string(), "不转移");
+    for (const ChufangPrinter& printer : GetChufangPrinterList()) {
+        if (m_mode == kModeEdit && printer.date == m_date) continue;
+        add(printer.date, printer.name + "（" + printer.ip + "）");
+    }
+    add(kFallbackShouyin, "收银打印机");
+    const auto found = std::find(m_fallbacks.begin(), m_fallbacks.end(), stored.to);
+    const bool gone = !stored.to.empty() && found == m_fallbacks.end();
+    combo->SelectItem(found == m_fallbacks.end() ? 0 : static_cast<int>(found - m_fallbacks.begin()), false, false);
+    ShowError(L"chufang_setting_fallback_gone", gone);
+    if (CControlUI* delay = m_pm.FindControl(L"chufang_setting_fallback_delay")) {
+        delay->SetText(std::to_wstring(stored.delay_seconds));
+    }
+    EnableFallbackDelay();
+}
+
+void CChufangSettingWnd::EnableFallbackDelay() {
+    auto* combo = m_pm.FindControl<CComboUI>(L"chufang_setting_fallback");
+    // The delay only means something once there is somewhere to go.
+    const bool chosen = combo && combo->GetCurSel() > 0;
+    if (CControlUI* delay = m_pm.FindControl(L"chufang_setting_fallback_delay")) delay->SetEnabled(chosen);
+    if (!chosen) ShowError(L"chufang_setting_fallback_delay_error", false);
 }
 
 void CChufangSettingWnd::FetchCategories() {
@@ -190,6 +229,12 @@ void CChufangSettingWnd::Notify(TNotifyUI& msg) {
     if (msg.sType == L"textchanged") {
         if (name == L"chufang_setting_name") ShowError(L"chufang_setting_name_error", false);
         if (name == L"chufang_setting_ip") ShowError(L"chufang_setting_ip_error", false);
+        if (name == L"chufang_setting_fallback_delay") ShowError(L"chufang_setting_fallback_delay_error", false);
+        return;
+    }
+    if (msg.sType == L"itemselect" && name == L"chufang_setting_fallback") {
+        ShowError(L"chufang_setting_fallback_gone", false);
+        EnableFallbackDelay();
         return;
     }
     if (msg.sType == L"selectchanged") {
@@ -219,31 +264,46 @@ void CChufangSettingWnd::Save() {
     // Without the server's list the cashier saw no boxes: the stored choice stays.
     const std::string ids = FoodTypesKnown() ? ChosenCategoryIds() : m_storedIds;
 
+    auto* fallbackBox = m_pm.FindControl<CComboUI>(L"chufang_setting_fallback");
+    const int fallbackItem = fallbackBox ? fallbackBox->GetCurSel() : 0;
+    ChufangFallback fallback;
+    if (fallbackItem > 0 && fallbackItem < static_cast<int>(m_fallbacks.size())) fallback.to = m_fallbacks[fallbackItem];
+    CControlUI* delayEdit = m_pm.FindControl(L"chufang_setting_fallback_delay");
+    const bool delayOk = fallback.to.empty() ||
+                         ParseFallbackDelay(Trimmed(delayEdit ? delayEdit->GetText() : std::wstring()),
+                                            fallback.delay_seconds);
+
     const bool nameOk = !name.empty() && CharacterCount(name) <= kNameMaxCharacters;
     const bool ipOk = IsValidChufangAddress(ip);
     const bool categoriesOk = fenlei == "0" || !ids.empty();
     ShowError(L"chufang_setting_name_error", !nameOk);
     ShowError(L"chufang_setting_ip_error", !ipOk);
     ShowError(L"chufang_setting_fenlei_error", !categoriesOk);
+    ShowError(L"chufang_setting_fallback_delay_error", !delayOk);
     SetSaveError(std::string());
-    if (!nameOk || !ipOk || !categoriesOk) return;
+    if (!nameOk || !ipOk || !categoriesOk || !delayOk) return;
 
     auto* guigeBox = m_pm.FindControl<CComboUI>(L"chufang_setting_guige");
     const std::string guige = guigeBox && guigeBox->GetCurSel() == 0 ? "58" : "80";
     const std::vector<ChufangPrinter> before = GetChufangPrinterList();
-    bool saved;
-    if (m_mode == kModeEdit) {
-        saved = UpdateChufangPrinter(m_date, name, ip, guige, fendan, fenlei, ids, true);
-    } else {
-        // The time alone would repeat within a second; a shared date would let
-        // one printer's row edit or delete another printer.
-        saved = AddChufangPrinter(NewChufangPrinterDate(), name, ip, guige, fendan, fenlei, ids, true);
+    // The time alone would repeat within a second; a shared date would let
+    // one printer's row edit or delete another printer.
+    const std::string date = m_mode == kModeEdit ? m_date : NewChufangPrinterDate();
+    // The fallback goes first: a printer saved without it would wait at the
+    // first failure instead of moving its tickets.
+    const ChufangFallback fallbackBefore = GetChufangFallback(date);
+    bool saved = SetChufangFallback(date, fallback, true);
+    if (saved && m_mode == kModeEdit) {
+        saved = UpdateChufangPrinter(date, name, ip, guige, fendan, fenlei, ids, true);
+    } else if (saved) {
+        saved = AddChufangPrinter(date, name, ip, guige, fendan, fenlei, ids, true);
     }
     if (!saved) {
         // What is not on disk is not kept: the kitchen would print with a
         // printer that is gone at the next start.
         const std::string reason = LastSaveError();
         SetChufangPrinterList(before);
+        SetChufangFallback(date, fallbackBefore, true);
         SetSaveError("保存失败：" + reason);
         return;
     }

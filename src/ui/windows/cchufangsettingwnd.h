@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/ui/uilib.h"
 #include "ui/windows/skinnedpopupwnd.h"
@@ -36,6 +37,10 @@ private:
     // The category boxes take clicks only while "chufang_setting_fenlei" is ticked.
     void EnableCategories();
     void FetchCategories();
+    // The fallback box: none, the shop's other kitchen printers, the receipt
+    // printer; the stored choice current, or none with a note when it is gone.
+    void FillFallbacks();
+    void EnableFallbackDelay();
     void Save();
     std::string ChosenCategoryIds();
     void ShowError(const wchar_t* label, bool shown);
@@ -47,4 +52,6 @@ private:
     // The edited printer's category ids as stored (empty for a new one).
     std::string m_storedIds;
     bool m_fetching = false;
+    // What each item of "chufang_setting_fallback" stores, in item order.
+    std::vector<std::string> m_fallbacks;
 };
