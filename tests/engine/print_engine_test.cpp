@@ -646,19 +646,31 @@ TEST_F(PrintEngineTest, AQuitCompletesOnceTheOpsInFlightHaveReturned) {
     EXPECT_EQ(rig.executor->InFlight(), 0u);
 }
 
-// An order's jobs on twenty-one printers start together: their rows share
-// the batch's synced writes instead of one each.
-TEST_F(PrintEngineTest, AnOrdersJobsOnManyPrintersShareTheirWrites) {
+// An order's jobs on twenty-one printers start together, and their rows
+// share the batch's synced write; the printed marks that come back one
+// printer at a time, and the vendor's acceptance, wait for no disk: losing
+// one to a power cut costs a marked copy, never a lost one.
+TEST_F(PrintEngineTest, AnOrderOnTwentyOnePrintersCostsTwoSyncedWrites) {
     std::vector<std::string> routes{kShouyinTarget};
     for (int i = 0; i < 20; ++i) routes.push_back(std::string(kChufangTarget) + std::to_string(i));
     rig.ports->SetRoutes(routes);
     Start();
-    const int writes = rig.store->writes;
-    Push("M1", true);
-    // Taken in with its confirmation; fetched and handed to every printer;
-    // printed everywhere and confirmed.
-    EXPECT_LE(rig.store->writes - writes, 3);
+    const std::size_t before = rig.store->batches.size();
+    rig.engine->Post(ev::TakenIn{"shop01", {"M1", "1"}, JournalSource::kPush, false, true});
+    rig.engine->RunOnce();
+    ASSERT_TRUE(rig.executor->CompleteFetch());
+    rig.engine->RunOnce();
+    ASSERT_EQ(rig.executor->prints.size(), routes.size());
+    ASSERT_EQ(rig.executor->confirms.size(), 1u);
+    while (rig.executor->CompletePrint(*rig.ports)) rig.engine->RunOnce();
+    ASSERT_TRUE(rig.executor->CompleteConfirm());
+    rig.engine->RunOnce();
+    std::vector<bool> synced;
+    for (std::size_t i = before; i < rig.store->batches.size(); ++i) synced.push_back(rig.store->batches[i].synced);
+    EXPECT_EQ(std::count(synced.begin(), synced.end(), true), 2) << "taken in; handed to the printers and confirmed";
+    EXPECT_EQ(synced.size(), 2 + routes.size() + 1);
     EXPECT_EQ(rig.ports->Printed().size(), routes.size());
+    EXPECT_EQ(rig.store->confirmations.at("M1").stage, ConfirmationStage::kAccepted);
 }
 
 TEST_F(PrintEngineTest, TheSnapshotHoldsTheHistoryNewestFirstAndEachRecentOrdersJobs) {

@@ -206,7 +206,10 @@ TEST_F(PrintJournalTest, ABatchUpsertsWholeRowsUnderTheEnginesIdsAllOrNothing) {
     row.updated_ms = 2000;
     batch.entries = {row};
     batch.confirmations = {ConfirmationRow{PendingConfirmation{"9", "N9", "shop01", 1000}, ConfirmationStage::kSent}};
+    // Not waited for, but written all the same.
+    batch.synced = false;
     ASSERT_TRUE(journal.Write(batch));
+    batch.synced = true;
     JournalEntry written;
     ASSERT_TRUE(journal.Get(7, written));
     EXPECT_EQ(written.state, JournalState::kPrinted);

@@ -72,9 +72,10 @@ void EngineState::Tell(const std::shared_ptr<const EngineSnapshot>& snapshot) {
 
 bool EngineState::Finished() const { return m_quitting && m_ops.empty(); }
 
-void EngineState::Touch(JournalEntry& row) {
+void EngineState::Touch(JournalEntry& row, bool lazy) {
     row.updated_ms = m_clock->WallMs();
     m_dirty[row.id] = row;
+    m_urgent = m_urgent || !lazy;
     RememberRow(row);
 }
 
@@ -83,6 +84,7 @@ bool EngineState::Commit() {
         // No journal at all (the cashier has been told): memory is all there is.
         m_dirty.clear();
         m_dirty_confirmations.clear();
+        m_urgent = false;
         return true;
     }
     if (m_dirty.empty() && m_dirty_confirmations.empty()) {
@@ -92,6 +94,7 @@ bool EngineState::Commit() {
     JournalBatch batch;
     for (const auto& row : m_dirty) batch.entries.push_back(row.second);
     for (const auto& row : m_dirty_confirmations) batch.confirmations.push_back(row.second);
+    batch.synced = m_urgent;
     if (!m_store->Write(batch)) {
         // Kept to go with the next batch; what they are for goes on meanwhile.
         if (!m_journal_failing) {
@@ -112,6 +115,7 @@ bool EngineState::Commit() {
     m_retry_write = TimePoint::max();
     m_dirty.clear();
     m_dirty_confirmations.clear();
+    m_urgent = false;
     m_reserve_due = true;
     KeepReserveWhenDone();
     return true;

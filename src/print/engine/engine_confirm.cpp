@@ -11,6 +11,9 @@ void EngineState::WriteConfirmation(const PendingConfirmation& row, Confirmation
     }
     m_confirm_stage[row.order_id] = stage;
     m_dirty_confirmations[row.order_id] = ConfirmationRow{row, stage};
+    // An accepted one lost to a power cut is found sent at the next start,
+    // and taken for this client's without being sent again.
+    m_urgent = m_urgent || stage != ConfirmationStage::kAccepted;
 }
 
 void EngineState::Decide(Confirmation& confirmation, const Verdict& verdict) {

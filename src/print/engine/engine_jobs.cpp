@@ -63,7 +63,9 @@ void EngineState::EndJob(std::int64_t id, JournalState state, const std::string&
     Job& job = it->second;
     job.row.state = state;
     job.row.note = note;
-    Touch(job.row);
+    // The printed mark comes after the paper: a power cut losing it brings a
+    // marked copy, never a lost one.
+    Touch(job.row, state == JournalState::kPrinted);
     std::deque<std::int64_t>& lane = m_lanes[job.row.target].jobs;
     lane.erase(std::remove(lane.begin(), lane.end(), id), lane.end());
     const std::string slot = job.slot;

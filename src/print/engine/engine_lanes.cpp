@@ -104,7 +104,8 @@ void EngineState::On(ev::PrintQueued& e) {
     // A start after a crash looks the queue's job up instead of printing blind.
     job->second.row.queue_job = e.queue_job;
     job->second.row.queue_name = e.queue_name;
-    Touch(job->second.row);
+    // Not waited for: without it the job is only reprinted marked.
+    Touch(job->second.row, true);
 }
 
 void EngineState::On(ev::ProbeDone& e) {

@@ -202,7 +202,10 @@ private:
     void Held(const ConfirmOp& op);
 
     // The journal (engine_commit.cpp).
-    void Touch(JournalEntry& row);
+    // The row goes with the next batch; `lazy`: losing it to a power cut
+    // costs only a marked copy (a printed mark, a print queue's job), so it
+    // alone does not make the batch wait for the disk.
+    void Touch(JournalEntry& row, bool lazy = false);
     // Writes the dirty rows; true when they are durable (or no journal is usable).
     bool Commit();
     void KeepReserveWhenDone();
@@ -248,6 +251,8 @@ private:
     // Rows changed since the last write that went through.
     std::map<std::int64_t, JournalEntry> m_dirty;
     std::map<std::string, ConfirmationRow> m_dirty_confirmations;
+    // Some dirty row must be synced before the batch's ops go out.
+    bool m_urgent = false;
     bool m_journal_failing = false;
     // An earlier run gave the disk's reserve up, and the new-order list was not read since.
     bool m_start_gap = false;

@@ -72,6 +72,10 @@ struct ConfirmationRow {
 struct JournalBatch {
     std::vector<JournalEntry> entries;
     std::vector<ConfirmationRow> confirmations;
+    // False: committed without waiting for the disk; a power cut may lose
+    // it, a crash of the process alone does not, and the next synced batch
+    // makes it durable too.
+    bool synced = true;
     bool Empty() const { return entries.empty() && confirmations.empty(); }
 };
 
@@ -88,8 +92,8 @@ public:
     // Forgets finished entries older than `keep_ms` (Open does so too).
     virtual void Prune(std::int64_t now_ms, std::int64_t keep_ms) = 0;
 
-    // Upserts every row of the batch in one transaction, synced once; false:
-    // nothing of it was written.
+    // Upserts every row of the batch in one transaction, synced once unless
+    // the batch says otherwise; false: nothing of it was written.
     virtual bool Write(const JournalBatch& batch) = 0;
     // The highest job id the journal holds or held (0: none): new jobs are numbered above it.
     virtual std::int64_t HighestId() = 0;

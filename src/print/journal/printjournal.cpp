@@ -263,14 +263,16 @@ bool CPrintJournal::Write(const JournalBatch& batch) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_db) return false;
     if (batch.Empty()) return true;
-    if (!Change("begin", Exec("BEGIN IMMEDIATE;"))) return false;
+    if (!batch.synced) Exec("PRAGMA synchronous=NORMAL;");
+    bool done = Change("begin", Exec("BEGIN IMMEDIATE;"));
     // One commit, synced once, whatever the batch holds.
-    if (!WriteEntries(batch.entries) || !WriteConfirmations(batch.confirmations) ||
-        !Change("commit", Exec("COMMIT;"))) {
+    if (done && (!WriteEntries(batch.entries) || !WriteConfirmations(batch.confirmations) ||
+                 !Change("commit", Exec("COMMIT;")))) {
         Exec("ROLLBACK;");
-        return false;
+        done = false;
     }
-    return true;
+    if (!batch.synced) Exec("PRAGMA synchronous=FULL;");
+    return done;
 }
 
 bool CPrintJournal::WriteEntries(const std::vector<JournalEntry>& entries) {
