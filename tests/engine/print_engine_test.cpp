@@ -759,3 +759,26 @@ TEST(CancellationTargets, AreTheKitchensWithTheTicketOnPaperAndNoCancellationYet
 }
 
 }  // namespace
+
+namespace {
+
+// Cancelled before its first fetch ended: the sign-in hears that no details
+// come and the confirmation waiting for them is given up; the cashier's
+// print of it afterwards fetches it first instead of printing a blank receipt.
+TEST_F(PrintEngineTest, AnOrderCancelledBeforeItsDetailsCameLeavesNothingWaiting) {
+    Start();
+    rig.fetcher->SetFailing(true);
+    Push("X1", true);
+    rig.Post(ev::Cancelled{"shop01", {"X1", "NX1"}, true});
+    const std::vector<std::string> told = listener->Told();
+    EXPECT_EQ(told, (std::vector<std::string>{"new X1", "details X1 none", "not confirmed X1"}));
+    EXPECT_TRUE(rig.store->confirmations.empty());
+    EXPECT_EQ(rig.Row("X1").note, kFailOrderCancelled);
+    rig.fetcher->SetFailing(false);
+    rig.Post(ev::PrintedByHand{"shop01", {"X1", "NX1"}});
+    ASSERT_EQ(rig.ports->Printed().size(), 1u);
+    EXPECT_EQ(rig.ports->Printed().front().order_id, "X1") << "printed from its details";
+    EXPECT_TRUE(rig.Snapshot()->idle);
+}
+
+}  // namespace

@@ -128,7 +128,16 @@ void EngineState::On(ev::PrintedByHand& e) {
     // The cashier asked: printed whatever state the order is in.
     Slot& slot = m_slots[e.order.order_id];
     slot.hint = false;
-    if (slot.state == Slot::State::kClosed) slot.state = Slot::State::kReady;
+    if (slot.state != Slot::State::kClosed) return;
+    slot.cancelled = false;
+    if (!slot.order.id.empty()) {
+        slot.state = Slot::State::kReady;
+        return;
+    }
+    // Closed by a cancellation before its details came: fetched first, not printed blank.
+    slot.state = Slot::State::kNeedsFetch;
+    slot.first = slot.next_try = now;
+    slot.pause = Milliseconds(0);
 }
 
 void EngineState::On(ev::PrintedFilled& e) {
@@ -148,6 +157,13 @@ void EngineState::On(ev::Cancelled& e) {
     if (slot != m_slots.end()) {
         slot->second.cancelled = true;
         if (slot->second.state != Slot::State::kFetching) slot->second.state = Slot::State::kClosed;
+    }
+    if (slot != m_slots.end() && slot->second.state == Slot::State::kClosed) {
+        // Closed before its first fetch ended: what waited for the details hears now that none come.
+        if (slot->second.details_owed) OweDetails(slot->second, false);
+        if (slot->second.verdict) DueVerdict(slot->second, false, false, "");
+        slot = m_slots.find(id);
+        if (slot != m_slots.end() && slot->second.jobs <= 0) EraseSlot(slot);
     }
     if (!e.tickets) return;
     int tickets = 0;
