@@ -32,6 +32,7 @@
 #include "ui/windows/shouyinprinterpage.h"
 #include "ui/windows/systemsettingpage.h"
 #include "ui/async/windowrequests.h"
+#include "ui/windows/workspacekeys.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     bool bHandled = true;
     LRESULT lRes = 0;
     switch (uMsg) {
-        case WM_KEYDOWN: lRes = OnKeyDown(uMsg, wParam, lParam, bHandled); break;
+        case WM_KEYDOWN: bHandled = m_keys && m_keys->OnKeyDown(wParam); break;
         case WM_CREATE: lRes = OnCreate(uMsg, wParam, lParam, bHandled); break;
         case WM_CLOSE: lRes = OnClose(uMsg, wParam, lParam, bHandled); break;
         case WM_DESTROY: lRes = OnDestroy(uMsg, wParam, lParam, bHandled); break;
@@ -129,6 +130,7 @@ void CMainWnd::InitWindow() {
     m_offline = std::make_unique<OfflineOrders>(m_pm, [this] { return OrderList(); });
     m_daySummary = std::make_unique<DaySummaryPage>(m_pm);
     m_daySummary->Attach();
+    m_keys = std::make_unique<WorkspaceKeys>(m_pm, frame, *m_searchBox, *m_cards, *m_orderList, *m_daySummary);
     m_orderList->Init();
     InitSettingStatus();
     // The new-order pop-up stays above the workspace: dialogs stand clear of it.
@@ -276,74 +278,6 @@ LRESULT CMainWnd::OnTrayIcon(UINT, WPARAM, LPARAM lParam, bool&) {
         if (cmd == static_cast<int>(IDM_TRAY_SHOW)) ShowFromTray();
         if (cmd == static_cast<int>(IDM_TRAY_EXIT) && AskQuit() && m_nid) m_nid->Hide();
     }
-    return 0;
-}
-
-LRESULT CMainWnd::OnKeyDown(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
-    auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
-    if (wParam == 'F' && ::GetKeyState(VK_CONTROL) < 0 && m_searchBox) {
-        if (auto* waimai = m_pm.FindControl<COptionUI>(L"main_waimai")) waimai->Selected(true);
-        SelectSwitchPage(0);
-        m_searchBox->Focus();
-        return 0;
-    }
-    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
-    if (ctrl && wParam >= '1' && wParam <= '4') {
-        static const wchar_t* const kTabs[] = {L"main_waimai", L"main_setting", L"main_contact", L"main_history"};
-        if (auto* option = m_pm.FindControl<COptionUI>(kTabs[wParam - '1'])) option->Selected(true);
-        return 0;
-    }
-    if (m_searchBox && m_searchBox->HasFocus()) return OnSearchBoxKey(wParam, bHandled);
-    // Letters typed into a field are the field's.
-    if (dynamic_cast<CEditUI*>(m_pm.GetFocus())) {
-        bHandled = false;
-        return 0;
-    }
-    // The newest order on the pop-up, the way its 查看详情 opens it.
-    if (wParam == 'N' && !ctrl && m_cards->Shown() && m_cards->Shown()->OpenNewest()) return 0;
-    const int page = tab ? tab->GetCurSel() : -1;
-    if (page == 0 && !ctrl && wParam >= '1' && wParam <= '7') {
-        static const wchar_t* const kLists[] = {L"waimai_open_switch",    L"waimai_confirmed_switch",
-                                                L"waimai_delivery_switch", L"waimai_success_switch",
-                                                L"waimai_fail_switch",     L"waimai_cancel_switch",
-                                                L"waimai_refund_switch"};
-        if (auto* option = m_pm.FindControl<COptionUI>(kLists[wParam - '1'])) option->Selected(true);
-        return 0;
-    }
-    if (page == 0 && m_orderList->OnKey(wParam)) return 0;
-    const wchar_t* button = nullptr;
-    if (page == 0 && wParam == VK_PRIOR) button = L"waimai_order_list_last";
-    if (page == 0 && wParam == VK_NEXT) button = L"waimai_order_list_next";
-    if (page == 1 && wParam == VK_ESCAPE) button = L"waimai_order_info_page_return";
-    if (m_daySummary->IsShown() && wParam == VK_ESCAPE) button = L"day_summary_return";
-    if (page == 1 && wParam == 'P') button = L"waimai_order_info_page_print";
-    if (page == 1 && wParam == 'C') button = L"waimai_order_info_page_confirme";
-    CControlUI* control = button ? m_pm.FindControl(button) : nullptr;
-    // A disabled paging button means there is no page that way.
-    if (!control || !control->IsEnabled() || !control->IsVisible()) {
-        bHandled = false;
-        return 0;
-    }
-    m_pm.SendNotify(control, L"click");
-    return 0;
-}
-
-LRESULT CMainWnd::OnSearchBoxKey(WPARAM key, bool& bHandled) {
-    if (key == VK_ESCAPE) {
-        ++m_view;
-        m_searchBox->Clear(true);
-        m_pm.SetFocus(nullptr);
-        return 0;
-    }
-    // Down or Enter hands the keyboard to the rows found: Enter, P and C then work on them.
-    OrderListUI* list = OrderList();
-    if ((key == VK_DOWN || key == VK_RETURN) && list && list->IsVisible() && list->GetCount() > 0) {
-        m_pm.SetFocus(nullptr);
-        list->Select(0);
-        return 0;
-    }
-    // Digits and letters are the search's, not the list keys.
-    bHandled = false;
     return 0;
 }
 

@@ -41,6 +41,7 @@ class OrderListPage;
 class ShopCounters;
 class NoticeBar;
 class DesktopNotes;
+class WorkspaceKeys;
 
 namespace qv::os {
 class SoundPlayer;
@@ -93,13 +94,6 @@ protected:
     LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     LRESULT OnTrayIcon(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
-    // Keys of the order pages: 1 to 7 choose a list, Page Up / Page Down page
-    // through it, the row keys below, Escape goes back from the detail page.
-    // Other keys go on to the focused control.
-    LRESULT OnKeyDown(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
-    // Keys while the search box has the keyboard: Escape ends the search,
-    // Down or Enter goes to the rows found, the rest are typed.
-    LRESULT OnSearchBoxKey(WPARAM key, bool& bHandled);
 
     void OnClick(TNotifyUI& msg);
     void OnSelectChanged(TNotifyUI& msg);
@@ -231,6 +225,7 @@ private:
     unsigned m_view = 0;
     std::unique_ptr<ShopCounters> m_counters;
     std::unique_ptr<NoticeBar> m_noticeBar;
+    std::unique_ptr<WorkspaceKeys> m_keys;
     // The first hide to the tray says the program still runs there.
     bool m_bTrayTold = false;
     // The journal's change count the history list shows, and how many of
