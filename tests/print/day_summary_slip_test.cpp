@@ -69,6 +69,12 @@ JournalEntry Entry(std::int64_t created, JournalState state, JournalSource sourc
     return entry;
 }
 
+JournalEntry Moved(std::int64_t created) {
+    JournalEntry entry = Entry(created, JournalState::kFailed, JournalSource::kPush);
+    entry.note = std::string(kMovedToNote) + "凉菜间";
+    return entry;
+}
+
 TEST(DayPrintFigures, CountsTheDaysTicketsOnly) {
     const std::int64_t from = 1000, to = 2000;
     const PrintFigures f = CountPrints(
@@ -80,6 +86,8 @@ TEST(DayPrintFigures, CountsTheDaysTicketsOnly) {
             Entry(1300, JournalState::kFailed, JournalSource::kRecovered),
             Entry(1400, JournalState::kWaiting, JournalSource::kPush),
             Entry(2000, JournalState::kFailed, JournalSource::kPush),
+            // Moved to its fallback, whose own entry counts.
+            Moved(1500),
         },
         from, to);
     EXPECT_EQ(f.printed, 3);

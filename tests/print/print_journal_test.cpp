@@ -97,6 +97,7 @@ TEST_F(PrintJournalTest, AnAttemptsPrintQueueJobIsKeptUntilTheNextAttemptAlsoInA
     const std::vector<JournalEntry> before = journal.Unfinished();
     ASSERT_EQ(before.size(), 1u);
     EXPECT_EQ(before[0].queue_job, 0);
+    EXPECT_EQ(before[0].moved_from, "");
     const std::int64_t id = before[0].id;
 
     ASSERT_TRUE(journal.SetQueueJob(id, 17, "order N8 #1-1", 1001));
@@ -203,6 +204,7 @@ TEST_F(PrintJournalTest, ABatchUpsertsWholeRowsUnderTheEnginesIdsAllOrNothing) {
     row.reprint = true;
     row.queue_job = 3;
     row.queue_name = "job 3";
+    row.moved_from = "chufang:1";
     row.updated_ms = 2000;
     batch.entries = {row};
     batch.confirmations = {ConfirmationRow{PendingConfirmation{"9", "N9", "shop01", 1000}, ConfirmationStage::kSent}};
@@ -216,6 +218,7 @@ TEST_F(PrintJournalTest, ABatchUpsertsWholeRowsUnderTheEnginesIdsAllOrNothing) {
     EXPECT_EQ(written.attempts, 1);
     EXPECT_TRUE(written.reprint);
     EXPECT_EQ(written.queue_name, "job 3");
+    EXPECT_EQ(written.moved_from, "chufang:1");
     EXPECT_EQ(written.updated_ms, 2000);
     EXPECT_EQ(written.account, "shop01");
     EXPECT_EQ(journal.Recent(10).size(), 1u) << "replaced, not added";

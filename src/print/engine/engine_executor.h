@@ -23,6 +23,9 @@ struct PrintItem {
     CWaimaiOrder order;
     bool reprint = false;
     bool cancellation = false;
+    // The kitchen target whose tickets these are when they were moved to
+    // the op's printer (PrintPorts::PrintMoved); empty: the printer's own.
+    std::string moved_from;
 };
 // Items for one target, handed over in order (PrintPorts::PrintRun when
 // more than one): one "print queued" event per item a print queue takes,

@@ -139,6 +139,8 @@ void EngineState::On(ev::Retry& e) {
     JournalEntry row;
     if (!FindRow(e.job, row) || row.state == JournalState::kPrinted) return;
     if (Parked(row.account) || !m_ports->Exists(row.target)) return;
+    // Its fallback's entry prints it: printing it here too would be the second copy.
+    if (row.state == JournalState::kFailed && MovedAway(row.note)) return;
     row.state = JournalState::kWaiting;
     row.note = "retry asked";
     QueueJob(row, SlotKey(row), m_clock->Now(), nullptr);

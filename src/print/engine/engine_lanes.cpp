@@ -20,6 +20,7 @@ bool EngineState::SlotReady(const std::string& key) const {
 }
 
 void EngineState::DecideLanes(TimePoint now, Decided& decided) {
+    MoveToFallbacks(now, decided);
     for (auto& lane : m_lanes) {
         if (!lane.second.op) DecideLane(lane.first, lane.second, now, decided);
     }
@@ -61,12 +62,17 @@ void EngineState::DecideLane(const std::string& target, Lane& lane, TimePoint no
     }
     // A printer that holds several jobs is handed the next receipts while
     // one completes; a run never passes a job that is not ready to print.
+    // A moved ticket goes on its own: a run hands the printer its own copies only.
     std::vector<std::int64_t> run{*pick};
-    if (m_jobs[*pick].row.source != JournalSource::kCancellation && m_ports->Depth(target) > 1) {
+    const JournalEntry& first = m_jobs[*pick].row;
+    if (first.source != JournalSource::kCancellation && first.moved_from.empty() && m_ports->Depth(target) > 1) {
         for (auto it = std::next(pick); it != lane.jobs.end() && run.size() < kLongestRun; ++it) {
             const Job& job = m_jobs[*it];
             if (Parked(job.row.account)) continue;
-            if (!SlotReady(job.slot) || job.abandon || job.row.source == JournalSource::kCancellation) break;
+            if (!SlotReady(job.slot) || job.abandon || job.row.source == JournalSource::kCancellation ||
+                !job.row.moved_from.empty()) {
+                break;
+            }
             run.push_back(*it);
         }
     }
@@ -90,6 +96,7 @@ void EngineState::DecideLane(const std::string& target, Lane& lane, TimePoint no
         if (slot != m_slots.end()) item.order = slot->second.order;
         item.reprint = job.row.reprint;
         item.cancellation = job.row.source == JournalSource::kCancellation;
+        item.moved_from = job.row.moved_from;
         op.items.push_back(std::move(item));
     }
     m_ops[op.op].jobs = run;
@@ -111,10 +118,12 @@ void EngineState::On(ev::PrintQueued& e) {
 void EngineState::On(ev::ProbeDone& e) {
     auto op = m_ops.find(e.op);
     if (op == m_ops.end()) return;
-    Lane& lane = m_lanes[op->second.key];
+    const std::string target = op->second.key;
+    Lane& lane = m_lanes[target];
     m_ops.erase(op);
     lane.op = 0;
     if (e.ready) lane.next_try = TimePoint();
+    if (e.ready && !lane.moving_to.empty()) Recovered(target, lane);
 }
 
 void EngineState::On(ev::PrintDone& e) {
@@ -163,6 +172,7 @@ void EngineState::EndAttempt(const std::string& target, Job& job, const PrintOut
     const bool expired = !printed && now - job.queued >= m_options.give_up;
     const char* note = job.abandon ? kFailAbandoned : deleted ? kFailPrinterDeleted : expired ? kFailGaveUp : nullptr;
     if (printed && !behind) {
+        if (!lane.moving_to.empty()) Recovered(target, lane);
         lane.pause = Milliseconds(0);
         lane.next_try = TimePoint();
         lane.last_ms = ElapsedMs(job.queued);

@@ -82,6 +82,7 @@ std::shared_ptr<const EngineSnapshot> EngineState::BuildSnapshot() {
             status.last_push_to_paper_ms = lane->second.last_ms;
             status.last_printed_wall_ms = lane->second.last_wall_ms;
             status.waiting = lane->second.jobs.size();
+            if (!lane->second.moving_to.empty()) status.moved_to = m_ports->Name(lane->second.moving_to);
             std::set<std::string> parked;
             for (std::int64_t id : lane->second.jobs) {
                 const std::string& account = m_jobs[id].row.account;

@@ -20,6 +20,8 @@ struct PrintTargetStatus {
     // Of `waiting`, the jobs of accounts not signed in, and those accounts.
     std::size_t parked = 0;
     std::vector<std::string> parked_accounts;
+    // The fallback's name while this printer's tickets go there; empty otherwise.
+    std::string moved_to;
 };
 
 // What a job of an account that is not signed in shows while it waits.

@@ -92,6 +92,9 @@ private:
         bool unanswered = false;
         TimePoint failing_since;
         TimePoint next_probe;
+        // A kitchen printer unable to print for its fallback's delay: its jobs
+        // go to this target until it prints or answers a look again.
+        std::string moving_to;
     };
     struct Confirmation {
         enum class State { kAwaiting, kQueued, kSending };
@@ -193,6 +196,13 @@ private:
     void EndAttempt(const std::string& target, Job& job, const PrintOutcome& outcome, bool behind);
     Milliseconds ProbeInterval(const Lane& lane, TimePoint now) const;
     bool SlotReady(const std::string& key) const;
+
+    // Fallbacks (engine_failover.cpp): the jobs of kitchen printers unable
+    // to print for their fallback's delay move there; such a printer is
+    // looked at until it is back.
+    void MoveToFallbacks(TimePoint now, Decided& decided);
+    void MoveJob(std::int64_t id, const std::string& to);
+    void Recovered(const std::string& target, Lane& lane);
 
     // Confirmations (engine_confirm.cpp).
     void Decide(Confirmation& confirmation, const Verdict& verdict);

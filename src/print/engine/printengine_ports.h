@@ -92,6 +92,24 @@ public:
     virtual PrintOutcome PrintCancellation(const std::string& target, CWaimaiOrder& order, bool reprint) {
         return Print(target, order, reprint);
     }
+    // The kitchen `origin`'s tickets of the order on the target, which takes
+    // them while the origin cannot print: headed "转自 <origin>", laid out for
+    // the target's paper.
+    virtual PrintOutcome PrintMoved(const std::string& target, const std::string& origin, CWaimaiOrder& order,
+                                    bool reprint) {
+        (void)origin;
+        return Print(target, order, reprint);
+    }
+    // Where the kitchen target's tickets go once it has been unable to print
+    // for `delay`; `to` empty: nowhere, they wait.
+    struct Fallback {
+        std::string to;
+        std::chrono::milliseconds delay{0};
+    };
+    virtual Fallback FallbackOf(const std::string& target) {
+        (void)target;
+        return Fallback();
+    }
     // False once the target's printer has been deleted.
     virtual bool Exists(const std::string& target) = 0;
     // Whether the printer would take a job now, looked at without printing;

@@ -9,6 +9,7 @@
 #include "api/cwaimaiorder.h"
 #include "base/params.h"
 #include "print/layout/cposprinter.h"
+#include "print/settings/chufangfallback.h"
 #include "db/csqlite3_repair.h"
 #include "print/journal/printjournal.h"
 
@@ -79,6 +80,32 @@ public:
             return outcome;
         }
         return CPosPrinter().PrintChufangCancellationJob(kitchen, order, reprint, ClockNow(), ReadLayoutSettings());
+    }
+    PrintOutcome PrintMoved(const std::string& target, const std::string& origin, CWaimaiOrder& order,
+                            bool reprint) override {
+        ChufangPrinter from;
+        ChufangPrinter kitchen;
+        const bool toKitchen = IsKitchen(target);
+        if (!FindKitchenPrinter(origin, from) || (toKitchen && !FindKitchenPrinter(target, kitchen))) {
+            // Without the printer whose tickets these are, nobody knows which dishes they hold.
+            PrintOutcome outcome;
+            outcome.status = "removed";
+            outcome.reason = kFailPrinterDeleted;
+            return outcome;
+        }
+        const LayoutSettings layout = ReadLayoutSettings();
+        if (toKitchen) return CPosPrinter().PrintChufangMovedJob(kitchen, from, order, reprint, layout);
+        return CPosPrinter().PrintShouyinMovedJob(from, order, reprint, layout);
+    }
+    Fallback FallbackOf(const std::string& target) override {
+        Fallback fallback;
+        if (!IsKitchen(target)) return fallback;
+        const FallbackTarget to =
+            ResolveChufangFallback(target.substr(sizeof(kChufangTarget) - 1), GetChufangPrinterList());
+        if (to.kind == FallbackKind::kNone) return fallback;
+        fallback.to = to.kind == FallbackKind::kShouyin ? std::string(kShouyinTarget) : kChufangTarget + to.printer.date;
+        fallback.delay = std::chrono::seconds(to.delay_seconds);
+        return fallback;
     }
     bool Ready(const std::string& target) override {
         // Opening the USB receipt printer's port logs each port found: it is

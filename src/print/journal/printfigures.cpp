@@ -13,7 +13,8 @@ PrintFigures CountPrints(const std::vector<JournalEntry>& entries, std::int64_t 
             ++figures.printed;
             if (entry.source == JournalSource::kReprint) ++figures.reprints;
             if (entry.reprint) ++figures.marked;
-        } else if (entry.state == JournalState::kFailed) {
+        } else if (entry.state == JournalState::kFailed && !MovedAway(entry.note)) {
+            // A job moved to its fallback failed nothing: the new entry prints it.
             ++figures.failed;
         }
     }

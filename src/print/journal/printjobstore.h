@@ -22,6 +22,14 @@ inline constexpr const char kFailOrderCancelled[] = "订单已取消";
 // A pushed or recovered order whose details say it is not waiting for the
 // shop; the note goes on with the state the details gave.
 inline constexpr const char kFailStatusNotForPrint[] = "订单状态不需打印：";
+// The note of a kitchen job whose printer could not print for its fallback's
+// delay, followed by the fallback's name: the job went there as a new entry.
+inline constexpr const char kMovedToNote[] = "已转至 ";
+// Heads a moved entry's tickets and its line in the history, followed by the
+// name of the printer it was for.
+inline constexpr const char kMovedFromNote[] = "转自 ";
+inline bool MovedAway(const std::string& note) { return note.compare(0, sizeof(kMovedToNote) - 1, kMovedToNote) == 0; }
+
 // The note of an unfinished entry the cashier gave up: whoever ends it next
 // (its lane, or the next start) ends it so.
 inline constexpr const char kAbandonAsked[] = "已要求放弃";
@@ -48,6 +56,9 @@ struct JournalEntry {
     // may reuse an id after losing its jobs, so the job's name goes with it.
     int queue_job = 0;
     std::string queue_name;
+    // The kitchen target whose tickets these are, when they were moved here
+    // from it (empty: the target's own).
+    std::string moved_from;
 };
 
 // An automatic confirmation not yet accepted by the server.

@@ -32,6 +32,7 @@ const char* const kAddedColumns[] = {
     "ALTER TABLE pos_print_journal ADD COLUMN reprint INTEGER NOT NULL DEFAULT 0;",
     "ALTER TABLE pos_print_journal ADD COLUMN queue_job INTEGER NOT NULL DEFAULT 0;",
     "ALTER TABLE pos_print_journal ADD COLUMN queue_name TEXT NOT NULL DEFAULT '';",
+    "ALTER TABLE pos_print_journal ADD COLUMN moved_from TEXT NOT NULL DEFAULT '';",
     // 0 waiting, 1 sent, 2 accepted.
     "ALTER TABLE pos_confirm_journal ADD COLUMN stage INTEGER NOT NULL DEFAULT 0;",
 };
@@ -39,7 +40,7 @@ constexpr int kConfirmSent = 1;
 constexpr int kConfirmAccepted = 2;
 const char* const kColumns =
     "SELECT id,order_id,order_no,target,state,source,attempts,created_ms,updated_ms,note,account,reprint,"
-    "queue_job,queue_name "
+    "queue_job,queue_name,moved_from "
     "FROM pos_print_journal ";
 // Hand prints never make an order known.
 const char* const kIntake = "source <> 'reprint'";
@@ -77,6 +78,7 @@ std::vector<JournalEntry> Rows(SqliteStatement& stmt) {
         entry.reprint = stmt.Int(11) != 0;
         entry.queue_job = static_cast<int>(stmt.Int(12));
         entry.queue_name = stmt.Text(13);
+        entry.moved_from = stmt.Text(14);
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -279,20 +281,20 @@ bool CPrintJournal::WriteEntries(const std::vector<JournalEntry>& entries) {
     if (entries.empty()) return true;
     SqliteStatement stmt(m_db,
                          "INSERT INTO pos_print_journal(id,order_id,order_no,target,state,source,attempts,created_ms,"
-                         "updated_ms,note,account,reprint,queue_job,queue_name) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?) "
+                         "updated_ms,note,account,reprint,queue_job,queue_name,moved_from) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) "
                          "ON CONFLICT(id) DO UPDATE SET order_id = excluded.order_id, order_no = excluded.order_no,"
                          "target = excluded.target, state = excluded.state, source = excluded.source,"
                          "attempts = excluded.attempts, created_ms = excluded.created_ms,"
                          "updated_ms = excluded.updated_ms, note = excluded.note, account = excluded.account,"
                          "reprint = excluded.reprint, queue_job = excluded.queue_job,"
-                         "queue_name = excluded.queue_name;");
+                         "queue_name = excluded.queue_name, moved_from = excluded.moved_from;");
     for (const JournalEntry& entry : entries) {
         stmt.Reset();
         stmt.Bind(1, entry.id).Bind(2, entry.order_id).Bind(3, entry.order_no).Bind(4, entry.target);
         stmt.Bind(5, std::string(JournalStateName(entry.state))).Bind(6, std::string(JournalSourceName(entry.source)));
         stmt.Bind(7, std::int64_t(entry.attempts)).Bind(8, entry.created_ms).Bind(9, entry.updated_ms);
         stmt.Bind(10, entry.note).Bind(11, entry.account).Bind(12, std::int64_t(entry.reprint ? 1 : 0));
-        stmt.Bind(13, std::int64_t(entry.queue_job)).Bind(14, entry.queue_name);
+        stmt.Bind(13, std::int64_t(entry.queue_job)).Bind(14, entry.queue_name).Bind(15, entry.moved_from);
         if (!Change("write", stmt.Step() == SQLITE_DONE)) return false;
     }
     return true;

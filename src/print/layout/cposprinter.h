@@ -86,6 +86,13 @@ public:
     // Whether a network or queue receipt printer would take a job now; false
     // for the USB printer, whose port is looked at only by printing.
     bool ShouyinReady(const ShouyinPrinterSetting& where);
+    // A kitchen printer's tickets on another printer that takes them while
+    // their own cannot print: headed "转自 <origin>", on the paper of the
+    // printer they go to (the receipt paper of `layout` for the receipt printer).
+    PrintOutcome PrintChufangMovedJob(const ChufangPrinter& to, const ChufangPrinter& origin, CWaimaiOrder& order,
+                                      bool reprint, const LayoutSettings& layout);
+    PrintOutcome PrintShouyinMovedJob(const ChufangPrinter& origin, CWaimaiOrder& order, bool reprint,
+                                      const LayoutSettings& layout);
     // Bytes already laid out (a test page) on a network or queue receipt
     // printer, with the same status checks as a receipt.
     PrintOutcome SendShouyin(const ShouyinPrinterSetting& where, const std::string& bytes,
@@ -163,6 +170,12 @@ private:
     // Every copy `layout` asks for, as bytes.
     std::string RenderShouyin(const CWaimaiOrder& order, bool reprint, const LayoutSettings& layout);
     PrintOutcome PrintShouyinUsb(CWaimaiOrder& order, bool reprint, const LayoutSettings& layout);
+    // Bytes laid out before on the USB receipt printer, as a receipt goes.
+    PrintOutcome SendShouyinUsb(const std::string& bytes, const std::string& what);
+    // The USB receipt printer opened and able to print; else the outcome says why.
+    bool OpenReadyUsb(PrintOutcome& outcome);
+    // After the last byte: the port closed, the outcome as the writes went.
+    void FinishUsbJob(PrintOutcome& outcome, const std::string& what);
     // Hands the bytes to the queue and follows the job until the print
     // system says it completed; a queue that cannot print now gets nothing.
     PrintOutcome SendToQueue(const std::string& queue, const std::string& bytes, const std::string& title);

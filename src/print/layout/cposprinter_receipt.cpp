@@ -86,14 +86,30 @@ bool CPosPrinter::PrintWaimaiOrderShouyin(CWaimaiOrder& order, const LayoutSetti
 }
 
 PrintOutcome CPosPrinter::PrintShouyinUsb(CWaimaiOrder& order, bool reprint, const LayoutSettings& layout) {
+    PrintOutcome outcome;
+    if (!OpenReadyUsb(outcome)) return outcome;
+    const int paper = PaperFromGuige(layout.receipt_guige);
+    for (long i = 0; i < layout.receipt_copies && !m_write_failed; ++i) PrintShouyinCopy(order, paper, reprint);
+    FinishUsbJob(outcome, "order_no:" + order.order_no);
+    return outcome;
+}
+
+PrintOutcome CPosPrinter::SendShouyinUsb(const std::string& bytes, const std::string& what) {
+    PrintOutcome outcome;
+    if (!OpenReadyUsb(outcome)) return outcome;
+    WriteData(bytes);
+    FinishUsbJob(outcome, what);
+    return outcome;
+}
+
+bool CPosPrinter::OpenReadyUsb(PrintOutcome& outcome) {
     m_mode = 1;
     ResetWriteState();
-    PrintOutcome outcome;
     if (!InitShouyin()) {
         LOG_INFO("打开收银打印机端口失败！");
         outcome.status = "absent";
         outcome.reason = "port can't be opened";
-        return outcome;
+        return false;
     }
     const qv::os::UsbPortStatus port = qv::os::ReadUsbPortStatus(m_port.NativeHandle());
     outcome.status = !port.known          ? "unknown"
@@ -105,21 +121,22 @@ PrintOutcome CPosPrinter::PrintShouyinUsb(CWaimaiOrder& order, bool reprint, con
         m_port.Close();
         outcome.kind = PrintOutcome::Kind::kNotReady;
         outcome.reason = outcome.status;
-        return outcome;
+        return false;
     }
-    const int paper = PaperFromGuige(layout.receipt_guige);
     m_usb_error.clear();
-    for (long i = 0; i < layout.receipt_copies && !m_write_failed; ++i) PrintShouyinCopy(order, paper, reprint);
+    return true;
+}
+
+void CPosPrinter::FinishUsbJob(PrintOutcome& outcome, const std::string& what) {
     // Closing hands the job to the printer (and the reader of a stand-in FIFO).
     m_port.Close();
     if (m_write_failed) {
-        LOG_INFO("收银打印机写入失败：" << m_usb_error << " order_no:" << order.order_no);
+        LOG_INFO("收银打印机写入失败：" << m_usb_error << " " << what);
         outcome.partial = m_bytes_written > 0;
         outcome.reason = "write failed";
-        return outcome;
+        return;
     }
     outcome.kind = PrintOutcome::Kind::kPrinted;
-    return outcome;
 }
 
 void CPosPrinter::PrintShouyinCopy(const CWaimaiOrder& order, int paper, bool reprint) {

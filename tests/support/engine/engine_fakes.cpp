@@ -44,6 +44,22 @@ PrintOutcome Ports::PrintCancellation(const std::string& target, CWaimaiOrder& o
     return Attempted(Attempt{target, order.id, reprint, true, false});
 }
 
+PrintOutcome Ports::PrintMoved(const std::string& target, const std::string& origin, CWaimaiOrder& order,
+                               bool reprint) {
+    return Attempted(Attempt{target, order.id, reprint, false, false, origin});
+}
+
+PrintPorts::Fallback Ports::FallbackOf(const std::string& target) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto found = m_fallbacks.find(target);
+    return found == m_fallbacks.end() ? Fallback() : found->second;
+}
+
+void Ports::SetFallback(const std::string& target, const std::string& to, std::chrono::milliseconds delay) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fallbacks[target] = Fallback{to, delay};
+}
+
 std::size_t Ports::Depth(const std::string& target) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_depth.find(target);

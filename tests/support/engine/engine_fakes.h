@@ -39,6 +39,8 @@ public:
         bool reprint = false;
         bool cancellation = false;
         bool printed = false;
+        // The kitchen whose tickets went to `target` in its place.
+        std::string moved_from;
     };
     using Behaviour = std::function<PrintOutcome(const std::string& target)>;
 
@@ -51,6 +53,10 @@ public:
     PrintOutcome PrintNoting(const std::string& target, CWaimaiOrder& order, bool reprint,
                              const QueuedHook& queued) override;
     PrintOutcome PrintCancellation(const std::string& target, CWaimaiOrder& order, bool reprint) override;
+    // Answered as the target's own prints are.
+    PrintOutcome PrintMoved(const std::string& target, const std::string& origin, CWaimaiOrder& order,
+                            bool reprint) override;
+    Fallback FallbackOf(const std::string& target) override;
     std::size_t Depth(const std::string& target) override;
     QueuedFate SettleQueuedJob(const std::string& target, int job, const std::string& name) override;
     bool Exists(const std::string& target) override;
@@ -67,6 +73,8 @@ public:
     void SetKitchens(std::vector<std::string> kitchens);
     void SetDepth(const std::string& target, std::size_t depth);
     void Remove(const std::string& target);
+    // The kitchen's tickets go to `to` once it has failed for `delay` (to empty: nowhere).
+    void SetFallback(const std::string& target, const std::string& to, std::chrono::milliseconds delay);
     void QueueJobsFrom(int first);
     void SetQueuedFate(QueuedFate fate);
     std::vector<std::pair<int, std::string>> Settled();
@@ -93,6 +101,7 @@ private:
     std::vector<std::string> m_kitchens;
     std::map<std::string, std::size_t> m_depth;
     std::set<std::string> m_removed;
+    std::map<std::string, Fallback> m_fallbacks;
     std::vector<Attempt> m_attempts;
     int m_next_queue_job = 0;
     QueuedFate m_fate = QueuedFate::kMayHavePrinted;
