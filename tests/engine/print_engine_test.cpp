@@ -782,3 +782,21 @@ TEST_F(PrintEngineTest, AnOrderCancelledBeforeItsDetailsCameLeavesNothingWaiting
 }
 
 }  // namespace
+
+namespace {
+
+// The time an account waited signed out is not its orders': at its next
+// sign-in their fetches and confirmations begin afresh, so that one failed
+// fetch then does not give an order's confirmation up.
+TEST_F(PrintEngineTest, ASignInAgainGivesTheParkedOrdersFetchesAndConfirmationsAFreshStart) {
+    Start();
+    Push("Y1", true, "shop02");
+    rig.Advance(31min);
+    rig.fetcher->SetFailing(true);
+    rig.SignIn("shop02");
+    rig.fetcher->SetFailing(false);
+    rig.Advance(5s);
+    EXPECT_EQ(rig.sender->Sent(), std::vector<std::string>{"Y1"});
+}
+
+}  // namespace

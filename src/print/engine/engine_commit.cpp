@@ -181,8 +181,25 @@ bool EngineState::Remembered::Add(const std::string& key, TimePoint now, Millise
 }
 
 void EngineState::On(ev::SignedIn& e) {
+    const bool returning = m_sessions.count(e.account) == 0;
     m_sessions[e.account] = Session{e.fetcher, e.sender, e.listener};
     m_changed = true;
+    if (!returning) return;
+    // The time it waited parked is not its orders': their fetches and
+    // confirmations begin afresh, as at a start.
+    const TimePoint now = m_clock->Now();
+    for (auto& entry : m_slots) {
+        Slot& slot = entry.second;
+        if (slot.account != e.account || slot.state != Slot::State::kNeedsFetch) continue;
+        slot.first = slot.next_try = now;
+        slot.pause = Milliseconds(0);
+    }
+    for (auto& entry : m_confirmations) {
+        Confirmation& confirmation = entry.second;
+        if (confirmation.row.account != e.account || confirmation.state != Confirmation::State::kQueued) continue;
+        confirmation.first = confirmation.next_try = now;
+        confirmation.pause = Milliseconds(0);
+    }
 }
 
 void EngineState::On(ev::SignedOut& e) {
