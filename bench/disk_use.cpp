@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "print/engine/printengine_host.h"
 #include "base/appconfig.h"
 #include "escposview/fifo_printer.h"
 #include "escposview/kitchen_printer.h"
@@ -80,9 +81,12 @@ std::vector<std::string> SampleOrderLog(const std::string& base) {
 
     auto freed = std::make_shared<std::promise<void>>();
     std::future<void> freed_future = freed->get_future();
+    PrintEngineHostOptions engine_options;
+    engine_options.journal_path = base + "/sample.db";
+    PrintEngineHost engine(engine_options);
     MessagePushOptions options;
     options.on_freed = [freed] { freed->set_value(); };
-    options.journal_path = base + "/sample.db";
+    options.engine = &engine.Engine();
     auto* push = new CMessagePush(std::move(options));
     push->Start();
     sim.push().WaitForClients(1, 10s);

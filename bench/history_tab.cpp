@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "print/engine/printengine_host.h"
 #include "base/loginit.h"
 #include "push/cmessagepush_registry.h"
 #include "support/ui/uitestseam.h"
@@ -125,6 +126,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The process's print engine, opened on the seeded journal.
+    PrintEngineHost engine;
     const double create_cpu = ThreadCpuMs();
     const Clock::time_point created = Clock::now();
     auto* main = new CMainWnd();

@@ -11,6 +11,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "print/engine/printengine_host.h"
 #include "helper/cdovatrekstring.h"
 #include "push/cmessagepush_registry.h"
 #include "platform/ui/uiapp_qt.h"
@@ -127,6 +128,7 @@ int main() {
         SetParam("setting_is_new_waimai_chufang_printer", "0", false);
         sim.book().Clear();
 
+        PrintEngineHost engine;
         auto* wnd = new CMainWnd();
         HWND hWnd = wnd->Create(nullptr, L"Quorvin收银软件", UI_WNDSTYLE_FRAME, 0, 0, 1024, 768);
         if (!hWnd) {

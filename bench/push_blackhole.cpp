@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "print/engine/printengine_host.h"
 #include "base/appconfig.h"
 #include "base/loginit.h"
 #include "push/cmessagepush.h"
@@ -135,7 +136,9 @@ int main(int argc, char** argv) {
         SignInAt(sim);
         SetParam("setting_is_new_waimai_voice", "0", false);
 
+        PrintEngineHost engine;
         MessagePushOptions options;  // production intervals
+        options.engine = &engine.Engine();
         auto* push = new CMessagePush(std::move(options));
         push->Start();
         const std::string log_path = base + "/log/pos.log";

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "print/engine/printengine_host.h"
 #include "push/cmessagepush_registry.h"
 #include "support/log_capture.h"
 #include "support/ui/uitestseam.h"
@@ -50,6 +51,7 @@ int main() {
         return 1;
     }
 
+    PrintEngineHost engine;
     std::vector<double> fill, draw;
     for (int run = 0; run < runs; ++run) {
         const Clock::time_point created = Clock::now();

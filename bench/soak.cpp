@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include "print/engine/printengine_host.h"
 #include "base/appconfig.h"
 #include "escposview/fifo_printer.h"
 #include "escposview/kitchen_printer.h"
@@ -117,8 +118,10 @@ int main(int argc, char** argv) {
 
         auto freed = std::make_shared<std::promise<void>>();
         std::future<void> freed_future = freed->get_future();
+        PrintEngineHost engine;
         MessagePushOptions options;
         options.on_freed = [freed] { freed->set_value(); };
+        options.engine = &engine.Engine();
         auto* push = new CMessagePush(std::move(options));
         push->Start();
         sim.push().WaitForClients(1, 10s);

@@ -4,6 +4,7 @@
 // on a row's detail button until the detail page is painted. Prints the
 // median and the 99th percentile of each over RUNS clicks (default 50).
 // Run it on a display (bench/workspace.sh starts Xvfb).
+#include "print/engine/printengine_host.h"
 #include "ui/controls/orderlistui.h"
 #include "helper/cdovatrekstring.h"
 #include "push/cmessagepush_registry.h"
@@ -27,6 +28,7 @@ int main() {
         SetParam("setting_is_new_waimai_chufang_printer", "0", false);
         SetParam("setting_is_new_waimai_dialog", "0", false);
 
+        PrintEngineHost engine;
         auto* wnd = new CMainWnd();
         HWND hWnd = wnd->Create(nullptr, L"Quorvin收银软件", UI_WNDSTYLE_FRAME, 0, 0, 1024, 768);
         if (!hWnd) {

@@ -73,9 +73,12 @@ RunningDispatcher::RunningDispatcher(vendorsim::VendorSim& sim, const std::strin
     using namespace std::chrono_literals;
     auto freed = std::make_shared<std::promise<void>>();
     m_freed = freed->get_future();
+    PrintEngineHostOptions engine;
+    engine.journal_path = journal_path;
+    m_engine = std::make_unique<PrintEngineHost>(engine);
     MessagePushOptions options;
     options.on_freed = [freed] { freed->set_value(); };
-    options.journal_path = journal_path;
+    options.engine = &m_engine->Engine();
     if (flood_limit > 0) options.flood_limit = flood_limit;
     m_push = new CMessagePush(std::move(options));
     m_push->Start();
@@ -87,5 +90,7 @@ RunningDispatcher::~RunningDispatcher() {
     using namespace std::chrono_literals;
     m_push->Stop();
     m_freed.wait_for(10s);
+    m_engine->Quit(10s);
+    m_engine.reset();
     m_sim.push().WaitForClients(0, 5s);
 }

@@ -2,7 +2,10 @@
 // What the benches that run the real dispatcher against vendor-sim share.
 #include <cstdio>
 #include <future>
+#include <memory>
 #include <string>
+
+#include "print/engine/printengine_host.h"
 
 #include "vendorsim/vendor_sim.h"
 
@@ -31,9 +34,11 @@ bool TrustSystemStoreAnd(const vendorsim::VendorSim& sim, const std::string& bas
 
 class CMessagePush;
 
-// A dispatcher of its own with production intervals, its push link up and
-// its first connect's recovery fetch over; stopped and waited for when it
-// goes. `journal_path` and `flood_limit` (0: the default) as in MessagePushOptions.
+// A dispatcher of its own with production intervals and a print engine of
+// its own (a start of the program), its push link up and its first
+// connect's recovery fetch over; stopped and waited for, and the engine
+// quit, when it goes. `journal_path` is the engine's journal (empty: the
+// production place); `flood_limit` (0: the default) as in MessagePushOptions.
 class RunningDispatcher {
 public:
     explicit RunningDispatcher(vendorsim::VendorSim& sim, const std::string& journal_path = "",
@@ -44,6 +49,7 @@ public:
 
 private:
     vendorsim::VendorSim& m_sim;
+    std::unique_ptr<PrintEngineHost> m_engine;
     CMessagePush* m_push;
     std::future<void> m_freed;
 };

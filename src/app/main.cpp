@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "base/appconfig.h"
 #include "counter/counterservice.h"
@@ -11,6 +12,7 @@
 #include "api/orderbookday.h"
 #include "print/journal/orderbookfeed.h"
 #include "base/params.h"
+#include "print/engine/printengine_host.h"
 #include "platform/os/app_dirs.h"
 #include "platform/os/log_hook.h"
 #include "platform/os/private_files.h"
@@ -41,6 +43,9 @@ int main() {
     if (!TakeSingleInstance()) return 0;
 
     LoadParams();
+    // One print engine for the data folder, which the lock above makes this
+    // process's alone: every sign-in feeds it, and it lives until the quit.
+    auto engine = std::make_unique<PrintEngineHost>();
     orderbook::Start(std::string(), WallClockMs);
     ApplyAutoStartOnFirstStart(qv::os::CurrentAppDirs().installed);
     SetCounterService(DesktopCounterService());
@@ -68,8 +73,9 @@ int main() {
     AbortTransfers();
     // Workers end before the UI layer goes: none may post into a torn-down
     // application, and none may outlive the logger and settings it uses.
-    const bool stopped =
-        StopAllMessagePush(std::chrono::seconds(3)) && windowrequests::WaitAll(std::chrono::seconds(3));
+    // The engine's rows are written before it ends.
+    const bool stopped = StopAllMessagePush(std::chrono::seconds(3)) && engine->Quit(std::chrono::seconds(3)) &&
+                         windowrequests::WaitAll(std::chrono::seconds(3));
     if (!stopped) {
         // One is still inside a request or a printer write: tearing libcurl,
         // the logger and the settings down under it would crash the exit.
@@ -82,6 +88,9 @@ int main() {
     orderbook::Stop();
     // Windows still open (a quit does not close them) get their final message here.
     CPaintManagerUI::Term();
+    // After the windows: the main window's last message still signs its
+    // account out (to an engine that has quit and takes no more).
+    engine.reset();
     ReleaseSingleInstance();
     CQuorvinHttpClient::GlobalCleanup();
     LOG_INFO("program exits");

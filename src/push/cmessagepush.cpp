@@ -1,5 +1,6 @@
 #include "push/cmessagepush.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "base/appconfig.h"
@@ -7,48 +8,55 @@
 #include "push/cmessagepush_queue.h"
 #include "push/cmessagepush_registry.h"
 #include "base/params.h"
+#include "print/engine/printengine_host.h"
+#include "print/journal/printjournal.h"
+#include "push/signin_listener.h"
 
 namespace {
 
-constexpr int kWorkerCount = 7;
+constexpr int kWorkerCount = 4;
 
-}  // namespace
+// The entry the snapshot shows under `journal_id`; null when it shows none.
+const JournalEntry* FindEntry(const EngineSnapshot& snapshot, std::int64_t journal_id) {
+    for (const JournalEntry& entry : snapshot.history) {
+        if (entry.id == journal_id) return &entry;
+    }
+    for (const auto& order : snapshot.orders) {
+        for (const JournalEntry& entry : *order.second) {
+            if (entry.id == journal_id) return &entry;
+        }
+    }
+    return nullptr;
+}
 
-namespace {
-
-PrintSpoolOptions SpoolOptions(const MessagePushOptions& options) {
-    PrintSpoolOptions spool;
-    spool.retry_first = options.intervals.retry_first;
-    spool.retry_max = options.intervals.retry_max;
-    spool.give_up = options.intervals.give_up;
-    spool.account = GetCurrentUsername();
-    WireSystemPrintEngine(spool, options.journal_path);
-    return spool;
+std::shared_ptr<EngineListener> MakeListener(MessagePushOptions& options,
+                                             const std::function<void(const std::string&)>& ring) {
+    SignInListener::Hooks hooks;
+    hooks.new_order = std::move(options.on_new_order);
+    hooks.ring = ring;
+    hooks.details = std::move(options.on_new_order_details);
+    hooks.confirmation_ended = std::move(options.on_confirmation_ended);
+    std::function<void()> changed = options.on_print_state_changed;
+    if (changed) hooks.snapshot_changed = [changed](const std::shared_ptr<const EngineSnapshot>&) { changed(); };
+    return std::make_shared<SignInListener>(std::move(hooks));
 }
 
 }  // namespace
 
 CMessagePush::CMessagePush(MessagePushOptions options)
-    : m_spool(std::make_unique<CPrintSpool>(SpoolOptions(options))),
+    : m_engine(options.engine ? options.engine : ProcessPrintEngine()),
+      m_account(GetCurrentUsername()),
+      m_listener(MakeListener(options,
+                              [voice = m_voice](const std::string& order_id) {
+                                  PushJob(voice->jobs, voice->mutex, voice->cv, order_id);
+                              })),
+      m_on_print_state_changed(std::move(options.on_print_state_changed)),
       m_push_flood(options.flood_limit),
       m_intervals(options.intervals),
       m_sound(options.sound ? std::move(options.sound) : qv::os::DesktopSoundPlayer()),
       m_on_freed(std::move(options.on_freed)),
-      m_on_new_order(std::move(options.on_new_order)),
       m_host(GetAppConfig().push_host),
-      m_port(GetAppConfig().push_port) {
-    OrderIntakeOptions intake;
-    intake.retry_first = m_intervals.retry_first;
-    intake.retry_max = m_intervals.retry_max;
-    intake.give_up = m_intervals.give_up;
-    intake.clock = SystemEngineClock();
-    intake.sender = VendorConfirmationSender();
-    intake.on_new_order = m_on_new_order;
-    intake.on_new_order_details = std::move(options.on_new_order_details);
-    intake.on_confirmation_ended = std::move(options.on_confirmation_ended);
-    intake.on_ring = [this](const std::string& order_id) { AddVoiceTask(order_id); };
-    m_intake = std::make_unique<OrderIntake>(*m_spool, std::move(intake));
-}
+      m_port(GetAppConfig().push_port) {}
 
 CMessagePush::~CMessagePush() = default;
 
@@ -62,43 +70,34 @@ void CMessagePush::Start() {
         std::lock_guard<std::mutex> lock(m_socket_mutex);
         m_link_since_ms = JournalNowMs();
     }
-    // The journal's start-up work (its check, the pruning, the resume scan)
-    // runs off the caller's thread, which is the UI's; the cashier's prints
-    // wait for it.
-    m_spool->HoldUntilOpen();
-    m_registry_id = RegisterMessagePush({[this] { RequestStop(false); },
+    // Before any order of the push: the account's parked jobs and the
+    // confirmations a crash left unsent go first.
+    m_engine->Post(ev::SignedIn{m_account, VendorOrderFetcher(), VendorConfirmationSender(), m_listener});
+    m_registry_id = RegisterMessagePush({[this] { RequestStop(); },
                                          [this](const std::string& order_id) { NoteConfirmedByHand(order_id); }});
-    std::thread(&CMessagePush::StartWorkers, this).detach();
-}
-
-void CMessagePush::StartWorkers() {
-    // What an earlier run left unprinted is queued before any new push.
-    m_spool->Open();
-    // Confirmations a crash left unsent go out before any new one.
-    m_intake->ResumeConfirmations();
     // Nothing of this object is touched after the last worker starts: a
     // stop meanwhile may have freed it once they all left.
     std::thread(&CMessagePush::KeepAlive, this).detach();
     std::thread(&CMessagePush::ReceiveMessage, this).detach();
     std::thread(&CMessagePush::VoiceWorker, this).detach();
-    std::thread(&CMessagePush::ConfirmWorker, this).detach();
-    std::thread(&CMessagePush::PrintWorker, this).detach();
-    std::thread(&CMessagePush::ShouyinWorker, this).detach();
-    std::thread(&CMessagePush::ChufangWorker, this).detach();
+    std::thread(&CMessagePush::RecoveryWorker, this).detach();
 }
 
 void CMessagePush::Stop() {
-    RequestStop(true);
+    m_engine->Post(ev::SignedOut{m_account});
+    RequestStop();
     Release();
 }
 
-void CMessagePush::RequestStop(bool drop_jobs) {
+void CMessagePush::RequestStop() {
     m_running = false;
     DropSocket();
-    WakeQueue(m_voice_queue, m_voice_mutex, m_voice_cv, drop_jobs);
-    m_intake->Stop(drop_jobs);
-    m_spool->Stop(drop_jobs);
+    WakeQueue(m_voice->jobs, m_voice->mutex, m_voice->cv, true);
     WakeWaits();
+}
+
+void CMessagePush::NoteLinkChanged() {
+    if (m_on_print_state_changed) m_on_print_state_changed();
 }
 
 void CMessagePush::WakeWaits() {
@@ -136,50 +135,70 @@ void CMessagePush::Release() {
 }
 
 void CMessagePush::AddVoiceTask(std::string order_id) {
-    PushJob(m_voice_queue, m_voice_mutex, m_voice_cv, std::move(order_id));
+    PushJob(m_voice->jobs, m_voice->mutex, m_voice->cv, std::move(order_id));
 }
 
 void CMessagePush::AddConfirmTask(std::string order_id) {
-    m_intake->QueueConfirmation(NamedOrder{std::move(order_id), ""});
+    m_engine->Post(ev::ConfirmQueued{m_account, NamedOrder{std::move(order_id), ""}});
 }
 
-// The print buttons: printed again on purpose, journaled as a reprint.
 void CMessagePush::AddPrintTask(std::string order_id, std::string order_no) {
-    m_spool->Submit(order_id, order_no, JournalSource::kReprint);
+    m_engine->Post(ev::PrintedByHand{m_account, NamedOrder{std::move(order_id), std::move(order_no)}});
 }
 
-void CMessagePush::AddShouyinTask(CWaimaiOrder order) { m_spool->SubmitFilled(order, true, false); }
-
-std::vector<std::string> CMessagePush::AddCancellation(const std::string& order_id, const std::string& order_no,
-                                                       bool tickets) {
-    return m_spool->SubmitCancellation(order_id, order_no, tickets);
+void CMessagePush::AddCancellation(const std::string& order_id, const std::string& order_no, bool tickets) {
+    m_engine->Post(ev::Cancelled{m_account, NamedOrder{order_id, order_no}, tickets});
 }
-
-void CMessagePush::AddChufangTask(CWaimaiOrder order) { m_spool->SubmitFilled(order, false, true); }
 
 void CMessagePush::AddTargetsTask(CWaimaiOrder order, std::vector<std::string> targets) {
-    m_spool->SubmitFilled(order, targets);
+    m_engine->Post(ev::PrintedFilled{m_account, std::move(order), std::move(targets)});
 }
 
-std::vector<PrintTargetStatus> CMessagePush::GetPrinterStatus() { return m_spool->Snapshot(); }
+std::shared_ptr<const EngineSnapshot> CMessagePush::GetPrintSnapshot() { return m_engine->Snapshot(); }
 
-std::vector<JournalEntry> CMessagePush::GetPrintHistory(std::size_t count) { return m_spool->History(count); }
+std::vector<PrintTargetStatus> CMessagePush::GetPrinterStatus() { return m_engine->Snapshot()->printers; }
+
+std::vector<JournalEntry> CMessagePush::GetPrintHistory(std::size_t count) {
+    const std::shared_ptr<const EngineSnapshot> snapshot = m_engine->Snapshot();
+    const std::size_t shown = std::min(count, snapshot->history.size());
+    return std::vector<JournalEntry>(snapshot->history.begin(), snapshot->history.begin() + shown);
+}
 
 std::vector<JournalEntry> CMessagePush::GetOrderPrintJobs(const std::string& order_id) {
-    return m_spool->OrderJobs(order_id);
+    return m_engine->Snapshot()->OrderJobs(order_id);
 }
 
-std::uint64_t CMessagePush::GetPrintJournalChanges() { return m_spool->JournalChanges(); }
+std::uint64_t CMessagePush::GetPrintJournalChanges() { return m_engine->Snapshot()->version; }
 
-bool CMessagePush::PrintJournalUsable() { return m_spool->JournalUsable(); }
+bool CMessagePush::PrintJournalUsable() { return m_engine->Snapshot()->journal_usable; }
 
-bool CMessagePush::PrintEngineIdle() { return m_spool->Idle() && m_intake->Idle(); }
+bool CMessagePush::PrintEngineIdle() { return m_engine->Snapshot()->idle; }
 
-bool CMessagePush::RetryJournalEntry(std::int64_t journal_id) { return m_spool->Retry(journal_id); }
+bool CMessagePush::RetryJournalEntry(std::int64_t journal_id) {
+    const std::shared_ptr<const EngineSnapshot> snapshot = m_engine->Snapshot();
+    const JournalEntry* entry = FindEntry(*snapshot, journal_id);
+    // A deleted printer's job has nowhere to print again.
+    if (!entry || entry->state == JournalState::kPrinted || entry->state == JournalState::kPrinting ||
+        (entry->state == JournalState::kFailed && entry->note == kFailPrinterDeleted)) {
+        return false;
+    }
+    m_engine->Post(ev::Retry{journal_id});
+    return true;
+}
 
-bool CMessagePush::AbandonJournalEntry(std::int64_t journal_id) { return m_spool->Abandon(journal_id); }
+bool CMessagePush::AbandonJournalEntry(std::int64_t journal_id) {
+    const std::shared_ptr<const EngineSnapshot> snapshot = m_engine->Snapshot();
+    const JournalEntry* entry = FindEntry(*snapshot, journal_id);
+    if (!entry || entry->state != JournalState::kWaiting) return false;
+    m_engine->Post(ev::Abandon{journal_id});
+    return true;
+}
 
-void CMessagePush::NoteConfirmedByHand(const std::string& order_id) { m_spool->ConfirmationAccepted(order_id, ""); }
+void CMessagePush::NoteConfirmedByHand(const std::string& order_id) {
+    m_engine->Post(ev::ConfirmedByHand{m_account, NamedOrder{order_id, ""}});
+}
+
+bool CMessagePush::KnowsOrder(const std::string& order_id) { return m_engine->Snapshot()->Knows(order_id); }
 
 PushLinkStatus CMessagePush::GetPushLinkStatus() {
     std::lock_guard<std::mutex> lock(m_socket_mutex);

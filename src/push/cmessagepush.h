@@ -12,23 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "push/cmessagepush_frame.h"
-#include "print/engine/cprintspool.h"
-#include "print/engine/orderintake.h"
-#include "push/pushflood.h"
 #include "api/cwaimaiorder.h"
 #include "platform/os/sound.h"
-#include "print/journal/printjournal.h"
+#include "print/engine/printengine.h"
+#include "push/cmessagepush_frame.h"
+#include "push/pushflood.h"
 
 namespace boost::asio {
 class io_context;
 }
-
-// One print job before the order's details are fetched.
-struct WaimaiPinterInfo {
-    std::string order_id;
-    std::string order_no;
-};
 
 // How long the workers pause. The defaults are the production values; tests
 // shorten them.
@@ -55,14 +47,6 @@ struct MessagePushIntervals {
     // While pushes come beyond the flood bound, the new-order list is read
     // at most this often to find the real orders among them.
     std::chrono::milliseconds flood_recheck{5000};
-    // The longest sleep before a confirmation retry that falls due later;
-    // an idle worker sleeps until a job comes.
-    std::chrono::milliseconds retry_recheck{1000};
-    // Failed fetches, prints and confirmations: first pause, doubling up to
-    // the longest, given up after give_up.
-    std::chrono::milliseconds retry_first{5000};
-    std::chrono::milliseconds retry_max{60000};
-    std::chrono::milliseconds give_up{30 * 60 * 1000};
 };
 
 // The push connection as the UI shows it.
@@ -79,29 +63,36 @@ struct MessagePushOptions {
     std::shared_ptr<qv::os::SoundPlayer> sound;
     // Called once the dispatcher has freed itself, on the thread that freed it.
     std::function<void()> on_freed;
-    // The print journal's database; empty: db/pos.db beside the executable.
-    std::string journal_path;
-    // Called on a worker thread for each order taken in as new (pushed or
-    // recovered; never for one already known or a reprint). It must only
-    // hand the order over, e.g. post it to a window.
+    // The print engine this sign-in feeds; null: the process's.
+    PrintEngine* engine = nullptr;
+    // Called on the engine's thread for each order of this sign-in taken in
+    // as new (pushed or recovered; never for one already known or a
+    // reprint). It must only hand the order over, e.g. post it to a window.
     std::function<void(const std::string& order_id, const std::string& order_no)> on_new_order;
-    // Called once after on_new_order, on a worker: the details the print path
+    // Called once after on_new_order, on the engine's thread: the details the print path
     // fetched for the order, or none when it fetched none. It must only hand
     // them over; `details` lives for the call.
     std::function<void(const std::string& order_id, const std::string& order_no, const CWaimaiOrder* details)>
         on_new_order_details;
-    // Called on a worker when an automatic confirmation ended: `accepted` by
+    // Called on the engine's thread when an automatic confirmation ended: `accepted` by
     // the vendor, or else given up. It must only hand it over.
     std::function<void(const std::string& order_id, bool accepted)> on_confirmation_ended;
+    // Called on the engine's thread or a worker when what the UI shows of
+    // printing may have changed: a new print snapshot, the push link up or
+    // down. It must only hand over; calls come in bursts.
+    std::function<void()> on_print_state_changed;
     // Unknown orders a minute the push link takes in; beyond them a frame is
     // a hint checked against the new-order list. Benches lift it.
     std::size_t flood_limit = 200;
 };
 
-// The dispatcher of one sign-in: the push connection and the job queues with
-// their seven detached workers. Allocated with new; after Start, the owner
-// calls Stop exactly once and then forgets the pointer: the object frees
-// itself once Stop has returned and all seven workers have left.
+// The dispatcher of one sign-in: the push connection, the alert sound and
+// the recovery of missed orders, on four detached workers, feeding the print
+// engine as this sign-in: it names its orders and the cashier's prints to
+// the engine, and reads what is printing from the engine's snapshot.
+// Allocated with new; after Start, the owner calls Stop exactly once and then
+// forgets the pointer: the object frees itself once Stop has returned and
+// all four workers have left.
 class CMessagePush {
 public:
     // Takes the push server's host and port from the configuration.
@@ -109,28 +100,32 @@ public:
     CMessagePush(const CMessagePush&) = delete;
     CMessagePush& operator=(const CMessagePush&) = delete;
 
+    // Signs the account in to the engine: its parked jobs resume.
     void Start();
-    // Ends the workers and drops queued jobs; a job already taken finishes.
-    // Does not wait for the workers.
+    // Ends the workers and drops queued sounds; the engine parks the
+    // account's jobs (an attempt under way ends on its lane). Does not wait
+    // for the workers.
     void Stop();
 
+    // Each of these only hands over and returns at once; what comes of it
+    // shows in the snapshot.
     void AddVoiceTask(std::string order_id);
     void AddConfirmTask(std::string order_id);
+    // The print buttons: printed again on purpose, journaled as a reprint.
     void AddPrintTask(std::string order_id, std::string order_no);
-    void AddShouyinTask(CWaimaiOrder order);
-    void AddChufangTask(CWaimaiOrder order);
     // The vendor cancelled the order: its jobs not printed yet end, and with
     // `tickets` each kitchen with its ticket on paper gets a cancellation
-    // ticket, once. The kitchens newly given one.
-    std::vector<std::string> AddCancellation(const std::string& order_id, const std::string& order_no, bool tickets);
+    // ticket, once.
+    void AddCancellation(const std::string& order_id, const std::string& order_no, bool tickets);
     // The cashier's print of a filled order on the printers named
     // (kShouyinTarget, kChufangTarget + a kitchen printer's date).
     void AddTargetsTask(CWaimaiOrder order, std::vector<std::string> targets);
 
-    // For the UI, from any thread while running: every print target's
-    // state, the newest `count` journal entries (newest first), an order's
-    // entries, a count that moves whenever the journal changes, and a way to
-    // print an entry again now or give it up.
+    // For the UI, from any thread, read from the engine's newest snapshot:
+    // every print target's state, the newest `count` journal entries (newest
+    // first), an order's entries, a count that moves whenever the snapshot
+    // does, and a way to print an entry again now or give it up.
+    std::shared_ptr<const EngineSnapshot> GetPrintSnapshot();
     std::vector<PrintTargetStatus> GetPrinterStatus();
     std::vector<JournalEntry> GetPrintHistory(std::size_t count);
     std::vector<JournalEntry> GetOrderPrintJobs(const std::string& order_id);
@@ -140,6 +135,8 @@ public:
     // Nothing queued to print or confirm, nothing printing, fetching or
     // being confirmed.
     bool PrintEngineIdle();
+    // False, and nothing asked, when the snapshot shows the entry can no
+    // longer be printed again / given up.
     bool RetryJournalEntry(std::int64_t journal_id);
     bool AbandonJournalEntry(std::int64_t journal_id);
     PushLinkStatus GetPushLinkStatus();
@@ -164,8 +161,11 @@ private:
     void LogReadError(const boost::system::error_code& ec);
     // False when the frame shows the stream is out of step.
     bool HandlePushText(const std::string& text);
-    // A new order from the push or from recovery: sound, confirmation, print.
-    void OnNewOrder(const std::string& order_id, const std::string& order_no, JournalSource source);
+    // A new order from the push: sound, confirmation, print.
+    void OnNewOrder(const std::string& order_id, const std::string& order_no);
+    // Taken in, or held by the journal as taken in (hand prints aside), as
+    // the newest snapshot shows.
+    bool KnowsOrder(const std::string& order_id);
     // Fetches the new-order list and takes in the orders missed while away.
     void RecoverMissedOrders();
     std::shared_ptr<Socket> CurrentSocket();
@@ -183,18 +183,15 @@ private:
     void NoteKeepAliveAnswer();
     std::chrono::milliseconds ReconnectPause(int failures);
 
-    // Queue workers (cmessagepush_workers.cpp).
+    // Workers (cmessagepush_workers.cpp).
     void VoiceWorker();
-    void ConfirmWorker();
-    void PrintWorker();
-    void ShouyinWorker();
-    void ChufangWorker();
+    // Reads the new-order list after each connect, and while a flood lasts.
+    void RecoveryWorker();
 
     // Lifetime (cmessagepush.cpp).
-    // Opens the journal, resumes what it holds, then starts the seven workers.
-    void StartWorkers();
-    // Ends every loop and wait; Stop also drops the queued jobs.
-    void RequestStop(bool drop_jobs);
+    // Ends every loop and wait, and drops the queued sounds.
+    void RequestStop();
+    void NoteLinkChanged();
     void WakeWaits();
     bool WaitWhileRunning(std::chrono::milliseconds interval);
     void OnThreadExit();
@@ -241,22 +238,28 @@ private:
     std::atomic<bool> m_server_answers{false};
     // The current link has carried such a frame.
     std::atomic<bool> m_link_answered{false};
-    // Set on each new connection; the print worker's fetchers recover.
+    // Set on each new connection; the recovery worker reads the list.
     std::atomic<bool> m_recover{false};
-    // Pushes came beyond the flood bound: the print worker reads the list.
+    // Pushes came beyond the flood bound: the recovery worker reads the list.
     std::atomic<bool> m_flood_hints{false};
     // The last messages built; the keep-alive worker's alone.
     std::string m_keepalive_msg;
     std::string m_login_message;
 
-    std::deque<std::string> m_voice_queue;
-    std::mutex m_voice_mutex;
-    // A job pushed wakes its worker at once instead of at the next poll.
-    std::condition_variable m_voice_cv;
-    // Print jobs, the journal and the printer lanes.
-    std::unique_ptr<CPrintSpool> m_spool;
-    // New orders in, and their confirmations out.
-    std::unique_ptr<OrderIntake> m_intake;
+    // Order ids waiting for the sound. Shared with the engine's listener,
+    // which may ring after this object is gone.
+    struct VoiceQueue {
+        std::deque<std::string> jobs;
+        std::mutex mutex;
+        // A job pushed wakes its worker at once instead of at the next poll.
+        std::condition_variable cv;
+    };
+    const std::shared_ptr<VoiceQueue> m_voice = std::make_shared<VoiceQueue>();
+    PrintEngine* const m_engine;
+    // The sign-in's account: its orders are taken in, fetched and confirmed as it.
+    const std::string m_account;
+    const std::shared_ptr<EngineListener> m_listener;
+    const std::function<void()> m_on_print_state_changed;
     // Unknown orders taken from the push link; the receive worker's own.
     PushFlood m_push_flood;
 
@@ -265,14 +268,13 @@ private:
     std::condition_variable m_wait_cv;
 
     // Guarded by m_exit_mutex: freed when both the owner's Stop and the
-    // seventh worker are done.
+    // last worker are done.
     int m_releases = 0;
     std::uint64_t m_registry_id = 0;
 
     const MessagePushIntervals m_intervals;
     const std::shared_ptr<qv::os::SoundPlayer> m_sound;
     std::function<void()> m_on_freed;
-    const std::function<void(const std::string&, const std::string&)> m_on_new_order;
     const std::string m_host;
     const std::string m_port;
 };

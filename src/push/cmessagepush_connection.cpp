@@ -9,6 +9,7 @@
 
 #include "base/loginit.h"
 #include "push/cmessagepush.h"
+#include "print/journal/printjournal.h"
 #include "push/cmessagepush_queue.h"
 #include "base/params.h"
 #include "platform/os/tcp_socket.h"
@@ -291,7 +292,7 @@ bool CMessagePush::HandlePushText(const std::string& text) {
         case PushMessage::Kind::kNewOrder:
             break;
     }
-    const bool known = m_spool->Knows(message.order_id);
+    const bool known = KnowsOrder(message.order_id);
     const bool taken = known || m_push_flood.Admit(SteadyMs());
     std::size_t admitted = 0;
     std::size_t hints = 0;
@@ -307,14 +308,15 @@ bool CMessagePush::HandlePushText(const std::string& text) {
         WakeWaits();
         return true;
     }
-    OnNewOrder(message.order_id, message.order_no, JournalSource::kPush);
+    OnNewOrder(message.order_id, message.order_no);
     return true;
 }
 
-void CMessagePush::OnNewOrder(const std::string& order_id, const std::string& order_no, JournalSource source) {
+void CMessagePush::OnNewOrder(const std::string& order_id, const std::string& order_no) {
     // The settings are read before the print job is queued.
-    m_intake->TakeIn(NamedOrder{order_id, order_no}, source, GetParam("setting_is_new_waimai_voice") == "1",
-                     GetParam("setting_is_new_waimai_autoconfirm") == "1");
+    m_engine->Post(ev::TakenIn{m_account, NamedOrder{order_id, order_no}, JournalSource::kPush,
+                               GetParam("setting_is_new_waimai_voice") == "1",
+                               GetParam("setting_is_new_waimai_autoconfirm") == "1"});
 }
 
 void CMessagePush::NoteKeepAliveAnswer() {
@@ -344,6 +346,7 @@ bool CMessagePush::Publish(std::shared_ptr<Socket> socket) {
     }
     // The receive worker waits for a connection.
     WakeWaits();
+    NoteLinkChanged();
     return true;
 }
 
@@ -359,6 +362,7 @@ void CMessagePush::DropSocket(const std::shared_ptr<Socket>& only) {
     if (!socket) return;
     boost::system::error_code ignored;
     socket->shutdown(Socket::shutdown_both, ignored);
+    if (m_running) NoteLinkChanged();
     // The descriptor closes when the last holder (this thread, or a reader
     // woken by the shutdown) lets go.
 }

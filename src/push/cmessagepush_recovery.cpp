@@ -39,11 +39,10 @@ void CMessagePush::RecoverMissedOrders() {
     std::reverse(missed.begin(), missed.end());
     std::stable_sort(missed.begin(), missed.end(),
                      [](const NewOrderRow& a, const NewOrderRow& b) { return a.placed < b.placed; });
+    if (!m_running) return;
+    // The engine takes the unknown ones in, and says how many were new.
     std::vector<NamedOrder> listed;
     for (const NewOrderRow& order : missed) listed.push_back(NamedOrder{order.id, order.order_no});
-    const int recovered = m_intake->TakeInListed(listed, GetParam("setting_is_new_waimai_voice") == "1",
-                                                 GetParam("setting_is_new_waimai_autoconfirm") == "1",
-                                                 [this] { return m_running.load(); });
-    if (!m_running) return;
-    LOG_INFO("missed order recovery done: " << recovered << " of " << missed.size() << " recent orders were new");
+    m_engine->Post(ev::Listed{m_account, std::move(listed), GetParam("setting_is_new_waimai_voice") == "1",
+                              GetParam("setting_is_new_waimai_autoconfirm") == "1"});
 }

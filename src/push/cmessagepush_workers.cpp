@@ -13,7 +13,7 @@ void CMessagePush::VoiceWorker() {
     bool failure_logged = false;
     while (m_running) {
         std::string order_id;
-        if (!TakeJob(m_voice_queue, m_voice_mutex, m_voice_cv, m_running, order_id)) continue;
+        if (!TakeJob(m_voice->jobs, m_voice->mutex, m_voice->cv, m_running, order_id)) continue;
         std::string error;
         if (!m_sound->PlayFileAsync(GetResourceDir() + "/music/new_wamai_order.wav", error) && !failure_logged) {
             failure_logged = true;
@@ -25,18 +25,7 @@ void CMessagePush::VoiceWorker() {
     OnThreadExit();
 }
 
-void CMessagePush::ConfirmWorker() {
-    while (m_running) {
-        EngineClock::TimePoint wake;
-        if (!m_intake->ConfirmStep(wake)) m_intake->WaitForConfirmations(wake, m_intervals.retry_recheck);
-    }
-    OnThreadExit();
-}
-
-void CMessagePush::PrintWorker() {
-    // Details are fetched a few orders at a time, so one slow answer does
-    // not hold up the orders behind it; this thread recovers missed orders.
-    std::thread fetchers([this] { m_spool->RunFetcher(); });
+void CMessagePush::RecoveryWorker() {
     // A flood's hints are checked against the list at most this often.
     auto next_check = std::chrono::steady_clock::now();
     while (m_running) {
@@ -61,16 +50,5 @@ void CMessagePush::PrintWorker() {
         next_check = std::chrono::steady_clock::now() + m_intervals.flood_recheck;
         RecoverMissedOrders();
     }
-    fetchers.join();
-    OnThreadExit();
-}
-
-void CMessagePush::ShouyinWorker() {
-    m_spool->RunShouyinLane();
-    OnThreadExit();
-}
-
-void CMessagePush::ChufangWorker() {
-    m_spool->RunKitchenLanes();
     OnThreadExit();
 }

@@ -25,11 +25,15 @@ MessagePushIntervals FastIntervals() {
     intervals.write_deadline = 500ms;
     intervals.read_error_pause = 20ms;
     intervals.voice_spacing = 0ms;
-    intervals.retry_recheck = 1000ms;
-    intervals.retry_first = 20ms;
-    intervals.retry_max = 100ms;
-    intervals.give_up = 5s;
     return intervals;
+}
+
+PrintEngineHostOptions FastEngine() {
+    PrintEngineHostOptions options;
+    options.retry_first = 20ms;
+    options.retry_max = 100ms;
+    options.give_up = 5s;
+    return options;
 }
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
@@ -49,8 +53,6 @@ void DispatchTest::SetUp() {
     setenv("QV_CA_BUNDLE", m_sim.ca_file().c_str(), 1);
     LoadAppConfig();
     LoadParams();
-    // What an earlier test's client took in is not this client's.
-    RenewProcessPrintState();
     CQuorvinHttpClient::GlobalInit();
     CQuorvinHttpClient::SetAccount(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
     SetCurrentUser(vendorsim::kDefaultUsername, vendorsim::kDefaultPassword);
@@ -73,6 +75,7 @@ void DispatchTest::SetUp() {
 
 void DispatchTest::TearDown() {
     if (m_push) StopDispatcher();
+    StopEngine();
     m_kitchen->Stop();
     m_usb->Stop();
 }
@@ -83,12 +86,22 @@ void DispatchTest::StartDispatcher(MessagePushIntervals intervals,
     // inside it when the test moves on.
     auto freed = std::make_shared<std::promise<void>>();
     m_freed_future = freed->get_future();
+    if (!m_engine) StartEngine();
     MessagePushOptions options;
     options.intervals = intervals;
     options.sound = sound ? std::move(sound) : m_sound;
     options.on_freed = [freed] { freed->set_value(); };
+    options.engine = &m_engine->Engine();
     m_push = new CMessagePush(std::move(options));
     m_push->Start();
+}
+
+void DispatchTest::StartEngine() { m_engine = std::make_unique<PrintEngineHost>(m_engine_options); }
+
+void DispatchTest::StopEngine() {
+    if (!m_engine) return;
+    EXPECT_TRUE(m_engine->Quit(10s)) << "the print engine did not end";
+    m_engine.reset();
 }
 
 void DispatchTest::StopDispatcher() {

@@ -10,6 +10,7 @@
 
 #include "escposview/fifo_printer.h"
 #include "escposview/kitchen_printer.h"
+#include "print/engine/printengine_host.h"
 #include "push/cmessagepush.h"
 #include "recording_sound.h"
 #include "support/log_capture.h"
@@ -17,8 +18,10 @@
 
 using namespace std::chrono_literals;
 
-// Short pauses so that reconnects, read errors and retries happen within a test.
+// Short pauses so that reconnects and read errors happen within a test.
 MessagePushIntervals FastIntervals();
+// Short retries and give-up of the print engine, likewise.
+PrintEngineHostOptions FastEngine();
 // For drills that ran past 5 s on a loaded CI machine under the sanitizers;
 // a long bound costs nothing when the test passes.
 constexpr std::chrono::milliseconds kLoadedMachineWait{20000};
@@ -28,13 +31,18 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 
 // A signed-in client against vendor-sim, with a FIFO standing in for the USB
 // receipt printer and one kitchen printer on 127.0.0.2. TearDown stops the
-// dispatcher and waits until it has freed itself.
+// dispatcher, waits until it has freed itself, and quits the engine.
 class DispatchTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Creates and starts the dispatcher. `sound` null: a recording sound.
+    // The process's print engine as a start makes it, from m_engine_options;
+    // StopEngine quits it, as the process's end does.
+    void StartEngine();
+    void StopEngine();
+    // Creates and starts the dispatcher, and the engine first when there is
+    // none. `sound` null: a recording sound.
     void StartDispatcher(MessagePushIntervals intervals = FastIntervals(),
                          std::shared_ptr<qv::os::SoundPlayer> sound = nullptr);
     // Stop, then a bounded wait for the dispatcher to free itself.
@@ -60,6 +68,8 @@ protected:
     std::unique_ptr<qv::escposview::FifoPrinter> m_usb;
     std::unique_ptr<qv::escposview::KitchenPrinter> m_kitchen;
     std::shared_ptr<RecordingSound> m_sound = std::make_shared<RecordingSound>();
+    PrintEngineHostOptions m_engine_options = FastEngine();
+    std::unique_ptr<PrintEngineHost> m_engine;
     CMessagePush* m_push = nullptr;
 
 private:

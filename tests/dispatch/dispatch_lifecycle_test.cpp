@@ -58,7 +58,9 @@ TEST_F(DispatchLifecycleTest, StopAllEndsRunningWorkersBeforeExit) {
 TEST_F(DispatchLifecycleTest, StopAllWaitsUntilAStoppedDispatcherHasFreedItself) {
     // Shared: without the wait the callback outlives the test.
     auto freed = std::make_shared<std::atomic<bool>>(false);
+    StartEngine();
     MessagePushOptions options;
+    options.engine = &m_engine->Engine();
     options.intervals = FastIntervals();
     options.sound = m_sound;
     options.on_freed = [freed] {

@@ -147,9 +147,8 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
     SetFlags(false, true, false, false);
     // The ids are unknown to the sim, which refuses their details: no retry
     // may come within the test.
-    MessagePushIntervals intervals = FastIntervals();
-    intervals.retry_first = 1min;
-    StartDispatcher(intervals);
+    m_engine_options.retry_first = 1min;
+    StartDispatcher();
     ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
 
     std::vector<std::string> expected;

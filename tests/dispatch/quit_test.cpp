@@ -21,11 +21,12 @@ protected:
         DispatchTest::TearDown();
     }
 
-    // The entry routine's way out; false when a worker was still busy.
-    static bool Quit() {
+    // The entry routine's way out; false when a worker or the engine was
+    // still busy.
+    bool Quit() {
         BeginShutdown();
         AbortTransfers();
-        return StopAllMessagePush(5s);
+        return StopAllMessagePush(5s) && m_engine->Quit(5s);
     }
 
     JournalEntry KitchenEntry(const std::string& order_id) {
@@ -83,6 +84,7 @@ TEST_F(QuitTest, EveryWorkerEndsAtTheQuitWhateverItIsWaitingFor) {
         EXPECT_TRUE(Quit()) << LogTail();
         EndShutdown();
         StopDispatcher();
+        StopEngine();
         if (c.ticket_cut) {
             const JournalEntry ticket = KitchenEntry(order_id);
             EXPECT_EQ(ticket.state, JournalState::kWaiting);

@@ -13,6 +13,7 @@
 
 #include "base/appconfig.h"
 #include "base/loginit.h"
+#include "print/engine/printengine_host.h"
 #include "push/cmessagepush.h"
 #include "push/cmessagepush_registry.h"
 #include "api/cquorvinhttpclient.h"
@@ -33,8 +34,6 @@ MessagePushIntervals DrillIntervals() {
     intervals.silence_limit = std::chrono::milliseconds(2000);
     intervals.reconnect_first = std::chrono::milliseconds(50);
     intervals.reconnect_max = std::chrono::milliseconds(200);
-    intervals.retry_first = std::chrono::milliseconds(50);
-    intervals.retry_max = std::chrono::milliseconds(200);
     intervals.voice_spacing = std::chrono::milliseconds(0);
     return intervals;
 }
@@ -66,14 +65,17 @@ int main(int argc, char** argv) {
     CPosPrinter::SetChufangPort(static_cast<unsigned short>(std::atoi(argv[3])));
 
     std::signal(SIGTERM, OnTerm);
-    MessagePushOptions options;
-    options.intervals = DrillIntervals();
+    PrintEngineHostOptions engine_options;
     // QV_DRILL_PRINT_PAUSES=1: a failing printer is paused as in a shop.
     const char* shop_pauses = std::getenv("QV_DRILL_PRINT_PAUSES");
-    if (shop_pauses && std::string(shop_pauses) == "1") {
-        options.intervals.retry_first = MessagePushIntervals().retry_first;
-        options.intervals.retry_max = MessagePushIntervals().retry_max;
+    if (!shop_pauses || std::string(shop_pauses) != "1") {
+        engine_options.retry_first = std::chrono::milliseconds(50);
+        engine_options.retry_max = std::chrono::milliseconds(200);
     }
+    PrintEngineHost engine(engine_options);
+    MessagePushOptions options;
+    options.intervals = DrillIntervals();
+    options.engine = &engine.Engine();
     auto* push = new CMessagePush(std::move(options));
     push->Start();
     std::printf("started\n");
@@ -81,5 +83,6 @@ int main(int argc, char** argv) {
     while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     StopAllMessagePush(std::chrono::seconds(10));
     push->Stop();
+    engine.Quit(std::chrono::seconds(10));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 #include "helper/cdovatrekstring.h"
 #include "push/cmessagepush_registry.h"
 #include "api/cquorvinhttpclient.h"
-#include "print/engine/printengine_ports.h"
+#include "print/engine/printengine_host.h"
 #include "base/params.h"
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uilib.h"
@@ -77,8 +78,9 @@ protected:
         // A quit an earlier test of the process posted and never ran would
         // end this one's loops at once.
         uiapp::ConsumeQuit();
-        // Nor is what an earlier test's client took in this one's.
-        RenewProcessPrintState();
+        // Nor is what an earlier test's client took in this one's: each test
+        // is a start of its own, with the engine a start makes.
+        engine = std::make_unique<PrintEngineHost>();
         UiTest::SetSettle([] { return windowrequests::Idle(); });
     }
     ~LoginWndFixture() override {
@@ -102,12 +104,23 @@ protected:
         // The main window's dispatcher and requests must be gone before
         // logging and the sim are.
         EXPECT_TRUE(StopAllMessagePush(std::chrono::seconds(5)));
+        EXPECT_TRUE(engine->Quit(std::chrono::seconds(5)));
+        engine.reset();
         EXPECT_TRUE(windowrequests::WaitAll(std::chrono::seconds(20)));
         for (const auto& entry : std::filesystem::recursive_directory_iterator(log.base().path())) {
             if (!entry.is_regular_file()) continue;
             EXPECT_EQ(ReadFileText(entry.path().string()).find(kShopPassword), std::string::npos)
                 << entry.path() << " holds the password readably";
         }
+    }
+
+    // The engine of a later start, for a test that changed the data folder
+    // under the one made first: `change` runs while no engine holds it.
+    template <typename Change>
+    void RestartEngine(Change change) {
+        engine.reset();
+        change();
+        engine = std::make_unique<PrintEngineHost>();
     }
 
     // The login window as the entry routine makes it; null when none was made.
@@ -154,4 +167,5 @@ protected:
         ~CurlScope() { CQuorvinHttpClient::GlobalCleanup(); }
     } curl;
     vendorsim::VendorSim sim;
+    std::unique_ptr<PrintEngineHost> engine;
 };

@@ -213,6 +213,12 @@ TEST_F(SettingPageTest, AnEntryThatCannotBeWrittenSaysSoAndChangesNothing) {
 }
 
 TEST_F(SettingPageTest, ASwitchChoiceOrDeleteWhoseSaveFailsIsUndoneAndSaysWhy) {
+    // The engine's journal elsewhere: while a connection of the process
+    // holds pos.db, SQLite keeps the settings' closed write handles for
+    // their next connection, which a read-only file does not stop.
+    PrintEngineHostOptions elsewhere;
+    elsewhere.journal_path = log.base().File("db/journal.db");
+    engine = std::make_unique<PrintEngineHost>(elsewhere);
     AddChufangPrinter("1716000000", "热菜间", "10.0.0.2", "58", "0", "0", "", true);
     ASSERT_NE(OpenSettings(L"setting_chufang_printer_switch"), nullptr);
     ReadOnlyFile readOnly(log.base().File("db/pos.db"));

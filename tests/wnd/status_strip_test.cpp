@@ -61,8 +61,12 @@ protected:
         auto* list = M().FindControl<CContainerUI>(L"print_history_list");
         return list ? list->GetCount() : -1;
     }
-    // An earlier part of the day: `count` receipts on paper, "N0" the oldest.
+    // An earlier part of the day: `count` receipts on paper, "N0" the oldest,
+    // as the engine of a later start finds them.
     void SeedPrintedReceipts(int count) {
+        RestartEngine([&] { Seed(count); });
+    }
+    void Seed(int count) {
         CPrintJournal journal(log.base().File("db/pos.db"));
         ASSERT_TRUE(journal.Open(JournalNowMs(), 7LL * 24 * 3600 * 1000));
         std::vector<JournalEntry> entries(count);
@@ -168,7 +172,7 @@ TEST_F(StatusStripTest, EveryPrinterStaysReadableOnANarrowScreen) {
 // at once that printed orders are not being remembered.
 TEST_F(StatusStripTest, AnUnreadableJournalIsShownInRed) {
     const std::string garbage(4096, 'x');
-    { std::ofstream(log.base().File("db/pos.db"), std::ios::binary | std::ios::trunc) << garbage; }
+    RestartEngine([&] { std::ofstream(log.base().File("db/pos.db"), std::ios::binary | std::ios::trunc) << garbage; });
     ASSERT_NE(OpenMain(), nullptr);
     CLabelUI* warning = nullptr;
     ASSERT_TRUE(UiTest::WaitFor([&] {

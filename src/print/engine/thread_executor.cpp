@@ -9,6 +9,10 @@ ThreadExecutor::ThreadExecutor(std::shared_ptr<PrintPorts> ports, std::size_t fe
 
 ThreadExecutor::~ThreadExecutor() {
     Stop();
+    Join();
+}
+
+void ThreadExecutor::Join() {
     m_timer.Stop();
     m_fetchers.Join();
     m_confirmer.Join();

@@ -31,6 +31,9 @@ public:
     // Never waits: what is under way ends on its thread (the ports' own
     // time-outs bound it) and posts its result.
     void Stop() override;
+    // After Stop: returns once every thread has ended, each op having
+    // posted its result.
+    void Join();
 
 private:
     // The lane of the target, made at its first op; null once stopped.

@@ -29,7 +29,8 @@ std::wstring HtmlText(const std::wstring& text) {
     return escaped;
 }
 
-std::wstring StateText(const JournalEntry& entry) {
+std::wstring StateText(const JournalEntry& entry, const EngineSnapshot& snapshot) {
+    if (snapshot.Parked(entry)) return CDovatrekString::Utf8ToUnicode(WaitingForSignInText(entry.account));
     switch (entry.state) {
         case JournalState::kWaiting: return L"等待打印";
         case JournalState::kPrinting: return L"打印中";
@@ -85,13 +86,14 @@ void SetCell(CContainerUI* row, const wchar_t* name, const std::wstring& text, D
     if (color) static_cast<CLabelUI*>(cell)->SetTextColor(color);
 }
 
-void FillRow(CContainerUI* row, const JournalEntry& entry, const std::vector<PrintTargetStatus>& printers) {
+void FillRow(CContainerUI* row, const JournalEntry& entry, const EngineSnapshot& snapshot) {
     const bool waiting = entry.state == JournalState::kWaiting;
     const bool failed = entry.state == JournalState::kFailed;
     SetCell(row, L"print_history_time", HistoryTimeText(entry.created_ms));
     SetCell(row, L"print_history_order_no", CDovatrekString::Utf8ToUnicode(entry.order_no));
-    SetCell(row, L"print_history_target", TargetText(entry.target, printers));
-    SetCell(row, L"print_history_state", StateText(entry), failed ? 0xFFE5484D : waiting ? 0xFFFF6A2B : 0xFF303133);
+    SetCell(row, L"print_history_target", TargetText(entry.target, snapshot.printers));
+    SetCell(row, L"print_history_state", StateText(entry, snapshot),
+            failed ? 0xFFE5484D : waiting ? 0xFFFF6A2B : 0xFF303133);
     SetCell(row, L"print_history_attempts", std::to_wstring(entry.attempts));
     SetCell(row, L"print_history_source", SourceText(entry.source));
     const bool reason_shown = failed && IsFailureReason(entry.note);
@@ -182,6 +184,11 @@ std::wstring PrinterStripText(const PrintTargetStatus& printer, int detail) {
         text += L" · 上次出纸 " + ClockText(printer.last_printed_wall_ms).substr(0, 5);
     }
     text += L" · 待打 " + std::to_wstring(printer.waiting);
+    if (printer.parked > 0) {
+        std::string accounts;
+        for (const std::string& account : printer.parked_accounts) accounts += (accounts.empty() ? "" : "、") + account;
+        text += L" · " + CDovatrekString::Utf8ToUnicode(WaitingForSignInText(accounts));
+    }
     return text;
 }
 
@@ -217,7 +224,7 @@ std::wstring PrinterToolTip(const PrintTargetStatus& printer) {
 }
 
 void FillPrintHistory(CPaintManagerUI& pm, CContainerUI* list, const std::vector<JournalEntry>& entries,
-                      const std::vector<PrintTargetStatus>& printers) {
+                      const EngineSnapshot& snapshot) {
     if (!list) return;
     // Rows are kept and filled again: the scroll position stays, and only a
     // longer page builds new ones.
@@ -234,7 +241,7 @@ void FillPrintHistory(CPaintManagerUI& pm, CContainerUI* list, const std::vector
             }
             list->Add(row);
         }
-        FillRow(row, entries[i], printers);
+        FillRow(row, entries[i], snapshot);
     }
 }
 

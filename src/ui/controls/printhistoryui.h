@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "print/engine/cprintspool.h"
 #include "platform/ui/uilib.h"
-#include "print/journal/printjournal.h"
+#include "print/engine/engine_snapshot.h"
 
 // Texts of the status strip and the print history page.
 std::wstring PrinterStatusText(const std::string& status);
 // "hh:mm:ss" of a wall-clock time in ms since 1970, local time.
 std::wstring ClockText(std::int64_t wall_ms);
 // One strip cell: "<name>：<status> · 上次出纸 12:03 · 待打 <n>" (the last
-// print only once one came out since start, and while the printer can print).
+// print only once one came out since start, and while the printer can print),
+// then " · 等待 <account> 登录" while jobs of an account not signed in wait.
 // Tighter forms for a strip short of room: `detail` 1 leaves the last print
 // to the tooltip, 2 also the address after a kitchen printer's name.
 std::wstring PrinterStripText(const PrintTargetStatus& printer, int detail = 0);
@@ -28,8 +28,9 @@ bool PrinterReady(const PrintTargetStatus& printer);
 bool PrinterAlert(const PrintTargetStatus& printer);
 
 // Fills the history list with the entries, a row each in their order (the
-// journal's newest first). Target names come from the printers' status.
+// journal's newest first). Target names come from the snapshot's printers; a
+// job of an account not signed in says it waits for that account.
 void FillPrintHistory(CPaintManagerUI& pm, CContainerUI* list, const std::vector<JournalEntry>& entries,
-                      const std::vector<PrintTargetStatus>& printers);
+                      const EngineSnapshot& snapshot);
 // The journal id of the row holding a retry or abandon button; 0 when none.
 std::int64_t JournalIdOfButton(CControlUI* button);

@@ -79,7 +79,7 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 if (m_offline) m_offline->OnTimer();
 
             } else {
-                RefreshStatusStrip();
+                m_cards->Refresh();
                 RingForWaitingOrders();
                 WatchPrinterFaults();
                 m_counters->Refresh();
@@ -137,6 +137,7 @@ void CMainWnd::InitWindow() {
     SetDialogsAvoid([this] { return m_cards->Covered(); });
     MessagePushOptions options;
     WatchNewOrders(options);
+    WatchPrintState(options);
     options.sound = MakeAlertSound();
     m_notes = std::make_unique<DesktopNotes>(DesktopNotes::Actions{
         [this](const CWaimaiOrder& order) { OpenOrderFromNotice(order.id, order.order_no); },
@@ -174,6 +175,8 @@ LRESULT CMainWnd::OnSize(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
     // However the state changed (caption button, keyboard, window manager),
     // the caption shows the button that undoes it.
     if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED) SwapCaptionButtons(wParam == SIZE_MAXIMIZED);
+    // How many lines the strip takes depends on the width.
+    RefreshStatusStrip();
     if (m_cards) m_cards->MakeRoom();
     const SIZE corner = m_pm.GetRoundCorner();
     if (!::IsIconic(m_hWnd) && (corner.cx != 0 || corner.cy != 0)) {

@@ -108,6 +108,9 @@ protected:
     void OnNewOrders();
     // The dispatcher's options: new orders go to the inbox and wake this window.
     void WatchNewOrders(MessagePushOptions& options);
+    // The strip and the print history are drawn again when the engine's
+    // snapshot or the push link changed (cmainwnd_status.cpp).
+    void WatchPrintState(MessagePushOptions& options);
     // A button of an event card (a printer's, a refund's, a cancellation's).
     void OnNoticeEvent(const std::string& key, const std::string& action) override;
     // The refund and cancelled lists' watch (cmainwnd_watch.cpp); false when

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "ui/controls/printhistoryui.h"
 #include "helper/cdovatrekstring.h"
@@ -8,11 +10,12 @@
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/cmainwnd_timers.h"
 #include "ui/windows/cnewordernoticewnd.h"
+#include "ui/async/posttowindow.h"
 
 namespace {
 
-// The strip reads the dispatcher's snapshot on the UI thread; workers never
-// touch the window.
+// The window's once-a-second chores: alerts, the printer-fault watch, the
+// counters, the pop-up's cards.
 constexpr UINT kStatusIntervalMs = 1000;
 constexpr int kHistoryPage = 4;
 
@@ -91,6 +94,20 @@ void CMainWnd::StartStatusTimer() {
     ::SetTimer(m_hWnd, kStatusTimer, kStatusIntervalMs);
 }
 
+void CMainWnd::WatchPrintState(MessagePushOptions& options) {
+    HWND hWnd = m_hWnd;
+    // A burst of changes is drawn once: the window reads the newest snapshot
+    // when it gets there.
+    auto posted = std::make_shared<std::atomic<bool>>(false);
+    options.on_print_state_changed = [this, hWnd, posted] {
+        if (posted->exchange(true)) return;
+        PostToWindow(hWnd, [this, posted] {
+            posted->store(false);
+            RefreshStatusStrip();
+        });
+    };
+}
+
 void CMainWnd::RefreshStatusStrip() {
     if (!m_pMessagePush) return;
     m_cards->Refresh();
@@ -104,13 +121,14 @@ void CMainWnd::RefreshStatusStrip() {
     auto* more = m_pm.FindControl<CContainerUI>(L"main_status_more");
     CControlUI* box = m_pm.FindControl(L"main_status_box");
     if (!cells || !more || !box) return;
-    std::vector<PrintTargetStatus> printers = m_pMessagePush->GetPrinterStatus();
+    const std::shared_ptr<const EngineSnapshot> snapshot = m_pMessagePush->GetPrintSnapshot();
+    std::vector<PrintTargetStatus> printers = snapshot->printers;
     // The receipt printer leads, then the kitchen printers.
     std::stable_partition(printers.begin(), printers.end(),
                           [](const PrintTargetStatus& printer) { return printer.target == "shouyin"; });
     // Without its journal the client cannot resume or de-duplicate across
     // restarts: the cashier is told, last in the strip.
-    const bool journal_down = !m_pMessagePush->PrintJournalUsable();
+    const bool journal_down = !snapshot->journal_usable;
     // The printers go on the first line while they fit there, the rest on a
     // second; where even two lines are short the cells say less (the rest
     // is in their tooltips). The second line, once there, stays until all fit
@@ -149,17 +167,15 @@ void CMainWnd::RefreshStatusStrip() {
 
 void CMainWnd::RefreshPrintHistory(bool force) {
     if (!m_pMessagePush) return;
-    // Read before the journal, so that a write racing with the read is seen
-    // at the next tick.
-    const std::uint64_t changes = m_pMessagePush->GetPrintJournalChanges();
-    if (!force && changes == m_historyChanges) return;
-    m_historyChanges = changes;
+    const std::shared_ptr<const EngineSnapshot> snapshot = m_pMessagePush->GetPrintSnapshot();
+    if (!force && snapshot->version == m_historyChanges) return;
+    m_historyChanges = snapshot->version;
     // One more than the page holds tells whether there are more.
-    std::vector<JournalEntry> entries = m_pMessagePush->GetPrintHistory(m_historyRows + 1);
+    const std::size_t shown = std::min(snapshot->history.size(), m_historyRows + 1);
+    std::vector<JournalEntry> entries(snapshot->history.begin(), snapshot->history.begin() + shown);
     const bool more = entries.size() > m_historyRows;
     if (more) entries.pop_back();
-    FillPrintHistory(m_pm, m_pm.FindControl<CContainerUI>(L"print_history_list"), entries,
-                     m_pMessagePush->GetPrinterStatus());
+    FillPrintHistory(m_pm, m_pm.FindControl<CContainerUI>(L"print_history_list"), entries, *snapshot);
     if (CControlUI* empty = m_pm.FindControl(L"print_history_empty")) empty->SetVisible(entries.empty());
     if (CControlUI* bar = m_pm.FindControl(L"print_history_more_bar")) bar->SetVisible(more);
 }

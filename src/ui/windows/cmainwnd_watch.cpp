@@ -12,6 +12,7 @@
 #include "attention/newlistwatch.h"
 #include "helper/cdovatrekstring.h"
 #include "base/loginit.h"
+#include "print/engine/engine_cancellation.h"
 #include "push/cmessagepush.h"
 #include "api/cquorvinhttpclient.h"
 #include "api/answerenvelope.h"
@@ -210,8 +211,10 @@ void CMainWnd::OnOrderCancelled(const WatchedRow& row, bool first_look) {
     const bool waiting = std::any_of(jobs.begin(), jobs.end(), [](const JournalEntry& job) {
         return job.state == JournalState::kWaiting || job.state == JournalState::kPrinting;
     });
-    const std::vector<std::string> kitchens =
-        m_pMessagePush->AddCancellation(row.id, row.order_no, GetParam("setting_cancel_to_chufang") != "0");
+    const bool tickets = GetParam("setting_cancel_to_chufang") != "0";
+    m_pMessagePush->AddCancellation(row.id, row.order_no, tickets);
+    // What the engine is about to do with it, read from the same entries.
+    const std::size_t kitchens = tickets ? CancellationTargets(jobs).size() : 0;
     AlertHandled(row.id);
     const std::wstring caption = OrderCaption(row.restaurant_number, row.order_no);
     if (GetParam("setting_is_new_waimai_voice") == "1") m_pMessagePush->AddVoiceTask(std::string());
@@ -219,7 +222,7 @@ void CMainWnd::OnOrderCancelled(const WatchedRow& row, bool first_look) {
         CNewOrderNoticeWnd::EventCard card;
         card.key = kCancelKey + row.id;
         card.title = caption + L" 已取消";
-        card.detail = !kitchens.empty() ? L"已向 " + std::to_wstring(kitchens.size()) + L" 台厨房打印机发送取消单"
+        card.detail = kitchens > 0 ? L"已向 " + std::to_wstring(kitchens) + L" 台厨房打印机发送取消单"
                       : waiting         ? L"未打印的小票已停止打印"
                                         : RowFacts(row);
         card.buttons = {{"view", L"查看"}, {"close", L"知道了"}};
