@@ -322,7 +322,8 @@ TEST_F(PrintEngineTest, JobsThatCannotPrintEndTogetherWithTheirOwnReason) {
         std::size_t most_attempts;  // meanwhile, as the back-off allows
     };
     const Case cases[] = {
-        {"printer deleted", [this] { rig.ports->Remove(kKitchen); rig.Post(ev::Tick{}); }, kFailPrinterDeleted, 0},
+        // Deleted in the settings: nothing tells the engine, it looks within a second.
+        {"printer deleted", [this] { rig.ports->Remove(kKitchen); rig.Advance(1s); }, kFailPrinterDeleted, 0},
         // 5, 10, 20 and 40 s, then a minute at a time.
         {"printer dead past the give-up", [this] { rig.Advance(31min); }, kFailGaveUp, 34},
     };

@@ -7,6 +7,9 @@
 namespace {
 
 constexpr std::chrono::hours kPruneEvery{24};
+// While jobs wait the engine looks again at least this often: a printer
+// deleted in the settings meanwhile ends its jobs at once.
+constexpr std::chrono::milliseconds kLongestNap{1000};
 
 template <typename E>
 constexpr bool kResult = std::is_same_v<E, ev::FetchDone> || std::is_same_v<E, ev::PrintQueued> ||
@@ -43,6 +46,7 @@ std::shared_ptr<const EngineSnapshot> EngineState::Batch(std::deque<EngineEvent>
         m_store->Prune(m_clock->WallMs(), m_options.keep.count());
     }
     Due(m_next_prune);
+    if (!m_jobs.empty()) Due(now + kLongestNap);
     EndDueJobs(now);
     Decided decided;
     if (!m_quitting) {
