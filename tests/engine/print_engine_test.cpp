@@ -801,3 +801,20 @@ TEST_F(PrintEngineTest, ASignInAgainGivesTheParkedOrdersFetchesAndConfirmationsA
 }
 
 }  // namespace
+
+namespace {
+
+// A sign-in that ends after the next one of the same account began signs
+// only itself out.
+TEST_F(PrintEngineTest, ALateSignOutOfAnEarlierSignInLeavesTheNextOneSignedIn) {
+    Start();
+    auto next = rig.SignIn("shop01");
+    rig.Post(ev::SignedOut{"shop01", listener});
+    EXPECT_TRUE(rig.Snapshot()->SignedIn("shop01"));
+    Push("Z1");
+    EXPECT_EQ(rig.Row("Z1").state, JournalState::kPrinted);
+    rig.Post(ev::SignedOut{"shop01", next});
+    EXPECT_FALSE(rig.Snapshot()->SignedIn("shop01"));
+}
+
+}  // namespace

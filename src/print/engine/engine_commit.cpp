@@ -207,7 +207,9 @@ void EngineState::On(ev::SignedIn& e) {
 }
 
 void EngineState::On(ev::SignedOut& e) {
-    m_sessions.erase(e.account);
+    auto it = m_sessions.find(e.account);
+    if (it == m_sessions.end() || (e.listener && it->second.listener != e.listener)) return;
+    m_sessions.erase(it);
     m_changed = true;
 }
 

@@ -26,9 +26,12 @@ struct SignedIn {
     std::shared_ptr<ConfirmationSender> sender;
     std::shared_ptr<EngineListener> listener;
 };
-// The account's jobs park; an attempt under way ends on its lane.
+// The account's jobs park; an attempt under way ends on its lane. With a
+// listener, only the sign-in that gave it: a later sign-in of the same
+// account is left signed in.
 struct SignedOut {
     std::string account;
+    std::shared_ptr<EngineListener> listener;
 };
 // An order the push (kPush) or a recovery (kRecovered) names.
 struct TakenIn {
