@@ -24,9 +24,15 @@ void MemoryJobStore::Prune(std::int64_t now_ms, std::int64_t keep_ms) {
 }
 
 bool MemoryJobStore::Write(const JournalBatch& batch) {
+    if (before_write) before_write();
     if (!m_open) return false;
-    if (full) {
+    if (full && !m_reserve_given_up) {
         m_reserve_given_up = true;
+        m_room = reserve_room;
+        ++refused;
+        return false;
+    }
+    if (full && m_room-- <= 0) {
         ++refused;
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,8 +29,13 @@ public:
     bool ConfirmedHere(const std::string& order_id) override;
     std::vector<PendingConfirmation> PendingConfirmations() override;
 
-    // Every write fails (the first gives the reserve up) until freed.
+    // Every write fails (the first gives the reserve up) until freed, but
+    // for the `reserve_room` writes that fit once the reserve is given up.
     bool full = false;
+    int reserve_room = 0;
+    // Called as each write begins, before any of it lands: it may throw to
+    // play a crash inside the transaction.
+    std::function<void()> before_write;
     // Open fails.
     bool unreadable = false;
     // Batches written, and refused.
@@ -43,6 +49,7 @@ public:
 private:
     bool m_open = false;
     bool m_reserve_given_up = false;
+    int m_room = 0;
     std::int64_t m_highest = 0;
 };
 

@@ -1,0 +1,62 @@
+#include "sim/sim_disk.h"
+
+bool SimDisk::Write(const JournalBatch& batch) {
+    if (!Usable()) return MemoryJobStore::Write(batch);
+    for (const JournalEntry& entry : batch.entries) m_first_seen.emplace(entry.id, true_now);
+    std::vector<std::pair<std::int64_t, std::optional<JournalEntry>>> jobs;
+    std::vector<std::pair<std::string, std::optional<ConfirmationRow>>> confirmations;
+    if (!batch.synced) {
+        for (const JournalEntry& entry : batch.entries) {
+            auto it = entries.find(entry.id);
+            jobs.emplace_back(entry.id, it == entries.end() ? std::nullopt : std::optional<JournalEntry>(it->second));
+        }
+        for (const ConfirmationRow& row : batch.confirmations) {
+            auto it = this->confirmations.find(row.confirmation.order_id);
+            confirmations.emplace_back(row.confirmation.order_id, it == this->confirmations.end()
+                                                                      ? std::nullopt
+                                                                      : std::optional<ConfirmationRow>(it->second));
+        }
+    }
+    if (!MemoryJobStore::Write(batch)) return false;
+    if (batch.synced) {
+        // The sync makes every earlier batch durable too.
+        m_unsynced_jobs.clear();
+        m_unsynced_confirmations.clear();
+    } else {
+        m_unsynced_jobs.insert(m_unsynced_jobs.end(), jobs.begin(), jobs.end());
+        m_unsynced_confirmations.insert(m_unsynced_confirmations.end(), confirmations.begin(), confirmations.end());
+    }
+    return true;
+}
+
+int SimDisk::PowerCut() {
+    const int lost = static_cast<int>(m_unsynced_jobs.size() + m_unsynced_confirmations.size());
+    for (auto it = m_unsynced_jobs.rbegin(); it != m_unsynced_jobs.rend(); ++it) {
+        if (it->second) {
+            entries[it->first] = *it->second;
+        } else {
+            entries.erase(it->first);
+        }
+    }
+    for (auto it = m_unsynced_confirmations.rbegin(); it != m_unsynced_confirmations.rend(); ++it) {
+        if (it->second) {
+            confirmations[it->first] = *it->second;
+        } else {
+            confirmations.erase(it->first);
+        }
+    }
+    m_unsynced_jobs.clear();
+    m_unsynced_confirmations.clear();
+    return lost;
+}
+
+std::int64_t SimDisk::FirstSeenTrueMs(std::int64_t id) const {
+    auto it = m_first_seen.find(id);
+    return it == m_first_seen.end() ? 0 : it->second;
+}
+
+void SimDisk::ForgetUnwritten() {
+    for (auto it = m_first_seen.begin(); it != m_first_seen.end();) {
+        it = entries.count(it->first) ? std::next(it) : m_first_seen.erase(it);
+    }
+}
