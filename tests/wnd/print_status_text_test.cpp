@@ -105,3 +105,39 @@ TEST(PrintNoteText, TranslatesTheJournalsNotes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a moved ticket went is on both rows and on the dead printer's strip cell.
+TEST(PrintHistoryText, SaysWhereAMovedTicketWent) {
+    PrintTargetStatus a;
+    a.target = "chufang:1";
+    a.name = "热菜间(10.0.0.8)";
+    a.status = "unreachable";
+    a.reason = "connect: Connection refused";
+    a.waiting = 0;
+    a.moved_to = "凉菜间(10.0.0.9)";
+    EXPECT_EQ(PrinterStripText(a), L"热菜间(10.0.0.8)：连不上 · 待打 0 · 转至 凉菜间(10.0.0.9)");
+    EXPECT_EQ(PrinterStripText(a, 2), L"热菜间：连不上 · 待打 0 · 转至 凉菜间");
+    EXPECT_NE(PrinterToolTip(a).find(L"厨房单已转到 凉菜间(10.0.0.9) 打印"), std::wstring::npos);
+
+    JournalEntry left;
+    left.target = "chufang:1";
+    left.state = JournalState::kFailed;
+    left.note = std::string(kMovedToNote) + "凉菜间(10.0.0.9)";
+    EXPECT_EQ(PrintStateText(left), L"已转至 凉菜间(10.0.0.9)");
+    EXPECT_EQ(PrintHistoryNote(left, {a}), L"");
+
+    JournalEntry moved;
+    moved.target = "chufang:2";
+    moved.moved_from = "chufang:1";
+    moved.state = JournalState::kPrinted;
+    EXPECT_EQ(PrintHistoryNote(moved, {a}), L"转自 热菜间(10.0.0.8)");
+    moved.state = JournalState::kWaiting;
+    moved.note = "offline";
+    EXPECT_EQ(PrintHistoryNote(moved, {a}), L"转自 热菜间(10.0.0.8) · 打印机离线");
+    // The printer it came from deleted since.
+    EXPECT_EQ(PrintHistoryNote(moved, {}), L"转自 厨房打印机（已删除） · 打印机离线");
+}
+
+}  // namespace

@@ -29,8 +29,9 @@ std::wstring HtmlText(const std::wstring& text) {
     return escaped;
 }
 
-std::wstring StateText(const JournalEntry& entry, const EngineSnapshot& snapshot) {
-    if (snapshot.Parked(entry)) return CDovatrekString::Utf8ToUnicode(WaitingForSignInText(entry.account));
+}  // namespace
+
+std::wstring PrintStateText(const JournalEntry& entry) {
     switch (entry.state) {
         case JournalState::kWaiting: return L"等待打印";
         case JournalState::kPrinting: return L"打印中";
@@ -40,9 +41,18 @@ std::wstring StateText(const JournalEntry& entry, const EngineSnapshot& snapshot
             if (entry.note.rfind(kFailStatusNotForPrint, 0) == 0) {
                 return L"不打印：" + CDovatrekString::Utf8ToUnicode(entry.note.substr(std::strlen(kFailStatusNotForPrint)));
             }
-            return IsFailureReason(entry.note) ? CDovatrekString::Utf8ToUnicode(entry.note) : L"未打印";
+            // Where its ticket went says all: the fallback's row tells how it printed.
+            if (IsFailureReason(entry.note) || MovedAway(entry.note)) return CDovatrekString::Utf8ToUnicode(entry.note);
+            return L"未打印";
     }
     return L"";
+}
+
+namespace {
+
+std::wstring StateText(const JournalEntry& entry, const EngineSnapshot& snapshot) {
+    if (snapshot.Parked(entry)) return CDovatrekString::Utf8ToUnicode(WaitingForSignInText(entry.account));
+    return PrintStateText(entry);
 }
 
 // The clock time, with the date for an entry of another day.
@@ -92,17 +102,18 @@ void FillRow(CContainerUI* row, const JournalEntry& entry, const EngineSnapshot&
     SetCell(row, L"print_history_time", HistoryTimeText(entry.created_ms));
     SetCell(row, L"print_history_order_no", CDovatrekString::Utf8ToUnicode(entry.order_no));
     SetCell(row, L"print_history_target", TargetText(entry.target, snapshot.printers));
+    const bool moved = failed && MovedAway(entry.note);
     SetCell(row, L"print_history_state", StateText(entry, snapshot),
-            failed ? 0xFFE5484D : waiting ? 0xFFFF6A2B : 0xFF303133);
+            moved ? 0xFF303133 : failed ? 0xFFE5484D : waiting ? 0xFFFF6A2B : 0xFF303133);
     SetCell(row, L"print_history_attempts", std::to_wstring(entry.attempts));
     SetCell(row, L"print_history_source", SourceText(entry.source));
-    const bool reason_shown = failed && IsFailureReason(entry.note);
-    SetCell(row, L"print_history_note", reason_shown ? L"" : PrintNoteText(entry.note));
+    SetCell(row, L"print_history_note", PrintHistoryNote(entry, snapshot.printers));
     if (CControlUI* note = row->FindSubControl(L"print_history_note")) {
         note->SetToolTip(CDovatrekString::Utf8ToUnicode(entry.note));
     }
-    // A deleted printer's job has nowhere to print again.
-    const bool retryable = waiting || (failed && entry.note != kFailPrinterDeleted);
+    // A deleted printer's job has nowhere to print again; a moved one prints
+    // where it went.
+    const bool retryable = waiting || (failed && entry.note != kFailPrinterDeleted && !moved);
     if (CControlUI* retry = row->FindSubControl(L"print_history_retry")) retry->SetVisible(retryable);
     if (CControlUI* abandon = row->FindSubControl(L"print_history_abandon")) abandon->SetVisible(waiting);
     row->AddCustomAttribute(L"journal_id", std::to_wstring(entry.id));
@@ -165,6 +176,15 @@ std::wstring PrintNoteText(const std::string& note) {
     return L"连不上打印机";
 }
 
+std::wstring PrintHistoryNote(const JournalEntry& entry, const std::vector<PrintTargetStatus>& printers) {
+    const bool failed = entry.state == JournalState::kFailed;
+    const bool stated = failed && (IsFailureReason(entry.note) || MovedAway(entry.note));
+    const std::wstring cause = stated ? L"" : PrintNoteText(entry.note);
+    if (entry.moved_from.empty()) return cause;
+    const std::wstring from = CDovatrekString::Utf8ToUnicode(kMovedFromNote) + TargetText(entry.moved_from, printers);
+    return cause.empty() ? from : from + L" · " + cause;
+}
+
 bool PrinterReady(const PrintTargetStatus& printer) {
     // A port that reports no status still printed the last job.
     return printer.status == "online" ||
@@ -188,6 +208,11 @@ std::wstring PrinterStripText(const PrintTargetStatus& printer, int detail) {
         std::string accounts;
         for (const std::string& account : printer.parked_accounts) accounts += (accounts.empty() ? "" : "、") + account;
         text += L" · " + CDovatrekString::Utf8ToUnicode(WaitingForSignInText(accounts));
+    }
+    if (!printer.moved_to.empty()) {
+        std::wstring to = CDovatrekString::Utf8ToUnicode(printer.moved_to);
+        if (detail >= 2) to = to.substr(0, to.find(L'('));
+        text += L" · 转至 " + to;
     }
     return text;
 }
@@ -213,6 +238,10 @@ std::wstring PrinterToolTip(const PrintTargetStatus& printer) {
     if (!printer.reason.empty() && !PrinterReady(printer)) {
         tip += L"<p>" + PrintNoteText(printer.reason) + L"</p><p style=\"color:#909399\">" +
                HtmlText(CDovatrekString::Utf8ToUnicode(printer.reason)) + L"</p>";
+    }
+    if (!printer.moved_to.empty()) {
+        tip += L"<p>厨房单已转到 " + HtmlText(CDovatrekString::Utf8ToUnicode(printer.moved_to)) +
+               L" 打印；这台打印机恢复后，新的厨房单回到这里</p>";
     }
     if (printer.last_printed_wall_ms > 0 && printer.last_push_to_paper_ms >= 0) {
         // Tenths of a second: what a cashier can tell apart.

@@ -22,6 +22,11 @@ std::wstring PrinterStripText(const PrintTargetStatus& printer, int detail = 0);
 std::wstring PrinterToolTip(const PrintTargetStatus& printer);
 // A history note ("offline", "abandoned" …) in the cashier's words.
 std::wstring PrintNoteText(const std::string& note);
+// A history row's state ("等待打印", "已转至 …") and its note: the cause in
+// the cashier's words, led by "转自 <printer>" for a ticket moved to the
+// row's printer from another.
+std::wstring PrintStateText(const JournalEntry& entry);
+std::wstring PrintHistoryNote(const JournalEntry& entry, const std::vector<PrintTargetStatus>& printers);
 // Ready: says so, or printed its last job without a word against it.
 bool PrinterReady(const PrintTargetStatus& printer);
 // Known to be unable to print: not ready, and not merely untried yet.
