@@ -818,3 +818,22 @@ TEST_F(PrintEngineTest, ALateSignOutOfAnEarlierSignInLeavesTheNextOneSignedIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Orders taken in are remembered in memory only as long as the journal
+// keeps them: one taken in over a week ago is known from the journal.
+TEST_F(PrintEngineTest, AnOrderTakenInLongAgoIsKnownFromTheJournal) {
+    Start();
+    Push("OLD");
+    rig.clock->Advance(7 * 24h + 1min);
+    rig.engine->Post(ev::TakenIn{"shop01", {"NEW", "2"}, JournalSource::kPush, false, false});
+    rig.engine->Post(ev::TakenIn{"shop01", {"OLD", "NOLD"}, JournalSource::kRecovered, false, false});
+    rig.Settle();
+    const std::vector<std::string> told = listener->Told();
+    EXPECT_EQ(std::count(told.begin(), told.end(), "new OLD"), 1);
+    EXPECT_EQ(std::count(told.begin(), told.end(), "new NEW"), 1);
+    EXPECT_EQ(rig.ports->AttemptsAt("OLD"), 1u);
+}
+
+}  // namespace
