@@ -32,7 +32,9 @@ void Day::Judge() {
     // write cut short, or one whose outcome the engine never heard.
     std::map<std::string, int> complete, unmarked, ambiguous, cancellations;
     for (const PaperCopy& copy : m_printers.Paper()) {
-        const std::string key = Key(copy.order_id, copy.target);
+        // A ticket moved to a fallback printer counts as its kitchen's.
+        const std::string key = Key(copy.order_id, copy.origin);
+        if (copy.origin != copy.target) Happened("kitchen-tickets-moved");
         if (copy.cancellation) {
             const SimVendor::Order* order = m_vendor.Find(copy.order_id);
             if (!IsKitchen(copy.target)) Fail("a cancellation ticket on the receipt printer: " + key);
@@ -65,7 +67,7 @@ void Day::Judge() {
             Fail("printed " + std::to_string((copy.started_ms - since) / kMinute) + " min after it was journaled: " + key);
         }
     }
-    for (const PaperCopy& copy : m_interrupted) ++ambiguous[Key(copy.order_id, copy.target)];
+    for (const PaperCopy& copy : m_interrupted) ++ambiguous[Key(copy.order_id, copy.origin)];
 
     if (m_vendor.unknown_confirms > 0) Fail("a forged id was confirmed");
     // Once refused, an id is not asked for again until the next start or
@@ -135,7 +137,7 @@ void Day::JudgeOrder(const SimVendor::Order& order, const std::map<std::string, 
         std::string states;
         for (const auto& row : m_disk.entries) {
             const JournalEntry& e = row.second;
-            if (e.order_id != order.id || e.target != target) continue;
+            if (e.order_id != order.id || (e.moved_from.empty() ? e.target : e.moved_from) != target) continue;
             states += std::string(" ") + JournalStateName(e.state) + "(" + e.note + ")";
             shown = shown || EndedWithReason(e);
         }

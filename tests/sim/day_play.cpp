@@ -113,8 +113,8 @@ void Day::SignIn(const std::string& account) {
     m_executor->signed_in = {account};
     if (Trace()) *m_trace << "signed in as " << account << "\n";
     if (m_parked_accounts.erase(account)) Happened("parked-jobs-resumed");
-    Post(ev::SignedIn{account, m_vendor.Fetcher(account), m_vendor.Sender(account),
-                      std::make_shared<SimListener>(*this, generation)});
+    m_listener = std::make_shared<SimListener>(*this, generation);
+    Post(ev::SignedIn{account, m_vendor.Fetcher(account), m_vendor.Sender(account), m_listener});
     if (m_link_up) Recover();
 }
 
@@ -124,7 +124,7 @@ void Day::SignOut() {
     for (const auto& row : m_disk.entries) {
         if (Open(row.second) && row.second.account == m_account) m_parked_accounts.insert(m_account);
     }
-    Post(ev::SignedOut{m_account});
+    Post(ev::SignedOut{m_account, m_listener});
     m_signed_in = false;
     m_executor->signed_in.clear();
     // What the window waited for goes with it.
@@ -346,7 +346,7 @@ const std::vector<std::string>& ShopDaySituations() {
         "crash-between-paper-and-outcome", "crash-inside-journal-write", "crash-after-vendor-accepted",
         "restart-while-disk-full",         "restart-after-disk-freed",   "quit-with-ops-in-flight",
         "sign-out-during-attempt",         "parked-jobs-resumed",        "mid-job-failure-waited-out",
-        "queued-receipt-settled-at-start", "power-cut-lost-unsynced-rows",
+        "queued-receipt-settled-at-start", "power-cut-lost-unsynced-rows", "kitchen-tickets-moved",
     };
     return all;
 }

@@ -76,6 +76,16 @@ void Day::Script() {
         At(when, Event{Kind::kSignOut});
         At(when + kMinute + Rand(10 * kMinute), Event{Kind::kSignIn, kShops[0]});
     }
+    // A kitchen printer may hand its tickets to another printer once it has
+    // been unable to print a while; now and then the two stand in for each other.
+    const std::string kitchen1 = SimPrinters::All()[1], kitchen2 = SimPrinters::All()[2];
+    if (m_failover() % 100 < 25) {
+        const std::string to = m_failover() % 3 == 0 ? std::string(kShouyinTarget) : kitchen2;
+        m_printers.SetFallback(kitchen1, to, 30 * kSecond + static_cast<std::int64_t>(m_failover() % (3 * kMinute)));
+        if (to == kitchen2 && m_failover() % 2 == 0) {
+            m_printers.SetFallback(kitchen2, kitchen1, 30 * kSecond + static_cast<std::int64_t>(m_failover() % kMinute));
+        }
+    }
     m_vendor.fetch_failure_percent = static_cast<int>(Rand(30));
     m_vendor.confirm_failure_percent = static_cast<int>(Rand(30));
     At(kDay + 10 * kMinute, Event{Kind::kHeal});

@@ -68,7 +68,7 @@ private:
 class Day {
 public:
     Day(std::uint64_t seed, std::ostream* trace)
-        : m_rng(seed), m_forger(seed * 37 + 1), m_printers(m_rng), m_vendor(m_rng), m_trace(trace) {}
+        : m_rng(seed), m_forger(seed * 37 + 1), m_failover(seed * 53 + 7), m_printers(m_rng), m_vendor(m_rng), m_trace(trace) {}
     ShopDayVerdict Play();
 
 private:
@@ -117,8 +117,9 @@ private:
                     const std::map<std::string, int>& unmarked, const std::map<std::string, int>& ambiguous);
 
     std::mt19937_64 m_rng;
-    // Its own stream, so that forged frames leave the rest of the script as it was.
+    // Their own streams, so that forged frames and fallbacks leave the rest of the script as it was.
     std::mt19937_64 m_forger;
+    std::mt19937_64 m_failover;
     SimClock m_clock;
     SimDisk m_disk;
     SimPrinters m_printers;
@@ -133,6 +134,7 @@ private:
     std::shared_ptr<SimExecutor> m_executor;
     std::unique_ptr<PrintEngine> m_engine;
     std::shared_ptr<const EngineSnapshot> m_snapshot;
+    std::shared_ptr<SimListener> m_listener;  // the sign-in's
     std::string m_account = kShops[0];  // who signs in at the next start
     bool m_signed_in = false;
     bool m_quitting = false;

@@ -115,6 +115,7 @@ PaperCopy SimExecutor::CopyOf(const Flight& flight, std::size_t item) const {
     copy.cancellation = printed.cancellation;
     copy.started_ms = flight.begun;
     copy.epoch = m_epoch;
+    copy.origin = printed.moved_from.empty() ? copy.target : printed.moved_from;
     return copy;
 }
 
@@ -152,7 +153,8 @@ bool SimExecutor::StepPrint(Flight& flight) {
     if (trace) {
         *trace() << "print op " << op.op << ": job " << op.items[item].job << " #" << op.items[item].order.order_no
                << " on " << op.target << (op.items[item].reprint ? " (补打)" : "")
-               << (op.items[item].cancellation ? " (cancellation)" : "") << " -> "
+               << (op.items[item].cancellation ? " (cancellation)" : "")
+               << (op.items[item].moved_from.empty() ? "" : " (moved from " + op.items[item].moved_from + ")") << " -> "
                << (Printed(outcome) ? "paper" : outcome.reason + (outcome.partial ? ", partly on paper" : "")) << "\n";
     }
     if (!Printed(outcome)) {

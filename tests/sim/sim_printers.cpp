@@ -27,6 +27,11 @@ std::vector<std::string> SimPrinters::KitchenTargets() {
     return kitchens;
 }
 
+PrintPorts::Fallback SimPrinters::FallbackOf(const std::string& target) {
+    auto it = m_fallbacks.find(target);
+    return it == m_fallbacks.end() ? Fallback() : it->second;
+}
+
 bool SimPrinters::Ready(const std::string& target) {
     // One that cuts each ticket short still answers a look at it.
     const PrinterMood mood = m_moods[target];

@@ -21,6 +21,8 @@ struct PaperCopy {
     bool cancellation = false;
     std::int64_t started_ms = 0;  // real time its op was handed over
     int epoch = 0;                // the process that printed it
+    // The kitchen whose ticket it is: the target, or the one it was moved from.
+    std::string origin;
     // The printer said it may or may not be out, and it is out whole.
     bool ambiguous = false;
 };
@@ -47,6 +49,7 @@ public:
     std::string Name(const std::string& target) override { return target; }
     std::vector<std::string> Routes() override;
     std::vector<std::string> KitchenTargets() override;
+    Fallback FallbackOf(const std::string& target) override;
 
     // The executor's steps of one op: begun, a copy handed to the queue, a
     // copy put on paper (or cut off by the power), the outcome known.
@@ -63,6 +66,10 @@ public:
     std::int64_t PrintMs(const std::string& target);
 
     void SetMood(const std::string& target, PrinterMood mood) { m_moods[target] = mood; }
+    // The kitchen's tickets go to `to` once it has been unable to print for `delay_ms`.
+    void SetFallback(const std::string& target, const std::string& to, std::int64_t delay_ms) {
+        m_fallbacks[target] = Fallback{to, std::chrono::milliseconds(delay_ms)};
+    }
     // A new process, or the cashier's retry on the target, owes no pause for
     // the failures before it.
     int ForgetPauses() { m_lanes.clear(); return ++m_epoch; }
@@ -89,6 +96,7 @@ private:
     std::mt19937_64 m_queue_luck{41};
     std::map<std::string, PrinterMood> m_moods;
     std::set<std::string> m_deleted;
+    std::map<std::string, Fallback> m_fallbacks;
     std::vector<PaperCopy> m_paper;
     struct QueuedJob {
         PaperCopy copy;
