@@ -71,7 +71,9 @@ void EngineState::MoveJob(std::int64_t id, const std::string& to) {
 void EngineState::Recovered(const std::string& target, Lane& lane) {
     LOG_INFO("kitchen printer back, new tickets print on it again: " << m_ports->Name(target));
     lane.moving_to.clear();
-    lane.pause = Milliseconds(0);
+    // Its failures since the last print still count towards its next pause;
+    // its delay before tickets move again begins now.
+    lane.failing_since = m_clock->Now();
     lane.next_try = TimePoint();
     m_changed = true;
 }

@@ -122,8 +122,11 @@ void EngineState::On(ev::ProbeDone& e) {
     Lane& lane = m_lanes[target];
     m_ops.erase(op);
     lane.op = 0;
-    if (e.ready) lane.next_try = TimePoint();
-    if (e.ready && !lane.moving_to.empty()) Recovered(target, lane);
+    // One that failed during the job answers looks all the same: it waits
+    // out its pause whatever a look says.
+    if (!e.ready || (!lane.probed && m_clock->Now() < lane.next_try)) return;
+    lane.next_try = TimePoint();
+    if (!lane.moving_to.empty()) Recovered(target, lane);
 }
 
 void EngineState::On(ev::PrintDone& e) {
