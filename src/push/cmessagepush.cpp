@@ -84,7 +84,7 @@ void CMessagePush::Start() {
 }
 
 void CMessagePush::Stop() {
-    m_engine->Post(ev::SignedOut{m_account});
+    m_engine->Post(ev::SignedOut{m_account, m_listener});
     RequestStop();
     Release();
 }

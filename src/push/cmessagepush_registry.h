@@ -11,7 +11,7 @@
 // store they use. Owners still call Stop on their dispatcher afterwards.
 bool StopAllMessagePush(std::chrono::milliseconds wait);
 
-// The dispatchers whose workers run: entered by Start, left by the seventh
+// The dispatchers whose workers run: entered by Start, left by the last
 // worker before the object can be freed. That worker still counts until
 // MessagePushGone, which it calls once it has let go of the object (freed it
 // or left it to its owner's Stop), so StopAll never returns while it frees it.

@@ -16,7 +16,7 @@
 
 #include "support/cups_server.h"
 #include "escposview/kitchen_printer.h"
-#include "print/engine/cprintspool.h"
+#include "print/engine/printengine_host.h"
 #include "base/params.h"
 #include "platform/os/cups_queue.h"
 #include "print/sample_orders.h"
@@ -336,73 +336,64 @@ public:
 
 // Through the print engine and its journal: the strip and the history say
 // the queue is paused while the job waits, and it prints once the queue runs.
-// The print engine with its journal, routing new orders to the receipt
-// queue alone, its lane and fetcher running; the queue starts paused.
+// The print engine of a start, with its journal and its threads, routing new
+// orders to the receipt queue alone, "shop01" signed in; the queue starts paused.
 class PausedQueueEngine {
 public:
     PausedQueueEngine(CupsServer& server, const std::string& db) {
         SetParam("setting_is_new_waimai_printer", "1", false);
         SetParam("setting_is_new_waimai_chufang_printer", "0", false);
         paused = server.Command("cupsdisable receipt");
-        PrintSpoolOptions options;
-        options.account = "shop01";
-        options.retry_first = 200ms;
-        options.probe_every = 100ms;
-        options.fetcher = std::make_shared<SampleFetcher>();
-        options.process = std::make_shared<PrintProcessState>();
+        PrintEngineHostOptions options;
+        options.journal_path = db;
+        options.engine.retry_first = 200ms;
+        options.engine.probe_every = 100ms;
         std::filesystem::create_directories(std::filesystem::path(db).parent_path());
-        WireSystemPrintEngine(options, db);
-        spool = std::make_unique<CPrintSpool>(options);
-        spool->Open();
-        // The receipt lane talks to the print system: it gets this thread's server.
-        lane = std::thread([this] {
-            cupsSetServer(std::getenv("CUPS_SERVER"));
-            spool->RunShouyinLane();
-        });
-        fetcher = std::thread([this] { spool->RunFetcher(); });
+        m_host = std::make_unique<PrintEngineHost>(options);
+        m_host->Engine().Post(ev::SignedIn{"shop01", std::make_shared<SampleFetcher>(), nullptr, nullptr});
     }
     ~PausedQueueEngine() { Stop(); }
+    void Push(const std::string& order_id, const std::string& order_no) {
+        m_host->Engine().Post(ev::TakenIn{"shop01", NamedOrder{order_id, order_no}, JournalSource::kPush});
+    }
+    PrintTargetStatus Receipt() {
+        for (const PrintTargetStatus& status : m_host->Engine().Snapshot()->printers) {
+            if (status.target == kShouyinTarget) return status;
+        }
+        return PrintTargetStatus();
+    }
+    std::vector<JournalEntry> History() { return m_host->Engine().Snapshot()->history; }
     void Stop() {
-        if (!lane.joinable()) return;
-        spool->Stop(true);
-        lane.join();
-        fetcher.join();
+        if (!m_host) return;
+        m_host->Quit(kWait);
+        m_host.reset();
     }
 
     bool paused = false;
-    std::unique_ptr<CPrintSpool> spool;
 
 private:
-    std::thread lane;
-    std::thread fetcher;
+    std::unique_ptr<PrintEngineHost> m_host;
 };
 
 TEST_F(CupsReceipt, TheEngineHoldsTheJobInItsJournalWhileTheQueueIsPaused) {
     PausedQueueEngine engine(*server, log.base().File("db/journal.db"));
     ASSERT_TRUE(engine.paused);
-    CPrintSpool& spool = *engine.spool;
-    spool.Submit("9100001", DeliveryOrder().order_no, JournalSource::kPush);
-
-    auto receipt = [&] {
-        for (const PrintTargetStatus& status : spool.Snapshot()) {
-            if (status.target == kShouyinTarget) return status;
-        }
-        return PrintTargetStatus();
-    };
+    engine.Push("9100001", DeliveryOrder().order_no);
+    auto receipt = [&] { return engine.Receipt(); };
     auto eventually = [](const std::function<bool()>& done) {
         for (int i = 0; i < 200 && !done(); ++i) std::this_thread::sleep_for(50ms);
         return done();
     };
     EXPECT_TRUE(eventually([&] { return receipt().status == "paused"; }));
     EXPECT_EQ(receipt().waiting, 1u);
-    ASSERT_EQ(spool.History(10).size(), 1u);
-    EXPECT_EQ(spool.History(10)[0].state, JournalState::kWaiting);
-    EXPECT_EQ(spool.History(10)[0].note, "paused");
+    ASSERT_EQ(engine.History().size(), 1u);
+    EXPECT_EQ(engine.History()[0].state, JournalState::kWaiting);
+    EXPECT_EQ(engine.History()[0].note, "paused");
     EXPECT_EQ(printer->JobCount(), 0u);
 
     ASSERT_TRUE(server->Command("cupsenable receipt"));
     EXPECT_TRUE(printer->WaitForJobs(1, kWait));
-    EXPECT_TRUE(eventually([&] { return spool.History(10)[0].state == JournalState::kPrinted; }));
+    EXPECT_TRUE(eventually([&] { return engine.History()[0].state == JournalState::kPrinted; }));
     EXPECT_EQ(receipt().waiting, 0u);
     engine.Stop();
     EXPECT_EQ(printer->JobCount(), 1u);
@@ -415,11 +406,10 @@ TEST_F(CupsReceipt, TheEngineHoldsTheJobInItsJournalWhileTheQueueIsPaused) {
 TEST_F(CupsReceipt, TheEngineHandsTheQueueItsWaitingReceiptsInPushOrderOnceItRuns) {
     PausedQueueEngine engine(*server, log.base().File("db/journal.db"));
     ASSERT_TRUE(engine.paused);
-    CPrintSpool& spool = *engine.spool;
     const std::vector<std::string> ids{"9100001", "9100002", "9100003", "9100004"};
-    for (const std::string& id : ids) spool.Submit(id, "no" + id, JournalSource::kPush);
+    for (const std::string& id : ids) engine.Push(id, "no" + id);
     auto all_waiting = [&] {
-        const std::vector<JournalEntry> history = spool.History(10);
+        const std::vector<JournalEntry> history = engine.History();
         return history.size() == ids.size() && std::all_of(history.begin(), history.end(), [](const JournalEntry& e) {
                    return e.state == JournalState::kWaiting && e.note == "paused";
                });
@@ -430,7 +420,7 @@ TEST_F(CupsReceipt, TheEngineHandsTheQueueItsWaitingReceiptsInPushOrderOnceItRun
     ASSERT_TRUE(server->Command("cupsenable receipt"));
     EXPECT_TRUE(printer->WaitForJobs(ids.size(), kWait));
     auto all_printed = [&] {
-        const std::vector<JournalEntry> history = spool.History(10);
+        const std::vector<JournalEntry> history = engine.History();
         return std::all_of(history.begin(), history.end(),
                            [](const JournalEntry& e) { return e.state == JournalState::kPrinted; });
     };

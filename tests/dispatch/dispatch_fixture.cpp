@@ -30,9 +30,9 @@ MessagePushIntervals FastIntervals() {
 
 PrintEngineHostOptions FastEngine() {
     PrintEngineHostOptions options;
-    options.retry_first = 20ms;
-    options.retry_max = 100ms;
-    options.give_up = 5s;
+    options.engine.retry_first = 20ms;
+    options.engine.retry_max = 100ms;
+    options.engine.give_up = 5s;
     return options;
 }
 

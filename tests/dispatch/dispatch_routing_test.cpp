@@ -109,7 +109,7 @@ TEST_F(DispatchRoutingTest, UnusableDetailAnswerIsRetriedThenGivenUpAndNothingPr
     };
     MessagePushIntervals intervals = FastIntervals();
     // Time for several retries even when a loaded machine stalls the fetcher.
-    m_engine_options.give_up = 1s;
+    m_engine_options.engine.give_up = 1s;
     SetFlags(false, false, true, true);
     StartDispatcher(intervals);
     ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
@@ -148,7 +148,7 @@ TEST_F(DispatchRoutingTest, UnusableDetailAnswerIsRetriedThenGivenUpAndNothingPr
 
 TEST_F(DispatchRoutingTest, FetchThatSucceedsOnRetryPrintsOnce) {
     m_sim.faults().Set(kDetailPath, {0ms, vendorsim::FaultAnswer::kHttp500, ""});
-    m_engine_options.retry_first = 300ms;
+    m_engine_options.engine.retry_first = 300ms;
     SetFlags(false, false, true, false);
     StartDispatcher();
     ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));

@@ -93,7 +93,7 @@ TEST_F(HostilePushTest, AFloodOfForgedFramesDoesNotKeepARealOrderOffThePaper) {
     intervals.flood_recheck = 300ms;
     // The real order's job waits behind the bound's worth of detail fetches,
     // which a loaded machine can stretch past the usual give-up.
-    m_engine_options.give_up = kLoadedMachineWait;
+    m_engine_options.engine.give_up = kLoadedMachineWait;
     StartDispatcher(intervals);
     ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
     static int run = 0;

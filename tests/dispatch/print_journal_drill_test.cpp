@@ -12,7 +12,7 @@
 #include "dispatch_fixture.h"
 #include "escposview/decoder.h"
 #include "escposview/text_format.h"
-#include "print/engine/cprintspool.h"
+#include "print/engine/printengine_ports.h"
 #include "base/params.h"
 #include "print/journal/printjournal.h"
 

@@ -147,7 +147,7 @@ TEST_F(PushConnectionTest, ServerFramesAreHandledAndReadingGoesOn) {
     SetFlags(false, true, false, false);
     // The ids are unknown to the sim, which refuses their details: no retry
     // may come within the test.
-    m_engine_options.retry_first = 1min;
+    m_engine_options.engine.retry_first = 1min;
     StartDispatcher();
     ASSERT_TRUE(m_sim.push().WaitForClients(1, kLoadedMachineWait));
 

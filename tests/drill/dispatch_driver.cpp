@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
     // QV_DRILL_PRINT_PAUSES=1: a failing printer is paused as in a shop.
     const char* shop_pauses = std::getenv("QV_DRILL_PRINT_PAUSES");
     if (!shop_pauses || std::string(shop_pauses) != "1") {
-        engine_options.retry_first = std::chrono::milliseconds(50);
-        engine_options.retry_max = std::chrono::milliseconds(200);
+        engine_options.engine.retry_first = std::chrono::milliseconds(50);
+        engine_options.engine.retry_max = std::chrono::milliseconds(200);
     }
     PrintEngineHost engine(engine_options);
     MessagePushOptions options;

@@ -1,6 +1,7 @@
 #include "print/engine/engine_state.h"
 
 #include <type_traits>
+#include <utility>
 
 #include "base/loginit.h"
 

@@ -13,14 +13,12 @@ std::atomic<PrintEngine*> g_engine{nullptr};
 }  // namespace
 
 PrintEngineHost::PrintEngineHost(PrintEngineHostOptions options) {
-    PrintEngineOptions engine;
-    engine.retry_first = options.retry_first;
-    engine.retry_max = options.retry_max;
-    engine.give_up = options.give_up;
-    engine.clock = SystemEngineClock();
-    engine.ports = options.ports ? options.ports : SystemPrintPorts();
-    engine.store = std::make_shared<CPrintJournal>(options.journal_path);
-    engine.journal_lost = TakeJournalLoss();
+    PrintEngineOptions engine = std::move(options.engine);
+    if (!engine.clock) engine.clock = SystemEngineClock();
+    if (!engine.ports) engine.ports = SystemPrintPorts();
+    if (!engine.store) engine.store = std::make_shared<CPrintJournal>(options.journal_path);
+    // The first engine after a repair; any later one has the list behind it.
+    engine.journal_lost = engine.journal_lost || TakeJournalLoss();
     m_executor = std::make_shared<ThreadExecutor>(engine.ports);
     engine.executor = m_executor;
     m_engine = std::make_unique<PrintEngine>(std::move(engine));

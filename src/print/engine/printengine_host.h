@@ -12,11 +12,9 @@ class ThreadExecutor;
 struct PrintEngineHostOptions {
     // The journal's database; empty: db/pos.db beside the executable.
     std::string journal_path;
-    std::chrono::milliseconds retry_first{5000};
-    std::chrono::milliseconds retry_max{60000};
-    std::chrono::milliseconds give_up{30 * 60 * 1000};
-    // Null: the real printers.
-    std::shared_ptr<PrintPorts> ports;
+    // The engine's timings; what it leaves unset of the world (clock,
+    // printers, journal) is the real one, and its I/O runs on threads.
+    PrintEngineOptions engine;
 };
 
 // The one print engine of the data folder with its journal and its I/O

@@ -1,16 +1,10 @@
 #pragma once
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "print/journal/printjobstore.h"
@@ -123,103 +117,6 @@ public:
     virtual std::vector<std::string> KitchenTargets() = 0;
 };
 
-// What every print engine of one process shares, so that a second sign-in
-// never doubles the first one's work: the journal ids some lane is attempting
-// right now (not resumed meanwhile), and the orders taken in (remembered
-// even when the journal cannot be written or opened).
-class PrintProcessState {
-public:
-    void Claim(std::int64_t id);
-    void End(std::int64_t id);
-    bool Holds(std::int64_t id);
-    // The id of a job no journal holds: negative, and unique in the process,
-    // so that one sign-in's attempt is never taken for another's.
-    std::int64_t NextUnjournaledId();
-    // Some lane of the process is attempting a job.
-    bool Attempting();
-    // One lane of the process at a time writes to a printer: false while
-    // another holds it.
-    bool ClaimPrinter(const std::string& target);
-    void ReleasePrinter(const std::string& target);
-    // True when the order was not yet taken in by this process. What was
-    // taken in longer than `keep` before `now` is forgotten: the journal
-    // keeps it that long and knows it.
-    bool See(const std::string& order_id, std::chrono::steady_clock::time_point now, std::chrono::milliseconds keep);
-    bool Seen(const std::string& order_id);
-    // True when the order was not yet taken in for the target.
-    bool Take(const std::string& order_id, const std::string& target, std::chrono::steady_clock::time_point now,
-              std::chrono::milliseconds keep);
-
-    // The last journal write of any engine failed (a full disk): the cashier is told.
-    std::atomic<bool> journal_failing{false};
-    // Bumped after each journal write of any engine, so that a reader that
-    // looked at it before reading the journal sees the write or a new count.
-    std::atomic<std::uint64_t> journal_changes{0};
-
-    // Journal entries printed whose printed mark the disk refused: a later
-    // sign-in of this process does not print them again.
-    void PrintedUnjournaled(std::int64_t id);
-    bool WasPrinted(std::int64_t id);
-    // Journal entries whose attempt may have left paper and whose reprint
-    // mark the disk refused: a later sign-in of this process marks the next copy.
-    void MarkedUnjournaled(std::int64_t id);
-    bool WasMarked(std::int64_t id);
-    // Journal entries the cashier gave up (and did not ask for again),
-    // whether or not the journal took the note.
-    void AbandonAsked(std::int64_t id, bool asked);
-    bool WasAbandoned(std::int64_t id);
-
-    // A job a sign-in left unprinted while no journal could hold it.
-    struct Orphan {
-        std::string account;
-        std::string order_id;
-        std::string order_no;
-        std::string target;
-        bool reprint_mark = false;
-        JournalSource source = JournalSource::kPush;
-    };
-    void Leave(std::vector<Orphan> orphans);
-    // The account's orphans, handed over once.
-    std::vector<Orphan> Adopt(const std::string& account);
-    // Confirmations likewise left unsent, as order id and number.
-    void LeaveConfirmations(const std::string& account, std::vector<std::pair<std::string, std::string>> orders);
-    std::vector<std::pair<std::string, std::string>> AdoptConfirmations(const std::string& account);
-
-    // What a full disk kept out of the journal, for whichever engine of the
-    // process finds room first: jobs that printed (by order), journaled
-    // jobs whose printed mark was refused, orders whose automatic
-    // confirmation was refused.
-    struct OffJournal {
-        std::map<std::string, std::vector<JournalEntry>> printed;
-        std::vector<std::int64_t> marks;
-        std::set<std::string> held;
-        bool Empty() const { return printed.empty() && marks.empty() && held.empty(); }
-    };
-    // Runs `change` under the state's lock; it must not call back.
-    void WithOffJournal(const std::function<void(OffJournal& off)>& change);
-
-private:
-    std::mutex m_mutex;
-    std::set<std::int64_t> m_attempts;
-    std::int64_t m_next_unjournaled = -1;
-    std::set<std::string> m_printers;
-    // Keys taken in, and when; oldest first.
-    struct Remembered {
-        std::set<std::string> keys;
-        std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> by_age;
-        // True when `key` was not remembered yet.
-        bool Add(const std::string& key, std::chrono::steady_clock::time_point now, std::chrono::milliseconds keep);
-    };
-    Remembered m_seen;
-    Remembered m_taken;  // order id + "\n" + target
-    std::vector<Orphan> m_orphans;
-    std::set<std::int64_t> m_printed;
-    std::set<std::int64_t> m_marked;
-    std::set<std::int64_t> m_abandoned;
-    std::multimap<std::string, std::pair<std::string, std::string>> m_confirmations;  // by account
-    OffJournal m_off_journal;
-};
-
 // The vendor's order details.
 class OrderFetcher {
 public:
@@ -256,11 +153,7 @@ public:
 std::vector<std::string> SettingsRoutes();
 std::vector<std::string> SettingsKitchenTargets();
 
-// The real clock, printers and vendor API, and the process's attempts.
-std::shared_ptr<PrintProcessState> ProcessPrintState();
-// The process's state begun afresh, as at a start, for the engines made from
-// now on (a process that plays several runs of the client: the tests).
-void RenewProcessPrintState();
+// The real clock, printers and vendor API.
 std::shared_ptr<EngineClock> SystemEngineClock();
 std::shared_ptr<PrintPorts> SystemPrintPorts();
 std::shared_ptr<OrderFetcher> VendorOrderFetcher();

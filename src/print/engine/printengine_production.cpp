@@ -2,16 +2,12 @@
 #include <ctime>
 
 #include "base/loginit.h"
-#include "print/engine/cprintspool.h"
-#include "print/engine/orderintake.h"
 #include "print/engine/printengine_ports.h"
 #include "api/answerenvelope.h"
 #include "api/cwaimaiorder.h"
 #include "base/params.h"
 #include "print/layout/cposprinter.h"
 #include "print/settings/chufangfallback.h"
-#include "db/csqlite3_repair.h"
-#include "print/journal/printjournal.h"
 
 namespace {
 
@@ -184,142 +180,6 @@ public:
 
 }  // namespace
 
-void PrintProcessState::Claim(std::int64_t id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_attempts.insert(id);
-}
-
-void PrintProcessState::End(std::int64_t id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_attempts.erase(id);
-}
-
-bool PrintProcessState::Holds(std::int64_t id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_attempts.count(id) != 0;
-}
-
-std::int64_t PrintProcessState::NextUnjournaledId() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_next_unjournaled--;
-}
-
-bool PrintProcessState::Attempting() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return !m_attempts.empty();
-}
-
-bool PrintProcessState::ClaimPrinter(const std::string& target) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_printers.insert(target).second;
-}
-
-void PrintProcessState::ReleasePrinter(const std::string& target) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_printers.erase(target);
-}
-
-bool PrintProcessState::Remembered::Add(const std::string& key, std::chrono::steady_clock::time_point now,
-                                        std::chrono::milliseconds keep) {
-    while (!by_age.empty() && now - by_age.front().first > keep) {
-        keys.erase(by_age.front().second);
-        by_age.pop_front();
-    }
-    if (!keys.insert(key).second) return false;
-    by_age.emplace_back(now, key);
-    return true;
-}
-
-bool PrintProcessState::See(const std::string& order_id, std::chrono::steady_clock::time_point now,
-                            std::chrono::milliseconds keep) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_seen.Add(order_id, now, keep);
-}
-
-bool PrintProcessState::Seen(const std::string& order_id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_seen.keys.count(order_id) != 0;
-}
-
-bool PrintProcessState::Take(const std::string& order_id, const std::string& target,
-                             std::chrono::steady_clock::time_point now, std::chrono::milliseconds keep) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_taken.Add(order_id + "\n" + target, now, keep);
-}
-
-void PrintProcessState::PrintedUnjournaled(std::int64_t id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_printed.insert(id);
-}
-
-bool PrintProcessState::WasPrinted(std::int64_t id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_printed.count(id) != 0;
-}
-
-void PrintProcessState::MarkedUnjournaled(std::int64_t id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_marked.insert(id);
-}
-
-bool PrintProcessState::WasMarked(std::int64_t id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_marked.count(id) != 0;
-}
-
-void PrintProcessState::AbandonAsked(std::int64_t id, bool asked) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (asked) {
-        m_abandoned.insert(id);
-    } else {
-        m_abandoned.erase(id);
-    }
-}
-
-bool PrintProcessState::WasAbandoned(std::int64_t id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_abandoned.count(id) != 0;
-}
-
-void PrintProcessState::Leave(std::vector<Orphan> orphans) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (Orphan& orphan : orphans) m_orphans.push_back(std::move(orphan));
-}
-
-std::vector<PrintProcessState::Orphan> PrintProcessState::Adopt(const std::string& account) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<Orphan> adopted;
-    for (auto it = m_orphans.begin(); it != m_orphans.end();) {
-        if (it->account != account) {
-            ++it;
-            continue;
-        }
-        adopted.push_back(std::move(*it));
-        it = m_orphans.erase(it);
-    }
-    return adopted;
-}
-
-void PrintProcessState::LeaveConfirmations(const std::string& account,
-                                           std::vector<std::pair<std::string, std::string>> orders) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto& order : orders) m_confirmations.emplace(account, std::move(order));
-}
-
-std::vector<std::pair<std::string, std::string>> PrintProcessState::AdoptConfirmations(const std::string& account) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<std::pair<std::string, std::string>> adopted;
-    const auto range = m_confirmations.equal_range(account);
-    for (auto it = range.first; it != range.second; ++it) adopted.push_back(it->second);
-    m_confirmations.erase(range.first, range.second);
-    return adopted;
-}
-
-void PrintProcessState::WithOffJournal(const std::function<void(OffJournal& off)>& change) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    change(m_off_journal);
-}
-
 std::vector<std::string> SettingsKitchenTargets() {
     std::vector<std::string> targets;
     for (const ChufangPrinter& printer : GetChufangPrinterList()) targets.push_back(kChufangTarget + printer.date);
@@ -335,34 +195,7 @@ std::vector<std::string> SettingsRoutes() {
     return targets;
 }
 
-namespace {
-
-std::mutex g_process_state_mutex;
-std::shared_ptr<PrintProcessState> g_process_state = std::make_shared<PrintProcessState>();
-
-}  // namespace
-
-std::shared_ptr<PrintProcessState> ProcessPrintState() {
-    std::lock_guard<std::mutex> lock(g_process_state_mutex);
-    return g_process_state;
-}
-
-void RenewProcessPrintState() {
-    std::lock_guard<std::mutex> lock(g_process_state_mutex);
-    g_process_state = std::make_shared<PrintProcessState>();
-}
-
 std::shared_ptr<EngineClock> SystemEngineClock() { return std::make_shared<SystemClock>(); }
 std::shared_ptr<PrintPorts> SystemPrintPorts() { return std::make_shared<SystemPorts>(); }
 std::shared_ptr<OrderFetcher> VendorOrderFetcher() { return std::make_shared<VendorFetcher>(); }
 std::shared_ptr<ConfirmationSender> VendorConfirmationSender() { return std::make_shared<VendorConfirmations>(); }
-
-void WireSystemPrintEngine(PrintSpoolOptions& options, const std::string& journal_path) {
-    if (!options.clock) options.clock = SystemEngineClock();
-    if (!options.ports) options.ports = SystemPrintPorts();
-    if (!options.fetcher) options.fetcher = VendorOrderFetcher();
-    if (!options.store) options.store = std::make_shared<CPrintJournal>(journal_path);
-    if (!options.process) options.process = ProcessPrintState();
-    // The first sign-in after a repair; any later one has its list behind it.
-    options.journal_lost = options.journal_lost || TakeJournalLoss();
-}

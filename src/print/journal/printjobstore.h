@@ -136,7 +136,8 @@ public:
     virtual std::vector<PendingConfirmation> PendingConfirmations() = 0;
 };
 
-// The one-change-at-a-time writes the spool engine makes; every change
+// One change at a time, as tests and benches seed a journal (the engine
+// writes a batch at a time); every change
 // survives a crash once the call returns, and a power cut too, except the
 // printed mark, which the next change makes durable.
 class StepwiseJobStore : public PrintJobStore {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "print/engine/cprintspool.h"
+#include "print/engine/engine_snapshot.h"
 
 // What "复制诊断信息" copies for support: the program, the system, the push
 // link, every printer with its state and last reason, and the last errors
