@@ -229,7 +229,8 @@ TEST_F(PrintJournalDrill, AReceiptPrinterPluggedInLateGetsTheWaitingReceipts) {
 
     m_usb = std::make_unique<qv::escposview::FifoPrinter>(fifo);
     ASSERT_TRUE(WaitUntil([&] { return Cuts(m_usb->Jobs()) == 2; }, kLoadedMachineWait));
-    EXPECT_EQ(PrintedOn(kShouyinTarget).size(), 2u);
+    // The printed marks follow the paper with the engine's next write.
+    EXPECT_TRUE(WaitUntil([&] { return PrintedOn(kShouyinTarget).size() == 2; }, kLoadedMachineWait));
 }
 
 TEST_F(PrintJournalDrill, OrdersPushedWhileThePushServerRefusedArePrintedOnceItAccepts) {

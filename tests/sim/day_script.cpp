@@ -49,10 +49,18 @@ void Day::Script() {
     // start: such a day has none.
     m_disk.unreadable = Chance(5);
     m_crash_budget = m_disk.unreadable ? 0 : static_cast<int>(Rand(6));
-    for (int i = 0; i < m_crash_budget; ++i) At(Rand(kDay), Event{Chance(30) ? Kind::kPowerCut : Kind::kCrash});
+    // Each draw in a statement of its own: the order of a call's arguments is
+    // the compiler's, and a seed must play the same day in every build.
+    for (int i = 0; i < m_crash_budget; ++i) {
+        const Kind kind = Chance(30) ? Kind::kPowerCut : Kind::kCrash;
+        At(Rand(kDay), Event{kind});
+    }
     for (int i = Chance(20) && !m_disk.unreadable ? 1 + Rand(2) : 0; i > 0; --i) At(Rand(kDay), Event{Kind::kRestart});
     for (const std::string& target : SimPrinters::All()) {
-        for (int i = Rand(4); i > 0; --i) At(Rand(kDay), Event{Kind::kMood, "", target, Rand(kPrinterMoods)});
+        for (int i = Rand(4); i > 0; --i) {
+            const std::int64_t mood = Rand(kPrinterMoods);
+            At(Rand(kDay), Event{Kind::kMood, "", target, mood});
+        }
     }
     if (Chance(15)) At(Rand(kDay), Event{Kind::kDelete, "", SimPrinters::All()[2]});
     if (Chance(10)) {
@@ -61,7 +69,8 @@ void Day::Script() {
         At(when + kMinute + Rand(10 * kMinute), Event{Kind::kDiskFine});
     }
     if (Chance(10)) {
-        At(Rand(kDay), Event{Kind::kWallJump, "", "", Chance(50) ? Rand(2 * 24 * 60 * kMinute) : -Rand(5 * kMinute)});
+        const std::int64_t jump = Chance(50) ? Rand(2 * 24 * 60 * kMinute) : -Rand(5 * kMinute);
+        At(Rand(kDay), Event{Kind::kWallJump, "", "", jump});
     }
     for (int i = Rand(4); i > 0; --i) At(Rand(kDay), Event{Kind::kAbandon});
     for (int i = Rand(4); i > 0; --i) At(Rand(kDay), Event{Kind::kRetry});
