@@ -55,7 +55,7 @@ void Day::CashierPick(Kind kind) {
     if (Trace()) *m_trace << "cashier retries entry " << id << "\n";
     m_retried[KeyOf(id, m_epoch)].push_back(Now());
     ++m_order_retries[entry->order_id];
-    ++m_hand_prints[Key(entry->order_id, entry->target)];
+    ++m_hand_prints[Key(entry->order_id, entry->moved_from.empty() ? entry->target : entry->moved_from)];
     m_printers.ForgetPause(entry->target);
     Post(ev::Retry{id});
 }

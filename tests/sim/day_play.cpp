@@ -195,9 +195,12 @@ void Day::Died(const SimCrash& crash) {
         m_interrupted.push_back(copy);
     }
     m_cut_off.insert(m_named.begin(), m_named.end());
-    if (crash.power_cut && m_disk.PowerCut() > 0) {
-        Happened("power-cut-lost-unsynced-rows");
-        if (Trace()) *m_trace << "the disk lost what was not synced\n";
+    if (crash.power_cut) {
+        const std::vector<JournalEntry> set_back = m_disk.PowerCut();
+        if (!set_back.empty()) Happened("power-cut-lost-unsynced-rows");
+        for (const JournalEntry& row : set_back) {
+            if (Trace()) *m_trace << "the disk lost what was not synced of job " << row.id << ": " << JournalStateName(row.state) << "\n";
+        }
     }
     DropProcess();
     if (!m_closed) At(Now() - m_start + 5 * kSecond + Rand(2 * kMinute), Event{Kind::kBoot});

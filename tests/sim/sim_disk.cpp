@@ -29,13 +29,14 @@ bool SimDisk::Write(const JournalBatch& batch) {
     return true;
 }
 
-int SimDisk::PowerCut() {
-    const int lost = static_cast<int>(m_unsynced_jobs.size() + m_unsynced_confirmations.size());
+std::vector<JournalEntry> SimDisk::PowerCut() {
+    std::map<std::int64_t, JournalEntry> set_back;
     for (auto it = m_unsynced_jobs.rbegin(); it != m_unsynced_jobs.rend(); ++it) {
         if (it->second) {
-            entries[it->first] = *it->second;
+            entries[it->first] = set_back[it->first] = *it->second;
         } else {
             entries.erase(it->first);
+            set_back[it->first] = JournalEntry();
         }
     }
     for (auto it = m_unsynced_confirmations.rbegin(); it != m_unsynced_confirmations.rend(); ++it) {
@@ -47,7 +48,9 @@ int SimDisk::PowerCut() {
     }
     m_unsynced_jobs.clear();
     m_unsynced_confirmations.clear();
-    return lost;
+    std::vector<JournalEntry> rows;
+    for (const auto& row : set_back) rows.push_back(row.second);
+    return rows;
 }
 
 std::int64_t SimDisk::FirstSeenTrueMs(std::int64_t id) const {

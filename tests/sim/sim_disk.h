@@ -17,8 +17,9 @@ public:
     std::int64_t true_now = 0;
 
     bool Write(const JournalBatch& batch) override;
-    // The power went: what was not synced is lost. Returns how many rows were set back.
-    int PowerCut();
+    // The power went: what was not synced is lost. Returns the job rows set
+    // back, as they are now (id 0: gone).
+    std::vector<JournalEntry> PowerCut();
     // 0: never offered while the journal was open.
     std::int64_t FirstSeenTrueMs(std::int64_t id) const;
     // The process is gone: ids it offered only in refused writes go with its memory.
