@@ -136,4 +136,7 @@ void EngineState::On(ev::ConfirmedByHand& e) {
                                   : PendingConfirmation{e.order.order_id, e.order.order_no, e.account,
                                                         m_clock->WallMs()};
     WriteConfirmation(row, ConfirmationStage::kAccepted);
+    // The window sent it: no "sent" row tells a start after a power cut that
+    // this client took the order, so this one is synced.
+    m_urgent = true;
 }

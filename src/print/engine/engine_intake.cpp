@@ -45,7 +45,8 @@ bool EngineState::TakeIn(const std::string& account, const NamedOrder& order, Jo
     m_seen.Add(id, now, m_options.keep);
     // An order an earlier run may have printed off the journal comes again
     // from the new-order list: its copy says it may be a second one.
-    const bool gap_mark = fresh && m_start_gap && source == JournalSource::kRecovered;
+    const bool gap_mark =
+        fresh && m_started_in_gap && !m_listed_since_start.count(account) && source == JournalSource::kRecovered;
     std::vector<JournalEntry> rows;
     for (const std::string& target : m_ports->Routes()) {
         if (!m_taken.Add(TakenKey(id, target), now, m_options.keep) || Holds(id, target)) {
@@ -111,8 +112,10 @@ void EngineState::On(ev::Listed& e) {
     }
     LOG_INFO("missed order recovery done: " << recovered << " of " << e.orders.size()
                                             << " recent orders were new");
-    // What an earlier run may have printed off the journal is behind now.
+    // What an earlier run may have printed off the journal is behind now,
+    // for this account; another's list still brings its orders marked.
     m_start_gap = false;
+    m_listed_since_start.insert(e.account);
     m_reserve_due = true;
 }
 

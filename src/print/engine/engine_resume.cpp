@@ -20,7 +20,7 @@ void EngineState::Open() {
         return;
     }
     m_next_prune = now + std::chrono::hours(24);
-    m_start_gap = m_store->ReserveGivenUp() || m_options.journal_lost;
+    m_start_gap = m_started_in_gap = m_store->ReserveGivenUp() || m_options.journal_lost;
     if (m_store->ReserveGivenUp()) {
         LOG_INFO("print journal: the last run met a full disk; orders recovered now are printed marked");
     }
@@ -54,6 +54,8 @@ void EngineState::Resume(JournalEntry entry, std::int64_t wall, TimePoint now) {
         return;
     }
     if (age >= m_options.give_up) {
+        // As an abandoned one: a copy the cashier asks for later says it may be a second.
+        if (entry.state == JournalState::kPrinting) entry.reprint = true;
         entry.state = JournalState::kFailed;
         entry.note = kFailGaveUp;
         Touch(entry);

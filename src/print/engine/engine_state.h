@@ -266,6 +266,10 @@ private:
     bool m_journal_failing = false;
     // An earlier run gave the disk's reserve up, and the new-order list was not read since.
     bool m_start_gap = false;
+    // That earlier run may have printed any account's orders off the journal:
+    // the accounts whose new-order list was read since this start.
+    bool m_started_in_gap = false;
+    std::set<std::string> m_listed_since_start;
     // The disk's reserve may be made again.
     bool m_reserve_due = false;
     TimePoint m_next_prune = TimePoint::max();
