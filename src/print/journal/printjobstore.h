@@ -135,38 +135,3 @@ public:
     // Confirmations not yet accepted, oldest first.
     virtual std::vector<PendingConfirmation> PendingConfirmations() = 0;
 };
-
-// One change at a time, as tests and benches seed a journal (the engine
-// writes a batch at a time); every change
-// survives a crash once the call returns, and a power cut too, except the
-// printed mark, which the next change makes durable.
-class StepwiseJobStore : public PrintJobStore {
-public:
-    // New entries in their state (waiting unless set), and the order's
-    // pending confirmation when given,
-    // all or none (one transaction); the entries' ids in order, or empty
-    // when they could not be written.
-    virtual std::vector<std::int64_t> AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,
-                                             const PendingConfirmation* confirmation = nullptr) = 0;
-    // Sets the state (and the note); `attempt` counts one more attempt.
-    virtual bool SetState(std::int64_t id, JournalState state, bool attempt, const std::string& note,
-                          std::int64_t now_ms) = 0;
-    virtual bool SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) = 0;
-    virtual bool MarkReprint(std::int64_t id, std::int64_t now_ms) = 0;
-    // The print queue took the attempt's copy as this job; a new attempt
-    // (state "printing" set with `attempt`) forgets it. A power cut may lose
-    // it: the job is then reprinted marked, as any interrupted one.
-    virtual bool SetQueueJob(std::int64_t id, int job, const std::string& name, std::int64_t now_ms) = 0;
-    // Notes kAbandonAsked on the entry while it is unfinished.
-    virtual bool MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) = 0;
-
-    virtual bool AddConfirmation(const PendingConfirmation& pending) = 0;
-    // Forgets the order's confirmation: given up, or never to be sent.
-    virtual bool ConfirmationDone(const std::string& order_id) = 0;
-    // About to go out, the order's details having shown it waiting for the
-    // shop; kept by the next change (a power cut may lose it).
-    virtual bool ConfirmationSent(const std::string& order_id) = 0;
-    // Accepted by the vendor, sent by this client or by the cashier's hand;
-    // kept as long as the order's jobs are.
-    virtual bool ConfirmationAccepted(const PendingConfirmation& confirmation) = 0;
-};

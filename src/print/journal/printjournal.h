@@ -10,10 +10,10 @@
 struct sqlite3;
 
 // The print journal in db/pos.db, tables pos_print_journal and
-// pos_confirm_journal, on a connection of its own. Every change is committed
-// before the call returns, so a crash never loses it; all but the printed
-// mark are also synced, so a power cut does not either.
-class CPrintJournal : public StepwiseJobStore {
+// pos_confirm_journal, on a connection of its own. Every write is committed
+// before the call returns, so a crash never loses it; synced too unless it
+// says otherwise, so a power cut does not either.
+class CPrintJournal : public PrintJobStore {
 public:
     // The journal in db/pos.db beside the executable.
     CPrintJournal();
@@ -35,17 +35,6 @@ public:
 
     bool Holds(const std::string& order_id, const std::string& target) override;
     bool HoldsOrder(const std::string& order_id) override;
-    std::vector<std::int64_t> AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,
-                                     const PendingConfirmation* confirmation = nullptr) override;
-    // One new waiting entry; its id, or 0 when it could not be written.
-    std::int64_t Add(const std::string& order_id, const std::string& order_no, const std::string& target,
-                     JournalSource source, std::int64_t now_ms, const std::string& account = "");
-    bool SetState(std::int64_t id, JournalState state, bool attempt, const std::string& note,
-                  std::int64_t now_ms) override;
-    bool SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms) override;
-    bool MarkReprint(std::int64_t id, std::int64_t now_ms) override;
-    bool SetQueueJob(std::int64_t id, int job, const std::string& name, std::int64_t now_ms) override;
-    bool MarkAbandonAsked(std::int64_t id, std::int64_t now_ms) override;
     bool Get(std::int64_t id, JournalEntry& entry) override;
     std::vector<JournalEntry> Unfinished() override;
     std::vector<JournalEntry> Recent(std::size_t limit) override;
@@ -57,12 +46,32 @@ public:
     bool ReserveGivenUp() override;
     bool KeepReserve() override;
 
-    bool AddConfirmation(const PendingConfirmation& pending) override;
-    bool ConfirmationDone(const std::string& order_id) override;
-    bool ConfirmationSent(const std::string& order_id) override;
-    bool ConfirmationAccepted(const PendingConfirmation& confirmation) override;
     bool ConfirmedHere(const std::string& order_id) override;
     std::vector<PendingConfirmation> PendingConfirmations() override;
+
+    // One change at a time, each committed (and synced, but the printed
+    // mark) before the call returns: how tests, benches and tools seed a
+    // journal; the engine writes a batch at a time.
+    // New entries in their state (waiting unless set), and the order's
+    // pending confirmation when given, all or none; the entries' ids in
+    // order, or empty when they could not be written.
+    std::vector<std::int64_t> AddAll(const std::vector<JournalEntry>& entries, std::int64_t now_ms,
+                                     const PendingConfirmation* confirmation = nullptr);
+    // One new waiting entry; its id, or 0 when it could not be written.
+    std::int64_t Add(const std::string& order_id, const std::string& order_no, const std::string& target,
+                     JournalSource source, std::int64_t now_ms, const std::string& account = "");
+    // Sets the state (and the note); `attempt` counts one more attempt and
+    // forgets the print queue's job of the last one.
+    bool SetState(std::int64_t id, JournalState state, bool attempt, const std::string& note, std::int64_t now_ms);
+    bool SetSource(std::int64_t id, JournalSource source, std::int64_t now_ms);
+    bool MarkReprint(std::int64_t id, std::int64_t now_ms);
+    bool SetQueueJob(std::int64_t id, int job, const std::string& name, std::int64_t now_ms);
+    // Notes kAbandonAsked on the entry while it is unfinished.
+    bool MarkAbandonAsked(std::int64_t id, std::int64_t now_ms);
+    bool AddConfirmation(const PendingConfirmation& pending);
+    bool ConfirmationDone(const std::string& order_id);
+    bool ConfirmationSent(const std::string& order_id);
+    bool ConfirmationAccepted(const PendingConfirmation& confirmation);
 
 private:
     bool Exec(const char* sql);
