@@ -216,6 +216,41 @@ TEST_F(StatusStripTest, HistoryAbandonsAndRetriesAStuckTicket) {
     EXPECT_EQ(Notice(), L"");
 }
 
+// A ticket of an account that signed out waits for it: the next account's
+// strip and history say whose it is and nothing prints it under that one; it
+// prints once its own account signs in again.
+TEST_F(StatusStripTest, AnotherAccountsTicketWaitsForItsSignIn) {
+    kitchen.SetState(PrinterState::kCoverOpen);
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(Connected());
+    sim.PushNewOrder();
+    ASSERT_TRUE(KitchenShows(L"开盖 · 待打 1"));
+    auto sign_out = [&] {
+        ::DestroyWindow(main);
+        UiTest::ProcessEvents();
+        ASSERT_TRUE(StopAllMessagePush(std::chrono::seconds(5)));
+    };
+    sign_out();
+
+    sim.accounts().Add("shop02", "Qv-Other-Shop-2");
+    SetCurrentUser("shop02", "Qv-Other-Shop-2");
+    CQuorvinHttpClient::SetAccount("shop02", "Qv-Other-Shop-2");
+    ASSERT_NE(OpenMain(), nullptr);
+    ASSERT_TRUE(KitchenShows(L"等待 shop01 登录"));
+    ASSERT_TRUE(Click(L"main_history"));
+    ASSERT_TRUE(UiTest::WaitFor([&] { return HistoryCell(0, L"print_history_state") == L"等待 shop01 登录"; }));
+    kitchen.SetState(PrinterState::kOnline);
+    EXPECT_FALSE(kitchen.WaitForJobs(1, 1500ms)) << "printed under another account";
+    sign_out();
+
+    SetCurrentUser(kShop, kShopPassword);
+    CQuorvinHttpClient::SetAccount(kShop, kShopPassword);
+    ASSERT_NE(OpenMain(), nullptr);
+    EXPECT_TRUE(kitchen.WaitForJobs(1, 10s));
+    EXPECT_TRUE(KitchenShows(L"就绪"));
+    EXPECT_EQ(KitchenCell()->GetText().find(L"登录"), std::wstring::npos);
+}
+
 // A long day's history opens with its newest 50 entries; "更多" adds 50 at
 // a time until the oldest is shown.
 TEST_F(StatusStripTest, HistoryShowsTheNewestFiftyAndMoreOnRequest) {
