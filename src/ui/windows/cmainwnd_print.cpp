@@ -57,7 +57,9 @@ HandPrintChoice CMainWnd::AskPrintChoice(CControlUI* button) {
     ::DestroyMenu(menu);
     if (chosen <= 0) return HandPrintChoice::kNone;
     const auto choice = static_cast<HandPrintChoice>(chosen);
-    SetParam(kChoiceSetting, std::to_string(chosen), true);
+    // Saving writes every setting to the database the print journal shares:
+    // on the UI thread it is made only when the choice changed.
+    if (choice != last) SetParam(kChoiceSetting, std::to_string(chosen), true);
     return choice;
 }
 
