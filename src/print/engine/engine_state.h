@@ -220,7 +220,6 @@ private:
     bool Commit();
     void KeepReserveWhenDone();
     void Hand(Decided& decided, bool durable);
-    TimePoint NextDue(TimePoint now) const;
 
     // Who may act for a job of the account: its own sign-in, any for one of none.
     const Session* SessionOf(const std::string& account) const;
