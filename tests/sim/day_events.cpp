@@ -115,6 +115,7 @@ void Day::Apply(const Event& event) {
             order.status = "已确认";
             ++order.confirmations;
             m_confirmed_by_hand.insert(order.id);
+            m_hand_confirms_posted.insert(order.id);
             if (Trace()) *m_trace << "cashier confirms #" << order.order_no << " by hand\n";
             Post(ev::ConfirmedByHand{m_account, NamedOrder{order.id, order.order_no}});
             break;

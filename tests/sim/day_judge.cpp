@@ -142,7 +142,7 @@ void Day::JudgeOrder(const SimVendor::Order& order, const std::map<std::string, 
             shown = shown || EndedWithReason(e);
         }
         // Here an order reads confirmed only once this client confirmed it.
-        const bool taken_here = order.confirmations > 0 && !cancelled;
+        const bool taken_here = order.confirmations > 0 && !cancelled && !m_hand_confirms_lost.count(order.id);
         if (count(complete, key) == 0 && taken_here && !m_printers.Deleted(target) &&
             states.find(kFailStatusNotForPrint) != std::string::npos) {
             Fail("confirmed by this client, never printed: #" + order.order_no + " on " + target + ", journal:" + states);

@@ -195,6 +195,8 @@ void Day::Died(const SimCrash& crash) {
         m_interrupted.push_back(copy);
     }
     m_cut_off.insert(m_named.begin(), m_named.end());
+    m_hand_confirms_lost.insert(m_hand_confirms_posted.begin(), m_hand_confirms_posted.end());
+    m_hand_confirms_posted.clear();
     if (crash.power_cut) {
         const std::vector<JournalEntry> set_back = m_disk.PowerCut();
         if (!set_back.empty()) Happened("power-cut-lost-unsynced-rows");
@@ -219,6 +221,7 @@ bool Day::Settle() {
         }
         if (!ran) return true;
         m_named.clear();
+        m_hand_confirms_posted.clear();
         if (m_executor) m_executor->Taken();
         const auto snapshot = m_engine->Snapshot();
         if (m_disk.refused > refused && snapshot && snapshot->journal_usable) {

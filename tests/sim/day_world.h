@@ -182,6 +182,10 @@ private:
     // cut off before the engine took them.
     std::set<std::string> m_named;
     std::set<std::string> m_cut_off;
+    // Confirmed by the window's own request and not yet told to the engine;
+    // those a crash took before the engine heard (the vendor has them, the journal cannot).
+    std::set<std::string> m_hand_confirms_posted;
+    std::set<std::string> m_hand_confirms_lost;
     // Announced to a sign-in, awaiting their details since when.
     std::map<std::pair<int, std::string>, std::int64_t> m_awaiting_since;
     std::set<std::pair<int, std::string>> m_detailed;
