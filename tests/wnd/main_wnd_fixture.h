@@ -7,6 +7,7 @@
 #include "ui/controls/waimaiorderinfoui.h"
 #include "ui/controls/waimaiorderitemui.h"
 #include "ui/windows/cmainwnd.h"
+#include "ui/windows/handprint.h"
 #include "wnd/login_wnd_fixture.h"
 
 // A signed-in cashier's main window against the vendor simulator, driven by

@@ -14,6 +14,7 @@
 #include "platform/os/tray.h"
 #include "platform/ui/uitimer.h"
 #include "ui/windows/alertsettingpage.h"
+#include "ui/windows/cashierprint.h"
 #include "ui/windows/cconfirmdlg.h"
 #include "ui/windows/chufangprinterpage.h"
 #include "ui/windows/cloginwnd.h"
@@ -25,6 +26,8 @@
 #include "ui/windows/offlineorders.h"
 #include "ui/windows/orderdetailpage.h"
 #include "ui/windows/orderlistpage.h"
+#include "ui/windows/printhistorypage.h"
+#include "ui/windows/statusstrip.h"
 #include "ui/windows/ordersettingpage.h"
 #include "ui/windows/ordersearchbox.h"
 #include "ui/windows/ordertabcounts.h"
@@ -38,6 +41,9 @@ namespace {
 
 constexpr wchar_t kTitle[] = L"Quorvin收银软件";
 constexpr UINT kIconResource = 101;
+// The window's once-a-second chores: alerts, the printer-fault watch, the
+// counters, the pop-up's cards.
+constexpr UINT kStatusIntervalMs = 1000;
 }  // namespace
 
 CMainWnd::CMainWnd() = default;
@@ -126,6 +132,9 @@ void CMainWnd::InitWindow() {
     m_orderList = std::make_unique<OrderListPage>(m_pm, frame, *m_orderDetail, *m_tabCounts);
     NewOrderCards::Host& cardsHost = *this;
     m_cards = std::make_unique<NewOrderCards>(m_pm, frame, cardsHost);
+    m_print = std::make_unique<CashierPrint>(m_pm, frame, m_link);
+    m_history = std::make_unique<PrintHistoryPage>(m_pm, frame, m_link);
+    m_strip = std::make_unique<StatusStrip>(m_pm, m_link, *m_cards, *m_history);
     m_searchBox = std::make_unique<OrderSearchBox>(m_pm, [this] { return OrderList(); });
     m_offline = std::make_unique<OfflineOrders>(m_pm, [this] { return OrderList(); });
     m_daySummary = std::make_unique<DaySummaryPage>(m_pm);
@@ -137,17 +146,17 @@ void CMainWnd::InitWindow() {
     SetDialogsAvoid([this] { return m_cards->Covered(); });
     MessagePushOptions options;
     WatchNewOrders(options);
-    WatchPrintState(options);
     options.sound = MakeAlertSound();
     m_notes = std::make_unique<DesktopNotes>(DesktopNotes::Actions{
         [this](const CWaimaiOrder& order) { OpenOrderFromNotice(order.id, order.order_no); },
         [this](const CWaimaiOrder& order) { m_cards->Accept(order); },
         [this](const std::string& key, const std::string& action) { OnNoticeEvent(key, action); }});
-    m_pMessagePush = new CMessagePush(std::move(options));
-    m_pMessagePush->Start();
+    m_strip->Watch(options);
+    m_link.Start(std::move(options));
     m_counters = std::make_unique<ShopCounters>(m_pm);
     m_counters->Start();
-    StartStatusTimer();
+    m_strip->Refresh();
+    ::SetTimer(m_hWnd, kStatusTimer, kStatusIntervalMs);
     StartListWatch();
     m_noticeBar->ShowDatabaseRepair();
 }
@@ -160,8 +169,7 @@ LRESULT CMainWnd::OnClose(UINT, WPARAM, LPARAM, bool& bHandled) {
 LRESULT CMainWnd::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
     bHandled = false;
     // The dispatcher frees itself once its workers have left.
-    if (m_pMessagePush) m_pMessagePush->Stop();
-    m_pMessagePush = nullptr;
+    m_link.Stop();
     windowrequests::OnAnswered(m_hWnd, nullptr);
     if (m_counters) m_counters->Stop();
     if (m_cards) m_cards->Close();
@@ -176,7 +184,7 @@ LRESULT CMainWnd::OnSize(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
     // the caption shows the button that undoes it.
     if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED) SwapCaptionButtons(wParam == SIZE_MAXIMIZED);
     // How many lines the strip takes depends on the width.
-    RefreshStatusStrip();
+    if (m_strip) m_strip->Refresh();
     if (m_cards) m_cards->MakeRoom();
     const SIZE corner = m_pm.GetRoundCorner();
     if (!::IsIconic(m_hWnd) && (corner.cx != 0 || corner.cy != 0)) {
@@ -286,8 +294,8 @@ LRESULT CMainWnd::OnTrayIcon(UINT, WPARAM, LPARAM lParam, bool&) {
 
 bool CMainWnd::AskQuit() {
     std::size_t waiting = 0;
-    if (m_pMessagePush) {
-        for (const PrintTargetStatus& printer : m_pMessagePush->GetPrinterStatus()) waiting += printer.waiting;
+    if (CMessagePush* push = m_link.Get()) {
+        for (const PrintTargetStatus& printer : push->GetPrinterStatus()) waiting += printer.waiting;
     }
     // The journal resumes them at the next start, but only within the give-up time.
     if (waiting > 0 &&
@@ -405,7 +413,10 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         if (m_searchBox) m_searchBox->Clear(true);
         return;
     }
-    if (name.rfind(L"print_history_", 0) == 0) return OnPrintHistoryClick(msg);
+    if (name.rfind(L"print_history_", 0) == 0) {
+        m_history->OnClick(sender);
+        return;
+    }
     if (m_orderList->OnClick(name, sender) || m_orderDetail->OnClick(name)) return;
     if (name == L"main_notice_close") {
         m_noticeBar->Hide();
@@ -449,8 +460,7 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
     }
     if (name == L"main_history") {
         SelectSwitchPage(4);
-        m_historyRows = kHistoryRows;
-        RefreshPrintHistory(true);
+        m_history->Open();
         return;
     }
     for (int i = 0; i < 7; ++i) {

@@ -16,12 +16,11 @@
 #include "attention/trayattention.h"
 #include "api/cwaimaiorder.h"
 #include "platform/ui/uilib.h"
-#include "ui/windows/handprint.h"
 #include "ui/windows/mainframe.h"
 #include "ui/windows/newordercards.h"
+#include "ui/windows/signinlink.h"
 
 class AlertSound;
-class CMessagePush;
 struct MessagePushOptions;
 class NewOrderInbox;
 class CWaimaiOrderInfoUI;
@@ -42,6 +41,9 @@ class ShopCounters;
 class NoticeBar;
 class DesktopNotes;
 class WorkspaceKeys;
+class PrintHistoryPage;
+class StatusStrip;
+class CashierPrint;
 
 namespace qv::os {
 class SoundPlayer;
@@ -108,9 +110,6 @@ protected:
     void OnNewOrders();
     // The dispatcher's options: new orders go to the inbox and wake this window.
     void WatchNewOrders(MessagePushOptions& options);
-    // The strip and the print history are drawn again when the engine's
-    // snapshot or the push link changed (cmainwnd_status.cpp).
-    void WatchPrintState(MessagePushOptions& options);
     // A button of an event card (a printer's, a refund's, a cancellation's).
     void OnNoticeEvent(const std::string& key, const std::string& action) override;
     // The refund and cancelled lists' watch (cmainwnd_watch.cpp); false when
@@ -139,13 +138,6 @@ protected:
     // A person acted on the order: it rings no more.
     void AlertHandled(const std::string& id) override;
 
-    // Status strip and print history page (cmainwnd_status.cpp).
-    void StartStatusTimer();
-    void RefreshStatusStrip();
-    // Fills the history list when the journal changed, or always on `force`.
-    void RefreshPrintHistory(bool force);
-    void OnPrintHistoryClick(TNotifyUI& msg);
-
     // "复制诊断信息" on the version page (cmainwnd_support.cpp).
     void CopyDiagnostics();
     void MinimizeToTray();
@@ -162,13 +154,8 @@ protected:
     void Logout();
 
 private:
-    // The print buttons (cmainwnd_print.cpp): the cashier chooses the
-    // printers in a menu at `button`; what is already on paper there is
-    // printed again marked as the cashier's reprint.
     void PrintOrder(const std::string& id, const std::string& order_no, const std::string& restaurant_number,
                     CControlUI* button) override;
-    HandPrintChoice AskPrintChoice(CControlUI* button);
-    void SendHandPrint(CWaimaiOrder order, HandPrintChoice choice);
     // The notice bar under the tabs: a failure stays until dismissed or
     // superseded, a success goes after a moment, unless `bStay`.
     void ShowNotice(const std::wstring& text, bool bSuccess = false, bool bStay = false) override;
@@ -197,7 +184,7 @@ private:
     CButtonUI* m_pMinBtn = nullptr;
     // The notification-area icon while the window is hidden in the tray.
     std::unique_ptr<qv::os::TrayIcon> m_nid;
-    CMessagePush* m_pMessagePush = nullptr;
+    SignInLink m_link;
     // Shared with the dispatcher's workers, which outlive this window.
     std::shared_ptr<NewOrderInbox> m_newOrders;
     std::unique_ptr<NewOrderCards> m_cards;
@@ -228,16 +215,13 @@ private:
     unsigned m_view = 0;
     std::unique_ptr<ShopCounters> m_counters;
     std::unique_ptr<NoticeBar> m_noticeBar;
+    std::unique_ptr<PrintHistoryPage> m_history;
+    std::unique_ptr<StatusStrip> m_strip;
     std::unique_ptr<WorkspaceKeys> m_keys;
     // The first hide to the tray says the program still runs there.
     bool m_bTrayTold = false;
-    // The journal's change count the history list shows, and how many of
-    // the newest entries it shows ("print_history_more" adds a page).
-    static constexpr std::size_t kHistoryRows = 50;
-    std::uint64_t m_historyChanges = 0;
-    std::size_t m_historyRows = kHistoryRows;
     std::unique_ptr<OrderSearchBox> m_searchBox;
-    HandPrintRepeatGuard m_handPrints;
+    std::unique_ptr<CashierPrint> m_print;
     std::unique_ptr<DaySummaryPage> m_daySummary;
     std::unique_ptr<OfflineOrders> m_offline;
     // The order lists with their tab counts, and the detail page.

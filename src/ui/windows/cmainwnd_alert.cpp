@@ -31,11 +31,11 @@ std::shared_ptr<qv::os::SoundPlayer> CMainWnd::MakeAlertSound() {
 }
 
 void CMainWnd::RingForWaitingOrders() {
-    if (!m_pMessagePush || !m_alerts.TakeRing(AlertSchedule::Clock::now(), AlertRepeat())) return;
+    if (!m_link.Get() || !m_alerts.TakeRing(AlertSchedule::Clock::now(), AlertRepeat())) return;
     if (GetParam("setting_is_new_waimai_voice") != "1") return;
     LOG_INFO("new order alert again: " << m_alerts.Waiting(AlertSchedule::Clock::now()).size()
                                        << " order(s) wait to be accepted");
-    m_pMessagePush->AddVoiceTask(std::string());
+    m_link.Get()->AddVoiceTask(std::string());
 }
 
 void CMainWnd::AlertHandled(const std::string& id) {

@@ -1,5 +1,6 @@
 // What the main window's pages ask of it.
 #include "ui/async/windowrequests.h"
+#include "ui/windows/cashierprint.h"
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/noticebar.h"
 #include "ui/windows/orderlistpage.h"
@@ -24,4 +25,9 @@ void CMainWnd::ShowBusy() {
 
 void CMainWnd::ScheduleListRefresh(UINT delay_ms) {
     if (m_orderList) m_orderList->ScheduleRefresh(delay_ms);
+}
+
+void CMainWnd::PrintOrder(const std::string& id, const std::string& order_no, const std::string& restaurant_number,
+                          CControlUI* button) {
+    m_print->Print(id, order_no, restaurant_number, button);
 }

@@ -80,5 +80,5 @@ void CMainWnd::OnConfirmationEnded(const std::string& id, bool accepted) {
 }
 
 std::vector<JournalEntry> CMainWnd::OrderPrintJobs(const std::string& id) {
-    return m_pMessagePush ? m_pMessagePush->GetOrderPrintJobs(id) : std::vector<JournalEntry>();
+    return m_link.Get() ? m_link.Get()->GetOrderPrintJobs(id) : std::vector<JournalEntry>();
 }

@@ -10,6 +10,7 @@
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/desktopnotes.h"
 #include "ui/windows/cnewordernoticewnd.h"
+#include "ui/windows/printhistorypage.h"
 
 namespace {
 
@@ -30,9 +31,9 @@ std::wstring ShortName(const PrintTargetStatus& printer) {
 }  // namespace
 
 void CMainWnd::WatchPrinterFaults() {
-    if (!m_pMessagePush) return;
+    if (!m_link.Get()) return;
     std::vector<PrinterFaultWatch::Printer> printers;
-    for (const PrintTargetStatus& printer : m_pMessagePush->GetPrinterStatus()) {
+    for (const PrintTargetStatus& printer : m_link.Get()->GetPrinterStatus()) {
         printers.push_back(PrinterFaultWatch::Printer{printer.target, ShortName(printer),
                                                       PrinterStatusText(printer.status), PrinterAlert(printer),
                                                       printer.waiting});
@@ -44,7 +45,7 @@ void CMainWnd::WatchPrinterFaults() {
         m_notes->NotePrinter(change.card.target, change.card.text, change.kind == PrinterFaultWatch::Change::kRecovered);
         if (change.kind != PrinterFaultWatch::Change::kRaised) continue;
         m_printerCardsClosed.erase(change.card.target);
-        if (GetParam("setting_is_new_waimai_voice") == "1") m_pMessagePush->AddVoiceTask(std::string());
+        if (GetParam("setting_is_new_waimai_voice") == "1") m_link.Get()->AddVoiceTask(std::string());
     }
     // A card gone from a shown pop-up, or with the pop-up, was closed by the cashier.
     for (const std::string& target : m_printerCardsShown) {
@@ -85,5 +86,5 @@ void CMainWnd::OnNoticeEvent(const std::string& key, const std::string& action) 
     ::SetForegroundWindow(m_hWnd);
     if (auto* history = m_pm.FindControl<COptionUI>(L"main_history")) history->Selected(true);
     SelectSwitchPage(kHistoryPage);
-    RefreshPrintHistory(true);
+    m_history->Refresh(true);
 }

@@ -14,9 +14,9 @@ void CMainWnd::CopyDiagnostics() {
     DiagnosticsInput input;
     input.version = ProgramVersionText();
     input.system = qv::os::SystemDescription();
-    if (m_pMessagePush) {
-        input.push_connected = m_pMessagePush->GetPushLinkStatus().connected;
-        input.printers = m_pMessagePush->GetPrinterStatus();
+    if (m_link.Get()) {
+        input.push_connected = m_link.Get()->GetPushLinkStatus().connected;
+        input.printers = m_link.Get()->GetPrinterStatus();
     }
     input.recent_errors = m_noticeBar->RecentErrors();
     if (qv::os::CopyToClipboard(DiagnosticsText(input))) {

@@ -18,9 +18,9 @@ TrayLook CMainWnd::TrayLookNow() {
     AttentionFacts facts;
     facts.orders_waiting = static_cast<int>(m_alerts.Waiting(AlertSchedule::Clock::now()).size());
     facts.refunds_waiting = m_refundsWaiting;
-    if (m_pMessagePush) {
-        facts.push_connected = m_pMessagePush->GetPushLinkStatus().connected;
-        for (const PrintTargetStatus& printer : m_pMessagePush->GetPrinterStatus()) {
+    if (m_link.Get()) {
+        facts.push_connected = m_link.Get()->GetPushLinkStatus().connected;
+        for (const PrintTargetStatus& printer : m_link.Get()->GetPrinterStatus()) {
             facts.tickets_waiting += printer.waiting;
             if (PrinterAlert(printer)) facts.printer_faults.push_back(PrinterStripText(printer));
         }

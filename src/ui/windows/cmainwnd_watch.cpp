@@ -110,12 +110,12 @@ void CMainWnd::StartListWatch() {
 }
 
 void CMainWnd::WatchLists() {
-    if (m_watching || !m_pMessagePush) return;
+    if (m_watching || !m_link.Get()) return;
     m_watching = true;
     // The new-order list too when an order may wait unseen: at sign-in (one
     // this copy took in before a restart), after the push link was down, or
     // while one rings (it may have been taken at another counter).
-    const PushLinkStatus link = m_pMessagePush->GetPushLinkStatus();
+    const PushLinkStatus link = m_link.Get()->GetPushLinkStatus();
     const bool new_list = !m_watchedOnce || !link.connected || link.since_ms != m_watchedLinkSince ||
                           !m_alerts.Followed().empty();
     m_watchedOnce = true;
@@ -166,7 +166,7 @@ void CMainWnd::OnRefundRequest(const WatchedRow& row) {
     LOG_INFO("refund request waits for the shop, order no:" << row.order_no);
     KeepWatchedRow(row);
     const std::wstring caption = OrderCaption(row.restaurant_number, row.order_no);
-    if (GetParam("setting_is_new_waimai_voice") == "1") m_pMessagePush->AddVoiceTask(std::string());
+    if (GetParam("setting_is_new_waimai_voice") == "1") m_link.Get()->AddVoiceTask(std::string());
     if (CNewOrderNoticeWnd* notice = m_cards->Popup()) {
         CNewOrderNoticeWnd::EventCard card;
         card.key = kRefundKey + row.id;
@@ -189,8 +189,8 @@ void CMainWnd::OnRefundAnswered(const std::string& id) {
 
 void CMainWnd::OnOrderCancelled(const WatchedRow& row, bool first_look) {
     // Only orders this counter took in concern its kitchen.
-    if (!m_pMessagePush) return;
-    const std::vector<JournalEntry> jobs = m_pMessagePush->GetOrderPrintJobs(row.id);
+    if (!m_link.Get()) return;
+    const std::vector<JournalEntry> jobs = m_link.Get()->GetOrderPrintJobs(row.id);
     if (jobs.empty()) return;
     // At the first look after a start an order taken in lately is news (it
     // may have been cancelled while this copy was away); older ones are the
@@ -212,12 +212,12 @@ void CMainWnd::OnOrderCancelled(const WatchedRow& row, bool first_look) {
         return job.state == JournalState::kWaiting || job.state == JournalState::kPrinting;
     });
     const bool tickets = GetParam("setting_cancel_to_chufang") != "0";
-    m_pMessagePush->AddCancellation(row.id, row.order_no, tickets);
+    m_link.Get()->AddCancellation(row.id, row.order_no, tickets);
     // What the engine is about to do with it, read from the same entries.
     const std::size_t kitchens = tickets ? CancellationTargets(jobs).size() : 0;
     AlertHandled(row.id);
     const std::wstring caption = OrderCaption(row.restaurant_number, row.order_no);
-    if (GetParam("setting_is_new_waimai_voice") == "1") m_pMessagePush->AddVoiceTask(std::string());
+    if (GetParam("setting_is_new_waimai_voice") == "1") m_link.Get()->AddVoiceTask(std::string());
     if (CNewOrderNoticeWnd* notice = m_cards->Popup()) {
         CNewOrderNoticeWnd::EventCard card;
         card.key = kCancelKey + row.id;

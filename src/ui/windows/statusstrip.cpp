@@ -2,22 +2,16 @@
 #include <atomic>
 #include <memory>
 
+#include "ui/windows/statusstrip.h"
+
 #include "ui/controls/printhistoryui.h"
-#include "helper/cdovatrekstring.h"
 #include "push/cmessagepush.h"
-#include "platform/ui/uitimer.h"
-#include "ui/windows/cconfirmdlg.h"
-#include "ui/windows/cmainwnd.h"
-#include "ui/windows/cmainwnd_timers.h"
-#include "ui/windows/cnewordernoticewnd.h"
 #include "ui/async/posttowindow.h"
+#include "ui/windows/newordercards.h"
+#include "ui/windows/printhistorypage.h"
+#include "ui/windows/signinlink.h"
 
 namespace {
-
-// The window's once-a-second chores: alerts, the printer-fault watch, the
-// counters, the pop-up's cards.
-constexpr UINT kStatusIntervalMs = 1000;
-constexpr int kHistoryPage = 4;
 
 constexpr DWORD kTextColor = 0xFF606266;
 constexpr DWORD kAlertColor = 0xFFE5484D;
@@ -89,13 +83,8 @@ void FillStripLine(CContainerUI* line, const std::vector<StripCell>& strip, std:
 
 }  // namespace
 
-void CMainWnd::StartStatusTimer() {
-    RefreshStatusStrip();
-    ::SetTimer(m_hWnd, kStatusTimer, kStatusIntervalMs);
-}
-
-void CMainWnd::WatchPrintState(MessagePushOptions& options) {
-    HWND hWnd = m_hWnd;
+void StatusStrip::Watch(MessagePushOptions& options) {
+    HWND hWnd = m_pm.GetPaintWindow();
     // A burst of changes is drawn once: the window reads the newest snapshot
     // when it gets there.
     auto posted = std::make_shared<std::atomic<bool>>(false);
@@ -103,25 +92,26 @@ void CMainWnd::WatchPrintState(MessagePushOptions& options) {
         if (posted->exchange(true)) return;
         PostToWindow(hWnd, [this, posted] {
             posted->store(false);
-            RefreshStatusStrip();
+            Refresh();
         });
     };
 }
 
-void CMainWnd::RefreshStatusStrip() {
-    if (!m_pMessagePush) return;
-    m_cards->Refresh();
-    if (auto* push = m_pm.FindControl<CLabelUI>(L"main_status_push")) {
-        const PushLinkStatus link = m_pMessagePush->GetPushLinkStatus();
+void StatusStrip::Refresh() {
+    CMessagePush* push = m_link.Get();
+    if (!push) return;
+    m_cards.Refresh();
+    if (auto* cell = m_pm.FindControl<CLabelUI>(L"main_status_push")) {
+        const PushLinkStatus link = push->GetPushLinkStatus();
         const std::wstring text = link.connected ? L"消息推送：已连接"
                                                  : L"消息推送：重连中（自 " + ClockText(link.since_ms) + L"）";
-        SetStripCell(push, text, !link.connected);
+        SetStripCell(cell, text, !link.connected);
     }
     auto* cells = m_pm.FindControl<CContainerUI>(L"main_status_printers");
     auto* more = m_pm.FindControl<CContainerUI>(L"main_status_more");
     CControlUI* box = m_pm.FindControl(L"main_status_box");
     if (!cells || !more || !box) return;
-    const std::shared_ptr<const EngineSnapshot> snapshot = m_pMessagePush->GetPrintSnapshot();
+    const std::shared_ptr<const EngineSnapshot> snapshot = push->GetPrintSnapshot();
     std::vector<PrintTargetStatus> printers = snapshot->printers;
     // The receipt printer leads, then the kitchen printers.
     std::stable_partition(printers.begin(), printers.end(),
@@ -135,7 +125,7 @@ void CMainWnd::RefreshStatusStrip() {
     // on one with room to spare, so that it does not come and go as a
     // state's words grow and shrink.
     RECT client{};
-    ::GetClientRect(m_hWnd, &client);
+    ::GetClientRect(m_pm.GetPaintWindow(), &client);
     const int width = client.right - client.left;
     const bool two = box->GetFixedHeight() == kTwoLines;
     const int padding = cells->GetChildPadding();
@@ -160,46 +150,6 @@ void CMainWnd::RefreshStatusStrip() {
     FillStripLine(more, strip, first, strip.size());
     more->SetVisible(first < strip.size());
     box->SetFixedHeight(first < strip.size() ? kTwoLines : kOneLine);
-    m_cards->SetStripHeight(box->GetFixedHeight() + 1);
-    auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
-    if (tab && tab->GetCurSel() == kHistoryPage) RefreshPrintHistory(false);
-}
-
-void CMainWnd::RefreshPrintHistory(bool force) {
-    if (!m_pMessagePush) return;
-    const std::shared_ptr<const EngineSnapshot> snapshot = m_pMessagePush->GetPrintSnapshot();
-    if (!force && snapshot->version == m_historyChanges) return;
-    m_historyChanges = snapshot->version;
-    // One more than the page holds tells whether there are more.
-    const std::size_t shown = std::min(snapshot->history.size(), m_historyRows + 1);
-    std::vector<JournalEntry> entries(snapshot->history.begin(), snapshot->history.begin() + shown);
-    const bool more = entries.size() > m_historyRows;
-    if (more) entries.pop_back();
-    FillPrintHistory(m_pm, m_pm.FindControl<CContainerUI>(L"print_history_list"), entries, *snapshot);
-    if (CControlUI* empty = m_pm.FindControl(L"print_history_empty")) empty->SetVisible(entries.empty());
-    if (CControlUI* bar = m_pm.FindControl(L"print_history_more_bar")) bar->SetVisible(more);
-}
-
-void CMainWnd::OnPrintHistoryClick(TNotifyUI& msg) {
-    if (!m_pMessagePush) return;
-    const std::wstring name = msg.pSender->GetName();
-    if (name == L"print_history_refresh") {
-        RefreshPrintHistory(true);
-        return;
-    }
-    if (name == L"print_history_more") {
-        m_historyRows += kHistoryRows;
-        RefreshPrintHistory(true);
-        return;
-    }
-    const std::int64_t id = JournalIdOfButton(msg.pSender);
-    if (id == 0) return;
-    if (name == L"print_history_abandon" &&
-        !AskConfirm(m_hWnd, L"放弃打印", L"确定放弃这张小票？放弃后不会再自动打印。")) {
-        return;
-    }
-    const bool done = name == L"print_history_retry" ? m_pMessagePush->RetryJournalEntry(id)
-                                                     : m_pMessagePush->AbandonJournalEntry(id);
-    if (!done) ShowNotice(L"这条打印记录已无法操作，已刷新列表");
-    RefreshPrintHistory(true);
+    m_cards.SetStripHeight(box->GetFixedHeight() + 1);
+    m_history.OnSnapshotChanged();
 }

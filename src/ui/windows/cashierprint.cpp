@@ -1,7 +1,5 @@
-// The cashier's own print of an order from a list row or the detail page: a
-// small menu at the button chooses the receipt, the kitchen tickets or both,
-// whatever the automatic printing is set to. A copy of what is already on
-// paper is headed "重打".
+#include "ui/windows/cashierprint.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -13,10 +11,10 @@
 #include "print/journal/orderfrombook.h"
 #include "base/params.h"
 #include "ui/windows/cconfirmdlg.h"
-#include "ui/windows/cmainwnd.h"
-#include "ui/windows/handprint.h"
+#include "ui/windows/mainframe.h"
 #include "ui/windows/orderactions.h"
 #include "api/requestfailure.h"
+#include "ui/windows/signinlink.h"
 
 namespace {
 
@@ -36,7 +34,7 @@ int ReceiptCopies() {
 
 }  // namespace
 
-HandPrintChoice CMainWnd::AskPrintChoice(CControlUI* button) {
+HandPrintChoice CashierPrint::AskChoice(CControlUI* button) {
     const HandPrintChoice last = HandPrintChoiceFrom(GetParam(kChoiceSetting));
     HMENU menu = ::CreatePopupMenu();
     const struct {
@@ -52,8 +50,8 @@ HandPrintChoice CMainWnd::AskPrintChoice(CControlUI* button) {
     // Under the button that asked, where the pointer already is.
     POINT at{0, 0};
     if (button) at = POINT{button->GetPos().left, button->GetPos().bottom};
-    ::ClientToScreen(m_hWnd, &at);
-    const int chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, m_hWnd, nullptr);
+    ::ClientToScreen(m_pm.GetPaintWindow(), &at);
+    const int chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, m_pm.GetPaintWindow(), nullptr);
     ::DestroyMenu(menu);
     if (chosen <= 0) return HandPrintChoice::kNone;
     const auto choice = static_cast<HandPrintChoice>(chosen);
@@ -63,22 +61,25 @@ HandPrintChoice CMainWnd::AskPrintChoice(CControlUI* button) {
     return choice;
 }
 
-void CMainWnd::PrintOrder(const std::string& id, const std::string& order_no, const std::string& restaurant_number,
-                          CControlUI* button) {
-    if (!m_pMessagePush) return;
-    const HandPrintChoice choice = AskPrintChoice(button);
+void CashierPrint::Print(const std::string& id, const std::string& order_no, const std::string& restaurant_number,
+                         CControlUI* button) {
+    if (!m_link.Get()) return;
+    const HandPrintChoice choice = AskChoice(button);
     if (choice == HandPrintChoice::kNone) return;
     const auto now = std::chrono::steady_clock::now();
-    if (m_handPrints.IsRepeat(id, choice, now) && !AskConfirm(m_hWnd, L"再打一份", L"刚刚已打印，再打一份？")) return;
+    if (m_handPrints.IsRepeat(id, choice, now) &&
+        !AskConfirm(m_pm.GetPaintWindow(), L"再打一份", L"刚刚已打印，再打一份？")) {
+        return;
+    }
     m_handPrints.Note(id, choice, std::chrono::steady_clock::now());
     // The detail page already holds what the cashier sees: printed as shown.
-    CWaimaiOrderInfoUI* page = OrderInfoPage();
+    auto* page = m_pm.FindControl<CWaimaiOrderInfoUI>(L"waimaiorder_info_page");
     if (page && page->GetOrder().id == id && !page->GetOrder().order_item.empty()) {
-        SendHandPrint(page->GetOrder(), choice);
+        Send(page->GetOrder(), choice);
         return;
     }
     const std::wstring caption = OrderCaption(restaurant_number, order_no);
-    StartRequest([this, id, order_no, caption, choice] {
+    m_frame.StartRequest([this, id, order_no, caption, choice] {
         CWaimaiOrder order;
         RequestFailureWatch watch;
         // Without the server the book's copy prints the same receipt.
@@ -86,29 +87,30 @@ void CMainWnd::PrintOrder(const std::string& id, const std::string& order_no, co
         const std::wstring reason = ok ? std::wstring() : RequestFailureText(watch.Reason());
         return [this, order, ok, reason, caption, choice] {
             if (!ok) {
-                ShowNotice(caption + L" 打印失败：" + reason);
+                m_frame.ShowNotice(caption + L" 打印失败：" + reason);
                 return;
             }
-            SendHandPrint(order, choice);
+            Send(order, choice);
         };
     });
 }
 
-void CMainWnd::SendHandPrint(CWaimaiOrder order, HandPrintChoice choice) {
-    if (!m_pMessagePush) return;
+void CashierPrint::Send(CWaimaiOrder order, HandPrintChoice choice) {
+    CMessagePush* push = m_link.Get();
+    if (!push) return;
     const HandPrintRoute route = RouteHandPrint(choice, order, GetChufangPrinterList());
-    const std::vector<JournalEntry> jobs = m_pMessagePush->GetOrderPrintJobs(order.id);
+    const std::vector<JournalEntry> jobs = push->GetOrderPrintJobs(order.id);
     LOG_INFO("cashier print, order no:" << order.order_no << " receipt:" << route.shouyin
                                         << " kitchen printers:" << route.kitchens.size());
     if (route.shouyin) {
         order.cashier_reprint = PrintedOn(jobs, false);
-        m_pMessagePush->AddTargetsTask(order, {kShouyinTarget});
+        push->AddTargetsTask(order, {kShouyinTarget});
     }
     if (!route.kitchens.empty()) {
         order.cashier_reprint = PrintedOn(jobs, true);
-        m_pMessagePush->AddTargetsTask(order, route.kitchens);
+        push->AddTargetsTask(order, route.kitchens);
     }
     const std::wstring caption = OrderCaption(order.restaurant_number, order.order_no);
     const std::wstring notice = HandPrintNotice(caption, route, ReceiptCopies());
-    ShowNotice(notice, route.shouyin || !route.kitchens.empty());
+    m_frame.ShowNotice(notice, route.shouyin || !route.kitchens.empty());
 }
