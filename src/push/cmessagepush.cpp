@@ -177,9 +177,9 @@ bool CMessagePush::PrintEngineIdle() { return m_engine->Snapshot()->idle; }
 bool CMessagePush::RetryJournalEntry(std::int64_t journal_id) {
     const std::shared_ptr<const EngineSnapshot> snapshot = m_engine->Snapshot();
     const JournalEntry* entry = FindEntry(*snapshot, journal_id);
-    // A deleted printer's job has nowhere to print again.
+    // A deleted printer's job has nowhere to print again; a moved one prints on its fallback.
     if (!entry || entry->state == JournalState::kPrinted || entry->state == JournalState::kPrinting ||
-        (entry->state == JournalState::kFailed && entry->note == kFailPrinterDeleted)) {
+        (entry->state == JournalState::kFailed && (entry->note == kFailPrinterDeleted || MovedAway(entry->note)))) {
         return false;
     }
     m_engine->Post(ev::Retry{journal_id});

@@ -16,6 +16,13 @@ JournalEntry Job(const std::string& order_id, const std::string& target, Journal
     return job;
 }
 
+// A kitchen job that went to its fallback k2.
+JournalEntry MovedAwayJob(const std::string& order_id) {
+    JournalEntry job = Job(order_id, "k1", JournalState::kFailed);
+    job.note = std::string(kMovedToNote) + "k2";
+    return job;
+}
+
 TEST(NoticeCardState, NamesOnlyWhatIsKnown) {
     const JournalState kWaiting = JournalState::kWaiting;
     const JournalState kPrinting = JournalState::kPrinting;
@@ -36,6 +43,8 @@ TEST(NoticeCardState, NamesOnlyWhatIsKnown) {
         {"a printer on it", "已确认", false, {Job("o1", "shouyin", kPrinting)}, L"已接单 · 打印中"},
         {"a failed job outweighs a printed one", "已确认", false,
          {Job("o1", "shouyin", kPrinted), Job("o1", "k1", kFailed)}, L"已接单 · 未打印"},
+        {"a ticket moved to its fallback counts there", "已确认", false,
+         {Job("o1", "shouyin", kPrinted), MovedAwayJob("o1"), Job("o1", "k2", kPrinted)}, L"已接单 · 已打印"},
         {"another order's jobs don't count", "已确认", false, {Job("o2", "shouyin", kPrinted)}, L"已接单"},
         {"confirmation asked for, not yet seen", "未处理", true, {Job("o1", "shouyin", kPrinted)},
          L"正在自动接单 · 已打印"},

@@ -18,7 +18,8 @@ std::wstring AcceptanceText(const std::string& status, bool confirming) {
 std::wstring PrintText(const std::string& order_id, const std::vector<JournalEntry>& jobs) {
     bool any = false, waiting = false, printing = false, failed = false;
     for (const JournalEntry& job : jobs) {
-        if (job.order_id != order_id) continue;
+        // A ticket moved to its fallback is that printer's entry now.
+        if (job.order_id != order_id || (job.state == JournalState::kFailed && MovedAway(job.note))) continue;
         any = true;
         switch (job.state) {
             case JournalState::kWaiting: waiting = true; break;
