@@ -4,7 +4,8 @@
 // The vendor, push server and USB device come from the environment
 // (QV_OLD_BASE_URL, QV_PUSH_HOST, QV_USB_SYSFS_ROOT, ...), and whether
 // orders are confirmed automatically (QV_DRILL_AUTOCONFIRM) and a failing
-// printer paused as in a shop (QV_DRILL_PRINT_PAUSES).
+// printer paused as in a shop (QV_DRILL_PRINT_PAUSES), and a fallback for its kitchen
+// printer (QV_DRILL_FALLBACK).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "base/params.h"
 #include "platform/os/paths.h"
 #include "print/layout/cposprinter.h"
+#include "print/settings/chufangfallback.h"
 
 namespace {
 
@@ -62,6 +64,14 @@ int main(int argc, char** argv) {
     SetParam("setting_is_new_waimai_printer", "1", false);
     SetParam("setting_is_new_waimai_chufang_printer", "1", false);
     AddChufangPrinter("1700000000", "热菜", argv[2], "80", "0", "0", "", false);
+    // QV_DRILL_FALLBACK=ADDRESS: a second kitchen printer there takes the
+    // first one's tickets once it has been unable to print for
+    // QV_DRILL_FALLBACK_DELAY seconds (30).
+    if (const char* fallback = std::getenv("QV_DRILL_FALLBACK")) {
+        AddChufangPrinter("1700000001", "备用", fallback, "58", "0", "0", "", false);
+        const char* delay = std::getenv("QV_DRILL_FALLBACK_DELAY");
+        SetChufangFallback("1700000000", ChufangFallback{"1700000001", delay ? std::atoi(delay) : 30}, false);
+    }
     CPosPrinter::SetChufangPort(static_cast<unsigned short>(std::atoi(argv[3])));
 
     std::signal(SIGTERM, OnTerm);

@@ -172,6 +172,20 @@ TEST_F(KitchenFailoverTest, AMovedTicketIsTheFallbacksAfterARestart) {
     EXPECT_EQ(AttemptsOn(kA, "1"), triedOnA);
 }
 
+// Deleted in the settings while its tickets wait on the fallback: they end
+// as its own would, instead of being tried until the give-up time.
+TEST_F(KitchenFailoverTest, MovedTicketsOfADeletedPrinterEndAsItsOwn) {
+    rig.ports->SetBehaviour(kA, &fake::Ports::Refuses);
+    rig.ports->SetBehaviour(kB, &fake::Ports::Offline);
+    Push("1");
+    rig.Advance(31s);
+    ASSERT_EQ(rig.Row("1", kB).moved_from, kA);
+    rig.ports->Remove(kA);
+    rig.Advance(2s);
+    EXPECT_EQ(rig.Row("1", kB).state, JournalState::kFailed);
+    EXPECT_EQ(rig.Row("1", kB).note, kFailPrinterDeleted);
+}
+
 TEST_F(KitchenFailoverTest, TheReceiptPrinterTakesThemLikeAnyFallback) {
     rig.ports->SetFallback(kA, kShouyinTarget, 60s);
     rig.ports->SetBehaviour(kA, &fake::Ports::Refuses);

@@ -91,9 +91,11 @@ void EngineState::EndDueJobs(TimePoint now) {
             // One under way ends with its attempt.
             if (job.op) continue;
             std::string note;
+            // A moved ticket's dishes are those its own printer takes: without it, nobody knows them.
+            const bool origin_deleted = !job.row.moved_from.empty() && !m_ports->Exists(job.row.moved_from);
             if (job.abandon) {
                 note = kFailAbandoned;
-            } else if (deleted) {
+            } else if (deleted || origin_deleted) {
                 note = kFailPrinterDeleted;
             } else {
                 auto slot = m_slots.find(job.slot);
