@@ -28,6 +28,25 @@ void Day::Judge() {
     if (m_printers.pauses_waited_out > 0) Happened("mid-job-failure-waited-out");
     if (m_printers.settled > 0) Happened("queued-receipt-settled-at-start");
 
+    // The fallback failing with moved tickets on it, and a printer printing
+    // its own tickets again after some of them moved.
+    std::map<std::string, std::int64_t> first_moved;  // kitchen -> first moved copy begun
+    for (const PaperCopy& copy : m_printers.Paper()) {
+        if (copy.origin == copy.target) continue;
+        auto first = first_moved.emplace(copy.origin, copy.started_ms).first;
+        first->second = std::min(first->second, copy.started_ms);
+    }
+    for (const PaperCopy& copy : m_printers.Paper()) {
+        auto moved = first_moved.find(copy.target);
+        if (copy.origin == copy.target && copy.complete && moved != first_moved.end() &&
+            copy.started_ms > moved->second) {
+            Happened("printer-back-after-its-tickets-moved");
+        }
+    }
+    for (const auto& entry : m_disk.entries) {
+        if (!entry.second.moved_from.empty() && entry.second.attempts > 1) Happened("fallback-failing-with-moved-tickets");
+    }
+
     // A copy is unmarked and single unless it may have been had already: a
     // write cut short, or one whose outcome the engine never heard.
     std::map<std::string, int> complete, unmarked, ambiguous, cancellations;
@@ -35,6 +54,7 @@ void Day::Judge() {
         // A ticket moved to a fallback printer counts as its kitchen's.
         const std::string key = Key(copy.order_id, copy.origin);
         if (copy.origin != copy.target) Happened("kitchen-tickets-moved");
+        if (copy.origin != copy.target && copy.complete && copy.reprint_mark) Happened("moved-ticket-marked");
         if (copy.cancellation) {
             const SimVendor::Order* order = m_vendor.Find(copy.order_id);
             if (!IsKitchen(copy.target)) Fail("a cancellation ticket on the receipt printer: " + key);

@@ -353,6 +353,8 @@ const std::vector<std::string>& ShopDaySituations() {
         "restart-while-disk-full",         "restart-after-disk-freed",   "quit-with-ops-in-flight",
         "sign-out-during-attempt",         "parked-jobs-resumed",        "mid-job-failure-waited-out",
         "queued-receipt-settled-at-start", "power-cut-lost-unsynced-rows", "kitchen-tickets-moved",
+        "moved-ticket-marked",             "fallback-failing-with-moved-tickets",
+        "printer-back-after-its-tickets-moved",
     };
     return all;
 }

@@ -125,8 +125,8 @@ TEST(PrintHistoryText, SaysWhereAMovedTicketWent) {
     left.target = "chufang:1";
     left.state = JournalState::kFailed;
     left.note = std::string(kMovedToNote) + "凉菜间(10.0.0.9)";
-    EXPECT_EQ(PrintStateText(left), L"已转至 凉菜间(10.0.0.9)");
-    EXPECT_EQ(PrintHistoryNote(left, {a}), L"");
+    EXPECT_EQ(PrintStateText(left), L"已转至 凉菜间");
+    EXPECT_EQ(PrintHistoryNote(left, {a}), L"已转至 凉菜间(10.0.0.9)");
 
     JournalEntry moved;
     moved.target = "chufang:2";

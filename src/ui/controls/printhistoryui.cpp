@@ -41,8 +41,13 @@ std::wstring PrintStateText(const JournalEntry& entry) {
             if (entry.note.rfind(kFailStatusNotForPrint, 0) == 0) {
                 return L"不打印：" + CDovatrekString::Utf8ToUnicode(entry.note.substr(std::strlen(kFailStatusNotForPrint)));
             }
-            // Where its ticket went says all: the fallback's row tells how it printed.
-            if (IsFailureReason(entry.note) || MovedAway(entry.note)) return CDovatrekString::Utf8ToUnicode(entry.note);
+            // Where its ticket went says all, by the printer's name (the column
+            // is narrow; the note has its address): the fallback's row tells how it printed.
+            if (MovedAway(entry.note)) {
+                const std::wstring moved = CDovatrekString::Utf8ToUnicode(entry.note);
+                return moved.substr(0, moved.find(L'('));
+            }
+            if (IsFailureReason(entry.note)) return CDovatrekString::Utf8ToUnicode(entry.note);
             return L"未打印";
     }
     return L"";
@@ -178,8 +183,8 @@ std::wstring PrintNoteText(const std::string& note) {
 
 std::wstring PrintHistoryNote(const JournalEntry& entry, const std::vector<PrintTargetStatus>& printers) {
     const bool failed = entry.state == JournalState::kFailed;
-    const bool stated = failed && (IsFailureReason(entry.note) || MovedAway(entry.note));
-    const std::wstring cause = stated ? L"" : PrintNoteText(entry.note);
+    if (failed && MovedAway(entry.note)) return CDovatrekString::Utf8ToUnicode(entry.note);
+    const std::wstring cause = failed && IsFailureReason(entry.note) ? L"" : PrintNoteText(entry.note);
     if (entry.moved_from.empty()) return cause;
     const std::wstring from = CDovatrekString::Utf8ToUnicode(kMovedFromNote) + TargetText(entry.moved_from, printers);
     return cause.empty() ? from : from + L" · " + cause;
