@@ -35,7 +35,7 @@ void Day::Push(const Event& event) {
 }
 
 void Day::CashierPick(Kind kind) {
-    if (!Up() || !m_snapshot) return;
+    if (!Up() || !m_signed_in || !m_snapshot) return;
     std::vector<std::int64_t> ids;
     // What the history page shows, oldest first.
     const std::vector<JournalEntry>& history = m_snapshot->history;

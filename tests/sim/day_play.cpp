@@ -126,6 +126,8 @@ void Day::SignOut() {
     }
     Post(ev::SignedOut{m_account, m_listener});
     m_signed_in = false;
+    // The window's history goes with the sign-in.
+    m_snapshot.reset();
     m_executor->signed_in.clear();
     // What the window waited for goes with it.
     CheckDetailsCame();
