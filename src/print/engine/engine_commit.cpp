@@ -126,10 +126,19 @@ bool EngineState::Commit() {
     return true;
 }
 
+bool EngineState::GapOpen() const {
+    if (!m_started_in_gap) return false;
+    if (m_listed_since_start.empty()) return true;
+    for (const std::string& account : m_signed_in_since_start) {
+        if (!m_listed_since_start.count(account)) return true;
+    }
+    return false;
+}
+
 void EngineState::KeepReserveWhenDone() {
     // Tried after a write went through, or once the list was read: not on
     // every batch while the disk stays full.
-    if (!m_reserve_due || m_start_gap || !m_store->ReserveGivenUp()) return;
+    if (!m_reserve_due || GapOpen() || !m_store->ReserveGivenUp()) return;
     m_reserve_due = false;
     if (m_store->KeepReserve()) m_changed = true;
 }
@@ -187,6 +196,7 @@ bool EngineState::Remembered::Add(const std::string& key, TimePoint now, Millise
 
 void EngineState::On(ev::SignedIn& e) {
     const bool returning = m_sessions.count(e.account) == 0;
+    m_signed_in_since_start.insert(e.account);
     m_sessions[e.account] = Session{e.fetcher, e.sender, e.listener};
     m_changed = true;
     if (!returning) return;

@@ -114,7 +114,6 @@ void EngineState::On(ev::Listed& e) {
                                             << " recent orders were new");
     // What an earlier run may have printed off the journal is behind now,
     // for this account; another's list still brings its orders marked.
-    m_start_gap = false;
     m_listed_since_start.insert(e.account);
     m_reserve_due = true;
 }

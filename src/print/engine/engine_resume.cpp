@@ -20,7 +20,7 @@ void EngineState::Open() {
         return;
     }
     m_next_prune = now + std::chrono::hours(24);
-    m_start_gap = m_started_in_gap = m_store->ReserveGivenUp() || m_options.journal_lost;
+    m_started_in_gap = m_store->ReserveGivenUp() || m_options.journal_lost;
     if (m_store->ReserveGivenUp()) {
         LOG_INFO("print journal: the last run met a full disk; orders recovered now are printed marked");
     }
@@ -88,7 +88,7 @@ void EngineState::Resume(JournalEntry entry, std::int64_t wall, TimePoint now) {
     if (intake) entry.source = JournalSource::kResumed;
     // After a run that met a full disk, a job may have printed with its
     // printed mark refused; the reserve made again ends what the gap tells.
-    if (interrupted || m_start_gap) entry.reprint = true;
+    if (interrupted || m_started_in_gap) entry.reprint = true;
     LOG_INFO("print job resumed, order no:" << entry.order_no << " printer:" << entry.target
                                             << (entry.reprint ? " (reprint)" : ""));
     const std::string order_id = entry.order_id;

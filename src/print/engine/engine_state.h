@@ -219,6 +219,10 @@ private:
     // Writes the dirty rows; true when they are durable (or no journal is usable).
     bool Commit();
     void KeepReserveWhenDone();
+    // No new-order list was read since a start in the gap, or some account
+    // signed in since has not had its own read: the reserve given up still
+    // tells the next start so.
+    bool GapOpen() const;
     void Hand(Decided& decided, bool durable);
 
     // Who may act for a job of the account: its own sign-in, any for one of none.
@@ -263,11 +267,11 @@ private:
     // Some dirty row must be synced before the batch's ops go out.
     bool m_urgent = false;
     bool m_journal_failing = false;
-    // An earlier run gave the disk's reserve up, and the new-order list was not read since.
-    bool m_start_gap = false;
-    // That earlier run may have printed any account's orders off the journal:
-    // the accounts whose new-order list was read since this start.
+    // An earlier run gave the disk's reserve up: it may have printed any
+    // account's orders off the journal. The accounts signed in since this
+    // start, and those whose new-order list was read since.
     bool m_started_in_gap = false;
+    std::set<std::string> m_signed_in_since_start;
     std::set<std::string> m_listed_since_start;
     // The disk's reserve may be made again.
     bool m_reserve_due = false;
