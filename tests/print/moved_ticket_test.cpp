@@ -1,12 +1,18 @@
 // A kitchen printer's tickets as they come out on its fallback.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
+#include "base/params.h"
 #include "escposview/decoder.h"
+#include "escposview/kitchen_printer.h"
 #include "golden.h"
 #include "print/layout/cposprinter.h"
+#include "print/settings/shouyinsetting.h"
 #include "sample_orders.h"
+#include "support/log_capture.h"
+#include "usb_fixture.h"
 
 namespace {
 
@@ -47,6 +53,54 @@ TEST(MovedTicket, ALongPrinterNameWrapsAtTheNormalSize) {
     EXPECT_EQ(lines[0].FirstSize(), qv::escposview::Size::kNormal);
     EXPECT_LE(lines[0].Columns(), 32);
     EXPECT_EQ(lines[0].Text().rfind("转自 一号楼", 0), 0u);
+}
+
+}  // namespace
+
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The moved tickets reach the printer they went to, in its own paper, as
+// the layout renders them: a kitchen printer at its address, the receipt
+// printer wherever the settings put it.
+TEST(MovedTicketJob, GoesToTheFallbackAtItsPaper) {
+    LogCapture log;
+    const ChufangPrinter origin{"1", "热菜间", "127.0.0.2", "80", "0", "0", ""};
+    LayoutSettings layout;
+    layout.receipt_guige = "58";
+    const auto expected = [&](const std::string& guige) {
+        return CPosPrinter().RenderChufangMoved(origin, KitchenOrder(), true, ChufangMove{"热菜间", guige}, layout);
+    };
+
+    qv::escposview::KitchenPrinter kitchen("127.0.0.6", 0);
+    CPosPrinter::SetChufangTimeouts(2s, 2s);
+    const ChufangPrinter to{"2", "凉菜间", "127.0.0.6:" + std::to_string(kitchen.Port()), "58", "0", "0", ""};
+    CWaimaiOrder order = KitchenOrder();
+    EXPECT_EQ(CPosPrinter().PrintChufangMovedJob(to, origin, order, true, layout).kind, PrintOutcome::Kind::kPrinted);
+    ASSERT_TRUE(kitchen.WaitForJobs(1, 5s));
+    EXPECT_EQ(kitchen.Jobs()[0].bytes, expected("58"));
+
+    {
+        UsbFixture usb("one");
+        EXPECT_EQ(CPosPrinter().PrintShouyinMovedJob(origin, order, true, layout).kind, PrintOutcome::Kind::kPrinted);
+        EXPECT_EQ(usb.Written("lp0"), expected("58"));
+    }
+
+    qv::escposview::KitchenPrinter receipt("127.0.0.7", 0);
+    struct ReceiptOnUsbAfter {
+        ~ReceiptOnUsbAfter() {
+            SetParam(kShouyinKindKey, "", false);
+            SetParam(kShouyinAddressKey, "", false);
+        }
+    } restore;
+    SetParam(kShouyinKindKey, kShouyinKindNetwork, false);
+    SetParam(kShouyinAddressKey, "127.0.0.7:" + std::to_string(receipt.Port()), false);
+    layout.receipt_guige = "80";
+    EXPECT_EQ(CPosPrinter().PrintShouyinMovedJob(origin, order, true, layout).kind, PrintOutcome::Kind::kPrinted);
+    ASSERT_TRUE(receipt.WaitForJobs(1, 5s));
+    EXPECT_EQ(receipt.Jobs()[0].bytes, expected("80"));
 }
 
 }  // namespace
