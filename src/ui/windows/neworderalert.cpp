@@ -1,14 +1,14 @@
-// The new-order alert: an order nobody has accepted rings again until a
-// person acts on it, and a sound that cannot be played is said on screen
-// while the display's bell stands in for it.
+#include "ui/windows/neworderalert.h"
+
 #include "attention/alertsettings.h"
 #include "attention/alertsound.h"
 #include "base/loginit.h"
 #include "push/cmessagepush.h"
 #include "base/params.h"
 #include "platform/os/bell.h"
-#include "ui/windows/cmainwnd.h"
 #include "ui/windows/cnewordernoticewnd.h"
+#include "ui/windows/newordercards.h"
+#include "ui/windows/signinlink.h"
 #include "ui/async/posttowindow.h"
 
 namespace {
@@ -20,33 +20,34 @@ std::shared_ptr<qv::os::SoundPlayer>& AlertDevice() {
 
 }  // namespace
 
-void CMainWnd::SetAlertDevice(std::shared_ptr<qv::os::SoundPlayer> device) { AlertDevice() = std::move(device); }
+void NewOrderAlert::SetDevice(std::shared_ptr<qv::os::SoundPlayer> device) { AlertDevice() = std::move(device); }
 
-std::shared_ptr<qv::os::SoundPlayer> CMainWnd::MakeAlertSound() {
-    HWND hWnd = m_hWnd;
-    m_alertSound = std::make_shared<AlertSound>(
+std::shared_ptr<qv::os::SoundPlayer> NewOrderAlert::MakeSound() {
+    HWND hWnd = m_pm.GetPaintWindow();
+    m_sound = std::make_shared<AlertSound>(
         AlertDevice() ? AlertDevice() : qv::os::DesktopSoundPlayer(), [] { return AlertVolume(); },
-        [this, hWnd](bool ok) { PostToWindow(hWnd, [this, ok] { OnAlertPlayed(ok); }); });
-    return m_alertSound;
+        [this, hWnd](bool ok) { PostToWindow(hWnd, [this, ok] { OnPlayed(ok); }); });
+    return m_sound;
 }
 
-void CMainWnd::RingForWaitingOrders() {
-    if (!m_link.Get() || !m_alerts.TakeRing(AlertSchedule::Clock::now(), AlertRepeat())) return;
+void NewOrderAlert::RingForWaitingOrders() {
+    CMessagePush* push = m_link.Get();
+    if (!push || !m_alerts.TakeRing(AlertSchedule::Clock::now(), AlertRepeat())) return;
     if (GetParam("setting_is_new_waimai_voice") != "1") return;
     LOG_INFO("new order alert again: " << m_alerts.Waiting(AlertSchedule::Clock::now()).size()
                                        << " order(s) wait to be accepted");
-    m_link.Get()->AddVoiceTask(std::string());
+    push->AddVoiceTask(std::string());
 }
 
-void CMainWnd::AlertHandled(const std::string& id) {
+void NewOrderAlert::Handled(const std::string& id) {
     m_alerts.Handled(id);
     // Answered in the list or on its page: its refund card has nothing left to ask.
-    if (CNewOrderNoticeWnd* notice = m_cards->Shown()) notice->RemoveEvent("refund:" + id);
+    if (CNewOrderNoticeWnd* notice = m_cards.Shown()) notice->RemoveEvent("refund:" + id);
 }
 
-void CMainWnd::OnAlertPlayed(bool ok) {
+void NewOrderAlert::OnPlayed(bool ok) {
     if (!ok) qv::os::RingDisplayBell();
-    const std::wstring failure = ok || !m_alertSound ? std::wstring() : m_alertSound->LastFailure();
+    const std::wstring failure = ok || !m_sound ? std::wstring() : m_sound->LastFailure();
     if (failure == m_soundFailure) return;
     m_soundFailure = failure;
     if (!failure.empty()) LOG_INFO("the new order sound can't be played; the display's bell rings instead");
@@ -57,5 +58,5 @@ void CMainWnd::OnAlertPlayed(bool ok) {
         cell->SetFixedWidth(static_cast<int>(text.size()) * 12 + 4);
         cell->SetVisible(!failure.empty());
     }
-    m_cards->SetSoundFailed(!failure.empty());
+    m_cards.SetSoundFailed(!failure.empty());
 }

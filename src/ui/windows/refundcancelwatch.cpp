@@ -1,6 +1,5 @@
-// The refund and cancelled lists, looked at every 30 s in the background
-// lane (first page only, behind every click): a new refund request and a
-// cancellation of an order this counter took in pop up as cards and ring.
+#include "ui/windows/refundcancelwatch.h"
+
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -22,12 +21,14 @@
 #include "platform/os/desktop_notify.h"
 #include "platform/ui/uitimer.h"
 #include "ui/windows/cconfirmdlg.h"
-#include "ui/windows/cmainwnd.h"
-#include "ui/windows/desktopnotes.h"
-#include "ui/windows/cmainwnd_timers.h"
 #include "ui/windows/cnewordernoticewnd.h"
+#include "ui/windows/desktopnotes.h"
+#include "ui/windows/mainframe.h"
+#include "ui/windows/neworderalert.h"
+#include "ui/windows/newordercards.h"
 #include "ui/windows/orderactions.h"
 #include "ui/windows/ordertabcounts.h"
+#include "ui/windows/signinlink.h"
 #include "ui/async/windowrequests.h"
 
 namespace {
@@ -100,27 +101,28 @@ std::wstring RowFacts(const WatchedRow& row) {
 
 }  // namespace
 
-void CMainWnd::SetListWatchInterval(std::chrono::milliseconds interval) { g_watchInterval = interval; }
+void RefundCancelWatch::SetInterval(std::chrono::milliseconds interval) { g_watchInterval = interval; }
 
-void CMainWnd::StartListWatch() {
+void RefundCancelWatch::Start(UINT_PTR timer) {
     if (g_watchInterval.count() <= 0) return;
-    ::SetTimer(m_hWnd, kWatchTimer, static_cast<UINT>(g_watchInterval.count()));
+    ::SetTimer(m_pm.GetPaintWindow(), timer, static_cast<UINT>(g_watchInterval.count()));
     // What waits for the shop is known from the start, not half a minute later.
-    WatchLists();
+    Look();
 }
 
-void CMainWnd::WatchLists() {
-    if (m_watching || !m_link.Get()) return;
+void RefundCancelWatch::Look() {
+    CMessagePush* push = m_link.Get();
+    if (m_watching || !push) return;
     m_watching = true;
     // The new-order list too when an order may wait unseen: at sign-in (one
     // this copy took in before a restart), after the push link was down, or
     // while one rings (it may have been taken at another counter).
-    const PushLinkStatus link = m_link.Get()->GetPushLinkStatus();
+    const PushLinkStatus link = push->GetPushLinkStatus();
     const bool new_list = !m_watchedOnce || !link.connected || link.since_ms != m_watchedLinkSince ||
-                          !m_alerts.Followed().empty();
+                          !m_parts.alert.Schedule().Followed().empty();
     m_watchedOnce = true;
     m_watchedLinkSince = link.since_ms;
-    windowrequests::StartBackground(m_hWnd, [this, new_list] {
+    windowrequests::StartBackground(m_pm.GetPaintWindow(), [this, new_list] {
         const FirstPage refunds = FetchFirstPage(kRefundList);
         const FirstPage cancelled = FetchFirstPage(kCancelledList);
         const FirstPage fresh = new_list ? FetchFirstPage(kNewList) : FirstPage();
@@ -128,7 +130,7 @@ void CMainWnd::WatchLists() {
             m_watching = false;
             if (fresh.ok) OnNewListLooked(fresh.rows, fresh.count);
             if (refunds.ok) {
-                m_tabCounts->Show(kRefundList, refunds.count);
+                m_parts.tabCounts.Show(kRefundList, refunds.count);
                 std::vector<std::string> answered;
                 for (const WatchedRow& row : m_listWatch.LookAtRefunds(refunds.rows, answered)) OnRefundRequest(row);
                 for (const std::string& id : answered) OnRefundAnswered(id);
@@ -144,30 +146,32 @@ void CMainWnd::WatchLists() {
     });
 }
 
-void CMainWnd::OnNewListLooked(const std::vector<WatchedRow>& rows, int count) {
-    const NewListLook look = LookAtNewList(rows, count, m_alerts.Followed(), std::time(nullptr), RecoverMinutes());
+void RefundCancelWatch::OnNewListLooked(const std::vector<WatchedRow>& rows, int count) {
+    AlertSchedule& alerts = m_parts.alert.Schedule();
+    const NewListLook look = LookAtNewList(rows, count, alerts.Followed(), std::time(nullptr), RecoverMinutes());
     const bool autoconfirm = GetParam("setting_is_new_waimai_autoconfirm") == "1";
     for (const std::string& id : look.waiting) {
-        if (!m_alerts.Knows(id)) m_alerts.Arrived(id, autoconfirm, AlertSchedule::Clock::now(), AlertRepeat());
+        if (!alerts.Knows(id)) alerts.Arrived(id, autoconfirm, AlertSchedule::Clock::now(), AlertRepeat());
     }
-    for (const std::string& id : look.gone) AlertHandled(id);
+    for (const std::string& id : look.gone) m_frame.AlertHandled(id);
 }
 
-void CMainWnd::KeepWatchedRow(const WatchedRow& row) {
-    if (!m_watchedRows.count(row.id)) m_watchedRowIds.push_back(row.id);
-    m_watchedRows[row.id] = row;
-    if (m_watchedRowIds.size() > kRowsKept) {
-        m_watchedRows.erase(m_watchedRowIds.front());
-        m_watchedRowIds.pop_front();
+void RefundCancelWatch::KeepRow(const WatchedRow& row) {
+    if (!m_rows.count(row.id)) m_rowIds.push_back(row.id);
+    m_rows[row.id] = row;
+    if (m_rowIds.size() > kRowsKept) {
+        m_rows.erase(m_rowIds.front());
+        m_rowIds.pop_front();
     }
 }
 
-void CMainWnd::OnRefundRequest(const WatchedRow& row) {
+void RefundCancelWatch::OnRefundRequest(const WatchedRow& row) {
     LOG_INFO("refund request waits for the shop, order no:" << row.order_no);
-    KeepWatchedRow(row);
+    KeepRow(row);
     const std::wstring caption = OrderCaption(row.restaurant_number, row.order_no);
-    if (GetParam("setting_is_new_waimai_voice") == "1") m_link.Get()->AddVoiceTask(std::string());
-    if (CNewOrderNoticeWnd* notice = m_cards->Popup()) {
+    CMessagePush* push = m_link.Get();
+    if (push && GetParam("setting_is_new_waimai_voice") == "1") push->AddVoiceTask(std::string());
+    if (CNewOrderNoticeWnd* notice = m_parts.cards.Popup()) {
         CNewOrderNoticeWnd::EventCard card;
         card.key = kRefundKey + row.id;
         card.title = caption + L" 申请退款";
@@ -175,22 +179,23 @@ void CMainWnd::OnRefundRequest(const WatchedRow& row) {
         card.buttons = {{"view", L"查看"}, {"disagree", L"拒绝"}, {"agree", L"同意"}};
         notice->ShowEvent(card);
     }
-    m_notes->Show(kRefundKey + row.id, {caption + L" 申请退款", RowFacts(row), true, {{"view", L"查看"}}});
+    m_parts.notes.Show(kRefundKey + row.id, {caption + L" 申请退款", RowFacts(row), true, {{"view", L"查看"}}});
 }
 
-void CMainWnd::OnRefundAnswered(const std::string& id) {
-    if (m_cards->Shown()) m_cards->Shown()->RemoveEvent(kRefundKey + id);
-    const auto row = m_watchedRows.find(id);
-    if (row == m_watchedRows.end()) return;
+void RefundCancelWatch::OnRefundAnswered(const std::string& id) {
+    if (m_parts.cards.Shown()) m_parts.cards.Shown()->RemoveEvent(kRefundKey + id);
+    const auto row = m_rows.find(id);
+    if (row == m_rows.end()) return;
     // The note that asked is replaced, not left asking.
-    m_notes->Show(kRefundKey + id,
+    m_parts.notes.Show(kRefundKey + id,
                   {OrderCaption(row->second.restaurant_number, row->second.order_no) + L" 退款申请已处理", L"", false, {}});
 }
 
-void CMainWnd::OnOrderCancelled(const WatchedRow& row, bool first_look) {
+void RefundCancelWatch::OnOrderCancelled(const WatchedRow& row, bool first_look) {
     // Only orders this counter took in concern its kitchen.
-    if (!m_link.Get()) return;
-    const std::vector<JournalEntry> jobs = m_link.Get()->GetOrderPrintJobs(row.id);
+    CMessagePush* push = m_link.Get();
+    if (!push) return;
+    const std::vector<JournalEntry> jobs = push->GetOrderPrintJobs(row.id);
     if (jobs.empty()) return;
     // At the first look after a start an order taken in lately is news (it
     // may have been cancelled while this copy was away); older ones are the
@@ -207,18 +212,18 @@ void CMainWnd::OnOrderCancelled(const WatchedRow& row, bool first_look) {
         if (!lately || answered) return;
     }
     LOG_INFO("order cancelled after it was taken in, order no:" << row.order_no);
-    KeepWatchedRow(row);
+    KeepRow(row);
     const bool waiting = std::any_of(jobs.begin(), jobs.end(), [](const JournalEntry& job) {
         return job.state == JournalState::kWaiting || job.state == JournalState::kPrinting;
     });
     const bool tickets = GetParam("setting_cancel_to_chufang") != "0";
-    m_link.Get()->AddCancellation(row.id, row.order_no, tickets);
+    push->AddCancellation(row.id, row.order_no, tickets);
     // What the engine is about to do with it, read from the same entries.
     const std::size_t kitchens = tickets ? CancellationTargets(jobs).size() : 0;
-    AlertHandled(row.id);
+    m_frame.AlertHandled(row.id);
     const std::wstring caption = OrderCaption(row.restaurant_number, row.order_no);
-    if (GetParam("setting_is_new_waimai_voice") == "1") m_link.Get()->AddVoiceTask(std::string());
-    if (CNewOrderNoticeWnd* notice = m_cards->Popup()) {
+    if (GetParam("setting_is_new_waimai_voice") == "1") push->AddVoiceTask(std::string());
+    if (CNewOrderNoticeWnd* notice = m_parts.cards.Popup()) {
         CNewOrderNoticeWnd::EventCard card;
         card.key = kCancelKey + row.id;
         card.title = caption + L" 已取消";
@@ -228,40 +233,40 @@ void CMainWnd::OnOrderCancelled(const WatchedRow& row, bool first_look) {
         card.buttons = {{"view", L"查看"}, {"close", L"知道了"}};
         notice->ShowEvent(card);
     }
-    m_notes->Show(kCancelKey + row.id, {caption + L" 已取消", RowFacts(row), false, {{"view", L"查看"}}});
+    m_parts.notes.Show(kCancelKey + row.id, {caption + L" 已取消", RowFacts(row), false, {{"view", L"查看"}}});
 }
 
-bool CMainWnd::OnWatchedEvent(const std::string& key, const std::string& action) {
+bool RefundCancelWatch::OnEvent(const std::string& key, const std::string& action) {
     std::string id;
     if (key.rfind(kRefundKey, 0) == 0) id = key.substr(sizeof(kRefundKey) - 1);
     if (key.rfind(kCancelKey, 0) == 0) id = key.substr(sizeof(kCancelKey) - 1);
     if (id.empty()) return false;
-    const auto row = m_watchedRows.find(id);
-    if (action == "close" || row == m_watchedRows.end()) {
-        if (m_cards->Shown()) m_cards->Shown()->RemoveEvent(key);
+    const auto row = m_rows.find(id);
+    if (action == "close" || row == m_rows.end()) {
+        if (m_parts.cards.Shown()) m_parts.cards.Shown()->RemoveEvent(key);
         return true;
     }
     if (action == "view") {
-        if (m_cards->Shown()) m_cards->Shown()->RemoveEvent(key);
-        OpenOrderFromNotice(id, row->second.order_no);
+        if (m_parts.cards.Shown()) m_parts.cards.Shown()->RemoveEvent(key);
+        m_open(id, row->second.order_no);
         return true;
     }
     if (action != "agree" && action != "disagree") return true;
     const std::wstring caption = OrderCaption(row->second.restaurant_number, row->second.order_no);
     const bool agree = action == "agree";
-    if (!AskConfirm(m_hWnd, agree ? L"同意退款" : L"拒绝退款",
+    if (!AskConfirm(m_pm.GetPaintWindow(), agree ? L"同意退款" : L"拒绝退款",
                     (agree ? L"确定同意订单 " : L"确定拒绝订单 ") + caption + L" 的退款？")) {
         return true;
     }
     // One answer per request: the card goes while it is sent.
-    if (m_cards->Shown()) m_cards->Shown()->RemoveEvent(key);
+    if (m_parts.cards.Shown()) m_parts.cards.Shown()->RemoveEvent(key);
     const std::wstring verb = U(action);
-    StartRequest([this, verb, id, caption] {
+    m_frame.StartRequest([this, verb, id, caption] {
         const OrderActionOutcome outcome = RunOrderAction(verb, id, "");
         return [this, caption, outcome] {
-            ShowNotice(caption + L" " + (outcome.ok ? outcome.done : outcome.verb + L"失败：" + outcome.reason),
+            m_frame.ShowNotice(caption + L" " + (outcome.ok ? outcome.done : outcome.verb + L"失败：" + outcome.reason),
                        outcome.ok);
-            ScheduleListRefresh(1500);
+            m_frame.ScheduleListRefresh(1500);
         };
     });
     return true;
