@@ -199,6 +199,12 @@ void Day::Died(const SimCrash& crash) {
     m_cut_off.insert(m_named.begin(), m_named.end());
     m_hand_confirms_lost.insert(m_hand_confirms_posted.begin(), m_hand_confirms_posted.end());
     m_hand_confirms_posted.clear();
+    // The full disk kept the note of a hand confirmation in memory, and the crash took it.
+    for (const std::string& id : m_confirmed_by_hand) {
+        auto row = m_disk.confirmations.find(id);
+        const bool held = row != m_disk.confirmations.end() && row->second.stage == ConfirmationStage::kAccepted;
+        if (m_disk.full && !held) m_hand_confirms_lost.insert(id);
+    }
     if (crash.power_cut) {
         const std::vector<JournalEntry> set_back = m_disk.PowerCut();
         if (!set_back.empty()) Happened("power-cut-lost-unsynced-rows");
