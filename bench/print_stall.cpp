@@ -27,6 +27,7 @@
 #include "ui/controls/waimaiorderitemui.h"
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/handprint.h"
+#include "ui/windows/slipguard.h"
 #include "ui_bench_support.h"
 
 using uibench::Clock;
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
         SetParam("setting_is_new_waimai_printer", "1", false);
         SetParam("setting_is_new_waimai_chufang_printer", "1", false);
         HandPrintRepeatGuard::SetWindow(std::chrono::milliseconds(0));
-        CMainWnd::SetSlipWindow(std::chrono::milliseconds(0));
+        SetSlipWindow(std::chrono::milliseconds(0));
         const std::string base = GetDataDir();
         std::filesystem::create_directories(base + "/sys/lp0");
         std::filesystem::create_directories(base + "/dev");

@@ -24,7 +24,7 @@ protected:
         CPosPrinter::SetChufangTimeouts(2s, 2s);
         SetChufangPrinterList({});
         AddChufangPrinter("1716000002", "后厨1", "127.0.0.6", "80", "0", "0", "", false);
-        CMainWnd::SetListWatchInterval(100ms);
+        RefundCancelWatch::SetInterval(100ms);
     }
     ~CancellationTicketTest() override {
         kitchen.Stop();

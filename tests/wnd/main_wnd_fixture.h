@@ -8,6 +8,9 @@
 #include "ui/controls/waimaiorderitemui.h"
 #include "ui/windows/cmainwnd.h"
 #include "ui/windows/handprint.h"
+#include "ui/windows/refundcancelwatch.h"
+#include "ui/windows/neworderrings.h"
+#include "ui/windows/slipguard.h"
 #include "wnd/login_wnd_fixture.h"
 
 // A signed-in cashier's main window against the vendor simulator, driven by
@@ -25,15 +28,15 @@ protected:
             SetParam(key, "0", false);
         }
         // Tests click as fast as a program can; the guards have their own tests.
-        CMainWnd::SetSlipWindow(std::chrono::milliseconds(0));
+        SetSlipWindow(std::chrono::milliseconds(0));
         HandPrintRepeatGuard::SetWindow(std::chrono::milliseconds(0));
         // The lists' watch has tests of its own; elsewhere its cards would only get in the way.
-        CMainWnd::SetListWatchInterval(std::chrono::milliseconds(0));
+        RefundCancelWatch::SetInterval(std::chrono::milliseconds(0));
     }
     ~MainWndFixture() override {
-        CMainWnd::SetSlipWindow(std::chrono::milliseconds(500));
+        SetSlipWindow(std::chrono::milliseconds(500));
         HandPrintRepeatGuard::SetWindow(std::chrono::milliseconds(2000));
-        CMainWnd::SetListWatchInterval(std::chrono::milliseconds(30000));
+        RefundCancelWatch::SetInterval(std::chrono::milliseconds(30000));
     }
 
     // Answers the next question the window asks: `reason` picks that reason

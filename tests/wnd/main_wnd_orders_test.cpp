@@ -157,7 +157,7 @@ TEST_F(MainWndOrders, AFailedActionLeavesTheRowAndNamesTheOrder) {
 // taken for the second half of a double click and does nothing.
 TEST_F(MainWndOrders, AClickRightAfterTheLayoutChangedDoesNothing) {
     const std::vector<std::string> ids = OnlyNewOrders(3);
-    CMainWnd::SetSlipWindow(std::chrono::milliseconds(500));
+    SetSlipWindow(std::chrono::milliseconds(500));
     ASSERT_NE(OpenMain(), nullptr);
     UiTest::WaitFor([] { return false; }, 600);
 

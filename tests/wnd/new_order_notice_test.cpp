@@ -443,9 +443,9 @@ class NewOrderAlert : public NewOrderNotice {
 protected:
     NewOrderAlert() {
         SetParam("setting_is_new_waimai_voice", "1", false);
-        CMainWnd::SetAlertDevice(device);
+        NewOrderRings::SetDevice(device);
     }
-    ~NewOrderAlert() override { CMainWnd::SetAlertDevice(nullptr); }
+    ~NewOrderAlert() override { NewOrderRings::SetDevice(nullptr); }
 
     std::shared_ptr<VolumeRecorder> device = std::make_shared<VolumeRecorder>();
 };
@@ -482,7 +482,7 @@ namespace {
 
 class ListWatchCards : public NewOrderNotice {
 protected:
-    ListWatchCards() { CMainWnd::SetListWatchInterval(std::chrono::milliseconds(100)); }
+    ListWatchCards() { RefundCancelWatch::SetInterval(std::chrono::milliseconds(100)); }
 
     // The pop-up's event card of `key`; null while there is none.
     CContainerUI* EventCard(const std::string& key) {

@@ -1,8 +1,5 @@
 #include "ui/windows/cmainwnd.h"
 
-#include "ui/controls/dialogbuildercallbackex.h"
-#include "ui/controls/orderlistui.h"
-#include "ui/controls/waimaiorderinfoui.h"
 #include "helper/cdovatrekstring.h"
 #include "base/loginit.h"
 #include "base/params.h"
@@ -12,15 +9,13 @@
 #include "ui/windows/cashierprint.h"
 #include "ui/windows/cconfirmdlg.h"
 #include "ui/windows/cmainwnd_timers.h"
-#include "ui/windows/daysummarypage.h"
 #include "ui/windows/desktopnotes.h"
-#include "ui/windows/neworderalert.h"
+#include "ui/windows/neworderrings.h"
 #include "ui/windows/neworderfeed.h"
 #include "ui/windows/noticebar.h"
-#include "ui/windows/offlineorders.h"
 #include "ui/windows/orderdetailpage.h"
 #include "ui/windows/orderlistpage.h"
-#include "ui/windows/ordersearchbox.h"
+#include "ui/windows/orderlisttools.h"
 #include "ui/windows/ordertabcounts.h"
 #include "ui/windows/printerfaultcards.h"
 #include "ui/windows/printhistorypage.h"
@@ -29,27 +24,13 @@
 #include "ui/windows/shopcounters.h"
 #include "ui/windows/slipguard.h"
 #include "ui/windows/statusstrip.h"
-#include "ui/windows/workarea.h"
+#include "ui/windows/windowframe.h"
 #include "ui/windows/workspaceexit.h"
 #include "ui/windows/workspacekeys.h"
-
-namespace {
-
-// The window's once-a-second chores: alerts, the printer-fault watch, the
-// counters, the pop-up's cards.
-constexpr UINT kStatusIntervalMs = 1000;
-
-}  // namespace
 
 CMainWnd::CMainWnd() = default;
 
 CMainWnd::~CMainWnd() = default;
-
-void CMainWnd::SetSlipWindow(std::chrono::milliseconds window) { ::SetSlipWindow(window); }
-
-void CMainWnd::SetAlertDevice(std::shared_ptr<qv::os::SoundPlayer> device) { NewOrderAlert::SetDevice(device); }
-
-void CMainWnd::SetListWatchInterval(std::chrono::milliseconds interval) { RefundCancelWatch::SetInterval(interval); }
 
 const wchar_t* CMainWnd::GetWindowClassName() const { return L"UIMainFrame"; }
 
@@ -89,20 +70,9 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainWnd::OnCreate() {
-    LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
-    style = (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    ::SetWindowLong(m_hWnd, GWL_STYLE, style);
+    DropSystemCaption(m_hWnd);
     m_pm.Init(m_hWnd);
-    CDialogBuilderCallbackEx callback;
-    CDialogBuilder builder;
-    CControlUI* root = builder.Create(L"main.xml", &callback, &m_pm);
-    if (root) {
-        m_pm.AttachDialog(root);
-        m_pm.AddNotifier(this);
-    } else {
-        LOG_INFO("the main window can't load main.xml ("
-                 << CDovatrekString::UnicodeToUtf8(builder.GetLastError()) << ")");
-    }
+    AttachSkin(m_pm, L"main.xml", this, "the main window");
     InitWindow();
 }
 
@@ -115,19 +85,17 @@ void CMainWnd::InitWindow() {
     m_orderList = std::make_unique<OrderListPage>(m_pm, frame, *m_orderDetail, *m_tabCounts);
     NewOrderCards::Host& cardsHost = *this;
     m_cards = std::make_unique<NewOrderCards>(m_pm, frame, cardsHost);
-    m_alert = std::make_unique<NewOrderAlert>(m_pm, m_link, *m_cards);
+    m_alert = std::make_unique<NewOrderRings>(m_pm, m_link, *m_cards);
     m_print = std::make_unique<CashierPrint>(m_pm, frame, m_link);
     m_history = std::make_unique<PrintHistoryPage>(m_pm, frame, m_link);
     m_strip = std::make_unique<StatusStrip>(m_pm, m_link, *m_cards, *m_history);
-    auto list = [this] { return m_pm.FindControl<OrderListUI>(L"orderlist"); };
-    m_searchBox = std::make_unique<OrderSearchBox>(m_pm, list);
-    m_offline = std::make_unique<OfflineOrders>(m_pm, list);
-    m_daySummary = std::make_unique<DaySummaryPage>(m_pm);
-    m_daySummary->Attach();
-    m_keys = std::make_unique<WorkspaceKeys>(m_pm, frame, *m_searchBox, *m_cards, *m_orderList, *m_daySummary);
+    m_listTools = std::make_unique<OrderListTools>(m_pm, frame, *m_orderList);
+    m_keys = std::make_unique<WorkspaceKeys>(m_pm, frame, m_listTools->SearchBox(), *m_cards, *m_orderList,
+                                             m_listTools->DaySummary());
     m_orderList->Init();
-    m_settings = std::make_unique<SettingsTab>(m_pm, SettingsTab::Parts{frame, m_link, *m_noticeBar, *m_daySummary},
-                                               [this] { return m_alert->Sound(); });
+    m_settings = std::make_unique<SettingsTab>(
+        m_pm, SettingsTab::Parts{frame, m_link, *m_noticeBar, m_listTools->DaySummary()},
+        [this] { return m_alert->Sound(); });
     // The new-order pop-up stays above the workspace: dialogs stand clear of it.
     SetDialogsAvoid([this] { return m_cards->Covered(); });
     m_notes = std::make_unique<DesktopNotes>(DesktopNotes::Actions{
@@ -168,17 +136,11 @@ void CMainWnd::OnDestroy() {
 void CMainWnd::OnSize(WPARAM wParam) {
     // However the state changed (caption button, keyboard, window manager),
     // the caption shows the button that undoes it.
-    if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED) SwapCaptionButtons(wParam == SIZE_MAXIMIZED);
+    if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED) SwapCaptionButtons(m_pm, wParam == SIZE_MAXIMIZED);
     // How many lines the strip takes depends on the width.
     if (m_strip) m_strip->Refresh();
     if (m_cards) m_cards->MakeRoom();
-    const SIZE corner = m_pm.GetRoundCorner();
-    if (!::IsIconic(m_hWnd) && (corner.cx != 0 || corner.cy != 0)) {
-        RECT rc;
-        ::GetWindowRect(m_hWnd, &rc);
-        HRGN region = ::CreateRoundRectRgn(0, 0, rc.right - rc.left + 1, rc.bottom - rc.top + 1, corner.cx, corner.cy);
-        ::SetWindowRgn(m_hWnd, region, true);
-    }
+    CutRoundCorners(m_hWnd, m_pm);
 }
 
 LRESULT CMainWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -188,7 +150,7 @@ LRESULT CMainWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     }
     const bool bZoomed = ::IsZoomed(m_hWnd);
     const LRESULT lRes = CWindowWnd::HandleMessage(uMsg, wParam, lParam);
-    if (::IsWindow(m_hWnd) && bZoomed != ::IsZoomed(m_hWnd)) SwapCaptionButtons(!bZoomed);
+    if (::IsWindow(m_hWnd) && bZoomed != ::IsZoomed(m_hWnd)) SwapCaptionButtons(m_pm, !bZoomed);
     return lRes;
 }
 
@@ -199,11 +161,7 @@ void CMainWnd::OnTimer(UINT_PTR timer) {
         m_orderList->OnRefreshTimer();
     } else if (timer == kWatchTimer) {
         m_watch->Look();
-    } else if (timer == kSearchTimer) {
-        m_searchBox->OnTimer();
-    } else if (timer == kOfflineProbeTimer) {
-        m_offline->OnTimer();
-    } else {
+    } else if (!m_listTools->OnTimer(timer)) {
         m_cards->Refresh();
         m_alert->RingForWaitingOrders();
         m_printerFaults->Look();
@@ -211,11 +169,6 @@ void CMainWnd::OnTimer(UINT_PTR timer) {
         m_cards->KeepInFront();
         m_tray->Refresh();
     }
-}
-
-void CMainWnd::SwapCaptionButtons(bool bZoomed) {
-    if (CControlUI* max = m_pm.FindControl(L"maxbtn")) max->SetVisible(!bZoomed);
-    if (CControlUI* restore = m_pm.FindControl(L"restorebtn")) restore->SetVisible(bZoomed);
 }
 
 void CMainWnd::Notify(TNotifyUI& msg) {
@@ -232,9 +185,8 @@ void CMainWnd::Notify(TNotifyUI& msg) {
         OnSelectChanged(msg);
     } else if (msg.sType == L"itemselect" && m_settings) {
         m_settings->OnItemSelect(msg.pSender);
-    } else if (msg.sType == L"textchanged" && msg.pSender->GetName() == L"waimai_order_search" && m_searchBox) {
-        m_offline->Leave(false);
-        m_searchBox->OnTextChanged();
+    } else if (msg.sType == L"textchanged" && msg.pSender->GetName() == L"waimai_order_search" && m_listTools) {
+        m_listTools->OnTextChanged();
     }
     ShowBusy();
 }
@@ -257,21 +209,13 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         AskQuit(m_hWnd, m_link);
     } else if (name == L"main_status_recall") {
         m_cards->Recall();
-    } else if (OnListToolClick(name)) {
+    } else if (m_listTools->OnClick(name)) {
     } else if (name.rfind(L"print_history_", 0) == 0) {
         m_history->OnClick(sender);
-    } else if (m_orderList->OnClick(name, sender) || m_orderDetail->OnClick(name)) {
+    } else if (m_orderList->OnClick(name, sender) || m_orderDetail->OnClick(name, sender)) {
     } else if (name == L"main_notice_close") {
         m_noticeBar->Hide();
     } else if (m_counters->OnClick(name, sender)) {
-    } else if (name == L"waimai_order_info_page_return") {
-        SelectSwitchPage(0);
-        if (auto* list = m_pm.FindControl<OrderListUI>(L"orderlist")) list->Refresh();
-    } else if (name == L"waimai_order_info_page_print") {
-        if (auto* page = m_pm.FindControl<CWaimaiOrderInfoUI>(L"waimaiorder_info_page")) {
-            const CWaimaiOrder& order = page->GetOrder();
-            PrintOrder(order.id, order.order_no, order.restaurant_number, sender);
-        }
     } else if (name == L"setting_logout") {
         if (AskConfirm(m_hWnd, L"退出登录", L"确定退出登录？退出后将不再接收新订单。") && SignOutToLogin()) Close(1);
     } else if (name.rfind(L"setting_", 0) == 0) {
@@ -279,65 +223,20 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     }
 }
 
-bool CMainWnd::OnListToolClick(const std::wstring& name) {
-    if (name == L"setting_day_summary") {
-        auto* tab = m_pm.FindControl<CTabLayoutUI>(L"switch");
-        ++m_view;
-        m_daySummary->Open(tab ? tab->GetCurSel() : 0);
-    } else if (name == L"day_summary_return") {
-        SelectSwitchPage(m_daySummary->Back());
-    } else if (m_daySummary->OnClick(name)) {
-    } else if (name == L"waimai_order_list_local") {
-        ++m_view;
-        m_offline->Show();
-    } else if (m_offline->Active() && (name == L"waimai_order_list_last" || name == L"waimai_order_list_next")) {
-        ++m_view;
-        if (name == L"waimai_order_list_last") {
-            m_offline->LastPage();
-        } else {
-            m_offline->NextPage();
-        }
-    } else if (name == L"waimai_order_search_clear") {
-        ++m_view;
-        m_searchBox->Clear(true);
-    } else {
-        return false;
-    }
-    return true;
-}
-
 void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
     const std::wstring name = msg.pSender->GetName();
-    static const wchar_t* const kLists[] = {L"waimai_open_switch",    L"waimai_confirmed_switch",
-                                            L"waimai_delivery_switch", L"waimai_success_switch",
-                                            L"waimai_fail_switch",     L"waimai_cancel_switch",
-                                            L"waimai_refund_switch"};
-    static const wchar_t* const kSettingPages[] = {L"setting_waimai_order_switch", L"setting_printer_switch",
-                                                   L"setting_chufang_printer_switch", L"setting_system_switch",
-                                                   L"setting_system_update"};
-    auto* settingTab = m_pm.FindControl<CTabLayoutUI>(L"setting_switch");
     if (name == L"main_waimai") {
         SelectSwitchPage(0);
     } else if (name == L"main_setting") {
         SelectSwitchPage(2);
-        if (settingTab) m_settings->OnPageShown(settingTab->GetCurSel());
+        m_settings->OnShown();
     } else if (name == L"main_contact") {
         SelectSwitchPage(3);
     } else if (name == L"main_history") {
         SelectSwitchPage(4);
         m_history->Open();
-    }
-    for (int i = 0; i < 7; ++i) {
-        if (name != kLists[i]) continue;
-        ++m_view;
-        m_searchBox->Clear(false);
-        m_offline->Leave(false);
-        m_orderList->ShowList(i + 1);
-    }
-    for (int i = 0; i < 5; ++i) {
-        if (name != kSettingPages[i]) continue;
-        if (settingTab) settingTab->SelectItem(i);
-        m_settings->OnPageShown(i);
+    } else if (!m_listTools->OnListSwitch(name)) {
+        m_settings->OnPageSwitch(name);
     }
 }
 

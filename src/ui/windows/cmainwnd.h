@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,16 +9,14 @@
 #include "ui/windows/signinlink.h"
 #include "ui/windows/traypresence.h"
 
-class DaySummaryPage;
 class DesktopNotes;
 class CashierPrint;
-class NewOrderAlert;
+class NewOrderRings;
 class NewOrderFeed;
 class NoticeBar;
-class OfflineOrders;
 class OrderDetailPage;
 class OrderListPage;
-class OrderSearchBox;
+class OrderListTools;
 class OrderTabCounts;
 class PrinterFaultCards;
 class PrintHistoryPage;
@@ -29,10 +26,6 @@ class ShopCounters;
 class StatusStrip;
 class WorkspaceKeys;
 
-namespace qv::os {
-class SoundPlayer;
-}
-
 // The cashier's workspace after sign-in, built from "main.xml" and shown
 // maximised: the frame, the tabs, and the pages and watches it wires
 // together. It runs the dispatcher of this sign-in from InitWindow until it
@@ -41,15 +34,6 @@ class CMainWnd : public CWindowWnd, public INotifyUI, private MainFrame, private
 public:
     CMainWnd();
     ~CMainWnd() override;
-
-    // How long after a layout change a click on an order's button does
-    // nothing (500 ms); tests that click as fast as a program can shorten it.
-    static void SetSlipWindow(std::chrono::milliseconds window);
-    // The sound device the alert plays on; null: the desktop's.
-    static void SetAlertDevice(std::shared_ptr<qv::os::SoundPlayer> device);
-    // How often the refund and cancelled lists are looked at (30 s); zero
-    // looks never.
-    static void SetListWatchInterval(std::chrono::milliseconds interval);
 
     void Notify(TNotifyUI& msg) override;
     void InitWindow();
@@ -67,10 +51,7 @@ private:
     LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR timer);
     void OnClick(TNotifyUI& msg);
-    // The cashier's way to the day summary, the offline orders and the search.
-    bool OnListToolClick(const std::wstring& name);
     void OnSelectChanged(TNotifyUI& msg);
-    void SwapCaptionButtons(bool bZoomed);
 
     // What the pages and the cards ask of the window.
     void ShowNotice(const std::wstring& text, bool bSuccess = false, bool bStay = false) override;
@@ -100,13 +81,11 @@ private:
     std::unique_ptr<OrderDetailPage> m_orderDetail;
     std::unique_ptr<OrderListPage> m_orderList;
     std::unique_ptr<NewOrderCards> m_cards;
-    std::unique_ptr<NewOrderAlert> m_alert;
+    std::unique_ptr<NewOrderRings> m_alert;
     std::unique_ptr<CashierPrint> m_print;
     std::unique_ptr<PrintHistoryPage> m_history;
     std::unique_ptr<StatusStrip> m_strip;
-    std::unique_ptr<OrderSearchBox> m_searchBox;
-    std::unique_ptr<OfflineOrders> m_offline;
-    std::unique_ptr<DaySummaryPage> m_daySummary;
+    std::unique_ptr<OrderListTools> m_listTools;
     std::unique_ptr<WorkspaceKeys> m_keys;
     std::unique_ptr<SettingsTab> m_settings;
     std::unique_ptr<DesktopNotes> m_notes;

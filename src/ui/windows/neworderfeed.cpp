@@ -7,7 +7,7 @@
 #include "api/cwaimaiorder.h"
 #include "base/params.h"
 #include "ui/windows/desktopnotes.h"
-#include "ui/windows/neworderalert.h"
+#include "ui/windows/neworderrings.h"
 #include "ui/windows/newordercards.h"
 #include "ui/windows/orderdetailpage.h"
 #include "ui/windows/orderlistpage.h"

@@ -6,7 +6,7 @@
 
 struct MessagePushOptions;
 class DesktopNotes;
-class NewOrderAlert;
+class NewOrderRings;
 class NewOrderCards;
 class NewOrderInbox;
 class OrderDetailPage;
@@ -17,7 +17,7 @@ class OrderListPage;
 class NewOrderFeed {
 public:
     struct Parts {
-        NewOrderAlert& alert;
+        NewOrderRings& alert;
         NewOrderCards& cards;
         DesktopNotes& notes;
         OrderListPage& orderList;

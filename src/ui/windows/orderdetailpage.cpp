@@ -71,7 +71,19 @@ void OrderDetailPage::Open(const std::string& id, const std::string& order_no) {
     });
 }
 
-bool OrderDetailPage::OnClick(const std::wstring& name) {
+bool OrderDetailPage::OnClick(const std::wstring& name, CControlUI* sender) {
+    if (name == L"waimai_order_info_page_return") {
+        m_frame.SelectSwitchPage(0);
+        if (auto* list = m_pm.FindControl<OrderListUI>(L"orderlist")) list->Refresh();
+        return true;
+    }
+    if (name == L"waimai_order_info_page_print") {
+        if (CWaimaiOrderInfoUI* page = InfoPage(m_pm)) {
+            const CWaimaiOrder& order = page->GetOrder();
+            m_frame.PrintOrder(order.id, order.order_no, order.restaurant_number, sender);
+        }
+        return true;
+    }
     if (name == L"waimai_order_info_page_preview") {
         if (CWaimaiOrderInfoUI* page = InfoPage(m_pm)) ShowReceiptPreview(m_pm.GetPaintWindow(), page->GetOrder());
         return true;

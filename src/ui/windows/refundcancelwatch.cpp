@@ -24,7 +24,7 @@
 #include "ui/windows/cnewordernoticewnd.h"
 #include "ui/windows/desktopnotes.h"
 #include "ui/windows/mainframe.h"
-#include "ui/windows/neworderalert.h"
+#include "ui/windows/neworderrings.h"
 #include "ui/windows/newordercards.h"
 #include "ui/windows/orderactions.h"
 #include "ui/windows/ordertabcounts.h"

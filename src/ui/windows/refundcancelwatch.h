@@ -12,7 +12,7 @@
 
 class DesktopNotes;
 class MainFrame;
-class NewOrderAlert;
+class NewOrderRings;
 class NewOrderCards;
 class OrderTabCounts;
 class SignInLink;
@@ -24,7 +24,7 @@ class RefundCancelWatch {
 public:
     using OpenOrder = std::function<void(const std::string& id, const std::string& order_no)>;
     struct Parts {
-        NewOrderAlert& alert;
+        NewOrderRings& alert;
         NewOrderCards& cards;
         DesktopNotes& notes;
         OrderTabCounts& tabCounts;

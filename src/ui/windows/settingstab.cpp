@@ -22,7 +22,8 @@ constexpr int kChufangPage = 2;
 }  // namespace
 
 SettingsTab::SettingsTab(CPaintManagerUI& pm, Parts parts, std::function<std::shared_ptr<AlertSound>()> sound)
-    : m_parts(parts),
+    : m_pm(pm),
+      m_parts(parts),
       m_order(std::make_unique<OrderSettingPage>(pm, parts.frame)),
       m_alert(std::make_unique<AlertSettingPage>(pm, parts.frame, std::move(sound))),
       m_shouyin(std::make_unique<ShouyinPrinterPage>(pm, parts.frame)),
@@ -36,6 +37,23 @@ SettingsTab::SettingsTab(CPaintManagerUI& pm, Parts parts, std::function<std::sh
 }
 
 SettingsTab::~SettingsTab() = default;
+
+void SettingsTab::OnShown() {
+    if (auto* tab = m_pm.FindControl<CTabLayoutUI>(L"setting_switch")) OnPageShown(tab->GetCurSel());
+}
+
+bool SettingsTab::OnPageSwitch(const std::wstring& name) {
+    static const wchar_t* const kPages[] = {L"setting_waimai_order_switch", L"setting_printer_switch",
+                                            L"setting_chufang_printer_switch", L"setting_system_switch",
+                                            L"setting_system_update"};
+    for (int i = 0; i < 5; ++i) {
+        if (name != kPages[i]) continue;
+        if (auto* tab = m_pm.FindControl<CTabLayoutUI>(L"setting_switch")) tab->SelectItem(i);
+        OnPageShown(i);
+        return true;
+    }
+    return false;
+}
 
 void SettingsTab::OnPageShown(int page) {
     // A fetch that failed is tried again whenever the cashier comes to the printers.

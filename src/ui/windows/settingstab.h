@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ui/uilib.h"
 
@@ -32,16 +33,21 @@ public:
     SettingsTab(CPaintManagerUI& pm, Parts parts, std::function<std::shared_ptr<AlertSound>()> sound);
     ~SettingsTab();
 
-    // A sub-page (index in "setting_switch") came into view.
-    void OnPageShown(int page);
+    // The tab came into view with the sub-page it shows.
+    void OnShown();
+    // "selectchanged" of a sub-page's switch; false for any other control.
+    bool OnPageSwitch(const std::wstring& name);
     // Every click on a control named "setting_..." except "setting_logout".
     void OnClick(CControlUI* sender);
     // "itemselect" of the tab's combo boxes.
     void OnItemSelect(CControlUI* sender);
 
 private:
+    // A sub-page (index in "setting_switch") came into view.
+    void OnPageShown(int page);
     void CopyDiagnostics();
 
+    CPaintManagerUI& m_pm;
     Parts m_parts;
     std::unique_ptr<OrderSettingPage> m_order;
     std::unique_ptr<AlertSettingPage> m_alert;

@@ -3,7 +3,7 @@
 #include "ui/controls/printhistoryui.h"
 #include "push/cmessagepush.h"
 #include "platform/os/tray.h"
-#include "ui/windows/neworderalert.h"
+#include "ui/windows/neworderrings.h"
 #include "ui/windows/refundcancelwatch.h"
 #include "ui/windows/signinlink.h"
 
@@ -14,8 +14,8 @@ constexpr UINT kIconResource = 101;
 
 }  // namespace
 
-TrayPresence::TrayPresence(CPaintManagerUI& pm, SignInLink& link, NewOrderAlert& alert, RefundCancelWatch& watch,
-                           std::function<bool()> ask_quit)
+TrayPresence::TrayPresence(CPaintManagerUI& pm, SignInLink& link, NewOrderRings& alert,
+                           RefundCancelWatch& watch, std::function<bool()> ask_quit)
     : m_pm(pm), m_link(link), m_alert(alert), m_watch(watch), m_askQuit(std::move(ask_quit)) {}
 
 TrayPresence::~TrayPresence() = default;

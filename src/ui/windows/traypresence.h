@@ -5,7 +5,7 @@
 #include "attention/trayattention.h"
 #include "platform/ui/uilib.h"
 
-class NewOrderAlert;
+class NewOrderRings;
 class RefundCancelWatch;
 class SignInLink;
 
@@ -24,7 +24,7 @@ constexpr UINT IDM_TRAY_SHOW = 10003;
 class TrayPresence {
 public:
     // `ask_quit` is the cashier's way out from the menu; false: they stay.
-    TrayPresence(CPaintManagerUI& pm, SignInLink& link, NewOrderAlert& alert, RefundCancelWatch& watch,
+    TrayPresence(CPaintManagerUI& pm, SignInLink& link, NewOrderRings& alert, RefundCancelWatch& watch,
                  std::function<bool()> ask_quit);
     ~TrayPresence();
 
@@ -44,7 +44,7 @@ private:
 
     CPaintManagerUI& m_pm;
     SignInLink& m_link;
-    NewOrderAlert& m_alert;
+    NewOrderRings& m_alert;
     RefundCancelWatch& m_watch;
     std::function<bool()> m_askQuit;
     std::unique_ptr<qv::os::TrayIcon> m_icon;

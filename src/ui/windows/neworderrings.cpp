@@ -1,4 +1,4 @@
-#include "ui/windows/neworderalert.h"
+#include "ui/windows/neworderrings.h"
 
 #include "attention/alertsettings.h"
 #include "attention/alertsound.h"
@@ -20,9 +20,9 @@ std::shared_ptr<qv::os::SoundPlayer>& AlertDevice() {
 
 }  // namespace
 
-void NewOrderAlert::SetDevice(std::shared_ptr<qv::os::SoundPlayer> device) { AlertDevice() = std::move(device); }
+void NewOrderRings::SetDevice(std::shared_ptr<qv::os::SoundPlayer> device) { AlertDevice() = std::move(device); }
 
-std::shared_ptr<qv::os::SoundPlayer> NewOrderAlert::MakeSound() {
+std::shared_ptr<qv::os::SoundPlayer> NewOrderRings::MakeSound() {
     HWND hWnd = m_pm.GetPaintWindow();
     m_sound = std::make_shared<AlertSound>(
         AlertDevice() ? AlertDevice() : qv::os::DesktopSoundPlayer(), [] { return AlertVolume(); },
@@ -30,7 +30,7 @@ std::shared_ptr<qv::os::SoundPlayer> NewOrderAlert::MakeSound() {
     return m_sound;
 }
 
-void NewOrderAlert::RingForWaitingOrders() {
+void NewOrderRings::RingForWaitingOrders() {
     CMessagePush* push = m_link.Get();
     if (!push || !m_alerts.TakeRing(AlertSchedule::Clock::now(), AlertRepeat())) return;
     if (GetParam("setting_is_new_waimai_voice") != "1") return;
@@ -39,13 +39,13 @@ void NewOrderAlert::RingForWaitingOrders() {
     push->AddVoiceTask(std::string());
 }
 
-void NewOrderAlert::Handled(const std::string& id) {
+void NewOrderRings::Handled(const std::string& id) {
     m_alerts.Handled(id);
     // Answered in the list or on its page: its refund card has nothing left to ask.
     if (CNewOrderNoticeWnd* notice = m_cards.Shown()) notice->RemoveEvent("refund:" + id);
 }
 
-void NewOrderAlert::OnPlayed(bool ok) {
+void NewOrderRings::OnPlayed(bool ok) {
     if (!ok) qv::os::RingDisplayBell();
     const std::wstring failure = ok || !m_sound ? std::wstring() : m_sound->LastFailure();
     if (failure == m_soundFailure) return;

@@ -16,9 +16,9 @@ class SoundPlayer;
 // The new-order alert: an order nobody has accepted rings again until a
 // person acts on it, and a sound that cannot be played is said on screen
 // while the display's bell stands in for it.
-class NewOrderAlert {
+class NewOrderRings {
 public:
-    NewOrderAlert(CPaintManagerUI& pm, SignInLink& link, NewOrderCards& cards) : m_pm(pm), m_link(link), m_cards(cards) {}
+    NewOrderRings(CPaintManagerUI& pm, SignInLink& link, NewOrderCards& cards) : m_pm(pm), m_link(link), m_cards(cards) {}
 
     // The sound device the alert plays on; null: the desktop's.
     static void SetDevice(std::shared_ptr<qv::os::SoundPlayer> device);
