@@ -837,3 +837,24 @@ TEST_F(PrintEngineTest, AnOrderTakenInLongAgoIsKnownFromTheJournal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cancelled while its ticket is on the printer: an attempt that fails ends
+// the job "订单已取消", with no attempt after it.
+TEST_F(PrintEngineTest, AJobWhoseOrderIsCancelledDuringItsAttemptEndsWhenTheAttemptFails) {
+    Start();
+    rig.ports->SetBehaviour(&fake::Ports::Offline);
+    rig.engine->Post(ev::TakenIn{"shop01", {"V1", "1"}, JournalSource::kPush, false, false});
+    while (rig.executor->prints.empty() && (rig.engine->RunOnce() || rig.executor->CompleteFetch())) {
+    }
+    ASSERT_EQ(rig.executor->prints.size(), 1u);
+    rig.engine->Post(ev::Cancelled{"shop01", {"V1", "1"}, true});
+    rig.engine->RunOnce();
+    rig.Settle();
+    EXPECT_EQ(rig.Row("V1").note, kFailOrderCancelled);
+    rig.Advance(1min);
+    EXPECT_EQ(rig.ports->AttemptsAt("V1"), 1u);
+}
+
+}  // namespace

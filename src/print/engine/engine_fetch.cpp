@@ -88,6 +88,8 @@ void EngineState::On(ev::FetchDone& e) {
         EraseSlot(it);
         return;
     }
+    // Its jobs end with this fetch unless it brought their details.
+    m_recheck_jobs = m_recheck_jobs || !ok || after.cancelled;
     if (ok && after.cancelled) {
         after.order = e.order;
         after.state = Slot::State::kClosed;
@@ -98,6 +100,7 @@ void EngineState::On(ev::FetchDone& e) {
         LOG_INFO("order status not for print (" << e.order.order_status << "), order no:" << order_no);
         after.order = e.order;
         after.state = Slot::State::kClosed;
+        m_recheck_jobs = true;
     } else if (ok) {
         after.order = e.order;
         after.state = Slot::State::kReady;

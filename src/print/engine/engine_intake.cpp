@@ -155,6 +155,7 @@ void EngineState::On(ev::Cancelled& e) {
     const std::string& id = e.order.order_id;
     const std::vector<std::string> targets = CancellationTargets(RowsOf(id));
     // Whatever of it still waits ends; a write already under way finishes.
+    m_recheck_jobs = true;
     auto slot = m_slots.find(id);
     if (slot != m_slots.end()) {
         slot->second.cancelled = true;

@@ -34,7 +34,13 @@ void EngineState::QueueJob(JournalEntry row, const std::string& slot_key, TimePo
         slot.first = slot.next_try = m_clock->Now();
         slot.pause = Milliseconds(0);
     }
-    ++m_slots[slot_key].jobs;
+    Slot& slot = m_slots[slot_key];
+    ++slot.jobs;
+    // A job of an order already closed, or for a printer gone, ends with the next batch.
+    m_recheck_jobs = m_recheck_jobs || slot.state == Slot::State::kClosed || m_lanes[row.target].deleted;
+    m_next_give_up = std::min(m_next_give_up, queued + m_options.give_up);
+    m_give_up_wake = std::min(m_give_up_wake, queued + m_options.give_up);
+    ++m_lanes[row.target].accounts[row.account];
     Job& job = m_jobs[row.id];
     job.row = std::move(row);
     job.slot = slot_key;
@@ -66,8 +72,10 @@ void EngineState::EndJob(std::int64_t id, JournalState state, const std::string&
     // The printed mark comes after the paper: a power cut losing it brings a
     // marked copy, never a lost one.
     Touch(job.row, state == JournalState::kPrinted);
-    std::deque<std::int64_t>& lane = m_lanes[job.row.target].jobs;
-    lane.erase(std::remove(lane.begin(), lane.end(), id), lane.end());
+    Lane& lane = m_lanes[job.row.target];
+    lane.jobs.erase(std::remove(lane.jobs.begin(), lane.jobs.end(), id), lane.jobs.end());
+    auto account = lane.accounts.find(job.row.account);
+    if (account != lane.accounts.end() && --account->second == 0) lane.accounts.erase(account);
     const std::string slot = job.slot;
     m_jobs.erase(it);
     ReleaseSlot(slot);
@@ -81,45 +89,65 @@ void EngineState::EndUnprinted(std::int64_t id, const std::string& note) {
     EndJob(id, JournalState::kFailed, note);
 }
 
+std::string EngineState::DueNote(const Job& job, bool deleted, TimePoint now, TimePoint& wake) {
+    if (job.abandon) return kFailAbandoned;
+    // A moved ticket's dishes are those its own printer takes: without it, nobody knows them.
+    const bool origin_deleted = !job.row.moved_from.empty() && !m_ports->Exists(job.row.moved_from);
+    if (deleted || origin_deleted) return kFailPrinterDeleted;
+    auto slot = m_slots.find(job.slot);
+    const bool found = slot != m_slots.end();
+    if (found && slot->second.state == Slot::State::kGaveUp) return kFailNoDetails;
+    if (found && slot->second.state == Slot::State::kClosed) {
+        return slot->second.cancelled ? std::string(kFailOrderCancelled)
+                                      : StatusNotForPrintNote(slot->second.order.order_status);
+    }
+    const TimePoint give_up = job.queued + m_options.give_up;
+    if (found && slot->second.state == Slot::State::kFetching) {
+        // Past its give-up with its fetch under way: the fetch's end is the
+        // next look, no tick is asked for it.
+        m_next_give_up = std::min(m_next_give_up, give_up);
+        return "";
+    }
+    if (now < give_up) {
+        m_next_give_up = std::min(m_next_give_up, give_up);
+        wake = std::min(wake, give_up);
+        return "";
+    }
+    // Behind a dead printer every job of the same age ends together; one
+    // whose sign-in never came was not short of details.
+    const bool details = !found || slot->second.state == Slot::State::kReady;
+    return details || Parked(job.row.account) ? kFailGaveUp : kFailNoDetails;
+}
+
 void EngineState::EndDueJobs(TimePoint now) {
+    // A printer deleted since the last look ends its jobs, and the tickets moved from it.
+    for (auto& lane : m_lanes) {
+        const bool deleted = !m_ports->Exists(lane.first);
+        if (deleted && !lane.second.deleted) m_recheck_jobs = true;
+        lane.second.deleted = deleted;
+    }
+    // Every waiting job is looked at only when one may be due: a give-up
+    // time came, a printer went, an order closed or its details were given
+    // up. A flood queues thousands, and a batch must not cost that many looks.
+    const bool all = m_recheck_jobs || now >= m_next_give_up;
+    if (all) {
+        m_next_give_up = TimePoint::max();
+        m_give_up_wake = TimePoint::max();
+    }
+    m_recheck_jobs = false;
     std::vector<std::pair<std::int64_t, std::string>> ended;
     for (auto& lane : m_lanes) {
-        if (lane.second.jobs.empty()) continue;
-        const bool deleted = !m_ports->Exists(lane.first);
+        if (!all) break;
         for (std::int64_t id : lane.second.jobs) {
             const Job& job = m_jobs[id];
             // One under way ends with its attempt.
             if (job.op) continue;
-            std::string note;
-            // A moved ticket's dishes are those its own printer takes: without it, nobody knows them.
-            const bool origin_deleted = !job.row.moved_from.empty() && !m_ports->Exists(job.row.moved_from);
-            if (job.abandon) {
-                note = kFailAbandoned;
-            } else if (deleted || origin_deleted) {
-                note = kFailPrinterDeleted;
-            } else {
-                auto slot = m_slots.find(job.slot);
-                const bool found = slot != m_slots.end();
-                const bool details = !found || slot->second.state == Slot::State::kReady;
-                const bool fetching = found && slot->second.state == Slot::State::kFetching;
-                if (found && slot->second.state == Slot::State::kGaveUp) {
-                    note = kFailNoDetails;
-                } else if (found && slot->second.state == Slot::State::kClosed) {
-                    note = slot->second.cancelled ? std::string(kFailOrderCancelled)
-                                                  : StatusNotForPrintNote(slot->second.order.order_status);
-                } else if (now - job.queued >= m_options.give_up && !fetching) {
-                    // Behind a dead printer every job of the same age ends
-                    // together; one whose sign-in never came was not short of details.
-                    note = details || Parked(job.row.account) ? kFailGaveUp : kFailNoDetails;
-                } else if (!fetching) {
-                    // Past it with its fetch under way: the fetch's end is the next look.
-                    Due(job.queued + m_options.give_up);
-                }
-            }
-            if (!note.empty()) ended.emplace_back(id, note);
+            std::string note = DueNote(job, lane.second.deleted, now, m_give_up_wake);
+            if (!note.empty()) ended.emplace_back(id, std::move(note));
         }
     }
     for (const auto& end : ended) EndUnprinted(end.first, end.second);
+    Due(m_give_up_wake);
 }
 
 void EngineState::On(ev::Retry& e) {

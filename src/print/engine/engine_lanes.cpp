@@ -199,6 +199,8 @@ void EngineState::EndAttempt(const std::string& target, Job& job, const PrintOut
         EndUnprinted(job.row.id, note);
         return;
     }
+    // Back among the waiting jobs: its order may have closed meanwhile.
+    m_recheck_jobs = true;
     // The mark is kept before the job can be resumed as merely waiting.
     if (outcome.partial) job.row.reprint = true;
     job.row.state = JournalState::kWaiting;

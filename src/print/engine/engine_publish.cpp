@@ -83,14 +83,11 @@ std::shared_ptr<const EngineSnapshot> EngineState::BuildSnapshot() {
             status.last_printed_wall_ms = lane->second.last_wall_ms;
             status.waiting = lane->second.jobs.size();
             if (!lane->second.moving_to.empty()) status.moved_to = m_ports->Name(lane->second.moving_to);
-            std::set<std::string> parked;
-            for (std::int64_t id : lane->second.jobs) {
-                const std::string& account = m_jobs[id].row.account;
-                if (!Parked(account)) continue;
-                ++status.parked;
-                parked.insert(account);
+            for (const auto& account : lane->second.accounts) {
+                if (!Parked(account.first)) continue;
+                status.parked += account.second;
+                status.parked_accounts.push_back(account.first);
             }
-            status.parked_accounts.assign(parked.begin(), parked.end());
         }
         snapshot->printers.push_back(std::move(status));
     }

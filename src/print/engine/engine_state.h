@@ -78,6 +78,10 @@ private:
     };
     struct Lane {
         std::deque<std::int64_t> jobs;
+        // How many of them each account has.
+        std::map<std::string, std::size_t> accounts;
+        // The printer was found deleted at the last look.
+        bool deleted = false;
         std::uint64_t op = 0;  // a print or probe under way
         TimePoint next_try;
         Milliseconds pause{0};
@@ -182,6 +186,9 @@ private:
     // Jobs that must end now: abandoned, printer deleted, past the give-up
     // time, or their order closed or without details.
     void EndDueJobs(TimePoint now);
+    // Why the job must end now (empty: it need not); notes the earliest
+    // give-up time still to come.
+    std::string DueNote(const Job& job, bool deleted, TimePoint now, TimePoint& wake);
 
     // Fetches (engine_fetch.cpp).
     void DecideFetches(TimePoint now, Decided& decided);
@@ -277,6 +284,12 @@ private:
     bool m_reserve_due = false;
     TimePoint m_next_prune = TimePoint::max();
     TimePoint m_retry_write = TimePoint::max();
+    // The waiting jobs are all looked at again: an order's fetch ended or it
+    // was cancelled, or the earliest give-up time came.
+    bool m_recheck_jobs = true;
+    TimePoint m_next_give_up = TimePoint::max();
+    // The earliest give-up time to be woken for: none of a job whose fetch is out.
+    TimePoint m_give_up_wake = TimePoint::max();
     bool m_quitting = false;
     bool m_stopped = false;
     // The earliest time something decided falls due (max: none).
