@@ -235,6 +235,14 @@ bool Day::Settle() {
         if (m_disk.refused > refused && snapshot && snapshot->journal_usable) {
             Fail("a journal write failed and the status strip still said all is well");
         }
+        for (const PrintTargetStatus& printer : snapshot ? snapshot->printers : std::vector<PrintTargetStatus>()) {
+            // "等待 <account> 登录" only for an account not signed in.
+            for (const std::string& account : printer.parked_accounts) {
+                if (!m_signed_in || account != m_account) continue;
+                Fail("the strip shows " + account + "'s jobs waiting for its sign-in while it is signed in");
+            }
+            if (printer.parked > printer.waiting) Fail("the strip shows more jobs parked than waiting on " + printer.target);
+        }
         // The rows a refused write kept off the disk go with the next one.
         const bool durable = m_disk.Usable() && m_disk.refused == refused;
         for (const auto& abandon : m_abandons_posted) (durable ? m_abandoned : m_abandoned_unwritten).insert(abandon);
