@@ -186,6 +186,26 @@ TEST_F(KitchenFailoverTest, MovedTicketsOfADeletedPrinterEndAsItsOwn) {
     EXPECT_EQ(rig.Row("1", kB).note, kFailPrinterDeleted);
 }
 
+// A cancelled order's moved ticket is taken back where it came out, as the
+// ticket of the kitchen it was for; that kitchen, which printed nothing of
+// it, gets none, and the fallback's own ticket gets its own.
+TEST_F(KitchenFailoverTest, AMovedTicketIsCancelledWhereItCameOut) {
+    rig.ports->SetRoutes({kA, kB});
+    rig.ports->SetBehaviour(kA, &fake::Ports::Refuses);
+    Push("1");
+    rig.Advance(31s);
+    rig.Post(ev::Cancelled{"shop01", {"1", "N1"}, true});
+    std::vector<std::string> cancellations;
+    for (const fake::Ports::Attempt& a : rig.ports->Printed()) {
+        if (a.cancellation) cancellations.push_back(a.target + (a.moved_from.empty() ? "" : " <- " + a.moved_from));
+    }
+    std::sort(cancellations.begin(), cancellations.end());
+    EXPECT_EQ(cancellations, (std::vector<std::string>{"chufang:2", "chufang:2 <- chufang:1"}));
+    // A second word of it changes nothing.
+    rig.Post(ev::Cancelled{"shop01", {"1", "N1"}, true});
+    EXPECT_EQ(rig.ports->Printed().size(), 4u);
+}
+
 TEST_F(KitchenFailoverTest, TheReceiptPrinterTakesThemLikeAnyFallback) {
     rig.ports->SetFallback(kA, kShouyinTarget, 60s);
     rig.ports->SetBehaviour(kA, &fake::Ports::Refuses);

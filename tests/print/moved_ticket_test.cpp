@@ -42,6 +42,16 @@ TEST(MovedTicket, HeadedWithItsOwnPrinterOnTheFallbacksPaper) {
     }
 }
 
+// The cancellation of a moved ticket names the same kitchen and paper.
+TEST(MovedTicket, ItsCancellationIsLaidOutAsItWas) {
+    const ChufangPrinter origin{"1716000000", "热菜间", "127.0.0.2", "80", "0", "1", "3,7"};
+    CPosPrinter printer;
+    printer.m_mode = 3;
+    const ChufangMove move{"热菜间", "58"};
+    printer.PrintChufangCancellation(origin, KitchenOrder(), false, "12:34", LayoutSettings(), &move);
+    EXPECT_TRUE(MatchesGolden("cancellation_moved_80_to_58", RenderJob(printer.TakeMemory())));
+}
+
 // A long name does not run off the paper: it wraps at the normal size.
 TEST(MovedTicket, ALongPrinterNameWrapsAtTheNormalSize) {
     const ChufangPrinter origin{"1716000000", "x", "127.0.0.2", "80", "0", "0", ""};

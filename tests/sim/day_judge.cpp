@@ -57,7 +57,9 @@ void Day::Judge() {
         if (copy.origin != copy.target && copy.complete && copy.reprint_mark) Happened("moved-ticket-marked");
         if (copy.cancellation) {
             const SimVendor::Order* order = m_vendor.Find(copy.order_id);
-            if (!IsKitchen(copy.target)) Fail("a cancellation ticket on the receipt printer: " + key);
+            // A kitchen's ticket moved to the receipt printer is cancelled there.
+            if (!IsKitchen(copy.origin)) Fail("a cancellation ticket of the receipt printer's: " + key);
+            if (copy.origin != copy.target && copy.complete) Happened("moved-ticket-cancelled");
             if (!order || order->status != "已取消") Fail("a cancellation ticket for an order not cancelled: " + key);
             if (copy.complete && !copy.reprint_mark && ++cancellations[key] > 1) Fail("cancellation tickets: 2 of " + key);
             continue;

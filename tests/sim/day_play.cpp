@@ -370,7 +370,7 @@ const std::vector<std::string>& ShopDaySituations() {
         "sign-out-during-attempt",         "parked-jobs-resumed",        "mid-job-failure-waited-out",
         "queued-receipt-settled-at-start", "power-cut-lost-unsynced-rows", "kitchen-tickets-moved",
         "moved-ticket-marked",             "fallback-failing-with-moved-tickets",
-        "printer-back-after-its-tickets-moved",
+        "printer-back-after-its-tickets-moved", "moved-ticket-cancelled",
     };
     return all;
 }

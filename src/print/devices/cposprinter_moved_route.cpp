@@ -22,10 +22,34 @@ PrintOutcome CPosPrinter::PrintChufangMovedJob(const ChufangPrinter& to, const C
 
 PrintOutcome CPosPrinter::PrintShouyinMovedJob(const ChufangPrinter& origin, CWaimaiOrder& order, bool reprint,
                                                const LayoutSettings& layout) {
-    const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
     const std::string bytes =
         RenderChufangMoved(origin, order, reprint, ChufangMove{origin.name, layout.receipt_guige}, layout);
-    const std::string what = "kitchen tickets of " + origin.name + " for order " + order.order_no;
+    return SendToShouyin(bytes, "kitchen tickets of " + origin.name + " for order " + order.order_no);
+}
+
+PrintOutcome CPosPrinter::PrintChufangMovedCancellationJob(const ChufangPrinter& to, const ChufangPrinter& origin,
+                                                           CWaimaiOrder& order, bool reprint, const std::string& at,
+                                                           const LayoutSettings& layout) {
+    PrintOutcome outcome;
+    if (!OpenReadyNetwork(to.ip, kConnectFailed, outcome, false)) return outcome;
+    const ChufangMove move{origin.name, to.guige};
+    PrintChufangCancellation(origin, order, reprint, at, layout, &move);
+    FinishNetworkJob(outcome);
+    return outcome;
+}
+
+PrintOutcome CPosPrinter::PrintShouyinMovedCancellationJob(const ChufangPrinter& origin, CWaimaiOrder& order,
+                                                           bool reprint, const std::string& at,
+                                                           const LayoutSettings& layout) {
+    m_mode = 3;
+    m_preview.clear();
+    const ChufangMove move{origin.name, layout.receipt_guige};
+    PrintChufangCancellation(origin, order, reprint, at, layout, &move);
+    return SendToShouyin(TakeMemory(), "kitchen cancellation of " + origin.name + " for order " + order.order_no);
+}
+
+PrintOutcome CPosPrinter::SendToShouyin(const std::string& bytes, const std::string& what) {
+    const ShouyinPrinterSetting where = GetShouyinPrinterSetting();
     if (where.kind == ShouyinPrinterSetting::Kind::kUsb) return SendShouyinUsb(bytes, what);
     return SendShouyin(where, bytes, what);
 }

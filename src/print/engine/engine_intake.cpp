@@ -153,7 +153,9 @@ void EngineState::On(ev::PrintedFilled& e) {
 
 void EngineState::On(ev::Cancelled& e) {
     const std::string& id = e.order.order_id;
-    const std::vector<std::string> targets = CancellationTargets(RowsOf(id));
+    const std::vector<JournalEntry> rows = RowsOf(id);
+    const std::vector<std::string> targets = CancellationTargets(rows);
+    const std::vector<std::pair<std::string, std::string>> moved = MovedCancellations(rows);
     // Whatever of it still waits ends; a write already under way finishes.
     m_recheck_jobs = true;
     auto slot = m_slots.find(id);
@@ -176,6 +178,16 @@ void EngineState::On(ev::Cancelled& e) {
         if (!m_ports->Exists(target)) continue;
         QueueJob(NewRow(e.account, id, e.order.order_no, target, JournalSource::kCancellation, false),
                  kCancellationSlot + id, m_clock->Now(), nullptr);
+        ++tickets;
+    }
+    for (const auto& [target, origin] : moved) {
+        if (!m_taken.Add(TakenKey(id, kCancellationSlot + target + "<" + origin), m_clock->Now(), m_options.keep)) {
+            continue;
+        }
+        if (!m_ports->Exists(target) || !m_ports->Exists(origin)) continue;
+        JournalEntry row = NewRow(e.account, id, e.order.order_no, target, JournalSource::kCancellation, false);
+        row.moved_from = origin;
+        QueueJob(std::move(row), kCancellationSlot + id, m_clock->Now(), nullptr);
         ++tickets;
     }
     if (tickets > 0) {

@@ -17,7 +17,9 @@ ev::PrintDone RunPrint(PrintPorts& ports, PrintOp& op, const std::function<bool(
     if (op.items.size() == 1) {
         PrintItem& item = op.items.front();
         done.outcomes.push_back(
-            item.cancellation       ? ports.PrintCancellation(op.target, item.order, item.reprint)
+            item.cancellation && !item.moved_from.empty()
+                ? ports.PrintMovedCancellation(op.target, item.moved_from, item.order, item.reprint)
+            : item.cancellation     ? ports.PrintCancellation(op.target, item.order, item.reprint)
             : !item.moved_from.empty() ? ports.PrintMoved(op.target, item.moved_from, item.order, item.reprint)
                                        : ports.PrintNoting(op.target, item.order, item.reprint,
                                                            [&queued](int job, const std::string& name) {

@@ -94,6 +94,13 @@ public:
         (void)origin;
         return Print(target, order, reprint);
     }
+    // The cancellation ticket of `origin`'s ticket moved to the target, laid
+    // out as the moved ticket was.
+    virtual PrintOutcome PrintMovedCancellation(const std::string& target, const std::string& origin,
+                                                CWaimaiOrder& order, bool reprint) {
+        (void)origin;
+        return PrintCancellation(target, order, reprint);
+    }
     // Where the kitchen target's tickets go once it has been unable to print
     // for `delay`; `to` empty: nowhere, they wait.
     struct Fallback {

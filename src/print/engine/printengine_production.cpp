@@ -93,6 +93,23 @@ public:
         if (toKitchen) return CPosPrinter().PrintChufangMovedJob(kitchen, from, order, reprint, layout);
         return CPosPrinter().PrintShouyinMovedJob(from, order, reprint, layout);
     }
+    PrintOutcome PrintMovedCancellation(const std::string& target, const std::string& origin, CWaimaiOrder& order,
+                                        bool reprint) override {
+        ChufangPrinter from;
+        ChufangPrinter kitchen;
+        const bool toKitchen = IsKitchen(target);
+        if (!FindKitchenPrinter(origin, from) || (toKitchen && !FindKitchenPrinter(target, kitchen))) {
+            PrintOutcome outcome;
+            outcome.status = "removed";
+            outcome.reason = kFailPrinterDeleted;
+            return outcome;
+        }
+        const LayoutSettings layout = ReadLayoutSettings();
+        if (toKitchen) {
+            return CPosPrinter().PrintChufangMovedCancellationJob(kitchen, from, order, reprint, ClockNow(), layout);
+        }
+        return CPosPrinter().PrintShouyinMovedCancellationJob(from, order, reprint, ClockNow(), layout);
+    }
     Fallback FallbackOf(const std::string& target) override {
         Fallback fallback;
         if (!IsKitchen(target)) return fallback;

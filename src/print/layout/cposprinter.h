@@ -78,8 +78,10 @@ public:
     // for this kitchen and the order number; `at` is the time of day to show.
     PrintOutcome PrintChufangCancellationJob(const ChufangPrinter& printer, CWaimaiOrder& order, bool reprint,
                                              const std::string& at, const LayoutSettings& layout);
+    // With `move`: the cancellation of the printer's ticket that came out elsewhere, laid out as it was.
     void PrintChufangCancellation(const ChufangPrinter& printer, const CWaimaiOrder& order, bool reprint,
-                                  const std::string& at, const LayoutSettings& layout);
+                                  const std::string& at, const LayoutSettings& layout,
+                                  const ChufangMove* move = nullptr);
     // Whether the kitchen printer would take a job now: connected and asked,
     // nothing printed, nothing logged.
     bool ChufangReady(const ChufangPrinter& printer);
@@ -93,6 +95,12 @@ public:
                                       bool reprint, const LayoutSettings& layout);
     PrintOutcome PrintShouyinMovedJob(const ChufangPrinter& origin, CWaimaiOrder& order, bool reprint,
                                       const LayoutSettings& layout);
+    // The cancellation of such a ticket, where it came out.
+    PrintOutcome PrintChufangMovedCancellationJob(const ChufangPrinter& to, const ChufangPrinter& origin,
+                                                  CWaimaiOrder& order, bool reprint, const std::string& at,
+                                                  const LayoutSettings& layout);
+    PrintOutcome PrintShouyinMovedCancellationJob(const ChufangPrinter& origin, CWaimaiOrder& order, bool reprint,
+                                                  const std::string& at, const LayoutSettings& layout);
     // Bytes already laid out (a test page) on a network or queue receipt
     // printer, with the same status checks as a receipt.
     PrintOutcome SendShouyin(const ShouyinPrinterSetting& where, const std::string& bytes,
@@ -213,6 +221,8 @@ private:
                             const ChufangMove* move);
     // "转自 <name>": large where it fits the paper, else wrapped at the normal size.
     void PrintMovedFrom(const ChufangMove& move, int paper);
+    // Bytes laid out before on the receipt printer the settings name.
+    PrintOutcome SendToShouyin(const std::string& bytes, const std::string& what);
     void PrintChufangHeader(const CWaimaiOrder& order);
     // Asks the connected kitchen printer for its real-time status; "unknown"
     // when it does not answer within `wait`.

@@ -25,10 +25,12 @@ PrintOutcome CPosPrinter::PrintChufangCancellationJob(const ChufangPrinter& prin
 }
 
 void CPosPrinter::PrintChufangCancellation(const ChufangPrinter& printer, const CWaimaiOrder& order, bool reprint,
-                                           const std::string& at, const LayoutSettings& layout) {
-    const int paper = PaperFromGuige(printer.guige);
+                                           const std::string& at, const LayoutSettings& layout,
+                                           const ChufangMove* move) {
+    const int paper = PaperFromGuige(move ? move->guige : printer.guige);
     InitPrinter();
     PrintReprintMark(order, reprint);
+    if (move) PrintMovedFrom(*move, paper);
     // Read from the pass like the ticket it takes back.
     PrintLine(std::string(kCancelTitle) + " #" + PrintedText(order.restaurant_number) + " " + kMiddleDot + " " +
                   PrintedText(at),

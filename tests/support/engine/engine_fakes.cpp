@@ -49,6 +49,11 @@ PrintOutcome Ports::PrintMoved(const std::string& target, const std::string& ori
     return Attempted(Attempt{target, order.id, reprint, false, false, origin});
 }
 
+PrintOutcome Ports::PrintMovedCancellation(const std::string& target, const std::string& origin, CWaimaiOrder& order,
+                                           bool reprint) {
+    return Attempted(Attempt{target, order.id, reprint, true, false, origin});
+}
+
 PrintPorts::Fallback Ports::FallbackOf(const std::string& target) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_fallbacks.find(target);

@@ -56,6 +56,8 @@ public:
     // Answered as the target's own prints are.
     PrintOutcome PrintMoved(const std::string& target, const std::string& origin, CWaimaiOrder& order,
                             bool reprint) override;
+    PrintOutcome PrintMovedCancellation(const std::string& target, const std::string& origin, CWaimaiOrder& order,
+                                        bool reprint) override;
     Fallback FallbackOf(const std::string& target) override;
     std::size_t Depth(const std::string& target) override;
     QueuedFate SettleQueuedJob(const std::string& target, int job, const std::string& name) override;
