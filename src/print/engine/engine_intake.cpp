@@ -110,8 +110,12 @@ void EngineState::On(ev::Listed& e) {
         LOG_INFO("missed order recovered, order no:" << order.order_no << " id:" << order.order_id);
         recovered += TakeIn(e.account, order, JournalSource::kRecovered, e.ring, e.autoconfirm);
     }
-    LOG_INFO("missed order recovery done: " << recovered << " of " << e.orders.size()
-                                            << " recent orders were new");
+    // Said once the sign-in has been told of the orders it brought in: a
+    // reader of the log then finds their news handed over.
+    const std::size_t listed = e.orders.size();
+    m_notes.push_back([recovered, listed] {
+        LOG_INFO("missed order recovery done: " << recovered << " of " << listed << " recent orders were new");
+    });
     // What an earlier run may have printed off the journal is behind now,
     // for this account; another's list still brings its orders marked.
     m_listed_since_start.insert(e.account);
