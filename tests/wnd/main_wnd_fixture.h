@@ -63,6 +63,7 @@ protected:
     // The main window as the login window opens it.
     HWND OpenMain() {
         const int recoveries = log.Count("missed order recovery done");
+        const int recovered = log.Count("missed order recovered, order no:");
         auto* wnd = new CMainWnd();
         HWND hWnd = wnd->Create(nullptr, kMainTitle, UI_WNDSTYLE_FRAME, 0, 0, 1024, 768);
         if (!hWnd) {
@@ -77,7 +78,10 @@ protected:
         // The first list, the categories and what the connect-time recovery
         // brings land before the test's own clicks.
         UiTest::WaitFor([&] { return log.Count("missed order recovery done") > recoveries; }, 10000);
-        UiTest::ProcessEvents();
+        // The engine hands the window the orders it took in only after that
+        // line, once their batch is written; the list is then fetched again.
+        const int taken = log.Count("missed order recovered, order no:") - recovered;
+        UiTest::WaitFor([&] { return wnd->NewOrdersTaken() >= static_cast<unsigned>(taken); }, 10000);
         UiTest::Settle();
         return hWnd;
     }

@@ -76,6 +76,8 @@ void CMainWnd::OnCreate() {
     InitWindow();
 }
 
+unsigned CMainWnd::NewOrdersTaken() const { return m_feed ? m_feed->Taken() : 0; }
+
 void CMainWnd::InitWindow() {
     m_noticeBar = std::make_unique<NoticeBar>(m_pm);
     windowrequests::OnAnswered(m_hWnd, [this] { ShowBusy(); });

@@ -37,6 +37,9 @@ public:
 
     void Notify(TNotifyUI& msg) override;
     void InitWindow();
+    // New orders the dispatcher handed to this window so far: a test waits
+    // on it for what arrives behind a log line.
+    unsigned NewOrdersTaken() const;
 
 protected:
     const wchar_t* GetWindowClassName() const override;

@@ -30,6 +30,7 @@ void NewOrderFeed::OnNewOrders() {
     if (!m_inbox) return;
     // One wake-up may carry several orders, and later wake-ups find none.
     const NewOrderInbox::Taken news = m_inbox->TakeAll();
+    m_taken += static_cast<unsigned>(news.arrived.size());
     const bool autoconfirm = GetParam("setting_is_new_waimai_autoconfirm") == "1";
     for (const NewOrderInbox::Order& order : news.arrived) {
         m_parts.alert.Schedule().Arrived(order.id, autoconfirm, AlertSchedule::Clock::now(), AlertRepeat());

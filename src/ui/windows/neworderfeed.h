@@ -32,6 +32,8 @@ public:
     void OnConfirmationEnded(const std::string& id, bool accepted);
     // From a card or a note: the window comes forward with the order's details.
     void OpenOrder(const std::string& id, const std::string& order_no);
+    // New orders taken from the inbox since the window opened.
+    unsigned Taken() const { return m_taken; }
 
 private:
     // Takes what waits in the inbox into the pop-up and refreshes the
@@ -40,6 +42,7 @@ private:
 
     CPaintManagerUI& m_pm;
     Parts m_parts;
+    unsigned m_taken = 0;
     // Shared with the dispatcher's workers, which outlive the window.
     std::shared_ptr<NewOrderInbox> m_inbox;
 };
