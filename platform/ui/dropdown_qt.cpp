@@ -30,8 +30,10 @@ bool CDropDownList::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
+            // A press reaches the native window first and the widget under it
+            // next: only the widget tells whether it is inside the list.
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && (widget == this || isAncestorOf(widget))) return false;
+            if (!widget || widget == this || isAncestorOf(widget)) return false;
             const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
             hide();
             return m_combo.contains(at);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/ui/uiapp_qt.h"
 #include "platform/ui/uicombo.h"
@@ -184,9 +185,16 @@ bool ChooseComboItem(CPaintManagerUI& pm, const std::wstring& comboName, int iIn
     if (!list || iIndex < 0 || iIndex >= list->count()) return false;
     const QRect item = list->visualItemRect(list->item(iIndex));
     if (item.isEmpty()) return false;
-    QWidget* viewport = list->viewport();
-    SendMouse(viewport, QEvent::MouseButtonPress, item.center(), Qt::LeftButton);
-    SendMouse(viewport, QEvent::MouseButtonRelease, item.center(), Qt::NoButton);
+    // Through the list's own window, as the platform delivers a click: the
+    // window sees the press before the item under it does.
+    QWindow* window = list->windowHandle();
+    if (!window) return false;
+    const QPoint at = list->viewport()->mapTo(list, item.center());
+    for (const auto& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::LeftButton)},
+                                        std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+        QMouseEvent event(type, QPointF(at), QPointF(list->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    }
     return true;
 }
 
