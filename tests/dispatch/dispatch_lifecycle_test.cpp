@@ -30,10 +30,12 @@ TEST_F(DispatchLifecycleTest, StopDropsQueuedJobsAndLetsTheTakenOneFinish) {
     ASSERT_TRUE(WaitUntil([&] { return RequestedIds(kConfirmPath).size() == 1; }, kLoadedMachineWait));
 
     StopDispatcher();
+    // The confirmation under way is the engine's: it gets its answer after
+    // the stop, and nothing queued behind it goes out then.
+    EXPECT_TRUE(WaitUntil([&] { return m_sim.book().Find(ids[0])->state == vendorsim::OrderState::kConfirmed; },
+                          kLoadedMachineWait));
     EXPECT_EQ(RequestedIds(kConfirmPath), std::vector<std::string>{ids[0]});
-    // The confirmation under way got its answer before the worker left.
     EXPECT_EQ(m_log.Count("auto confirm failed"), 0);
-    EXPECT_EQ(m_sim.book().Find(ids[0])->state, vendorsim::OrderState::kConfirmed);
     EXPECT_EQ(m_sim.book().Find(ids[1])->state, vendorsim::OrderState::kOpen);
 }
 
