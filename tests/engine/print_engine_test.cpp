@@ -858,3 +858,30 @@ TEST_F(PrintEngineTest, AJobWhoseOrderIsCancelledDuringItsAttemptEndsWhenTheAtte
 }
 
 }  // namespace
+
+// The history page pages on past the snapshot's newest entries through the
+// last day's orders, newest first, each entry once.
+TEST_F(PrintEngineTest, TheNewestEntriesGoOnPastTheHistoryThroughTheRecentOrders) {
+    rig.options.history = 3;
+    rig.ports->SetRoutes({kShouyinTarget, kKitchen});
+    Start();
+    for (const char* id : {"a", "b", "c", "d"}) Push(id);
+    rig.Settle();
+    const auto snapshot = rig.Snapshot();
+    ASSERT_EQ(snapshot->history.size(), 3u);
+    std::vector<std::int64_t> all;
+    for (const char* id : {"d", "c", "b", "a"}) {
+        for (const char* target : {kKitchen, kShouyinTarget}) {
+            const JournalEntry row = rig.Row(id, target);
+            ASSERT_NE(row.id, 0) << id << " " << target;
+            all.push_back(row.id);
+        }
+    }
+    std::sort(all.rbegin(), all.rend());
+    for (std::size_t count : {std::size_t(2), std::size_t(3), std::size_t(5), std::size_t(8), std::size_t(20)}) {
+        std::vector<std::int64_t> ids;
+        for (const JournalEntry& entry : snapshot->Newest(count)) ids.push_back(entry.id);
+        const std::vector<std::int64_t> expected(all.begin(), all.begin() + std::min(count, all.size()));
+        EXPECT_EQ(ids, expected) << count << " asked";
+    }
+}

@@ -48,6 +48,9 @@ struct EngineSnapshot {
     // unfinished), oldest first, by order id.
     std::map<std::string, std::shared_ptr<const std::vector<JournalEntry>>> orders;
 
+    // The newest `count` entries, newest first: the history, and past its
+    // end the entries of the recent orders (the last day's).
+    std::vector<JournalEntry> Newest(std::size_t count) const;
     // The order's entries, oldest first; empty when it is not recent.
     std::vector<JournalEntry> OrderJobs(const std::string& order_id) const;
     bool SignedIn(const std::string& account) const;

@@ -1,6 +1,5 @@
 #include "ui/windows/printhistorypage.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -33,8 +32,7 @@ void PrintHistoryPage::Refresh(bool force) {
     if (!force && snapshot->version == m_changes) return;
     m_changes = snapshot->version;
     // One more than the page holds tells whether there are more.
-    const std::size_t shown = std::min(snapshot->history.size(), m_rows + 1);
-    std::vector<JournalEntry> entries(snapshot->history.begin(), snapshot->history.begin() + shown);
+    std::vector<JournalEntry> entries = snapshot->Newest(m_rows + 1);
     const bool more = entries.size() > m_rows;
     if (more) entries.pop_back();
     FillPrintHistory(m_pm, m_pm.FindControl<CContainerUI>(L"print_history_list"), entries, *snapshot);
