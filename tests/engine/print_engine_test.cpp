@@ -449,7 +449,7 @@ TEST_F(PrintEngineTest, PendingConfirmationsAreResumedWhateverTheirAgeAndSentByT
     Start();
     Push("K1", true);
     // A wall clock set a day ahead must not drop a fresh order's confirmation.
-    rig.clock->SetWall(rig.clock->WallMs() + 24 * 60 * kMinuteMs);
+    rig.clock->ShiftWall(24 * 60 * kMinuteMs);
     Push("K2", true);
     Push("K4", false);
     rig.store->confirmations["K3"] =

@@ -18,7 +18,7 @@ bool Open(const JournalEntry& entry) {
 }  // namespace
 
 void Day::Push(const Event& event) {
-    const SimVendor::Order& order = m_vendor.Orders()[event.order_id];
+    const sim::Vendor::Order& order = m_vendor.Orders()[event.order_id];
     const bool delivered = Up() && m_signed_in && m_link_up && m_account == order.account;
     if (Trace()) *m_trace << "push #" << order.order_no << (delivered ? "" : " (lost)") << "\n";
     if (!delivered) return;
@@ -67,7 +67,7 @@ void Day::Apply(const Event& event) {
             Push(event);
             break;
         case Kind::kHandPrint: {
-            const SimVendor::Order& order = m_vendor.Orders()[event.order_id];
+            const sim::Vendor::Order& order = m_vendor.Orders()[event.order_id];
             if (!Up() || !m_signed_in || m_account != order.account) break;
             if (Chance(70)) {
                 if (Trace()) *m_trace << "cashier prints #" << order.order_no << "\n";
@@ -91,7 +91,7 @@ void Day::Apply(const Event& event) {
             break;
         }
         case Kind::kCancel: {
-            SimVendor::Order& order = m_vendor.Orders()[event.order_id];
+            sim::Vendor::Order& order = m_vendor.Orders()[event.order_id];
             order.status = "已取消";
             if (Trace()) *m_trace << "the customer cancels #" << order.order_no << "\n";
             if (Up() && m_signed_in && m_link_up && m_account == order.account && Chance(60)) {
@@ -100,7 +100,7 @@ void Day::Apply(const Event& event) {
             break;
         }
         case Kind::kConfirmByHand: {
-            SimVendor::Order& order = m_vendor.Orders()[event.order_id];
+            sim::Vendor::Order& order = m_vendor.Orders()[event.order_id];
             // From the order's pop-up or its row in the list.
             if (!Up() || !m_signed_in || m_account != order.account || order.status != "未处理" ||
                 !m_announced.count(order.id)) {
@@ -158,7 +158,7 @@ void Day::Apply(const Event& event) {
             CashierPick(event.kind);
             break;
         case Kind::kMood:
-            m_printers.SetMood(event.target, static_cast<PrinterMood>(event.arg));
+            m_printers.SetMood(event.target, static_cast<sim::PrinterMood>(event.arg));
             if (Trace()) *m_trace << event.target << " mood " << event.arg << "\n";
             break;
         case Kind::kDelete:
@@ -187,7 +187,7 @@ void Day::Apply(const Event& event) {
             m_disk.full = false;
             m_vendor.fetch_failure_percent = 0;
             m_vendor.confirm_failure_percent = 0;
-            for (const std::string& target : SimPrinters::All()) m_printers.SetMood(target, PrinterMood::kHealthy);
+            for (const std::string& target : sim::Printers::All()) m_printers.SetMood(target, sim::PrinterMood::kHealthy);
             if (Trace()) *m_trace << "the shop's troubles end\n";
             if (!m_link_up) {
                 m_link_up = true;

@@ -31,12 +31,12 @@ void Day::Judge() {
     // The fallback failing with moved tickets on it, and a printer printing
     // its own tickets again after some of them moved.
     std::map<std::string, std::int64_t> first_moved;  // kitchen -> first moved copy begun
-    for (const PaperCopy& copy : m_printers.Paper()) {
+    for (const sim::PaperCopy& copy : m_printers.Paper()) {
         if (copy.origin == copy.target) continue;
         auto first = first_moved.emplace(copy.origin, copy.started_ms).first;
         first->second = std::min(first->second, copy.started_ms);
     }
-    for (const PaperCopy& copy : m_printers.Paper()) {
+    for (const sim::PaperCopy& copy : m_printers.Paper()) {
         auto moved = first_moved.find(copy.target);
         if (copy.origin == copy.target && copy.complete && moved != first_moved.end() &&
             copy.started_ms > moved->second) {
@@ -50,13 +50,13 @@ void Day::Judge() {
     // A copy is unmarked and single unless it may have been had already: a
     // write cut short, or one whose outcome the engine never heard.
     std::map<std::string, int> complete, unmarked, ambiguous, cancellations;
-    for (const PaperCopy& copy : m_printers.Paper()) {
+    for (const sim::PaperCopy& copy : m_printers.Paper()) {
         // A ticket moved to a fallback printer counts as its kitchen's.
         const std::string key = Key(copy.order_id, copy.origin);
         if (copy.origin != copy.target) Happened("kitchen-tickets-moved");
         if (copy.origin != copy.target && copy.complete && copy.reprint_mark) Happened("moved-ticket-marked");
         if (copy.cancellation) {
-            const SimVendor::Order* order = m_vendor.Find(copy.order_id);
+            const sim::Vendor::Order* order = m_vendor.Find(copy.order_id);
             // A kitchen's ticket moved to the receipt printer is cancelled there.
             if (!IsKitchen(copy.origin)) Fail("a cancellation ticket of the receipt printer's: " + key);
             if (copy.origin != copy.target && copy.complete) Happened("moved-ticket-cancelled");
@@ -89,7 +89,7 @@ void Day::Judge() {
             Fail("printed " + std::to_string((copy.started_ms - since) / kMinute) + " min after it was journaled: " + key);
         }
     }
-    for (const PaperCopy& copy : m_interrupted) ++ambiguous[Key(copy.order_id, copy.origin)];
+    for (const sim::PaperCopy& copy : m_interrupted) ++ambiguous[Key(copy.order_id, copy.origin)];
 
     if (m_vendor.unknown_confirms > 0) Fail("a forged id was confirmed");
     // Once refused, an id is not asked for again until the next start or
@@ -100,7 +100,7 @@ void Day::Judge() {
         Fail("forged id " + fetched.first + " fetched " + std::to_string(fetched.second) + " times in " +
              std::to_string(m_sign_ins) + " sign-ins");
     }
-    for (const PaperCopy& copy : m_printers.Paper()) {
+    for (const sim::PaperCopy& copy : m_printers.Paper()) {
         if (!m_vendor.Find(copy.order_id)) Fail("a forged id was printed: " + copy.order_id);
     }
     for (const auto& entry : m_disk.entries) {
@@ -108,7 +108,7 @@ void Day::Judge() {
         if (row.state == JournalState::kWaiting || row.state == JournalState::kPrinting) {
             Fail("still unprinted at closing: job " + std::to_string(row.id) + ", " + Key(row.order_id, row.target));
         }
-        const SimVendor::Order* order = m_vendor.Find(row.order_id);
+        const sim::Vendor::Order* order = m_vendor.Find(row.order_id);
         if (order && !row.account.empty() && row.account != order->account) {
             Fail("job " + std::to_string(row.id) + " journaled under " + row.account + ", its order is " + order->account + "'s");
         }
@@ -119,7 +119,7 @@ void Day::Judge() {
     }
 }
 
-void Day::JudgeOrder(const SimVendor::Order& order, const std::map<std::string, int>& complete,
+void Day::JudgeOrder(const sim::Vendor::Order& order, const std::map<std::string, int>& complete,
                      const std::map<std::string, int>& unmarked, const std::map<std::string, int>& ambiguous) {
     const auto count = [](const std::map<std::string, int>& counts, const std::string& key) {
         auto it = counts.find(key);
@@ -129,7 +129,7 @@ void Day::JudgeOrder(const SimVendor::Order& order, const std::map<std::string, 
     if (m_forged.count(order.id)) {
         if (order.confirmations > 0) Fail("a forged push's order was confirmed: #" + order.order_no);
         // The cashier's retry from the history prints whatever the order's state.
-        for (const PaperCopy& copy : m_printers.Paper()) {
+        for (const sim::PaperCopy& copy : m_printers.Paper()) {
             if (copy.order_id != order.id || retried) continue;
             Fail("a forged push's order was printed: #" + order.order_no + " on " + copy.target);
             break;
@@ -138,7 +138,7 @@ void Day::JudgeOrder(const SimVendor::Order& order, const std::map<std::string, 
     }
     bool taken = order.confirmations > 0 || m_announced.count(order.id) != 0;
     for (const auto& row : m_disk.entries) taken = taken || row.second.order_id == order.id;
-    for (const PaperCopy& copy : m_printers.Paper()) taken = taken || copy.order_id == order.id;
+    for (const sim::PaperCopy& copy : m_printers.Paper()) taken = taken || copy.order_id == order.id;
     const bool cancelled = order.status == "已取消";
     if (!taken) {
         if (!cancelled) Fail("order #" + order.order_no + " was never taken in");
@@ -148,7 +148,7 @@ void Day::JudgeOrder(const SimVendor::Order& order, const std::map<std::string, 
     if (m_hand_first.count(order.id) && !m_announced.count(order.id) && !cancelled && !m_cut_off.count(order.id)) {
         Fail("order #" + order.order_no + ", printed by hand before its push, never popped up");
     }
-    for (const std::string& target : SimPrinters::All()) {
+    for (const std::string& target : sim::Printers::All()) {
         const std::string key = Key(order.id, target);
         const int hand = count(m_hand_prints, key);
         if (count(unmarked, key) > 1 + hand) Fail("unmarked copies: " + std::to_string(count(unmarked, key)) + " of " + key);

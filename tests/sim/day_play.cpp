@@ -44,7 +44,7 @@ void SimListener::OrderDetails(const std::string& order_id, const std::string& o
 }
 
 void SimListener::ConfirmationEnded(const std::string& order_id, bool accepted) {
-    const SimVendor::Order* order = m_day.m_vendor.Find(order_id);
+    const sim::Vendor::Order* order = m_day.m_vendor.Find(order_id);
     if (accepted && (!order || order->confirmations == 0)) {
         m_day.Fail("the window told " + order_id + " was confirmed, the vendor never got it");
     }
@@ -62,7 +62,7 @@ void Day::Post(EngineEvent event) {
 }
 
 std::string Day::AccountOf(std::int64_t job, const std::string& order_id) {
-    const SimVendor::Order* order = m_vendor.Find(order_id);
+    const sim::Vendor::Order* order = m_vendor.Find(order_id);
     if (order) return order->account;
     auto row = m_disk.entries.find(job);
     return row == m_disk.entries.end() ? "" : row->second.account;
@@ -77,7 +77,7 @@ void Day::MaybeCrash(int per_mille, bool inside_write) {
 
 void Day::Boot(const std::string& account) {
     m_epoch = m_printers.ForgetPauses();
-    m_executor = std::make_shared<SimExecutor>(m_printers, m_rng, m_epoch, 3);
+    m_executor = std::make_shared<sim::Executor>(m_printers, m_rng, m_epoch, 3);
     if (m_trace) m_executor->trace = [this] { return Trace(); };
     m_executor->account_of = [this](std::int64_t job, const std::string& order_id) { return AccountOf(job, order_id); };
     PrintEngineOptions options;
@@ -158,7 +158,7 @@ void Day::BeginQuit(bool restart) {
 void Day::CheckDetailsCame() {
     for (const auto& awaiting : m_awaiting_since) {
         if (!m_listening.count(awaiting.first.first) || Now() - awaiting.second < kMinute) continue;
-        const SimVendor::Order* order = m_vendor.Find(awaiting.first.second);
+        const sim::Vendor::Order* order = m_vendor.Find(awaiting.first.second);
         Fail("order " + (order ? "#" + order->order_no : awaiting.first.second) +
              " announced, its details never reached the window");
     }
@@ -167,7 +167,7 @@ void Day::CheckDetailsCame() {
 void Day::DropProcess() {
     // A copy out whose printed mark is not on the disk (refused, or not yet
     // written) may be printed again by the next process, marked.
-    for (const PaperCopy& copy : m_printers.Paper()) {
+    for (const sim::PaperCopy& copy : m_printers.Paper()) {
         if (!copy.complete || copy.cancellation) continue;
         auto row = m_disk.entries.find(copy.job);
         if (row == m_disk.entries.end() || row->second.state != JournalState::kPrinted) m_interrupted.push_back(copy);
@@ -192,7 +192,7 @@ void Day::DropProcess() {
 void Day::Died(const SimCrash& crash) {
     if (Trace()) *m_trace << (crash.power_cut ? "power cut" : "crash") << "\n";
     ++m_verdict.crashes;
-    for (const PaperCopy& copy : m_executor->Crash()) {
+    for (const sim::PaperCopy& copy : m_executor->Crash()) {
         Happened("crash-between-paper-and-outcome");
         m_interrupted.push_back(copy);
     }

@@ -8,7 +8,7 @@ void Day::Script() {
     for (int i = 0; i < orders; ++i) {
         const std::string account = second_shop && Chance(20) ? kShops[1] : kShops[0];
         const std::int64_t placed = Rand(kDay);
-        SimVendor::Order& order = m_vendor.Add(account, m_start + placed);
+        sim::Vendor::Order& order = m_vendor.Add(account, m_start + placed);
         if (Chance(5)) {
             // The cashier prints it from the list before its push comes.
             m_hand_first.insert(order.id);
@@ -28,7 +28,7 @@ void Day::Script() {
         const char* const states[] = {"已确认", "配送中", "交易成功", "", "待定"};
         for (std::uint64_t i = 1 + m_forger() % 3; i > 0; --i) {
             const std::int64_t placed = static_cast<std::int64_t>(m_forger() % kDay);
-            SimVendor::Order& order = m_vendor.Add(kShops[0], m_start + placed);
+            sim::Vendor::Order& order = m_vendor.Add(kShops[0], m_start + placed);
             order.status = states[m_forger() % 5];
             m_forged.insert(order.id);
             At(placed + static_cast<std::int64_t>(m_forger() % (5 * kSecond)), Event{Kind::kPush, order.id});
@@ -56,13 +56,13 @@ void Day::Script() {
         At(Rand(kDay), Event{kind});
     }
     for (int i = Chance(20) && !m_disk.unreadable ? 1 + Rand(2) : 0; i > 0; --i) At(Rand(kDay), Event{Kind::kRestart});
-    for (const std::string& target : SimPrinters::All()) {
+    for (const std::string& target : sim::Printers::All()) {
         for (int i = Rand(4); i > 0; --i) {
-            const std::int64_t mood = Rand(kPrinterMoods);
+            const std::int64_t mood = Rand(sim::kPrinterMoods);
             At(Rand(kDay), Event{Kind::kMood, "", target, mood});
         }
     }
-    if (Chance(15)) At(Rand(kDay), Event{Kind::kDelete, "", SimPrinters::All()[2]});
+    if (Chance(15)) At(Rand(kDay), Event{Kind::kDelete, "", sim::Printers::All()[2]});
     if (Chance(10)) {
         const std::int64_t when = Rand(kDay);
         At(when, Event{Kind::kDiskFull});
@@ -87,7 +87,7 @@ void Day::Script() {
     }
     // A kitchen printer may hand its tickets to another printer once it has
     // been unable to print a while; now and then the two stand in for each other.
-    const std::string kitchen1 = SimPrinters::All()[1], kitchen2 = SimPrinters::All()[2];
+    const std::string kitchen1 = sim::Printers::All()[1], kitchen2 = sim::Printers::All()[2];
     if (m_failover() % 100 < 25) {
         const std::string to = m_failover() % 3 == 0 ? std::string(kShouyinTarget) : kitchen2;
         m_printers.SetFallback(kitchen1, to, 30 * kSecond + static_cast<std::int64_t>(m_failover() % (3 * kMinute)));

@@ -15,11 +15,11 @@
 #include "print/engine/engine_listener.h"
 #include "print/engine/printengine.h"
 #include "sim/day.h"
-#include "sim/sim_clock.h"
-#include "sim/sim_disk.h"
-#include "sim/sim_executor.h"
-#include "sim/sim_printers.h"
-#include "sim/sim_vendor.h"
+#include "support/engine/engine_fakes.h"
+#include "support/engine/sim_disk.h"
+#include "support/engine/sim_executor.h"
+#include "support/engine/sim_printers.h"
+#include "support/engine/sim_vendor.h"
 
 namespace shopday {
 
@@ -113,17 +113,18 @@ private:
 
     // day_judge.cpp
     void Judge();
-    void JudgeOrder(const SimVendor::Order& order, const std::map<std::string, int>& complete,
+    void JudgeOrder(const sim::Vendor::Order& order, const std::map<std::string, int>& complete,
                     const std::map<std::string, int>& unmarked, const std::map<std::string, int>& ambiguous);
 
     std::mt19937_64 m_rng;
     // Their own streams, so that forged frames and fallbacks leave the rest of the script as it was.
     std::mt19937_64 m_forger;
     std::mt19937_64 m_failover;
-    SimClock m_clock;
-    SimDisk m_disk;
-    SimPrinters m_printers;
-    SimVendor m_vendor;
+    // The wall clock as far ahead of the true time as the days have always played it.
+    fake::Clock m_clock{1'800'003'600'000};
+    sim::Disk m_disk;
+    sim::Printers m_printers;
+    sim::Vendor m_vendor;
     std::ostream* m_trace;
     std::int64_t m_start = m_clock.TrueMs();
     std::int64_t m_end = 0;
@@ -131,7 +132,7 @@ private:
     ShopDayVerdict m_verdict;
 
     // The client process: null while it is down.
-    std::shared_ptr<SimExecutor> m_executor;
+    std::shared_ptr<sim::Executor> m_executor;
     std::unique_ptr<PrintEngine> m_engine;
     std::shared_ptr<const EngineSnapshot> m_snapshot;
     std::shared_ptr<SimListener> m_listener;  // the sign-in's
@@ -175,7 +176,7 @@ private:
     std::set<std::string> m_hand_first;
     std::set<std::string> m_confirmed_by_hand;
     std::set<std::string> m_forged;
-    std::vector<PaperCopy> m_interrupted;
+    std::vector<sim::PaperCopy> m_interrupted;
     // The executor's findings, gathered as each process ends.
     std::vector<std::string> m_faults_seen;
     // Orders named to the engine since its last batch, and those a crash

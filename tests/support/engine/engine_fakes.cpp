@@ -12,15 +12,30 @@ std::int64_t Clock::WallMs() {
     return m_wall;
 }
 
+std::int64_t Clock::TrueMs() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return Ms(m_now);
+}
+
 void Clock::Advance(std::chrono::milliseconds by) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_now += by;
     m_wall += by.count();
 }
 
-void Clock::SetWall(std::int64_t wall_ms) {
+void Clock::AdvanceTo(std::int64_t true_ms) {
+    const std::int64_t now_ms = TrueMs();
+    if (true_ms > now_ms) Advance(std::chrono::milliseconds(true_ms - now_ms));
+}
+
+void Clock::ShiftWall(std::int64_t by_ms) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_wall = wall_ms;
+    m_wall += by_ms;
+}
+
+std::int64_t Clock::Ms(TimePoint when) {
+    if (when == TimePoint::max()) return INT64_MAX;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
 }
 
 Ports::Ports() : m_routes{kShouyinTarget} {}
@@ -56,13 +71,12 @@ PrintOutcome Ports::PrintMovedCancellation(const std::string& target, const std:
 
 PrintPorts::Fallback Ports::FallbackOf(const std::string& target) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto found = m_fallbacks.find(target);
-    return found == m_fallbacks.end() ? Fallback() : found->second;
+    return m_fallbacks.Of(target);
 }
 
 void Ports::SetFallback(const std::string& target, const std::string& to, std::chrono::milliseconds delay) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_fallbacks[target] = Fallback{to, delay};
+    m_fallbacks.Set(target, to, delay);
 }
 
 std::size_t Ports::Depth(const std::string& target) {

@@ -11,23 +11,34 @@
 #include "api/cwaimaiorder.h"
 #include "print/engine/engine_listener.h"
 #include "print/engine/printengine_ports.h"
+#include "support/engine/fallback_table.h"
 
 // The print engine's world as a test decides it: time, printers, the
-// vendor's details and confirmations, and what a sign-in is told.
+// vendor's details and confirmations, and what a sign-in is told. The
+// world a simulated day draws from its seed is namespace sim (sim_*.h).
 namespace fake {
 
-// Time that moves only when told.
+// Time that moves only when told. The true time (`TrueMs`) is what a day
+// plays by; the wall clock moves with it but may be set wrong.
 class Clock : public EngineClock {
 public:
+    explicit Clock(std::int64_t wall_ms = 1'800'000'000'000) : m_wall(wall_ms) {}
     TimePoint Now() override;
     std::int64_t WallMs() override;
+    std::int64_t TrueMs() const;
     void Advance(std::chrono::milliseconds by);
-    void SetWall(std::int64_t wall_ms);
+    // Never back: a time already passed leaves the clock as it is.
+    void AdvanceTo(std::int64_t true_ms);
+    void ShiftWall(std::int64_t by_ms);
+
+    static TimePoint At(std::int64_t ms) { return TimePoint(std::chrono::milliseconds(ms)); }
+    // TimePoint::max() (never) is INT64_MAX.
+    static std::int64_t Ms(TimePoint when);
 
 private:
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     TimePoint m_now{std::chrono::hours(1)};
-    std::int64_t m_wall = 1'800'000'000'000;
+    std::int64_t m_wall;
 };
 
 // Printers whose answer the test scripts; every attempt is recorded.
@@ -103,7 +114,7 @@ private:
     std::vector<std::string> m_kitchens;
     std::map<std::string, std::size_t> m_depth;
     std::set<std::string> m_removed;
-    std::map<std::string, Fallback> m_fallbacks;
+    FallbackTable m_fallbacks;
     std::vector<Attempt> m_attempts;
     int m_next_queue_job = 0;
     QueuedFate m_fate = QueuedFate::kMayHavePrinted;

@@ -1,14 +1,16 @@
-#include "sim/sim_vendor.h"
+#include "support/engine/sim_vendor.h"
 
 #include <algorithm>
 
 #include "api/cwaimaiorder.h"
 
+namespace sim {
+
 namespace {
 
 class SessionFetcher : public OrderFetcher {
 public:
-    SessionFetcher(SimVendor& vendor, std::string account) : m_vendor(vendor), m_account(std::move(account)) {}
+    SessionFetcher(Vendor& vendor, std::string account) : m_vendor(vendor), m_account(std::move(account)) {}
     bool Fetch(const std::string& order_id, const std::string& order_no, const std::string& account,
                CWaimaiOrder& order) override {
         bool refused = false;
@@ -21,31 +23,31 @@ public:
     }
 
 private:
-    SimVendor& m_vendor;
+    Vendor& m_vendor;
     const std::string m_account;
 };
 
 class SessionSender : public ConfirmationSender {
 public:
-    SessionSender(SimVendor& vendor, std::string account) : m_vendor(vendor), m_account(std::move(account)) {}
+    SessionSender(Vendor& vendor, std::string account) : m_vendor(vendor), m_account(std::move(account)) {}
     bool Confirm(const std::string& order_id, const std::string&) override { return m_vendor.Confirm(m_account, order_id); }
 
 private:
-    SimVendor& m_vendor;
+    Vendor& m_vendor;
     const std::string m_account;
 };
 
 }  // namespace
 
-std::shared_ptr<OrderFetcher> SimVendor::Fetcher(const std::string& account) {
+std::shared_ptr<OrderFetcher> Vendor::Fetcher(const std::string& account) {
     return std::make_shared<SessionFetcher>(*this, account);
 }
 
-std::shared_ptr<ConfirmationSender> SimVendor::Sender(const std::string& account) {
+std::shared_ptr<ConfirmationSender> Vendor::Sender(const std::string& account) {
     return std::make_shared<SessionSender>(*this, account);
 }
 
-SimVendor::Order& SimVendor::Add(const std::string& account, std::int64_t placed_ms) {
+Vendor::Order& Vendor::Add(const std::string& account, std::int64_t placed_ms) {
     Order order;
     order.id = "9" + std::to_string(100000 + m_next);
     order.order_no = std::to_string(m_next++);
@@ -54,12 +56,12 @@ SimVendor::Order& SimVendor::Add(const std::string& account, std::int64_t placed
     return m_orders[order.id] = order;
 }
 
-const SimVendor::Order* SimVendor::Find(const std::string& id) const {
+const Vendor::Order* Vendor::Find(const std::string& id) const {
     auto it = m_orders.find(id);
     return it == m_orders.end() ? nullptr : &it->second;
 }
 
-bool SimVendor::Fetch(const std::string& session, const std::string& order_id, CWaimaiOrder& order, bool& refused) {
+bool Vendor::Fetch(const std::string& session, const std::string& order_id, CWaimaiOrder& order, bool& refused) {
     auto it = m_orders.find(order_id);
     // The vendor answers for an order it does not have: "订单不存在".
     refused = it == m_orders.end();
@@ -78,7 +80,7 @@ bool SimVendor::Fetch(const std::string& session, const std::string& order_id, C
     return true;
 }
 
-bool SimVendor::Confirm(const std::string& session, const std::string& order_id) {
+bool Vendor::Confirm(const std::string& session, const std::string& order_id) {
     auto it = m_orders.find(order_id);
     if (it == m_orders.end()) {
         ++unknown_confirms;
@@ -91,7 +93,7 @@ bool SimVendor::Confirm(const std::string& session, const std::string& order_id)
     return true;
 }
 
-std::vector<NamedOrder> SimVendor::NewOrders(const std::string& account, std::int64_t now_ms) const {
+std::vector<NamedOrder> Vendor::NewOrders(const std::string& account, std::int64_t now_ms) const {
     std::vector<const Order*> listed;
     for (const auto& o : m_orders) {
         if (o.second.account == account && o.second.status == "未处理" && o.second.placed_ms <= now_ms) {
@@ -104,3 +106,5 @@ std::vector<NamedOrder> SimVendor::NewOrders(const std::string& account, std::in
     for (const Order* o : listed) result.push_back(NamedOrder{o->id, o->order_no});
     return result;
 }
+
+}  // namespace sim

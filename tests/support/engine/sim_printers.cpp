@@ -1,19 +1,21 @@
-#include "sim/sim_printers.h"
+#include "support/engine/sim_printers.h"
 
 #include <algorithm>
 
-const std::vector<std::string>& SimPrinters::All() {
+namespace sim {
+
+const std::vector<std::string>& Printers::All() {
     static const std::vector<std::string> all{kShouyinTarget, std::string(kChufangTarget) + "1",
                                               std::string(kChufangTarget) + "2"};
     return all;
 }
 
-PrintOutcome SimPrinters::Print(const std::string&, CWaimaiOrder&, bool) {
+PrintOutcome Printers::Print(const std::string&, CWaimaiOrder&, bool) {
     ++direct_prints;
     return PrintOutcome{};
 }
 
-std::vector<std::string> SimPrinters::Routes() {
+std::vector<std::string> Printers::Routes() {
     std::vector<std::string> routes;
     for (const std::string& target : All()) {
         if (!Deleted(target)) routes.push_back(target);
@@ -21,30 +23,25 @@ std::vector<std::string> SimPrinters::Routes() {
     return routes;
 }
 
-std::vector<std::string> SimPrinters::KitchenTargets() {
+std::vector<std::string> Printers::KitchenTargets() {
     std::vector<std::string> kitchens = Routes();
     kitchens.erase(std::remove(kitchens.begin(), kitchens.end(), kShouyinTarget), kitchens.end());
     return kitchens;
 }
 
-PrintPorts::Fallback SimPrinters::FallbackOf(const std::string& target) {
-    auto it = m_fallbacks.find(target);
-    return it == m_fallbacks.end() ? Fallback() : it->second;
-}
-
-bool SimPrinters::Ready(const std::string& target) {
+bool Printers::Ready(const std::string& target) {
     // One that cuts each ticket short still answers a look at it.
     const PrinterMood mood = m_moods[target];
     return !Deleted(target) &&
            (mood == PrinterMood::kHealthy || mood == PrinterMood::kSlow || mood == PrinterMood::kCuttingShort);
 }
 
-std::int64_t SimPrinters::PrintMs(const std::string& target) {
+std::int64_t Printers::PrintMs(const std::string& target) {
     const std::int64_t ms = 200 + static_cast<std::int64_t>(m_rng() % 1800);
     return m_moods[target] == PrinterMood::kSlow ? ms + 1000 + static_cast<std::int64_t>(m_rng() % 20000) : ms;
 }
 
-void SimPrinters::Begin(const std::string& target, int epoch) {
+void Printers::Begin(const std::string& target, int epoch) {
     auto lane = m_lanes.find(target);
     if (epoch != m_epoch || lane == m_lanes.end() || lane->second.held_until == 0) return;
     if (now_ms >= lane->second.held_until) {
@@ -55,19 +52,19 @@ void SimPrinters::Begin(const std::string& target, int epoch) {
                              " ms before its pause was over");
 }
 
-int SimPrinters::HandToQueue(const PaperCopy& copy) {
+int Printers::HandToQueue(const PaperCopy& copy) {
     const int job = static_cast<int>(m_queue.size()) + 1;
     m_queue[job].copy = copy;
     return job;
 }
 
-PrinterMood SimPrinters::MoodNow(const std::string& target) {
+PrinterMood Printers::MoodNow(const std::string& target) {
     PrinterMood mood = m_deleted.count(target) ? PrinterMood::kRefusing : m_moods[target];
     if (mood == PrinterMood::kFlaky) mood = static_cast<PrinterMood>(m_rng() % kPrinterMoods);
     return mood == PrinterMood::kFlaky ? PrinterMood::kHealthy : mood;
 }
 
-PrintOutcome SimPrinters::PutOnPaper(const PaperCopy& handed, int queue_job) {
+PrintOutcome Printers::PutOnPaper(const PaperCopy& handed, int queue_job) {
     PaperCopy copy = handed;
     PrintOutcome outcome;
     switch (MoodNow(copy.target)) {
@@ -112,7 +109,7 @@ PrintOutcome SimPrinters::PutOnPaper(const PaperCopy& handed, int queue_job) {
     return outcome;
 }
 
-PrintOutcome SimPrinters::TakeBack(const PrintOutcome& failed, int queue_job) {
+PrintOutcome Printers::TakeBack(const PrintOutcome& failed, int queue_job) {
     QueuedJob& waiting = m_queue[queue_job];
     waiting.ended = true;
     PrintOutcome back;
@@ -129,13 +126,13 @@ PrintOutcome SimPrinters::TakeBack(const PrintOutcome& failed, int queue_job) {
     return back;
 }
 
-void SimPrinters::CutOff(const PaperCopy& copy) {
+void Printers::CutOff(const PaperCopy& copy) {
     PaperCopy part = copy;
     part.complete = false;
     m_paper.push_back(part);
 }
 
-void SimPrinters::Known(const std::string& target, const std::vector<PrintOutcome>& outcomes, int epoch) {
+void Printers::Known(const std::string& target, const std::vector<PrintOutcome>& outcomes, int epoch) {
     if (epoch != m_epoch) return;
     LanePause& lane = m_lanes[target];
     for (const PrintOutcome& outcome : outcomes) {
@@ -151,7 +148,7 @@ void SimPrinters::Known(const std::string& target, const std::vector<PrintOutcom
     }
 }
 
-QueuedFate SimPrinters::SettleQueuedJob(const std::string&, int job, const std::string& name) {
+QueuedFate Printers::SettleQueuedJob(const std::string&, int job, const std::string& name) {
     ++settled;
     auto it = m_queue.find(job);
     if (it == m_queue.end() || name != QueueName(job)) return QueuedFate::kMayHavePrinted;
@@ -171,3 +168,5 @@ QueuedFate SimPrinters::SettleQueuedJob(const std::string&, int job, const std::
             return QueuedFate::kMayHavePrinted;
     }
 }
+
+}  // namespace sim

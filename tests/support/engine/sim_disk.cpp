@@ -1,6 +1,8 @@
-#include "sim/sim_disk.h"
+#include "support/engine/sim_disk.h"
 
-bool SimDisk::Write(const JournalBatch& batch) {
+namespace sim {
+
+bool Disk::Write(const JournalBatch& batch) {
     if (!Usable()) return MemoryJobStore::Write(batch);
     for (const JournalEntry& entry : batch.entries) m_first_seen.emplace(entry.id, true_now);
     std::vector<std::pair<std::int64_t, std::optional<JournalEntry>>> jobs;
@@ -29,7 +31,7 @@ bool SimDisk::Write(const JournalBatch& batch) {
     return true;
 }
 
-std::vector<JournalEntry> SimDisk::PowerCut() {
+std::vector<JournalEntry> Disk::PowerCut() {
     std::map<std::int64_t, JournalEntry> set_back;
     for (auto it = m_unsynced_jobs.rbegin(); it != m_unsynced_jobs.rend(); ++it) {
         if (it->second) {
@@ -53,13 +55,15 @@ std::vector<JournalEntry> SimDisk::PowerCut() {
     return rows;
 }
 
-std::int64_t SimDisk::FirstSeenTrueMs(std::int64_t id) const {
+std::int64_t Disk::FirstSeenTrueMs(std::int64_t id) const {
     auto it = m_first_seen.find(id);
     return it == m_first_seen.end() ? 0 : it->second;
 }
 
-void SimDisk::ForgetUnwritten() {
+void Disk::ForgetUnwritten() {
     for (auto it = m_first_seen.begin(); it != m_first_seen.end();) {
         it = entries.count(it->first) ? std::next(it) : m_first_seen.erase(it);
     }
 }
+
+}  // namespace sim

@@ -1,9 +1,11 @@
-#include "sim/sim_executor.h"
+#include "support/engine/sim_executor.h"
 
 #include <algorithm>
 
 #include "api/cwaimaiorder.h"
-#include "sim/sim_clock.h"
+#include "support/engine/engine_fakes.h"
+
+namespace sim {
 
 namespace {
 
@@ -11,15 +13,15 @@ bool Printed(const PrintOutcome& outcome) { return outcome.kind == PrintOutcome:
 
 }  // namespace
 
-std::int64_t SimExecutor::Draw(std::int64_t from, std::int64_t to) {
+std::int64_t Executor::Draw(std::int64_t from, std::int64_t to) {
     return from + static_cast<std::int64_t>(m_rng() % static_cast<std::uint64_t>(to - from + 1));
 }
 
-void SimExecutor::Post(EngineEvent event) {
+void Executor::Post(EngineEvent event) {
     if (m_post) m_post(std::move(event));
 }
 
-bool SimExecutor::Busy(Kind kind, const std::string& target) const {
+bool Executor::Busy(Kind kind, const std::string& target) const {
     return std::any_of(m_flights.begin(), m_flights.end(), [&](const auto& entry) {
         const Flight& flight = entry.second;
         if (kind == Kind::kConfirm) return flight.kind == Kind::kConfirm;
@@ -28,14 +30,14 @@ bool SimExecutor::Busy(Kind kind, const std::string& target) const {
     });
 }
 
-void SimExecutor::Add(Flight flight, std::int64_t after_ms) {
+void Executor::Add(Flight flight, std::int64_t after_ms) {
     if (m_stopped) faults.push_back("an op was handed over after the quit");
     flight.begun = now_ms;
     flight.due = now_ms + after_ms;
     m_flights.emplace(m_next_flight++, std::move(flight));
 }
 
-void SimExecutor::Fetch(FetchOp op) {
+void Executor::Fetch(FetchOp op) {
     const auto fetching = std::count_if(m_flights.begin(), m_flights.end(),
                                         [](const auto& entry) { return entry.second.kind == Kind::kFetch; });
     if (fetching >= m_fetchers) faults.push_back("more fetches at a time than the fetch slots");
@@ -49,7 +51,7 @@ void SimExecutor::Fetch(FetchOp op) {
     Add(std::move(flight), m_rng() % 10 == 0 ? Draw(2000, 8000) : Draw(30, 500));
 }
 
-void SimExecutor::Print(PrintOp op) {
+void Executor::Print(PrintOp op) {
     if (Busy(Kind::kPrint, op.target)) faults.push_back("a second op at a time on " + op.target);
     for (const PrintItem& item : op.items) {
         if (item.order.id.empty()) faults.push_back("job " + std::to_string(item.job) + " printed without its order's details");
@@ -63,12 +65,12 @@ void SimExecutor::Print(PrintOp op) {
     Flight flight;
     flight.kind = Kind::kPrint;
     flight.queue_jobs.assign(op.items.size(), 0);
-    const std::int64_t first = SimPrinters::Queued(op.target) ? Draw(5, 50) : m_printers.PrintMs(op.target);
+    const std::int64_t first = Printers::Queued(op.target) ? Draw(5, 50) : m_printers.PrintMs(op.target);
     flight.print = std::move(op);
     Add(std::move(flight), first);
 }
 
-void SimExecutor::Probe(ProbeOp op) {
+void Executor::Probe(ProbeOp op) {
     if (Busy(Kind::kProbe, op.target)) faults.push_back("a look at " + op.target + " while an op is under way on it");
     Flight flight;
     flight.kind = Kind::kProbe;
@@ -76,7 +78,7 @@ void SimExecutor::Probe(ProbeOp op) {
     Add(std::move(flight), Draw(5, 100));
 }
 
-void SimExecutor::Confirm(ConfirmOp op) {
+void Executor::Confirm(ConfirmOp op) {
     if (Busy(Kind::kConfirm, "")) faults.push_back("two confirmations at a time");
     if (std::find(signed_in.begin(), signed_in.end(), op.account) == signed_in.end()) {
         faults.push_back("confirmed #" + op.order.order_no + " as " + op.account + ", not signed in");
@@ -87,25 +89,25 @@ void SimExecutor::Confirm(ConfirmOp op) {
     Add(std::move(flight), Draw(30, 500));
 }
 
-void SimExecutor::WakeAt(TimePoint when) { m_wake_ms = SimClock::Ms(when); }
+void Executor::WakeAt(TimePoint when) { m_wake_ms = fake::Clock::Ms(when); }
 
-bool SimExecutor::PrintsInFlight() const {
+bool Executor::PrintsInFlight() const {
     return std::any_of(m_flights.begin(), m_flights.end(),
                        [](const auto& entry) { return entry.second.kind == Kind::kPrint; });
 }
 
-bool SimExecutor::ConfirmationAtVendor() const {
+bool Executor::ConfirmationAtVendor() const {
     return std::any_of(m_flights.begin(), m_flights.end(),
                        [](const auto& entry) { return entry.second.kind == Kind::kConfirm && entry.second.sent; });
 }
 
-std::int64_t SimExecutor::NextDueMs() const {
+std::int64_t Executor::NextDueMs() const {
     std::int64_t due = INT64_MAX;
     for (const auto& entry : m_flights) due = std::min(due, entry.second.due);
     return due;
 }
 
-PaperCopy SimExecutor::CopyOf(const Flight& flight, std::size_t item) const {
+PaperCopy Executor::CopyOf(const Flight& flight, std::size_t item) const {
     const PrintItem& printed = flight.print.items[item];
     PaperCopy copy;
     copy.order_id = printed.order.id;
@@ -119,7 +121,7 @@ PaperCopy SimExecutor::CopyOf(const Flight& flight, std::size_t item) const {
     return copy;
 }
 
-bool SimExecutor::StepPrint(Flight& flight) {
+bool Executor::StepPrint(Flight& flight) {
     PrintOp& op = flight.print;
     if (flight.finished) {
         if (trace) *trace() << "print op " << op.op << " on " << op.target << ": outcome known\n";
@@ -128,7 +130,7 @@ bool SimExecutor::StepPrint(Flight& flight) {
         Post(ev::PrintDone{op.op, flight.outcomes});
         return true;
     }
-    const bool queued = SimPrinters::Queued(op.target);
+    const bool queued = Printers::Queued(op.target);
     const std::size_t items = op.items.size();
     // Past the stop, nothing more is handed over.
     const bool may_hand = flight.handed < items && !m_stopped && (!queued || flight.handed - flight.next < 2);
@@ -137,7 +139,7 @@ bool SimExecutor::StepPrint(Flight& flight) {
         const int job = m_printers.HandToQueue(CopyOf(flight, item));
         flight.queue_jobs[item] = job;
         if (trace) *trace() << "print op " << op.op << ": item " << item << " queued as job " << job << "\n";
-        Post(ev::PrintQueued{op.op, item, job, SimPrinters::QueueName(job)});
+        Post(ev::PrintQueued{op.op, item, job, Printers::QueueName(job)});
         flight.due = now_ms + Draw(5, 50);
         return false;
     }
@@ -169,7 +171,7 @@ bool SimExecutor::StepPrint(Flight& flight) {
     return false;
 }
 
-void SimExecutor::Step() {
+void Executor::Step() {
     auto due = m_flights.end();
     int ties = 0;
     for (auto it = m_flights.begin(); it != m_flights.end(); ++it) {
@@ -231,7 +233,7 @@ void SimExecutor::Step() {
     }
 }
 
-std::vector<PaperCopy> SimExecutor::Crash() {
+std::vector<PaperCopy> Executor::Crash() {
     std::vector<PaperCopy> unknown = std::move(m_posted);
     for (auto& entry : m_flights) {
         Flight& flight = entry.second;
@@ -241,7 +243,7 @@ std::vector<PaperCopy> SimExecutor::Crash() {
         }
         // The copy being written when the power went: part of it is out.
         const std::size_t current = flight.next;
-        if (!flight.finished && current < flight.print.items.size() && !SimPrinters::Queued(flight.print.target) &&
+        if (!flight.finished && current < flight.print.items.size() && !Printers::Queued(flight.print.target) &&
             m_rng() % 2 == 0) {
             m_printers.CutOff(CopyOf(flight, current));
             unknown.push_back(CopyOf(flight, current));
@@ -251,3 +253,5 @@ std::vector<PaperCopy> SimExecutor::Crash() {
     m_post = nullptr;
     return unknown;
 }
+
+}  // namespace sim

@@ -10,7 +10,9 @@
 
 #include "print/engine/printengine_ports.h"
 
-class SimVendor {
+namespace sim {
+
+class Vendor {
 public:
     struct Order {
         std::string id;
@@ -20,7 +22,7 @@ public:
         std::int64_t placed_ms = 0;  // real time of its first push
         int confirmations = 0;
     };
-    explicit SimVendor(std::mt19937_64& rng) : m_rng(rng) {}
+    explicit Vendor(std::mt19937_64& rng) : m_rng(rng) {}
     int fetch_failure_percent = 0;
     int confirm_failure_percent = 0;
 
@@ -49,3 +51,5 @@ private:
     std::map<std::string, Order> m_orders;
     int m_next = 1;
 };
+
+}  // namespace sim

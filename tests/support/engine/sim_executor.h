@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "print/engine/engine_executor.h"
-#include "sim/sim_printers.h"
+#include "support/engine/sim_printers.h"
 
-class SimExecutor : public EngineExecutor {
+namespace sim {
+
+class Executor : public EngineExecutor {
 public:
     // `epoch`: the printers' lanes of this process; `fetchers`: the fetch slots.
-    SimExecutor(SimPrinters& printers, std::mt19937_64& rng, int epoch, int fetchers)
+    Executor(Printers& printers, std::mt19937_64& rng, int epoch, int fetchers)
         : m_printers(printers), m_rng(rng), m_epoch(epoch), m_fetchers(fetchers) {}
 
     void Attach(PostEvent post) override { m_post = std::move(post); }
@@ -89,7 +91,7 @@ private:
     PaperCopy CopyOf(const Flight& flight, std::size_t item) const;
     void Post(EngineEvent event);
 
-    SimPrinters& m_printers;
+    Printers& m_printers;
     std::mt19937_64& m_rng;
     const int m_epoch;
     const int m_fetchers;
@@ -101,3 +103,5 @@ private:
     // Copies whose outcome is posted, not yet taken by a batch.
     std::vector<PaperCopy> m_posted;
 };
+
+}  // namespace sim

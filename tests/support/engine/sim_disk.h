@@ -12,7 +12,9 @@
 
 #include "support/engine/memory_job_store.h"
 
-class SimDisk : public fake::MemoryJobStore {
+namespace sim {
+
+class Disk : public fake::MemoryJobStore {
 public:
     std::int64_t true_now = 0;
 
@@ -31,3 +33,5 @@ private:
     std::vector<std::pair<std::int64_t, std::optional<JournalEntry>>> m_unsynced_jobs;
     std::vector<std::pair<std::string, std::optional<ConfirmationRow>>> m_unsynced_confirmations;
 };
+
+}  // namespace sim

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "print/engine/printengine_ports.h"
+#include "support/engine/fallback_table.h"
+
+namespace sim {
 
 // One copy (or part of one) that came out of a printer.
 struct PaperCopy {
@@ -33,9 +36,9 @@ struct PaperCopy {
 enum class PrinterMood { kHealthy, kOffline, kRefusing, kFlaky, kCuttingShort, kSlow, kPaused, kLateFinish };
 inline constexpr int kPrinterMoods = 8;
 
-class SimPrinters : public PrintPorts {
+class Printers : public PrintPorts {
 public:
-    explicit SimPrinters(std::mt19937_64& rng) : m_rng(rng) {}
+    explicit Printers(std::mt19937_64& rng) : m_rng(rng) {}
     static const std::vector<std::string>& All();
     std::int64_t now_ms = 0;  // the real time
 
@@ -49,7 +52,7 @@ public:
     std::string Name(const std::string& target) override { return target; }
     std::vector<std::string> Routes() override;
     std::vector<std::string> KitchenTargets() override;
-    Fallback FallbackOf(const std::string& target) override;
+    Fallback FallbackOf(const std::string& target) override { return m_fallbacks.Of(target); }
 
     // The executor's steps of one op: begun, a copy handed to the queue, a
     // copy put on paper (or cut off by the power), the outcome known.
@@ -68,7 +71,7 @@ public:
     void SetMood(const std::string& target, PrinterMood mood) { m_moods[target] = mood; }
     // The kitchen's tickets go to `to` once it has been unable to print for `delay_ms`.
     void SetFallback(const std::string& target, const std::string& to, std::int64_t delay_ms) {
-        m_fallbacks[target] = Fallback{to, std::chrono::milliseconds(delay_ms)};
+        m_fallbacks.Set(target, to, std::chrono::milliseconds(delay_ms));
     }
     // A new process, or the cashier's retry on the target, owes no pause for
     // the failures before it.
@@ -96,7 +99,7 @@ private:
     std::mt19937_64 m_queue_luck{41};
     std::map<std::string, PrinterMood> m_moods;
     std::set<std::string> m_deleted;
-    std::map<std::string, Fallback> m_fallbacks;
+    fake::FallbackTable m_fallbacks;
     std::vector<PaperCopy> m_paper;
     struct QueuedJob {
         PaperCopy copy;
@@ -114,3 +117,5 @@ private:
     std::map<std::string, LanePause> m_lanes;
     int m_epoch = 0;
 };
+
+}  // namespace sim
