@@ -25,6 +25,21 @@ bool FindKitchenPrinter(const std::string& target, ChufangPrinter& found) {
     return false;
 }
 
+// What an attempt at a printer deleted from the settings comes to.
+PrintOutcome PrinterRemoved() {
+    PrintOutcome outcome;
+    outcome.status = "removed";
+    outcome.reason = kFailPrinterDeleted;
+    return outcome;
+}
+
+// A moved ticket's origin, and its target when that is a kitchen; false
+// when either printer is gone.
+bool FindMovedPrinters(const std::string& target, const std::string& origin, ChufangPrinter& from,
+                       ChufangPrinter& kitchen) {
+    return FindKitchenPrinter(origin, from) && (!IsKitchen(target) || FindKitchenPrinter(target, kitchen));
+}
+
 bool IsOn(const char* setting) { return GetParam(setting) == "1"; }
 
 // "HH:MM" of the wall clock, the time a cancellation ticket names.
@@ -59,53 +74,31 @@ public:
         printer.SetOnQueued(queued);
         if (!IsKitchen(target)) return printer.PrintShouyinJob(order, reprint, layout);
         ChufangPrinter kitchen;
-        if (!FindKitchenPrinter(target, kitchen)) {
-            PrintOutcome outcome;
-            outcome.status = "removed";
-            outcome.reason = kFailPrinterDeleted;
-            return outcome;
-        }
+        if (!FindKitchenPrinter(target, kitchen)) return PrinterRemoved();
         return printer.PrintChufangJob(kitchen, order, reprint, layout);
     }
     PrintOutcome PrintCancellation(const std::string& target, CWaimaiOrder& order, bool reprint) override {
         ChufangPrinter kitchen;
-        if (!IsKitchen(target) || !FindKitchenPrinter(target, kitchen)) {
-            PrintOutcome outcome;
-            outcome.status = "removed";
-            outcome.reason = kFailPrinterDeleted;
-            return outcome;
-        }
+        if (!IsKitchen(target) || !FindKitchenPrinter(target, kitchen)) return PrinterRemoved();
         return CPosPrinter().PrintChufangCancellationJob(kitchen, order, reprint, ClockNow(), ReadLayoutSettings());
     }
     PrintOutcome PrintMoved(const std::string& target, const std::string& origin, CWaimaiOrder& order,
                             bool reprint) override {
         ChufangPrinter from;
         ChufangPrinter kitchen;
-        const bool toKitchen = IsKitchen(target);
-        if (!FindKitchenPrinter(origin, from) || (toKitchen && !FindKitchenPrinter(target, kitchen))) {
-            // Without the printer whose tickets these are, nobody knows which dishes they hold.
-            PrintOutcome outcome;
-            outcome.status = "removed";
-            outcome.reason = kFailPrinterDeleted;
-            return outcome;
-        }
+        // Without the printer whose tickets these are, nobody knows which dishes they hold.
+        if (!FindMovedPrinters(target, origin, from, kitchen)) return PrinterRemoved();
         const LayoutSettings layout = ReadLayoutSettings();
-        if (toKitchen) return CPosPrinter().PrintChufangMovedJob(kitchen, from, order, reprint, layout);
+        if (IsKitchen(target)) return CPosPrinter().PrintChufangMovedJob(kitchen, from, order, reprint, layout);
         return CPosPrinter().PrintShouyinMovedJob(from, order, reprint, layout);
     }
     PrintOutcome PrintMovedCancellation(const std::string& target, const std::string& origin, CWaimaiOrder& order,
                                         bool reprint) override {
         ChufangPrinter from;
         ChufangPrinter kitchen;
-        const bool toKitchen = IsKitchen(target);
-        if (!FindKitchenPrinter(origin, from) || (toKitchen && !FindKitchenPrinter(target, kitchen))) {
-            PrintOutcome outcome;
-            outcome.status = "removed";
-            outcome.reason = kFailPrinterDeleted;
-            return outcome;
-        }
+        if (!FindMovedPrinters(target, origin, from, kitchen)) return PrinterRemoved();
         const LayoutSettings layout = ReadLayoutSettings();
-        if (toKitchen) {
+        if (IsKitchen(target)) {
             return CPosPrinter().PrintChufangMovedCancellationJob(kitchen, from, order, reprint, ClockNow(), layout);
         }
         return CPosPrinter().PrintShouyinMovedCancellationJob(from, order, reprint, ClockNow(), layout);
